@@ -1,0 +1,3 @@
+#include "app/Form19.h"
+
+Form19::Form19(ui::App &app) : ui::Screen(app, Name, "プリンタ変更", 640, 480) {}

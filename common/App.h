@@ -1,0 +1,55 @@
+#pragma once
+#include "common/Platform.h"
+#include "common/Screen.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// The registry of long-lived screens. The first touch of a screen creates it and runs its
+// load procedure before the touching statement goes on.
+class App {
+  public:
+    using Factory = std::function<std::unique_ptr<Screen>(App &)>;
+    explicit App(Platform &platform);
+    ~App();
+
+    Platform &platform;
+    ScreenObserver *observer = nullptr;
+
+    void registerScreen(const std::string &name, Factory f);
+    Screen &form(const std::string &name);
+    template <class T> T &form() { return static_cast<T &>(form(T::Name)); }
+    bool exists(const std::string &name) const { return screens_.count(name) > 0; }
+    Screen *existing(const std::string &name) const;
+    std::vector<Screen *> screens() const;
+
+    // Cross-screen operations by name, as the screens' operations are written.
+    void push(const std::string &form, const std::string &control, const std::string &value);
+    void press(const std::string &form, const std::string &button);
+    void select(const std::string &form, const std::string &option);
+    void show(const std::string &form);
+    void hide(const std::string &form);
+    // Destroys the screen; the next touch creates it anew.
+    void unload(const std::string &form);
+
+    // Screens in the order they were created, each with its load run (tests read it).
+    std::vector<std::string> loadOrder;
+
+  private:
+    std::map<std::string, Factory> factories_;
+    std::map<std::string, std::unique_ptr<Screen>> screens_;
+    std::vector<std::string> creation_;
+    // Unloaded screens live on until the program ends: an END button unloads its own
+    // screen while its click is still running.
+    std::vector<std::unique_ptr<Screen>> unloaded_;
+};
+
+// Every screen of the program.
+void registerScreens(App &app);
+
+} // namespace ui

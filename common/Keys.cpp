@@ -1,0 +1,38 @@
+#include "common/Keys.h"
+#include "common/Numbers.h"
+
+namespace keys {
+
+int32_t employeeKey(int64_t companyCode, int64_t employeeNumber) {
+    return num::toLong(int64_t(num::toLong(companyCode * 100)) + employeeNumber);
+}
+
+int32_t yearFileNumber(int64_t employeeKey, int kind) {
+    return num::toLong(int64_t(num::toLong(employeeKey * 10)) + kind);
+}
+
+int32_t slipNumber(int64_t employeeKey, int month) {
+    return num::toLong(int64_t(num::toLong(employeeKey * 10 * 1000)) + month);
+}
+
+std::string taxYearFolder(const std::string &tag) { return DataRoot + tag + "年末調整\\"; }
+
+std::string yearFilePath(const std::string &tag, int64_t employeeKey, int kind) {
+    return taxYearFolder(tag) + num::dec(yearFileNumber(employeeKey, kind)) + ".txt";
+}
+
+std::string slipPath(const std::string &tag, int64_t employeeKey, int month) {
+    return taxYearFolder(tag) + num::dec(slipNumber(employeeKey, month)) + ".txt";
+}
+
+std::string employeeFilePath(int64_t employeeKey) {
+    return EmployeeFolder + "\\" + num::dec(employeeKey) + ".txt";
+}
+
+std::string companyFilePath(int64_t companyCode) {
+    return CompanyFolder + "\\" + num::dec(companyCode) + ".txt";
+}
+
+std::string listCode(int64_t code) { return (code < 100 ? "0" : "") + num::dec(code); }
+
+} // namespace keys

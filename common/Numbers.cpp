@@ -1,0 +1,128 @@
+#include "common/Numbers.h"
+#include "common/RtError.h"
+
+#include <cmath>
+#include <limits>
+
+namespace num {
+
+std::string formatAmount(int64_t v) {
+    if (v == 0) return "";
+    bool neg = v < 0;
+    uint64_t u = neg ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+    std::string digits = std::to_string(u);
+    std::string out;
+    int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return neg ? "-" + out : out;
+}
+
+std::string dec(int64_t v) { return std::to_string(v); }
+
+double roundEvenD(double v) {
+    double f = std::floor(v);
+    double diff = v - f;
+    if (diff > 0.5) return f + 1;
+    if (diff < 0.5) return f;
+    return std::fmod(f, 2.0) == 0 ? f : f + 1;
+}
+
+int32_t roundEven(double v) {
+    if (!std::isfinite(v)) rt::raise(rt::Err::Overflow);
+    double r = roundEvenD(v);
+    if (r < double(std::numeric_limits<int32_t>::min()) ||
+        r > double(std::numeric_limits<int32_t>::max()))
+        rt::raise(rt::Err::Overflow);
+    return int32_t(r);
+}
+
+int32_t toLong(int64_t v) {
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        rt::raise(rt::Err::Overflow);
+    return int32_t(v);
+}
+
+int16_t toInt(int64_t v) {
+    if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
+        rt::raise(rt::Err::Overflow);
+    return int16_t(v);
+}
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Parses the accepted number forms into an exact value rounded half to even.
+// Digits are accumulated as integer and fraction strings so no precision is lost.
+int64_t parseWhole(std::string_view s) {
+    size_t b = 0, e = s.size();
+    // The ideographic space is a blank for a Japanese keyboard user too.
+    auto stripFront = [&] {
+        for (;;) {
+            if (b < e && isBlank(s[b])) ++b;
+            else if (e - b >= 3 && s.substr(b, 3) == "\xE3\x80\x80") b += 3;
+            else break;
+        }
+    };
+    auto stripBack = [&] {
+        for (;;) {
+            if (e > b && isBlank(s[e - 1])) --e;
+            else if (e - b >= 3 && s.substr(e - 3, 3) == "\xE3\x80\x80") e -= 3;
+            else break;
+        }
+    };
+    stripFront();
+    stripBack();
+    bool neg = false;
+    if (b < e && (s[b] == '+' || s[b] == '-')) {
+        neg = s[b] == '-';
+        ++b;
+        stripFront();
+    }
+    std::string intPart, fracPart;
+    bool seenDot = false, seenDigit = false;
+    for (size_t i = b; i < e; ++i) {
+        char c = s[i];
+        if (c >= '0' && c <= '9') {
+            (seenDot ? fracPart : intPart) += c;
+            seenDigit = true;
+        } else if (c == ',' && !seenDot) {
+            continue;
+        } else if (c == '.' && !seenDot) {
+            seenDot = true;
+        } else {
+            rt::raise(rt::Err::TypeMismatch);
+        }
+    }
+    if (!seenDigit) rt::raise(rt::Err::TypeMismatch);
+    size_t nz = intPart.find_first_not_of('0');
+    intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
+    if (intPart.size() > 12) rt::raise(rt::Err::Overflow);
+    int64_t whole = std::stoll(intPart);
+    // Half to even on the exact decimal fraction.
+    if (!fracPart.empty()) {
+        char first = fracPart[0];
+        bool restNonZero = fracPart.find_first_not_of('0', 1) != std::string::npos;
+        if (first > '5' || (first == '5' && restNonZero) || (first == '5' && whole % 2 == 1))
+            ++whole;
+    }
+    return neg ? -whole : whole;
+}
+
+} // namespace
+
+int32_t readLong(std::string_view text) { return toLong(parseWhole(text)); }
+int16_t readInt(std::string_view text) { return toInt(parseWhole(text)); }
+
+int32_t readLongOr0(std::string_view text) {
+    try {
+        return readLong(text);
+    } catch (const rt::RtError &) {
+        return 0;
+    }
+}
+
+} // namespace num

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// What the screens need of the machine: dialogs, sound, program end, the Tab key, links and
+// printers. The Qt front end implements it for real; tests use a scripted one.
+namespace ui {
+
+// Message box styles and answers.
+constexpr int MbOk = 0;
+constexpr int MbOkCancel = 1;
+constexpr int MbCritical = 16;
+constexpr int MbQuestion = 32;
+constexpr int MbExclamation = 48;
+constexpr int AnswerOk = 1;
+constexpr int AnswerCancel = 2;
+
+class Platform {
+  public:
+    virtual ~Platform() = default;
+    // Modal; returns 1 for OK, 2 for Cancel.
+    virtual int msgBox(const std::string &prompt, int style, const std::string &title) = 0;
+    // Modal; the typed text, or an empty text when cancelled.
+    virtual std::string inputBox(const std::string &prompt, const std::string &title,
+                                 const std::string &initial) = 0;
+    virtual void beep() = 0;
+    // Ends the program at once; the caller unwinds with ui::ProgramEnded.
+    virtual void endProgram() = 0;
+    // Sends the Tab key to the focused window.
+    virtual void sendTab() = 0;
+    // Opens a web page or a mail address in the desktop's program; false on failure.
+    virtual bool openLink(const std::string &target) = 0;
+    virtual std::vector<std::string> printers() = 0;
+    virtual std::string defaultPrinter() = 0;
+    virtual bool setDefaultPrinter(const std::string &name) = 0;
+};
+
+// Thrown after Platform::endProgram so that nothing more of the running operation is done.
+struct ProgramEnded {};
+
+} // namespace ui

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The one text format of every record file: one value per line, CR LF after every line,
+// code page 932 on disk. Whole numbers in plain decimal, texts between double quotes with
+// no escaping. Readers take the leading values they need, in order.
+namespace record {
+
+// File numbers: 1 for company files, 2 for everything else. A number is open only while a
+// reader or writer works on it; opening an open number is an error.
+constexpr int CompanyChannel = 1;
+constexpr int OtherChannel = 2;
+void closeAll();
+bool isOpen(int number);
+
+class Writer {
+  public:
+    Writer &num(int64_t v);
+    Writer &text(std::string_view s);
+    // The literal placeholder lines "予備<from>" .. "予備<to>".
+    Writer &spares(int from = 1, int to = 12);
+    // Writes the whole record. The old file is replaced only once the new one is complete,
+    // so a failure never leaves a truncated record behind. Raises rt::RtError.
+    void save(const std::string &winPath, int number = OtherChannel) const;
+    const std::vector<std::string> &lines() const { return lines_; }
+
+  private:
+    std::vector<std::string> lines_;
+};
+
+class Reader {
+  public:
+    // Opens and reads the whole file; raises "ファイルが見つかりません。" / "パスが見つかりません。".
+    explicit Reader(const std::string &winPath, int number = OtherChannel);
+    ~Reader();
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    int32_t num();
+    int16_t num16();
+    std::string text();
+    // Past the last line raises "入力ファイルの終わりを超えて入力しようとしました。".
+    size_t remaining() const { return lines_.size() - pos_; }
+
+  private:
+    const std::string &next();
+    std::vector<std::string> lines_;
+    size_t pos_ = 0;
+    int number_;
+};
+
+// Splits raw file bytes into decoded lines (CR LF, or a lone LF from a foreign editor).
+std::vector<std::string> decodeLines(std::string_view bytes);
+// Reads a whole file's lines (for tests and tools).
+std::vector<std::string> readLines(const std::string &winPath);
+
+} // namespace record

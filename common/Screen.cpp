@@ -1,0 +1,241 @@
+#include "common/Screen.h"
+#include "common/App.h"
+
+#include <stdexcept>
+
+namespace ui {
+
+Control::Control(Screen &s, Kind k, std::string n, std::string caption, Rect r, Look l)
+    : screen(s), kind(k), name(std::move(n)), place(r), look(std::move(l)),
+      caption_(std::move(caption)) {}
+
+void Control::changed() { screen.notify(*this); }
+
+void Control::setVisible(bool v) {
+    if (look.visible == v) return;
+    look.visible = v;
+    changed();
+}
+
+void Control::setEnabled(bool v) {
+    if (look.enabled == v) return;
+    look.enabled = v;
+    changed();
+}
+
+void Control::setColors(int fore, int back) {
+    look.fore = fore;
+    look.back = back;
+    changed();
+}
+
+void Control::setCaption(const std::string &c) {
+    if (caption_ == c) return;
+    caption_ = c;
+    changed();
+}
+
+void Control::keyPress(int keyAscii) {
+    Screen &s = screen;
+    if (keyAscii == 13 && s.defaultButton && kind != Kind::Command) {
+        s.defaultButton->press();
+        return;
+    }
+    if (keyAscii == 27 && s.cancelButton) {
+        s.cancelButton->press();
+        return;
+    }
+    if (kind == Kind::Command && keyAscii == 13) {
+        static_cast<CommandButton *>(this)->press();
+        return;
+    }
+    if (onKeyPress) onKeyPress(keyAscii);
+}
+
+void Control::setFocus() {
+    screen.focused = this;
+    if (screen.app.observer) screen.app.observer->focusRequested(*this);
+}
+
+void TextBox::setText(const std::string &t) {
+    if (text_ == t) return;
+    text_ = t;
+    changed();
+}
+
+void CommandButton::press() {
+    if (onClick) onClick();
+}
+
+void OptionButton::setValue(bool v) {
+    if (!v) {
+        if (value_) {
+            value_ = false;
+            changed();
+        }
+        return;
+    }
+    if (value_) return;
+    for (auto &c : screen.controls())
+        if (c.get() != this && c->kind == Kind::Option && c->look.frame == look.frame) {
+            auto *o = static_cast<OptionButton *>(c.get());
+            if (o->value_) {
+                o->value_ = false;
+                o->changed();
+            }
+        }
+    value_ = true;
+    changed();
+    if (onClick) onClick();
+}
+
+void OptionButton::pushText(const std::string &t) { setValue(t == "1" || t == "True"); }
+
+void CheckBox::setValue(int v) {
+    if (value_ == v) return;
+    value_ = v;
+    changed();
+    if (onClick) onClick();
+}
+
+void CheckBox::pushText(const std::string &t) { setValue(std::stoi(t)); }
+
+void ListBox::clear() {
+    items_.clear();
+    index_ = -1;
+    changed();
+}
+
+void ListBox::addItem(const std::string &item) {
+    items_.push_back(item);
+    changed();
+}
+
+void ListBox::pick(int i) {
+    if (i < 0 || i >= int(items_.size())) throw std::out_of_range(name + ": no item " + std::to_string(i));
+    index_ = i;
+    changed();
+    if (onClick) onClick();
+}
+
+std::string ListBox::selectedText() const {
+    return index_ >= 0 && index_ < int(items_.size()) ? items_[index_] : std::string();
+}
+
+void ProgressBar::setValue(int v) {
+    if (value_ == v) return;
+    value_ = v;
+    changed();
+}
+
+void DriveList::setDrive(const std::string &d) {
+    if (drive_ == d) return;
+    drive_ = d;
+    changed();
+    if (onClick) onClick();
+}
+
+Screen::Screen(App &a, std::string n, std::string caption, int w, int h)
+    : app(a), name(std::move(n)), width(w), height(h), caption_(std::move(caption)) {}
+
+void Screen::setCaption(const std::string &c) {
+    caption_ = c;
+    if (app.observer) app.observer->screenCaption(*this);
+}
+
+void Screen::setBackColor(int rgb) {
+    back = rgb;
+    if (app.observer) app.observer->screenCaption(*this);
+}
+
+void Screen::Show() {
+    shown_ = true;
+    if (app.observer) app.observer->screenVisibility(*this);
+}
+
+void Screen::Hide() {
+    shown_ = false;
+    if (app.observer) app.observer->screenVisibility(*this);
+}
+
+void Screen::Form_QueryUnload(int &, UnloadMode) {}
+
+void Screen::ReturnNext(int keyAscii) {
+    if (keyAscii == 13) platform().sendTab();
+}
+
+void Screen::returnNextOn(std::initializer_list<std::reference_wrapper<TextBox>> boxes) {
+    for (TextBox &b : boxes) b.onKeyPress = [this](int &k) { ReturnNext(k); };
+}
+
+Control *Screen::find(const std::string &n) const {
+    auto it = byName_.find(n);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+Control &Screen::control(const std::string &n) const {
+    if (Control *c = find(n)) return *c;
+    throw std::logic_error(name + " has no control " + n);
+}
+
+Platform &Screen::platform() const { return app.platform; }
+
+void Screen::beep() { platform().beep(); }
+
+void Screen::endProgram() {
+    platform().beep();
+    platform().endProgram();
+    throw ProgramEnded{};
+}
+
+int Screen::msgBox(const std::string &prompt, int style, const std::string &title) {
+    return platform().msgBox(prompt, style, title);
+}
+
+void Screen::notify(Control &c) {
+    if (app.observer) app.observer->controlChanged(c);
+}
+
+template <class T>
+T &Screen::add(Kind k, const std::string &n, const std::string &caption, Rect r, Look l) {
+    if (byName_.count(n)) throw std::logic_error(name + ": control " + n + " declared twice");
+    auto c = std::make_unique<T>(*this, k, n, caption, r, std::move(l));
+    c->tabIndex = c->look.tab >= 0 ? c->look.tab : int(controls_.size());
+    T &ref = *c;
+    byName_[n] = c.get();
+    controls_.push_back(std::move(c));
+    return ref;
+}
+
+TextBox &Screen::addText(const std::string &n, Rect r, Look l) {
+    return add<TextBox>(Kind::Text, n, "", r, std::move(l));
+}
+Label &Screen::addLabel(const std::string &n, const std::string &c, Rect r, Look l) {
+    return add<Label>(Kind::Label, n, c, r, std::move(l));
+}
+CommandButton &Screen::addCommand(const std::string &n, const std::string &c, Rect r, Look l) {
+    return add<CommandButton>(Kind::Command, n, c, r, std::move(l));
+}
+OptionButton &Screen::addOption(const std::string &n, const std::string &c, Rect r, Look l) {
+    return add<OptionButton>(Kind::Option, n, c, r, std::move(l));
+}
+CheckBox &Screen::addCheck(const std::string &n, const std::string &c, Rect r, Look l) {
+    return add<CheckBox>(Kind::Check, n, c, r, std::move(l));
+}
+ListBox &Screen::addList(const std::string &n, Rect r, Look l) {
+    return add<ListBox>(Kind::List, n, "", r, std::move(l));
+}
+Frame &Screen::addFrame(const std::string &n, const std::string &c, Rect r, Look l) {
+    return add<Frame>(Kind::Frame, n, c, r, std::move(l));
+}
+ProgressBar &Screen::addProgress(const std::string &n, Rect r, Look l) {
+    return add<ProgressBar>(Kind::Progress, n, "", r, std::move(l));
+}
+DriveList &Screen::addDriveList(const std::string &n, Rect r, Look l) {
+    return add<DriveList>(Kind::DriveList, n, "", r, std::move(l));
+}
+Picture &Screen::addPicture(const std::string &n, Rect r, Look l) {
+    return add<Picture>(Kind::Picture, n, "", r, std::move(l));
+}
+
+} // namespace ui

@@ -1,0 +1,276 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The screen model: screens are plain objects with named controls. Other screens push values
+// into those controls, press their buttons, show and hide them; the front end only renders.
+namespace ui {
+
+class App;
+class Platform;
+class Screen;
+
+enum class Kind { Command, Text, Label, Option, Check, List, Frame, Progress, DriveList, Picture };
+enum class Align { Left, Right, Center };
+
+// Places are in pixels on a 96 dpi screen.
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// How a control looks; defaults suit most controls.
+struct Look {
+    bool visible = true;
+    bool enabled = true;
+    Align align = Align::Left;
+    std::string frame; // the frame that contains it (option groups are per container)
+    int fontPt = 0;    // 0: the screen's font size
+    bool bold = false;
+    int fore = -1; // 0xRRGGBB, -1 for the default
+    int back = -1;
+    bool multiline = false;
+    bool locked = false; // a box the user cannot type into
+    int tab = -1;        // tab position; -1 keeps the order of declaration
+    bool mincho = false; // serif face instead of the screen face
+};
+
+class Control {
+  public:
+    Control(Screen &screen, Kind kind, std::string name, std::string caption, Rect place,
+            Look look);
+    virtual ~Control() = default;
+    Control(const Control &) = delete;
+    Control &operator=(const Control &) = delete;
+
+    Screen &screen;
+    const Kind kind;
+    const std::string name;
+    Rect place;
+    Look look;
+    int tabIndex = 0;
+
+    std::function<void()> onClick;
+    std::function<void(int &)> onKeyPress;
+
+    bool visible() const { return look.visible; }
+    void setVisible(bool v);
+    bool enabled() const { return look.enabled; }
+    void setEnabled(bool v);
+    void setColors(int fore, int back);
+
+    // Caption of a label, button, frame, option or check box.
+    const std::string &caption() const { return caption_; }
+    void setCaption(const std::string &c);
+
+    // The value a push sets and an expectation reads: a box's text, otherwise the caption;
+    // "1"/"0" for option buttons and check boxes.
+    virtual std::string valueText() const { return caption_; }
+    virtual void pushText(const std::string &t) { setCaption(t); }
+
+    // Key press from the keyboard: the screen's default and cancel buttons first.
+    void keyPress(int keyAscii);
+    void setFocus();
+
+  protected:
+    void changed();
+    std::string caption_;
+};
+
+class TextBox : public Control {
+  public:
+    using Control::Control;
+    const std::string &text() const { return text_; }
+    void setText(const std::string &t);
+    void clear() { setText(""); }
+    std::string valueText() const override { return text_; }
+    void pushText(const std::string &t) override { setText(t); }
+
+  private:
+    std::string text_;
+};
+
+class Label : public Control {
+  public:
+    using Control::Control;
+};
+
+class Frame : public Control {
+  public:
+    using Control::Control;
+};
+
+class CommandButton : public Control {
+  public:
+    using Control::Control;
+    // Runs the click operation at once, shown or hidden, depth first.
+    void press();
+};
+
+class OptionButton : public Control {
+  public:
+    using Control::Control;
+    bool value() const { return value_; }
+    // true on an unselected option selects it, clears its group and runs its click;
+    // true on a selected one runs nothing; false only clears it.
+    void setValue(bool v);
+    std::string valueText() const override { return value_ ? "1" : "0"; }
+    void pushText(const std::string &t) override;
+
+  private:
+    friend class Screen;
+    bool value_ = false;
+};
+
+class CheckBox : public Control {
+  public:
+    using Control::Control;
+    int value() const { return value_; }
+    // Runs the click only when the value changes.
+    void setValue(int v);
+    std::string valueText() const override { return std::to_string(value_); }
+    void pushText(const std::string &t) override;
+
+  private:
+    int value_ = 0;
+};
+
+class ListBox : public Control {
+  public:
+    using Control::Control;
+    const std::vector<std::string> &items() const { return items_; }
+    void clear();
+    void addItem(const std::string &item);
+    int listIndex() const { return index_; }
+    // A user's click on item i: selects it and runs the click.
+    void pick(int i);
+    std::string selectedText() const;
+
+  private:
+    std::vector<std::string> items_;
+    int index_ = -1;
+};
+
+class ProgressBar : public Control {
+  public:
+    using Control::Control;
+    int value() const { return value_; }
+    void setValue(int v);
+    int min = 0, max = 100;
+
+  private:
+    int value_ = 0;
+};
+
+// The drive list: letters such as "c:"; `drive` is the chosen one.
+class DriveList : public Control {
+  public:
+    using Control::Control;
+    const std::string &drive() const { return drive_; }
+    void setDrive(const std::string &d);
+    std::string valueText() const override { return drive_; }
+    void pushText(const std::string &t) override { setDrive(t); }
+
+  private:
+    std::string drive_ = "c:";
+};
+
+class Picture : public Control {
+  public:
+    using Control::Control;
+};
+
+// Receives every change the front end must mirror.
+class ScreenObserver {
+  public:
+    virtual ~ScreenObserver() = default;
+    virtual void screenCreated(Screen &) = 0;
+    virtual void screenDestroyed(Screen &) = 0;
+    virtual void screenVisibility(Screen &) = 0;
+    virtual void screenCaption(Screen &) = 0;
+    virtual void controlChanged(Control &) = 0;
+    virtual void focusRequested(Control &) = 0;
+};
+
+// Why a screen is being closed.
+enum class UnloadMode { User = 0, Code = 1, WindowsEnd = 2, TaskManager = 3, Owner = 5 };
+
+class Screen {
+  public:
+    Screen(App &app, std::string name, std::string caption, int width, int height);
+    virtual ~Screen() = default;
+    Screen(const Screen &) = delete;
+    Screen &operator=(const Screen &) = delete;
+
+    App &app;
+    const std::string name;
+    int width, height;
+    int fontPt = 10;
+    int back = -1;
+
+    const std::string &caption() const { return caption_; }
+    void setCaption(const std::string &c);
+    void setBackColor(int rgb);
+    bool shown() const { return shown_; }
+    void Show();
+    void Hide();
+
+    // Runs once when the screen is first touched (screens without one leave it empty).
+    virtual void Form_Load() {}
+    // A close from the title bar asks here first; set cancel to keep the screen.
+    virtual void Form_QueryUnload(int &cancel, UnloadMode mode);
+
+    // Enter moves to the next control in tab order.
+    void ReturnNext(int keyAscii);
+
+    Control &control(const std::string &name) const;
+    Control *find(const std::string &name) const;
+    const std::vector<std::unique_ptr<Control>> &controls() const { return controls_; }
+    CommandButton *defaultButton = nullptr;
+    CommandButton *cancelButton = nullptr;
+    Control *focused = nullptr;
+
+    Platform &platform() const;
+    // Short beep then program end; does not return.
+    [[noreturn]] void endProgram();
+    void beep();
+    int msgBox(const std::string &prompt, int style = 0, const std::string &title = "");
+
+  protected:
+    TextBox &addText(const std::string &name, Rect r, Look l = {});
+    Label &addLabel(const std::string &name, const std::string &caption, Rect r, Look l = {});
+    CommandButton &addCommand(const std::string &name, const std::string &caption, Rect r,
+                              Look l = {});
+    OptionButton &addOption(const std::string &name, const std::string &caption, Rect r,
+                            Look l = {});
+    CheckBox &addCheck(const std::string &name, const std::string &caption, Rect r, Look l = {});
+    ListBox &addList(const std::string &name, Rect r, Look l = {});
+    Frame &addFrame(const std::string &name, const std::string &caption, Rect r, Look l = {});
+    ProgressBar &addProgress(const std::string &name, Rect r, Look l = {});
+    DriveList &addDriveList(const std::string &name, Rect r, Look l = {});
+    Picture &addPicture(const std::string &name, Rect r, Look l = {});
+
+    template <class S> void onClick(Control &c, void (S::*m)()) {
+        c.onClick = [this, m] { (static_cast<S *>(this)->*m)(); };
+    }
+    template <class S> void onKey(Control &c, void (S::*m)(int &)) {
+        c.onKeyPress = [this, m](int &k) { (static_cast<S *>(this)->*m)(k); };
+    }
+    // Every listed box passes Enter on as a move to the next control.
+    void returnNextOn(std::initializer_list<std::reference_wrapper<TextBox>> boxes);
+
+  private:
+    friend class Control;
+    friend class OptionButton;
+    template <class T>
+    T &add(Kind k, const std::string &name, const std::string &caption, Rect r, Look l);
+    void notify(Control &c);
+    std::string caption_;
+    bool shown_ = false;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::map<std::string, Control *> byName_;
+};
+
+} // namespace ui

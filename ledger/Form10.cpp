@@ -1,0 +1,3 @@
+#include "ledger/Form10.h"
+
+Form10::Form10(ui::App &app) : ui::Screen(app, Name, "給与明細書", 640, 480) {}

@@ -1,0 +1,158 @@
+#include "common/Cp932.h"
+#include "common/Drive.h"
+#include "common/Keys.h"
+#include "common/Numbers.h"
+#include "common/RecordFile.h"
+#include "common/RtError.h"
+#include "TempDrive.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+std::string rawBytes(const std::filesystem::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+rt::Err errorOf(const std::function<void()> &f) {
+    try {
+        f();
+    } catch (const rt::RtError &e) {
+        return e.code;
+    }
+    ADD_FAILURE() << "no error raised";
+    return rt::Err::InvalidCall;
+}
+
+} // namespace
+
+TEST(RecordFile, RoundTripKeepsTextsAndNumbers) {
+    TempDrive c;
+    record::Writer w;
+    w.text("株式会社").text("㈱").text("～").text("a,b").text("").text("前\"後").num(-5).num(0);
+    w.save("c:\\r.txt");
+    record::Reader r("c:\\r.txt");
+    EXPECT_EQ(r.text(), "株式会社");
+    EXPECT_EQ(r.text(), "㈱");
+    EXPECT_EQ(r.text(), "～");
+    EXPECT_EQ(r.text(), "a,b");
+    EXPECT_EQ(r.text(), "");
+    EXPECT_EQ(r.text(), "前"); // a quote inside a text cuts it
+    EXPECT_EQ(r.num(), -5);
+    EXPECT_EQ(r.num(), 0);
+    EXPECT_EQ(errorOf([&] { r.num(); }), rt::Err::PastEndOfFile);
+}
+
+TEST(RecordFile, BytesAreCodePage932WithCrLf) {
+    TempDrive c;
+    record::Writer w;
+    w.text("㈱").num(-5).spares(11, 12);
+    w.save("c:\\b.txt");
+    // ㈱ is 0x878A in code page 932, and ～ must survive as 0x8160.
+    EXPECT_EQ(rawBytes(c.dir / "b.txt"), "\"\x87\x8A\"\r\n-5\r\n\x97\x5C\x94\xF5" "11\r\n"
+                                          "\x97\x5C\x94\xF5" "12\r\n");
+    EXPECT_EQ(cp932::fromUtf8("～"), "\x81\x60");
+}
+
+TEST(RecordFile, FailuresAndChannels) {
+    TempDrive c;
+    EXPECT_EQ(errorOf([] { record::Reader r("c:\\none.txt"); }), rt::Err::FileNotFound);
+    EXPECT_EQ(errorOf([] { record::Reader r("c:\\nofolder\\x.txt"); }), rt::Err::PathNotFound);
+    EXPECT_EQ(errorOf([] { record::Writer().num(1).save("c:\\nofolder\\x.txt"); }),
+              rt::Err::PathNotFound);
+    // A failed read leaves no file number open behind it.
+    record::Writer().num(1).save("c:\\short.txt");
+    EXPECT_EQ(errorOf([] {
+                  record::Reader r("c:\\short.txt");
+                  r.num();
+                  r.num();
+              }),
+              rt::Err::PastEndOfFile);
+    EXPECT_FALSE(record::isOpen(2));
+    record::Reader again("c:\\short.txt");
+    EXPECT_EQ(errorOf([] { record::Reader r("c:\\short.txt"); }), rt::Err::FileAlreadyOpen);
+}
+
+TEST(RecordFile, FailedWriteKeepsTheOldFile) {
+    TempDrive c;
+    record::Writer().text("old").save("c:\\keep.txt");
+    std::filesystem::create_directory(c.dir / "keep.txt.dir");
+    // A target that cannot be replaced: a folder of that name.
+    EXPECT_EQ(errorOf([] { record::Writer().text("new").save("c:\\keep.txt.dir"); }),
+              rt::Err::PathFileAccess);
+    std::filesystem::permissions(c.dir, std::filesystem::perms::owner_read |
+                                            std::filesystem::perms::owner_exec);
+    if (::geteuid() != 0) {
+        EXPECT_THROW(record::Writer().text("new").save("c:\\keep.txt"), rt::RtError);
+    }
+    std::filesystem::permissions(c.dir, std::filesystem::perms::owner_all);
+    record::Reader r("c:\\keep.txt");
+    EXPECT_EQ(r.text(), "old");
+    for (auto &e : std::filesystem::directory_iterator(c.dir))
+        EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+TEST(Amounts, FormatPattern) {
+    struct Case {
+        int64_t v;
+        const char *text;
+    } cases[] = {{0, ""},           {5, "5"},           {999, "999"},
+                 {1000, "1,000"},   {42098, "42,098"},  {-1234, "-1,234"},
+                 {1234567, "1,234,567"}, {2147483647, "2,147,483,647"}};
+    for (auto &c : cases) EXPECT_EQ(num::formatAmount(c.v), c.text) << c.v;
+}
+
+TEST(Amounts, ReadingABox) {
+    struct Case {
+        const char *text;
+        int32_t v;
+    } cases[] = {{"12.5", 12},   {"13.5", 14},   {"1,234", 1234}, {" 42 ", 42},
+                 {"-1,234", -1234}, {"+7", 7},   {"0.5", 0},      {"1.5", 2},
+                 {"2.51", 3},    {"-2.5", -2},   {"2147483647", 2147483647}};
+    for (auto &c : cases) EXPECT_EQ(num::readLong(c.text), c.v) << c.text;
+    for (const char *bad : {"", " ", "abc", "1a", "1.2.3", "-"})
+        EXPECT_EQ(errorOf([&] { num::readLong(bad); }), rt::Err::TypeMismatch) << bad;
+    EXPECT_EQ(errorOf([] { num::readLong("2147483648"); }), rt::Err::Overflow);
+    EXPECT_EQ(errorOf([] { num::readInt("32768"); }), rt::Err::Overflow);
+    EXPECT_EQ(num::readInt("-32768"), -32768);
+    EXPECT_EQ(num::readLongOr0(""), 0);
+}
+
+TEST(Keys, NamesOfFiles) {
+    EXPECT_EQ(keys::employeeKey(1, 5), 105);
+    EXPECT_EQ(keys::employeeFilePath(105), "c:\\年末調整\\個人名\\105.txt");
+    EXPECT_EQ(keys::yearFilePath("H19", 105, 0), "c:\\年末調整\\H19年末調整\\1050.txt");
+    EXPECT_EQ(keys::yearFilePath("H19", 105, 5), "c:\\年末調整\\H19年末調整\\1055.txt");
+    EXPECT_EQ(keys::slipNumber(105, 4), 1050004);
+    EXPECT_EQ(keys::employeeKey(999, 99), 99999);
+    EXPECT_EQ(keys::yearFileNumber(99999, 5), 999995);
+    EXPECT_EQ(keys::slipPath("H19", 99999, 12), "c:\\年末調整\\H19年末調整\\999990012.txt");
+    // Company codes above 327 work on every screen: the key is 32-bit everywhere.
+    EXPECT_EQ(keys::employeeKey(328, 1), 32801);
+    EXPECT_EQ(keys::taxYearFolder(""), "c:\\年末調整\\年末調整\\");
+    EXPECT_EQ(keys::companyFilePath(45), "c:\\年末調整\\年調法人名\\45.txt");
+    EXPECT_EQ(keys::listCode(5), "05");
+    EXPECT_EQ(keys::listCode(120), "120");
+}
+
+TEST(DriveMap, PathsResolveThroughTheMap) {
+    TempDrive c;
+    auto p = drive::DriveMap::instance().resolve("c:\\年末調整\\個人名\\105.txt");
+    EXPECT_EQ(p, c.dir / "年末調整" / "個人名" / "105.txt");
+    EXPECT_EQ(errorOf([] { drive::DriveMap::instance().resolve("q:\\x"); }),
+              rt::Err::PathNotFound);
+    EXPECT_EQ(errorOf([] { drive::DriveMap::instance().resolve("c:\\..\\etc"); }),
+              rt::Err::BadFileName);
+    EXPECT_EQ(errorOf([] { files::createFolder("c:\\a\\b"); }), rt::Err::PathNotFound);
+    files::createFolder("c:\\a");
+    EXPECT_EQ(errorOf([] { files::createFolder("c:\\a"); }), rt::Err::FileExists);
+    files::createNewFile("c:\\a\\n.txt");
+    EXPECT_EQ(errorOf([] { files::createNewFile("c:\\a\\n.txt"); }), rt::Err::FileExists);
+    files::kill("c:\\a\\n.txt");
+    EXPECT_EQ(errorOf([] { files::kill("c:\\a\\n.txt"); }), rt::Err::FileNotFound);
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "common/Platform.h"
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+// A platform without windows: dialogs answer from a script, everything else is recorded.
+class HeadlessPlatform : public ui::Platform {
+  public:
+    struct Message {
+        int style;
+        std::string title, prompt;
+    };
+    // A dialog the script did not answer, or a wrong kind of answer.
+    struct Unanswered : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    std::deque<std::variant<int, std::string>> answers;
+    std::vector<Message> messages;
+    std::vector<std::string> inputPrompts;
+    std::vector<std::string> links;
+    int beeps = 0;
+    int tabs = 0;
+    bool ended = false;
+    std::vector<std::string> printerNames{"PDF"};
+    std::string defaultName = "PDF";
+
+    int msgBox(const std::string &prompt, int style, const std::string &title) override;
+    std::string inputBox(const std::string &prompt, const std::string &title,
+                         const std::string &initial) override;
+    void beep() override { ++beeps; }
+    void endProgram() override { ended = true; }
+    void sendTab() override { ++tabs; }
+    bool openLink(const std::string &target) override {
+        links.push_back(target);
+        return true;
+    }
+    std::vector<std::string> printers() override { return printerNames; }
+    std::string defaultPrinter() override { return defaultName; }
+    bool setDefaultPrinter(const std::string &name) override {
+        defaultName = name;
+        return true;
+    }
+};

@@ -1,0 +1,337 @@
+#include "ScriptRunner.h"
+#include "common/Cp932.h"
+#include "common/Drive.h"
+#include "common/RecordFile.h"
+#include "common/RtError.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail(const std::string &what) { throw Failure(what); }
+
+int toInt(const std::string &s) {
+    try {
+        size_t used = 0;
+        int v = std::stoi(s, &used);
+        if (used != s.size()) fail("not a number: " + s);
+        return v;
+    } catch (const std::logic_error &) {
+        fail("not a number: " + s);
+    }
+}
+
+void want(size_t n, const std::vector<std::string> &t) {
+    if (t.size() != n) fail(t[0] + " takes " + std::to_string(n - 1) + " argument(s)");
+}
+
+std::string show(const std::string &s) { return "\"" + s + "\""; }
+
+} // namespace
+
+ScriptRunner::ScriptRunner() : app(std::make_unique<ui::App>(platform)) {
+    ui::registerScreens(*app);
+}
+
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::start() {
+    started_ = true;
+    try {
+        app->form("Form1").Show();
+    } catch (const ui::ProgramEnded &) {
+    }
+}
+
+std::vector<std::string> ScriptRunner::tokenize(const std::string &line, std::vector<bool> *quoted) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        std::string tok;
+        if (quoted) quoted->push_back(line[i] == '"');
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i];
+                if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                    tok += line[i + 1];
+                    i += 2;
+                } else if (c == '"') {
+                    ++i;
+                    closed = true;
+                    break;
+                } else {
+                    tok += c;
+                    ++i;
+                }
+            }
+            if (!closed) fail("unterminated quote");
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                tok += line[i++];
+        }
+        out.push_back(tok);
+    }
+    return out;
+}
+
+ui::Control &ScriptRunner::control(const std::string &dotted) {
+    size_t dot = dotted.find('.');
+    if (dot == std::string::npos) fail("expected Form.Control: " + dotted);
+    std::string form = dotted.substr(0, dot), name = dotted.substr(dot + 1);
+    ui::Control *c = app->form(form).find(name);
+    if (!c) fail("unknown control " + dotted);
+    return *c;
+}
+
+bool ScriptRunner::run(const std::string &text) {
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::vector<std::string> t;
+        try {
+            quoted_.clear();
+            t = tokenize(line, &quoted_);
+            if (t.empty() || t[0][0] == '#') continue;
+            execute(t);
+        } catch (const Failure &f) {
+            failure = "line " + std::to_string(lineNo) + ": " + line + "\n  " + f.what();
+            return false;
+        } catch (const HeadlessPlatform::Unanswered &u) {
+            failure = "line " + std::to_string(lineNo) + ": " + line + "\n  " + u.what();
+            return false;
+        } catch (const rt::RtError &e) {
+            failure = "line " + std::to_string(lineNo) + ": " + line +
+                      "\n  unhandled error: " + e.description();
+            return false;
+        } catch (const std::exception &e) {
+            failure = "line " + std::to_string(lineNo) + ": " + line + "\n  " + e.what();
+            return false;
+        }
+    }
+    if (!platform.answers.empty()) {
+        failure = "end of script: " + std::to_string(platform.answers.size()) +
+                  " answer(s) never asked for";
+        return false;
+    }
+    return true;
+}
+
+void ScriptRunner::execute(const std::vector<std::string> &t) {
+    const std::string &cmd = t[0];
+
+    // Fixture commands may come before the start-up.
+    if (cmd == "file") {
+        if (t.size() < 2) fail("file takes a path and its lines");
+        fs::path p = drive::DriveMap::instance().resolve(t[1]);
+        fs::create_directories(p.parent_path());
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        for (size_t i = 2; i < t.size(); ++i) out << cp932::fromUtf8(t[i]) << "\r\n";
+        return;
+    }
+    if (cmd == "mkdir") {
+        want(2, t);
+        fs::create_directories(drive::DriveMap::instance().resolve(t[1]));
+        return;
+    }
+    if (cmd == "start") {
+        want(1, t);
+        if (started_) fail("already started");
+        start();
+        return;
+    }
+    if (!started_) start();
+
+    bool acts = cmd == "push" || cmd == "check" || cmd == "select" || cmd == "press" ||
+                cmd == "key" || cmd == "pick" || cmd == "close";
+    if (acts && platform.ended) fail("the program has ended");
+    auto act = [&](auto &&f) {
+        try {
+            f();
+        } catch (const ui::ProgramEnded &) {
+        }
+    };
+
+    if (cmd == "push") {
+        want(3, t);
+        ui::Control &c = control(t[1]);
+        act([&] { c.pushText(t[2]); });
+    } else if (cmd == "check") {
+        want(3, t);
+        ui::Control &c = control(t[1]);
+        if (c.kind != ui::Kind::Check) fail(t[1] + " is not a check box");
+        act([&] { static_cast<ui::CheckBox &>(c).setValue(toInt(t[2])); });
+    } else if (cmd == "select") {
+        want(2, t);
+        ui::Control &c = control(t[1]);
+        if (c.kind != ui::Kind::Option) fail(t[1] + " is not an option button");
+        act([&] { static_cast<ui::OptionButton &>(c).setValue(true); });
+    } else if (cmd == "press") {
+        want(2, t);
+        ui::Control &c = control(t[1]);
+        if (c.kind != ui::Kind::Command) fail(t[1] + " is not a command button");
+        act([&] { static_cast<ui::CommandButton &>(c).press(); });
+    } else if (cmd == "key") {
+        want(3, t);
+        ui::Control &c = control(t[1]);
+        int code = toInt(t[2]);
+        act([&] {
+            c.setFocus();
+            c.keyPress(code);
+        });
+    } else if (cmd == "pick") {
+        want(3, t);
+        ui::Control &c = control(t[1]);
+        if (c.kind != ui::Kind::List) fail(t[1] + " is not a list");
+        auto &l = static_cast<ui::ListBox &>(c);
+        int i = toInt(t[2]);
+        if (i < 0 || i >= int(l.items().size())) fail("no item " + t[2] + " in " + t[1]);
+        act([&] { l.pick(i); });
+    } else if (cmd == "close") {
+        want(2, t);
+        ui::Screen &s = app->form(t[1]);
+        act([&] {
+            int cancel = 0;
+            s.Form_QueryUnload(cancel, ui::UnloadMode::User);
+            if (!cancel) s.Hide();
+        });
+    } else if (cmd == "answer") {
+        want(2, t);
+        // A bare number answers a message box, a quoted text an input box.
+        if (quoted_.at(1))
+            platform.answers.push_back(t[1]);
+        else
+            platform.answers.push_back(toInt(t[1]));
+    } else if (cmd == "expect") {
+        want(3, t);
+        std::string v = control(t[1]).valueText();
+        if (v != t[2]) fail(t[1] + " is " + show(v) + ", expected " + show(t[2]));
+    } else if (cmd == "expect-visible") {
+        want(3, t);
+        bool v = control(t[1]).visible();
+        if (v != (toInt(t[2]) != 0)) fail(t[1] + " visibility is " + std::to_string(v));
+    } else if (cmd == "expect-shown") {
+        want(3, t);
+        ui::Screen *s = app->existing(t[1]);
+        bool v = s && s->shown();
+        if (v != (toInt(t[2]) != 0)) fail(t[1] + " shown is " + std::to_string(v));
+    } else if (cmd == "expect-caption") {
+        want(3, t);
+        std::string v = app->form(t[1]).caption();
+        if (v != t[2]) fail(t[1] + " caption is " + show(v));
+    } else if (cmd == "expect-list") {
+        ui::Control &c = control(t.at(1));
+        if (c.kind != ui::Kind::List) fail(t[1] + " is not a list");
+        auto &items = static_cast<ui::ListBox &>(c).items();
+        std::vector<std::string> want(t.begin() + 2, t.end());
+        if (items != want) {
+            std::string got;
+            for (auto &i : items) got += " " + show(i);
+            fail(t[1] + " holds" + (got.empty() ? " nothing" : got));
+        }
+    } else if (cmd == "expect-message") {
+        want(4, t);
+        if (checkedMessages_ >= platform.messages.size()) fail("no message box was shown");
+        auto &m = platform.messages[checkedMessages_++];
+        if (m.style != toInt(t[1]) || m.title != t[2] || m.prompt != t[3])
+            fail("message was " + std::to_string(m.style) + " " + show(m.title) + " " +
+                 show(m.prompt));
+    } else if (cmd == "expect-no-message") {
+        want(1, t);
+        if (checkedMessages_ < platform.messages.size()) {
+            auto &m = platform.messages[checkedMessages_];
+            fail("message shown: " + std::to_string(m.style) + " " + show(m.title) + " " +
+                 show(m.prompt));
+        }
+    } else if (cmd == "expect-input") {
+        want(2, t);
+        if (platform.inputPrompts.empty() || platform.inputPrompts.back() != t[1])
+            fail("last input box was " +
+                 (platform.inputPrompts.empty() ? std::string("none")
+                                                : show(platform.inputPrompts.back())));
+    } else if (cmd == "expect-beeps") {
+        want(2, t);
+        if (platform.beeps != toInt(t[1])) fail("beeps: " + std::to_string(platform.beeps));
+    } else if (cmd == "expect-ended") {
+        want(2, t);
+        if (platform.ended != (toInt(t[1]) != 0))
+            fail(std::string("the program has ") + (platform.ended ? "" : "not ") + "ended");
+    } else if (cmd == "expect-tabs") {
+        want(2, t);
+        if (platform.tabs != toInt(t[1])) fail("tabs sent: " + std::to_string(platform.tabs));
+    } else if (cmd == "expect-link") {
+        want(2, t);
+        if (platform.links.empty() || platform.links.back() != t[1]) fail("last link differs");
+    } else if (cmd == "expect-created") {
+        std::vector<std::string> want(t.begin() + 1, t.end());
+        std::vector<std::string> got;
+        for (auto &n : app->loadOrder)
+            if (std::find(want.begin(), want.end(), n) != want.end()) got.push_back(n);
+        if (got != want) {
+            std::string s;
+            for (auto &n : got) s += " " + n;
+            fail("created in the order" + s);
+        }
+    } else if (cmd == "expect-lines") {
+        want(3, t);
+        std::vector<std::string> lines;
+        try {
+            lines = record::readLines(t[1]);
+        } catch (const rt::RtError &) {
+            fail("no file " + t[1]);
+        }
+        if (int(lines.size()) != toInt(t[2]))
+            fail(t[1] + " has " + std::to_string(lines.size()) + " lines");
+    } else if (cmd == "expect-line") {
+        want(4, t);
+        std::vector<std::string> lines;
+        try {
+            lines = record::readLines(t[1]);
+        } catch (const rt::RtError &) {
+            fail("no file " + t[1]);
+        }
+        int n = toInt(t[2]);
+        if (n < 1 || n > int(lines.size())) fail(t[1] + " has no line " + t[2]);
+        if (lines[n - 1] != t[3]) fail("line " + t[2] + " is " + show(lines[n - 1]));
+    } else if (cmd == "expect-file") {
+        if (t.size() < 2) fail("expect-file takes a path and its lines");
+        std::vector<std::string> lines;
+        try {
+            lines = record::readLines(t[1]);
+        } catch (const rt::RtError &) {
+            fail("no file " + t[1]);
+        }
+        std::vector<std::string> want(t.begin() + 2, t.end());
+        for (size_t i = 0; i < std::max(lines.size(), want.size()); ++i) {
+            std::string got = i < lines.size() ? lines[i] : "(none)";
+            std::string exp = i < want.size() ? want[i] : "(none)";
+            if (got != exp)
+                fail("line " + std::to_string(i + 1) + " is " + show(got) + ", expected " +
+                     show(exp));
+        }
+    } else if (cmd == "expect-no-file") {
+        want(2, t);
+        if (fs::exists(drive::DriveMap::instance().resolve(t[1]))) fail(t[1] + " exists");
+    } else if (cmd == "expect-folder") {
+        want(2, t);
+        if (!fs::is_directory(drive::DriveMap::instance().resolve(t[1])))
+            fail("no folder " + t[1]);
+    } else {
+        fail("unknown command " + cmd);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "Headless.h"
+#include "common/App.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Runs a scenario script against the program with a headless platform. The grammar is in
+// tests/README.md.
+class ScriptRunner {
+  public:
+    ScriptRunner();
+    ~ScriptRunner();
+
+    // Runs the whole script; false at the first failing line, described in `failure`.
+    bool run(const std::string &scriptText);
+    // Program start: the main screen is created (its load runs) and shown.
+    void start();
+
+    HeadlessPlatform platform;
+    std::unique_ptr<ui::App> app;
+    std::string failure;
+
+    static std::vector<std::string> tokenize(const std::string &line,
+                                             std::vector<bool> *quoted = nullptr);
+
+  private:
+    void execute(const std::vector<std::string> &t);
+    ui::Control &control(const std::string &dotted);
+    size_t checkedMessages_ = 0;
+    bool started_ = false;
+    std::vector<bool> quoted_;
+};
