@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace payroll {
 
