@@ -1,3 +1,467 @@
 #include "app/Form1.h"
+#include "app/Links.h"
+#include "common/App.h"
+#include "common/Drive.h"
+#include "common/Keys.h"
+#include "common/Numbers.h"
+#include "common/RecordFile.h"
+#include "common/RtError.h"
 
-Form1::Form1(ui::App &app) : ui::Screen(app, Name, "", 800, 600) {}
+using rt::RtError;
+
+namespace {
+
+// A list entry starts with its code ("05 : ", "045 : ", "123 : "); its first three
+// characters read as a number give the code for the box.
+std::string entryCode(const std::string &entry) {
+    std::string head = entry.substr(0, 3);
+    try {
+        return num::formatAmount(num::readLong(head));
+    } catch (const RtError &) {
+        return head;
+    }
+}
+
+} // namespace
+
+Form1::Form1(ui::App &app) : ui::Screen(app, Name, "", 1044, 580) {
+    cancelButton = &Command8;
+    onClick(Command7, &Form1::Command7_Click);
+    onClick(Command8, &Form1::Command8_Click);
+    onClick(Command19, &Form1::Command19_Click);
+    onClick(List1, &Form1::List1_Click);
+    onClick(List2, &Form1::List2_Click);
+    onClick(Command12, &Form1::Command12_Click);
+    onClick(Command11, &Form1::Command11_Click);
+    onClick(Command25, &Form1::Command25_Click);
+    onClick(Command10, &Form1::Command10_Click);
+    onClick(Command9, &Form1::Command9_Click);
+    onClick(Command17, &Form1::Command17_Click);
+    onClick(Command18, &Form1::Command18_Click);
+    onClick(Command14, &Form1::Command14_Click);
+    onClick(Command24, &Form1::Command24_Click);
+    onClick(Command15, &Form1::Command15_Click);
+    onClick(Command23, &Form1::Command23_Click);
+    onClick(Command1, &Form1::Command1_Click);
+    onClick(Command3, &Form1::Command3_Click);
+    onClick(Command4, &Form1::Command4_Click);
+    onClick(Command21, &Form1::Command21_Click);
+    onClick(Command2, &Form1::Command2_Click);
+    onClick(Command6, &Form1::Command6_Click);
+    onClick(Command20, &Form1::Command20_Click);
+    onClick(Command5, &Form1::Command5_Click);
+    onClick(Command13, &Form1::Command13_Click);
+    onClick(Command16, &Form1::Command16_Click);
+    onClick(Command22, &Form1::Command22_Click);
+    onClick(Command30, &Form1::Command30_Click);
+    onClick(Command26, &Form1::Command26_Click);
+    onClick(Command27, &Form1::Command27_Click);
+    onClick(Command28, &Form1::Command28_Click);
+}
+
+// ---- Start-up ----
+
+void Form1::Form_Load() {
+    try {
+        Command7.press();
+        taxYearTag = keys::TaxYearTag;
+        app.push("Form6", "Text12", "19");
+        app.push("Form7", "Text9", "19");
+        std::string year = taxYearTag.substr(taxYearTag.size() - 2);
+        setCaption("平成 " + year + " 年分の給与計算システム");
+        Label1.setCaption("平成 " + year + " 年分");
+        ensureDataFolders();
+        for (auto [form, box] : {std::pair{"Form2", "Text10"},
+                                 {"Form3", "Text16"},
+                                 {"Form4", "Text85"},
+                                 {"Form5", "Text73"},
+                                 {"Form6", "Text3"},
+                                 {"Form7", "Text10"},
+                                 {"Form11", "Text24"},
+                                 {"Form12", "Text10"},
+                                 {"Form13", "Text10"},
+                                 {"Form16", "Text85"}})
+            app.push(form, box, taxYearTag);
+        for (const char *form : {"Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8",
+                                 "Form9", "Form16", "Form17", "Form18"})
+            app.hide(form);
+        Command19.press();
+    } catch (const RtError &) {
+        // The start-up stops at the failing step; the main screen shows what was done.
+    }
+}
+
+// On a first start the whole data root is made, so that the year files of this run land in
+// the tax-year folder where every later run looks for them.
+void Form1::ensureDataFolders() {
+    std::string yearFolder = keys::DataRoot + taxYearTag + "年末調整";
+    if (!files::folderExists(keys::DataRoot)) {
+        files::createFolder(keys::DataRoot);
+        files::createFolder(keys::EmployeeFolder);
+        files::createFolder(keys::CompanyFolder);
+    }
+    if (!files::folderExists(yearFolder)) files::createFolder(yearFolder);
+}
+
+void Form1::Form_QueryUnload(int &, ui::UnloadMode mode) {
+    if (mode == ui::UnloadMode::User) endProgram();
+}
+
+void Form1::Command7_Click() { record::closeAll(); }
+
+void Form1::Command8_Click() { endProgram(); }
+
+void Form1::Command19_Click() {
+    List1.clear();
+    for (int code = 1; code <= 999; ++code) {
+        try {
+            record::Reader r(keys::companyFilePath(code), record::CompanyChannel);
+            int32_t stored = r.num();
+            for (int i = 0; i < 7; ++i) r.num();
+            r.text();
+            std::string name = r.text();
+            List1.addItem(keys::listCode(stored) + " : " + name);
+        } catch (const RtError &) {
+            // No file or a short one: that code is skipped.
+        }
+    }
+}
+
+// ---- Company and employee selection ----
+
+void Form1::List1_Click() {
+    Text161.setText(entryCode(List1.selectedText()));
+    Command12.press();
+    listEmployees(false);
+}
+
+void Form1::List2_Click() {
+    Text162.setText(entryCode(List2.selectedText()));
+    Command11.press();
+}
+
+void Form1::Command25_Click() {
+    Text161.setText(entryCode(List1.selectedText()));
+    Command12.press();
+    listEmployees(true);
+}
+
+// The first listing ends at the first number without a file; the full one skips gaps.
+void Form1::listEmployees(bool skipGaps) {
+    List2.clear();
+    currentEmployeeNumber = 1;
+    while (currentEmployeeNumber <= 99) {
+        int16_t probe = currentEmployeeNumber;
+        try {
+            currentCompanyCode = num::readLong(Text161.text());
+            record::Reader r(keys::employeeFilePath(keys::employeeKey(currentCompanyCode, probe)));
+            currentEmployeeNumber = r.num16();
+            r.text();
+            std::string name = r.text();
+            List2.addItem(keys::listCode(currentEmployeeNumber) + " : " + name);
+        } catch (const RtError &) {
+            if (!skipGaps) {
+                currentEmployeeNumber = probe;
+                return;
+            }
+            currentEmployeeNumber = probe;
+        }
+        // A stored number that does not move forward would probe the same file again.
+        currentEmployeeNumber = std::max<int16_t>(currentEmployeeNumber, probe) + 1;
+    }
+    if (skipGaps) currentEmployeeNumber = 100;
+}
+
+void Form1::Command12_Click() {
+    try {
+        Command7.press();
+        currentCompanyCode = num::readLong(Text161.text());
+        app.push("Form7", "Text161", num::dec(currentCompanyCode));
+        std::string name;
+        {
+            record::Reader r(keys::companyFilePath(currentCompanyCode), record::CompanyChannel);
+            currentCompanyCode = r.num();
+            for (int i = 0; i < 7; ++i) r.num();
+            r.text();
+            name = r.text();
+        }
+        Command12.setCaption(name);
+        std::string code = num::dec(currentCompanyCode);
+        for (auto [form, box] : {std::pair{"Form2", "Text161"},
+                                 {"Form3", "Text161"},
+                                 {"Form4", "Text161"},
+                                 {"Form5", "Text161"},
+                                 {"Form6", "Text1"},
+                                 {"Form11", "Text23"},
+                                 {"Form7", "Text161"},
+                                 {"Form13", "Text161"}})
+            app.push(form, box, code);
+        app.push("Form13", "Text4", name);
+        app.push("Form16", "Text161", code);
+    } catch (const RtError &) {
+    }
+}
+
+void Form1::Command11_Click() {
+    try {
+        Command7.press();
+        Command12.press();
+        currentEmployeeNumber = num::readInt(Text162.text());
+        currentCompanyCode = num::readLong(Text161.text());
+        employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
+        app.push("Form6", "Text2", num::dec(currentEmployeeNumber));
+        std::string name;
+        {
+            record::Reader r(keys::employeeFilePath(employeeKey));
+            currentEmployeeNumber = r.num16();
+            r.text();
+            name = r.text();
+        }
+        Command11.setCaption(name);
+        // A calculation screen left open belongs to the previous employee.
+        app.hide("Form8");
+        app.hide("Form9");
+        app.push("Form2", "Text161", num::dec(currentCompanyCode));
+        std::string number = num::dec(currentEmployeeNumber);
+        for (const char *form : {"Form2", "Form3", "Form4", "Form5", "Form7", "Form13", "Form16"})
+            app.push(form, "Text162", number);
+        refreshWorkScreens(false);
+    } catch (const RtError &e) {
+        msgBox(e.description(), ui::MbExclamation, "個人呼び出し");
+    }
+}
+
+// Brings the work screens to the selected employee. The insurance and dependants screens are
+// cleared first so that nothing of the previous employee stays when this one has no record.
+void Form1::refreshWorkScreens(bool step) {
+    app.press("Form4", "Command3");
+    app.press("Form4", "Command2");
+    app.press("Form5", "Command10");
+    app.press("Form5", "Command9");
+    Command1.press();
+    app.press("Form2", "Command2");
+    if (step) app.press("Form4", "Command1");
+    app.press("Form7", "Command3");
+}
+
+void Form1::Command10_Click() {
+    Command7.press();
+    Text161.setText("");
+    Command12.setCaption("法人名");
+    for (const char *form : {"Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Form9",
+                             "Form16", "Form17", "Form18"})
+        app.hide(form);
+    List1.deselect();
+}
+
+void Form1::Command9_Click() {
+    Command7.press();
+    Text162.setText("");
+    Command11.setCaption("個人名");
+    for (const char *form :
+         {"Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Form9"})
+        app.hide(form);
+}
+
+void Form1::refill() {
+    Command19.press();
+    Show();
+}
+
+void Form1::Command17_Click() { refill(); }
+void Form1::Command18_Click() { refill(); }
+
+// ---- Next and previous employee ----
+
+void Form1::stepEmployee(int delta) {
+    try {
+        record::closeAll();
+        int16_t number = num::readInt(Text162.text());
+        number = num::toInt(int32_t(number) + delta);
+        currentEmployeeNumber = number;
+        Text162.setText(num::dec(number));
+        currentCompanyCode = num::readLong(Text161.text());
+        employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
+        std::string name;
+        {
+            record::Reader r(keys::employeeFilePath(employeeKey));
+            currentEmployeeNumber = r.num16();
+            r.text();
+            name = r.text();
+            r.text();
+            r.text();
+            r.num16();
+            r.num16();
+            r.num16();
+        }
+        // Only now that the new employee is loaded: row 11 of the shown ledger belongs to the
+        // employee being left.
+        app.press("Form2", "Command23");
+        Command11.setCaption(name);
+        app.hide("Form8");
+        app.hide("Form9");
+        std::string n = num::dec(currentEmployeeNumber);
+        for (auto [form, box] : {std::pair{"Form2", "Text162"},
+                                 {"Form3", "Text162"},
+                                 {"Form4", "Text162"},
+                                 {"Form5", "Text162"},
+                                 {"Form6", "Text2"},
+                                 {"Form7", "Text162"}})
+            app.push(form, box, n);
+        refreshWorkScreens(true);
+    } catch (const RtError &) {
+    }
+}
+
+void Form1::Command14_Click() { stepEmployee(+1); }
+void Form1::Command24_Click() { stepEmployee(+1); }
+void Form1::Command15_Click() { stepEmployee(-1); }
+void Form1::Command23_Click() { stepEmployee(-1); }
+
+// ---- Menu ----
+
+void Form1::Command1_Click() {
+    try {
+        record::closeAll();
+        app.press("Form2", "Command36");
+        app.press("Form2", "Command3");
+        app.press("Form2", "Command2");
+        app.show("Form2");
+    } catch (const RtError &) {
+        beep();
+    }
+}
+
+void Form1::Command3_Click() {
+    try {
+        record::closeAll();
+        for (const char *b : {"Command36", "Command3", "Command2", "Command5"})
+            app.press("Form4", b);
+        app.show("Form4");
+    } catch (const RtError &) {
+        beep();
+    }
+}
+
+void Form1::Command4_Click() {
+    try {
+        record::closeAll();
+        for (const char *b : {"Command36", "Command10", "Command9", "Command22"})
+            app.press("Form5", b);
+        app.show("Form5");
+    } catch (const RtError &) {
+        beep();
+    }
+}
+
+void Form1::Command21_Click() {
+    try {
+        record::closeAll();
+        currentCompanyCode = num::readLong(Text161.text());
+        employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
+        app.push("Form16", "Text161", num::dec(currentCompanyCode));
+        app.push("Form16", "Text162", num::dec(currentEmployeeNumber));
+        for (const char *b : {"Command36", "Command10", "Command5"}) app.press("Form16", b);
+        app.show("Form16");
+    } catch (const RtError &) {
+        // No company chosen: nothing was pushed yet.
+        beep();
+    }
+}
+
+void Form1::Command2_Click() {
+    record::closeAll();
+    try {
+        currentEmployeeNumber = num::readInt(Text162.text());
+        currentCompanyCode = num::readLong(Text161.text());
+        employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
+        keys::yearFileNumber(employeeKey, keys::YearEndResultKind);
+        app.push("Form3", "Text161", num::dec(currentCompanyCode));
+        app.push("Form3", "Text162", num::dec(currentEmployeeNumber));
+        app.press("Form3", "Command6");
+        app.press("Form3", "Command10");
+        std::string status;
+        try {
+            record::Reader r(
+                keys::yearFilePath(taxYearTag, employeeKey, keys::YearEndResultKind));
+            for (int i = 0; i < 25; ++i) r.num();
+            status = r.text();
+        } catch (const RtError &) {
+            status.clear(); // no record yet: no replay
+        }
+        if (status == "年末調整実行" || status == "年調しない") {
+            app.push("Form3", "Text40", status);
+            app.press("Form3", "Command6");
+            app.press("Form3", "Command1");
+            if (status == "年調しない") app.press("Form3", "Command7");
+        }
+    } catch (const RtError &) {
+        // No company or employee chosen: the screen opens as it was.
+        beep();
+    }
+    app.show("Form3");
+}
+
+void Form1::Command6_Click() {
+    try {
+        record::closeAll();
+        for (const char *b : {"Command7", "Command36", "Command5", "Command3", "Command8"})
+            app.press("Form7", b);
+        app.show("Form7");
+    } catch (const RtError &) {
+    }
+}
+
+void Form1::Command20_Click() {
+    try {
+        record::closeAll();
+        app.press("Form13", "Command36");
+        app.press("Form13", "Command5");
+        app.show("Form13");
+    } catch (const RtError &) {
+        beep();
+    }
+}
+
+void Form1::Command5_Click() {
+    try {
+        record::closeAll();
+        app.press("Form11", "Command36");
+        app.press("Form11", "Command9");
+        app.show("Form11");
+    } catch (const RtError &) {
+        beep();
+    }
+}
+
+void Form1::Command13_Click() {
+    try {
+        record::closeAll();
+        for (const char *b : {"Command36", "Command6", "Command2"}) app.press("Form6", b);
+        app.show("Form6");
+    } catch (const RtError &) {
+        beep();
+    }
+}
+
+void Form1::Command16_Click() {
+    try {
+        record::closeAll();
+        app.setVisible("Form12", "Label3", false);
+        for (const char *box : {"Text1", "Text2", "Text3", "Text4", "Text7", "Text6"})
+            app.push("Form12", box, "");
+        app.press("Form12", "Command36");
+        app.show("Form12");
+    } catch (const RtError &) {
+        beep();
+    }
+}
+
+void Form1::Command22_Click() { app.show("Form14"); }
+void Form1::Command30_Click() { app.show("Form19"); }
+
+// ---- Links: the outcome is not examined ----
+
+void Form1::Command26_Click() { platform().openLink(links::HomePage); }
+void Form1::Command28_Click() { platform().openLink(links::SupportForum); }
+void Form1::Command27_Click() { platform().openLink(links::mailTarget(links::QuestionMail)); }

@@ -61,6 +61,10 @@ void App::select(const std::string &f, const std::string &o) {
     static_cast<OptionButton &>(c).setValue(true);
 }
 
+void App::setVisible(const std::string &f, const std::string &c, bool visible) {
+    form(f).control(c).setVisible(visible);
+}
+
 void App::show(const std::string &f) { form(f).Show(); }
 void App::hide(const std::string &f) { form(f).Hide(); }
 

@@ -34,6 +34,7 @@ class App {
     void select(const std::string &form, const std::string &option);
     void show(const std::string &form);
     void hide(const std::string &form);
+    void setVisible(const std::string &form, const std::string &control, bool visible);
     // Destroys the screen; the next touch creates it anew.
     void unload(const std::string &form);
 

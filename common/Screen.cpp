@@ -118,6 +118,12 @@ void ListBox::pick(int i) {
     if (onClick) onClick();
 }
 
+void ListBox::deselect() {
+    if (index_ == -1) return;
+    index_ = -1;
+    changed();
+}
+
 std::string ListBox::selectedText() const {
     return index_ >= 0 && index_ < int(items_.size()) ? items_[index_] : std::string();
 }

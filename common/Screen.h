@@ -146,6 +146,8 @@ class ListBox : public Control {
     int listIndex() const { return index_; }
     // A user's click on item i: selects it and runs the click.
     void pick(int i);
+    // No entry selected; runs nothing.
+    void deselect();
     std::string selectedText() const;
 
   private:

@@ -40,12 +40,12 @@ inline constexpr std::array<TaxBand, 5> MonthlyTaxRateBands{{
 }};
 
 struct MonthlyInput {
-    int32_t pay = 0;                             // Label3; 0 when it cannot be read
+    int32_t pay = 0;                                  // Label3; 0 when it cannot be read
     double HealthPremiumRate = HealthRateWithoutCare; // Command1 or Command3
-    int32_t dependantCount = 0;                  // optFu0..optFu4, or the answer to the question
-    bool noHealthInsurance = false;              // chkKenkou "健康保険なし"
-    bool noPension = false;                      // chkNenkin "厚生年金なし"
-    bool employmentInsurance = false;            // chkKoho "雇用保険あり"
+    int32_t dependantCount = 0;       // optFu0..optFu4, or the answer to the question
+    bool noHealthInsurance = false;   // chkKenkou "健康保険なし"
+    bool noPension = false;           // chkNenkin "厚生年金なし"
+    bool employmentInsurance = false; // chkKoho "雇用保険あり"
 };
 
 struct MonthlyResult {
