@@ -37,8 +37,9 @@ std::string show(const std::string &s) { return "\"" + s + "\""; }
 
 } // namespace
 
-ScriptRunner::ScriptRunner() : app(std::make_unique<ui::App>(platform)) {
-    ui::registerScreens(*app);
+ScriptRunner::ScriptRunner(const std::function<void(ui::App &)> &screens)
+    : app(std::make_unique<ui::App>(platform)) {
+    screens(*app);
 }
 
 ScriptRunner::~ScriptRunner() = default;

@@ -2,6 +2,7 @@
 #include "Headless.h"
 #include "common/App.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,8 @@
 // tests/README.md.
 class ScriptRunner {
   public:
-    ScriptRunner();
+    // `screens` registers the screens; the program's own by default.
+    explicit ScriptRunner(const std::function<void(ui::App &)> &screens = ui::registerScreens);
     ~ScriptRunner();
 
     // Runs the whole script; false at the first failing line, described in `failure`.

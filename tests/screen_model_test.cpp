@@ -1,0 +1,188 @@
+#include "ScriptRunner.h"
+#include "TempDrive.h"
+#include "common/App.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> trace;
+
+// Two small screens that record what runs.
+class Alpha : public ui::Screen {
+  public:
+    static constexpr const char *Name = "Form1";
+    explicit Alpha(ui::App &a) : Screen(a, Name, "alpha", 200, 100) {
+        onClick(Command1, &Alpha::Command1_Click);
+        onClick(Command2, &Alpha::Command2_Click);
+        onClick(Option1, &Alpha::Option1_Click);
+        onClick(Check1, &Alpha::Check1_Click);
+        onKey(Text1, &Alpha::Text1_KeyPress);
+        returnNextOn({Text2});
+    }
+    void Form_Load() override { trace.push_back("Form1.Load sees '" + Text1.text() + "'"); }
+    ui::TextBox &Text1 = addText("Text1", {0, 0, 10, 10});
+    ui::TextBox &Text2 = addText("Text2", {0, 0, 10, 10});
+    ui::CommandButton &Command1 = addCommand("Command1", "a", {0, 0, 10, 10});
+    ui::CommandButton &Command2 = addCommand("Command2", "b", {0, 0, 10, 10}, {.visible = false});
+    ui::OptionButton &Option1 = addOption("Option1", "o1", {0, 0, 10, 10});
+    ui::OptionButton &Option2 = addOption("Option2", "o2", {0, 0, 10, 10});
+    ui::OptionButton &Option3 = addOption("Option3", "o3", {0, 0, 10, 10}, {.frame = "Frame1"});
+    ui::CheckBox &Check1 = addCheck("Check1", "c", {0, 0, 10, 10});
+    void Command1_Click() {
+        trace.push_back("A.Command1 in");
+        app.press("Form2", "Command1");
+        trace.push_back("A.Command1 out");
+    }
+    void Command2_Click() { trace.push_back("A.Command2"); }
+    void Option1_Click() {
+        trace.push_back("Option1");
+        Option1.setValue(true); // selecting itself again runs nothing
+    }
+    void Check1_Click() { trace.push_back("Check1=" + std::to_string(Check1.value())); }
+    void Text1_KeyPress(int &k) { trace.push_back("key " + std::to_string(k)); }
+};
+
+class Beta : public ui::Screen {
+  public:
+    static constexpr const char *Name = "Form2";
+    explicit Beta(ui::App &a) : Screen(a, Name, "beta", 200, 100) {
+        onClick(Command1, &Beta::Command1_Click);
+        onClick(Command9, &Beta::Command9_Click);
+        defaultButton = &Command9;
+        cancelButton = &Command1;
+    }
+    void Form_Load() override { trace.push_back("Form2.Load"); }
+    ui::TextBox &Text1 = addText("Text1", {0, 0, 10, 10});
+    ui::CommandButton &Command1 = addCommand("Command1", "x", {0, 0, 10, 10});
+    ui::CommandButton &Command9 = addCommand("Command9", "y", {0, 0, 10, 10});
+    void Command1_Click() {
+        trace.push_back("B.Command1 in");
+        app.press("Form1", "Command2");
+        trace.push_back("B.Command1 out");
+    }
+    void Command9_Click() { trace.push_back("B.default"); }
+};
+
+void registerTiny(ui::App &app) {
+    app.registerScreen("Form1", [](ui::App &a) { return std::make_unique<Alpha>(a); });
+    app.registerScreen("Form2", [](ui::App &a) { return std::make_unique<Beta>(a); });
+}
+
+struct ScreenModel : ::testing::Test {
+    HeadlessPlatform platform;
+    ui::App app{platform};
+    void SetUp() override {
+        trace.clear();
+        registerTiny(app);
+    }
+};
+
+} // namespace
+
+TEST_F(ScreenModel, FirstTouchRunsTheLoadBeforeThePushStores) {
+    app.push("Form1", "Text1", "pushed");
+    EXPECT_EQ(trace, std::vector<std::string>{"Form1.Load sees ''"});
+    EXPECT_EQ(app.form<Alpha>().Text1.text(), "pushed");
+    app.push("Form1", "Text1", "again");
+    EXPECT_EQ(trace.size(), 1u); // the load runs once only
+}
+
+TEST_F(ScreenModel, HidingAnUntouchedScreenCreatesItHidden) {
+    app.hide("Form2");
+    EXPECT_TRUE(app.exists("Form2"));
+    EXPECT_FALSE(app.form("Form2").shown());
+    EXPECT_EQ(trace, std::vector<std::string>{"Form2.Load"});
+}
+
+TEST_F(ScreenModel, PressIsSynchronousAndDepthFirst) {
+    app.press("Form1", "Command1"); // A presses B, B presses a hidden button of A
+    EXPECT_EQ(trace, (std::vector<std::string>{"Form1.Load sees ''", "A.Command1 in",
+                                               "Form2.Load", "B.Command1 in", "A.Command2",
+                                               "B.Command1 out", "A.Command1 out"}));
+    EXPECT_FALSE(app.form("Form2").shown()); // pressing does not show
+}
+
+TEST_F(ScreenModel, OptionsAndChecksRunOnlyOnAChange) {
+    auto &a = app.form<Alpha>();
+    trace.clear();
+    a.Option1.setValue(true);
+    a.Option1.setValue(true);
+    EXPECT_EQ(trace, std::vector<std::string>{"Option1"});
+    a.Option2.setValue(true); // same group: Option1 goes off, Option3 in its frame stays
+    a.Option3.setValue(true);
+    EXPECT_FALSE(a.Option1.value());
+    EXPECT_TRUE(a.Option2.value());
+    EXPECT_TRUE(a.Option3.value());
+    a.Option2.setValue(false); // deselecting runs nothing
+    a.Check1.setValue(1);
+    a.Check1.setValue(1);
+    a.Check1.setValue(0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"Option1", "Check1=1", "Check1=0"}));
+}
+
+TEST_F(ScreenModel, EnterAndEscapeFollowTheDefaultAndCancelButtons) {
+    auto &b = app.form<Beta>();
+    auto &a = app.form<Alpha>();
+    trace.clear();
+    b.Text1.keyPress(13); // a box on a screen with a default button never sees Enter
+    b.Command1.keyPress(13); // Enter on another button runs that button
+    a.Text1.keyPress(13); // no default button: the box's own key press runs
+    a.Text2.keyPress(13); // ReturnNext sends Tab
+    a.Text2.keyPress(65);
+    b.Text1.keyPress(27);
+    EXPECT_EQ(trace, (std::vector<std::string>{"B.default", "B.Command1 in", "A.Command2",
+                                               "B.Command1 out", "key 13", "B.Command1 in",
+                                               "A.Command2", "B.Command1 out"}));
+    EXPECT_EQ(platform.tabs, 1);
+}
+
+TEST_F(ScreenModel, UnknownControlsAreErrors) {
+    EXPECT_THROW(app.push("Form1", "Text99", "x"), std::logic_error);
+    EXPECT_THROW(app.form("Form77"), std::logic_error);
+    EXPECT_THROW(app.press("Form1", "Text1"), std::logic_error);
+}
+
+TEST(ScriptTool, RunsATinyScreen) {
+    TempDrive c;
+    trace.clear();
+    ScriptRunner r(registerTiny);
+    bool ok = r.run(R"(# a comment
+file "c:\d\x.txt" "\"a\"" "-5"
+push Form1.Text1 "山田 太郎"
+expect Form1.Text1 "山田 太郎"
+select Form1.Option2
+expect Form1.Option2 "1"
+check Form1.Check1 1
+expect Form1.Check1 "1"
+expect-visible Form1.Command2 0
+expect-line "c:\d\x.txt" 1 "\"a\""
+expect-file "c:\d\x.txt" "\"a\"" "-5"
+expect-lines "c:\d\x.txt" 2
+expect-no-file "c:\d\y.txt"
+expect-created Form1
+key Form2.Text1 27
+expect-shown Form1 1
+)");
+    EXPECT_TRUE(ok) << r.failure;
+    EXPECT_EQ(trace.front(), "Form1.Load sees ''");
+}
+
+TEST(ScriptTool, ReportsTheFailingLine) {
+    TempDrive c;
+    struct Case {
+        const char *script, *failure;
+    } cases[] = {
+        {"push Form1.Text1 \"a\"\nexpect Form1.Text1 \"b\"\n", "line 2"},
+        {"frobnicate Form1.Text1\n", "unknown command"},
+        {"push Form1.Nope \"a\"\n", "unknown control"},
+        {"expect-line \"c:\\none.txt\" 1 \"x\"\n", "no file"},
+        {"answer 1\n", "never asked"},
+        {"expect-message 0 \"t\" \"p\"\n", "no message box"},
+    };
+    for (auto &c : cases) {
+        ScriptRunner r(registerTiny);
+        EXPECT_FALSE(r.run(c.script)) << c.script;
+        EXPECT_NE(r.failure.find(c.failure), std::string::npos) << r.failure;
+    }
+}
