@@ -1,3 +1,540 @@
 #include "ledger/Form2.h"
+#include "common/App.h"
+#include "common/Keys.h"
+#include "common/Numbers.h"
+#include "common/RecordFile.h"
+#include "common/RtError.h"
 
-Form2::Form2(ui::App &app) : ui::Screen(app, Name, "源泉徴収簿", 640, 480) {}
+#include <optional>
+
+using rt::RtError;
+using Q = LedgerQuantity;
+
+namespace {
+
+constexpr int Grey = 0xE0E0E0;
+constexpr int Cyan = 0xC0FFFF;
+
+// Column widths in pixels: copy button / month, day, pay, calculate, social insurance, after
+// social insurance, dependants, tax, year-end difference, tax again, row clear, payslip.
+constexpr int ColumnWidth[12] = {28, 34, 84, 60, 76, 84, 28, 82, 76, 82, 28, 64};
+constexpr int Left = 8, Top = 8, RowHeight = 22;
+
+int columnX(int col) {
+    int x = Left;
+    for (int i = 0; i < col; ++i)
+        x += ColumnWidth[i];
+    return x;
+}
+
+// Grid number base of a ledger row: its box of column c is Text(base + c).
+int rowBase(int row) {
+    if (row <= LedgerRow::lastMonth) return 9 * row;
+    if (row == LedgerRow::salaryTotal) return 117;
+    if (row == LedgerRow::bonusTotal) return 151;
+    if (row == LedgerRow::grandTotal) return 162;
+    return 117 + 9 * (row - LedgerRow::salaryTotal); // bonuses
+}
+
+bool isTotalRow(int row) {
+    return row == LedgerRow::salaryTotal || row == LedgerRow::bonusTotal ||
+           row == LedgerRow::grandTotal;
+}
+
+// Pay days of the "日" presets 1 to 8; preset 9 blanks them.
+const char *const MonthEnds[12] = {"31", "28", "31", "30", "31", "30",
+                                   "31", "31", "30", "31", "30", "31"};
+const char *const SameDay[9] = {"", "", "", "25", "20", "15", "10", "5", "1"};
+
+std::string dayPreset(int preset, int month) {
+    if (preset == 1) return MonthEnds[month - 1];
+    if (preset == 2) return month == 2 ? "28" : "30";
+    if (preset >= 3 && preset <= 8) return SameDay[preset];
+    return "";
+}
+
+} // namespace
+
+// ---- Layout ----
+
+ui::Rect Form2::cell(int row, int col, int span) {
+    int w = 0;
+    for (int i = col; i < col + span; ++i)
+        w += ColumnWidth[i];
+    return {columnX(col), Top + row * RowHeight, w, RowHeight};
+}
+
+ui::Rect Form2::side(int index) {
+    return {columnX(10), Top + LedgerRow::salaryTotal * RowHeight + 2 + index * 30,
+            ColumnWidth[10] + ColumnWidth[11], 26};
+}
+
+ui::Rect Form2::endPlace() {
+    ui::Rect r = side(3);
+    return {r.x + r.w - 60, r.y + 2, 60, 24};
+}
+
+ui::Rect Form2::hiddenPlace() {
+    return {Left, Top, 60, RowHeight};
+}
+
+ui::Look Form2::headerLook() {
+    return {.align = ui::Align::Center, .back = Grey, .locked = true};
+}
+ui::Look Form2::dayLook() {
+    return {.align = ui::Align::Center};
+}
+ui::Look Form2::payLook() {
+    return {.align = ui::Align::Right};
+}
+ui::Look Form2::figureLook() {
+    return {.align = ui::Align::Right, .back = Grey};
+}
+ui::Look Form2::countLook() {
+    return {.align = ui::Align::Center, .back = Grey};
+}
+ui::Look Form2::totalCaptionLook() {
+    return {.align = ui::Align::Center, .back = Cyan, .locked = true};
+}
+ui::Look Form2::totalLook() {
+    return {.align = ui::Align::Right, .back = Cyan};
+}
+ui::Look Form2::totalCountLook() {
+    return {.align = ui::Align::Center, .back = Cyan};
+}
+ui::Look Form2::hiddenTotalLook() {
+    return {.visible = false, .back = Cyan};
+}
+ui::Look Form2::hiddenLook() {
+    return {.visible = false};
+}
+
+Form2::Form2(ui::App &app)
+    : ui::Screen(app, Name, "源泉徴収簿", columnX(12) + Left, Top + 19 * RowHeight + Top) {
+    fontPt = 9;
+    Text1.setText("月");
+    Text3.setText("給与支給額");
+    Text4.setText("社会保険料");
+    Text5.setText("社保控除後");
+    Text6.setText("人");
+    Text7.setText("源泉所得税額");
+    Text8.setText("年調過不足");
+    Text9.setText("源泉所得税額");
+    Text118.setText("合  計");
+    Text119.setText("合  計");
+    Text163.setText("総  計");
+
+    for (int row = 1; row <= LedgerRow::count; ++row)
+        for (int c = Day; c <= Tax2; ++c) {
+            if (c == Day && isTotalRow(row)) continue;
+            grid_[row][c] =
+                static_cast<ui::TextBox *>(&control("Text" + std::to_string(rowBase(row) + c)));
+        }
+
+    // Tab order: each pay box is followed by its calculate button, months then bonuses; the
+    // rest keep the order of declaration after them.
+    ui::CommandButton *calc[15] = {&Command1,  &Command6,  &Command7,  &Command8,  &Command9,
+                                   &Command10, &Command11, &Command12, &Command13, &Command14,
+                                   &Command15, &Command16, &Command18, &Command19, &Command20};
+    const int rows[15] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16};
+    int next = 31;
+    for (auto &c : controls())
+        c->tabIndex = next++;
+    for (int i = 0; i < 15; ++i) {
+        box(rows[i], Pay).tabIndex = 2 * i + 1;
+        calc[i]->tabIndex = 2 * i + 2;
+    }
+
+    onClick(Command36, &Form2::Command36_Click);
+    onClick(Command2, &Form2::Command2_Click);
+    onClick(Command3, &Form2::Command3_Click);
+    onClick(Command17, &Form2::Command17_Click);
+    onClick(Command21, &Form2::Command21_Click);
+    onClick(Command22, &Form2::Command22_Click);
+    onClick(Command23, &Form2::Command23_Click);
+    onClick(Command37, &Form2::Command37_Click);
+    onClick(Command60, &Form2::Command60_Click);
+    onClick(Command47, &Form2::Command47_Click);
+    onClick(Command46, &Form2::Command46_Click);
+    onClick(Command45, &Form2::Command45_Click);
+    onClick(Command44, &Form2::Command44_Click);
+    onClick(Command43, &Form2::Command43_Click);
+    onClick(Command42, &Form2::Command42_Click);
+    onClick(Command41, &Form2::Command41_Click);
+    onClick(Command40, &Form2::Command40_Click);
+    onClick(Command39, &Form2::Command39_Click);
+    onClick(Command38, &Form2::Command38_Click);
+    onClick(Command5, &Form2::Command5_Click);
+    onKey(Text12, &Form2::Text12_KeyPress);
+    onKey(Text21, &Form2::Text21_KeyPress);
+    onKey(Text30, &Form2::Text30_KeyPress);
+    onKey(Text39, &Form2::Text39_KeyPress);
+    onKey(Text48, &Form2::Text48_KeyPress);
+    onKey(Text57, &Form2::Text57_KeyPress);
+    onKey(Text66, &Form2::Text66_KeyPress);
+    onKey(Text75, &Form2::Text75_KeyPress);
+    onKey(Text84, &Form2::Text84_KeyPress);
+    onKey(Text93, &Form2::Text93_KeyPress);
+    onKey(Text102, &Form2::Text102_KeyPress);
+    onKey(Text111, &Form2::Text111_KeyPress);
+    onKey(Text129, &Form2::Text129_KeyPress);
+    onKey(Text138, &Form2::Text138_KeyPress);
+    onKey(Text147, &Form2::Text147_KeyPress);
+}
+
+ui::TextBox &Form2::box(int row, Column c) const {
+    ui::TextBox *b = row >= 1 && row <= LedgerRow::count ? grid_[row][c] : nullptr;
+    if (!b) rt::raise(rt::Err::OutOfRange);
+    return *b;
+}
+
+// ---- Start-up and year tag ----
+
+// At the first touch Text10 is still empty, so the tag stays empty until nenGO runs again.
+void Form2::Form_Load() {
+    Command36.press();
+}
+
+void Form2::Command36_Click() {
+    ledgerYearTag = Text10.text();
+}
+
+// ---- Save ----
+
+void Form2::Command22_Click() {
+    try {
+        for (int month = 1; month <= 12; ++month)
+            ledgerDayTexts[month] = box(month, Day).text();
+        ledgerDayTexts[13] = Text127.text();
+        ledgerDayTexts[14] = Text128.text();
+        ledgerDayTexts[15] = Text136.text();
+        ledgerDayTexts[16] = Text137.text();
+        ledgerDayTexts[17] = Text145.text();
+        ledgerDayTexts[18] = Text146.text();
+
+        const int e = ledgerEmployeeNumber;
+        for (Q q :
+             {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance, Q::withholdingTax}) {
+            int32_t sum = num::toLong(int64_t(ledgerTable.at(e, LedgerRow::salaryTotal, q)) +
+                                      ledgerTable.at(e, LedgerRow::bonusTotal, q));
+            ledgerTable.at(e, LedgerRow::grandTotal, q) = sum;
+            box(LedgerRow::grandTotal, q == Q::pay                       ? Pay
+                                       : q == Q::socialInsuranceTotal    ? Social
+                                       : q == Q::payAfterSocialInsurance ? After
+                                                                         : Tax)
+                .setText(num::formatAmount(sum));
+            if (q == Q::withholdingTax) Text171.setText(num::formatAmount(sum));
+        }
+
+        pushYearTotal("Text25", LedgerRow::grandTotal, Q::pay);
+        pushYearTotal("Text26", LedgerRow::grandTotal, Q::withholdingTax);
+        pushYearTotal("Text29", LedgerRow::grandTotal, Q::socialInsuranceTotal);
+        app.push("Form5", "Text48", num::dec(ledgerTable.at(e, 12, Q::dependantCount)));
+        app.push(
+            "Form4", "Text91",
+            num::formatAmount(ledgerTable.at(e, LedgerRow::grandTotal, Q::socialInsuranceTotal)));
+        app.press("Form4", "Command1");
+        app.press("Form5", "Command3");
+
+        ledgerCompanyCode = num::readLong(Text161.text());
+        ledgerEmployeeNumber = num::readLong(Text162.text());
+        int32_t key = keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber);
+        std::string path = keys::yearFilePath(ledgerYearTag, key, keys::LedgerKind);
+
+        // The record is complete in memory before the file is touched, and the writer
+        // replaces the old file only once the new one is whole.
+        const int s = ledgerEmployeeNumber;
+        record::Writer w;
+        for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance})
+            for (int row = 1; row <= LedgerRow::count; ++row)
+                w.num(ledgerTable.at(s, row, q));
+        for (int row = 1; row <= LedgerRow::lastMonth; ++row)
+            w.num(ledgerTable.at(s, row, Q::dependantCount));
+        for (int b = 1; b <= 3; ++b)
+            w.num(ledgerTable.at(s, LedgerRow::bonus(b), Q::dependantCount));
+        for (int row = 1; row <= LedgerRow::count; ++row)
+            w.num(ledgerTable.at(s, row, Q::withholdingTax));
+        for (int i = 1; i <= 18; ++i)
+            w.text(ledgerDayTexts[i]);
+        w.spares(1, 12);
+        w.save(path, record::OtherChannel);
+    } catch (const RtError &e) {
+        msgBox(e.description(), ui::MbExclamation, "メモリー不足により登録不可");
+    }
+}
+
+void Form2::pushYearTotal(const char *boxName, int row, LedgerQuantity q) {
+    app.push("Form3", boxName, num::formatAmount(ledgerTable.at(ledgerEmployeeNumber, row, q)));
+}
+
+// ---- Load ----
+
+void Form2::Command2_Click() {
+    try {
+        record::closeAll();
+        ledgerCompanyCode = num::readLong(Text161.text());
+        ledgerEmployeeNumber = num::readLong(Text162.text());
+        int32_t key = keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber);
+        std::string path = keys::yearFilePath(ledgerYearTag, key, keys::LedgerKind);
+        Command3.press();
+
+        const int e = ledgerEmployeeNumber;
+        std::optional<record::Reader> file;
+        try {
+            file.emplace(path, record::OtherChannel);
+        } catch (const RtError &err) {
+            // No ledger yet: the slot must not keep what an employee with the same number in
+            // another company (or a deleted one) left there, or the next save would write
+            // that employee's months into this employee's file.
+            bool missing = err.code == rt::Err::FileNotFound || err.code == rt::Err::PathNotFound;
+            if (missing && LedgerTable::holds(e)) {
+                ledgerTable.clearSlot(e);
+                for (auto &t : ledgerDayTexts)
+                    t.clear();
+            }
+            throw;
+        }
+        if (!LedgerTable::holds(e)) rt::raise(rt::Err::OutOfRange);
+
+        record::Reader &r = *file;
+        for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance})
+            for (int row = 1; row <= LedgerRow::count; ++row)
+                ledgerTable.at(e, row, q) = r.num();
+        for (int row = 1; row <= LedgerRow::lastMonth; ++row)
+            ledgerTable.at(e, row, Q::dependantCount) = r.num();
+        for (int b = 1; b <= 3; ++b)
+            ledgerTable.at(e, LedgerRow::bonus(b), Q::dependantCount) = r.num();
+        for (int row = 1; row <= LedgerRow::count; ++row)
+            ledgerTable.at(e, row, Q::withholdingTax) = r.num();
+        for (int i = 1; i <= 18; ++i)
+            ledgerDayTexts[i] = r.text();
+        file.reset();
+
+        auto amount = [&](int row, Q q) { return num::formatAmount(ledgerTable.at(e, row, q)); };
+        for (int month = 1; month <= 12; ++month)
+            box(month, Day).setText(ledgerDayTexts[month]);
+        for (int row = 1; row <= LedgerRow::count; ++row)
+            box(row, Pay).setText(amount(row, Q::pay));
+        for (int row = 1; row <= LedgerRow::count; ++row)
+            box(row, Social).setText(amount(row, Q::socialInsuranceTotal));
+        for (int row = 1; row <= LedgerRow::count; ++row)
+            box(row, After).setText(amount(row, Q::payAfterSocialInsurance));
+        for (int row = 1; row <= LedgerRow::count; ++row)
+            if (!isTotalRow(row))
+                box(row, Dependants).setText(num::dec(ledgerTable.at(e, row, Q::dependantCount)));
+        for (int row = 1; row <= LedgerRow::count; ++row)
+            box(row, Tax).setText(amount(row, Q::withholdingTax));
+        for (int row = 1; row <= LedgerRow::count; ++row)
+            box(row, Tax2).setText(amount(row, Q::withholdingTax));
+        Text127.setText(ledgerDayTexts[13]);
+        Text128.setText(ledgerDayTexts[14]);
+        Text136.setText(ledgerDayTexts[15]);
+        Text137.setText(ledgerDayTexts[16]);
+        Text145.setText(ledgerDayTexts[17]);
+        Text146.setText(ledgerDayTexts[18]);
+
+        pushYearTotal("Text2", LedgerRow::salaryTotal, Q::pay);
+        pushYearTotal("Text22", LedgerRow::salaryTotal, Q::withholdingTax);
+        pushYearTotal("Text23", LedgerRow::bonusTotal, Q::pay);
+        pushYearTotal("Text24", LedgerRow::bonusTotal, Q::withholdingTax);
+        pushYearTotal("Text25", LedgerRow::grandTotal, Q::pay);
+        pushYearTotal("Text26", LedgerRow::grandTotal, Q::withholdingTax);
+        pushYearTotal("Text29", LedgerRow::grandTotal, Q::socialInsuranceTotal);
+    } catch (const RtError &) {
+        // Silent: what was done before the failing step stays done.
+    }
+}
+
+// ---- Totals ----
+
+void Form2::Command17_Click() {
+    try {
+        const int e = ledgerEmployeeNumber;
+        const int total = LedgerRow::salaryTotal;
+        // The pay comes from the table; the other figures are taken back from the boxes, an
+        // unreadable box counting as 0 while it keeps its text.
+        auto sumMonths = [&](Q q) {
+            int64_t sum = 0;
+            for (int m = 1; m <= 12; ++m)
+                sum += ledgerTable.at(e, m, q);
+            return ledgerTable.at(e, total, q) = num::toLong(sum);
+        };
+        auto readMonths = [&](Column c, Q q) {
+            for (int m = 1; m <= 12; ++m)
+                ledgerTable.at(e, m, q) = num::readLongOr0(box(m, c).text());
+        };
+        Text120.setText(num::formatAmount(sumMonths(Q::pay)));
+        readMonths(Social, Q::socialInsuranceTotal);
+        Text121.setText(num::formatAmount(sumMonths(Q::socialInsuranceTotal)));
+        readMonths(After, Q::payAfterSocialInsurance);
+        Text122.setText(num::formatAmount(sumMonths(Q::payAfterSocialInsurance)));
+        readMonths(Tax, Q::withholdingTax);
+        readMonths(Dependants, Q::dependantCount);
+        int32_t tax = sumMonths(Q::withholdingTax);
+        Text124.setText(num::formatAmount(tax));
+        Text126.setText(num::formatAmount(tax));
+        pushYearTotal("Text2", total, Q::pay);
+        pushYearTotal("Text22", total, Q::withholdingTax);
+    } catch (const RtError &e) {
+        // A year's total beyond the amount range cannot be kept; nothing is saved with it.
+        msgBox(e.description(), ui::MbExclamation, "給与合計");
+        return;
+    }
+    Command22.press();
+}
+
+void Form2::Command21_Click() {
+    try {
+        const int e = ledgerEmployeeNumber;
+        const int total = LedgerRow::bonusTotal;
+        auto sumBonuses = [&](Q q) {
+            int64_t sum = 0;
+            for (int b = 1; b <= 3; ++b)
+                sum += ledgerTable.at(e, LedgerRow::bonus(b), q);
+            return ledgerTable.at(e, total, q) = num::toLong(sum);
+        };
+        auto readBonuses = [&](Column c, Q q) {
+            for (int b = 1; b <= 3; ++b)
+                ledgerTable.at(e, LedgerRow::bonus(b), q) =
+                    num::readLongOr0(box(LedgerRow::bonus(b), c).text());
+        };
+        Text154.setText(num::formatAmount(sumBonuses(Q::pay)));
+        readBonuses(Social, Q::socialInsuranceTotal);
+        Text155.setText(num::formatAmount(sumBonuses(Q::socialInsuranceTotal)));
+        readBonuses(After, Q::payAfterSocialInsurance);
+        Text156.setText(num::formatAmount(sumBonuses(Q::payAfterSocialInsurance)));
+        readBonuses(Tax, Q::withholdingTax);
+        int32_t tax = sumBonuses(Q::withholdingTax);
+        Text158.setText(num::formatAmount(tax));
+        Text160.setText(num::formatAmount(tax));
+        readBonuses(Dependants, Q::dependantCount);
+        pushYearTotal("Text23", total, Q::pay);
+        pushYearTotal("Text24", total, Q::withholdingTax);
+    } catch (const RtError &e) {
+        msgBox(e.description(), ui::MbExclamation, "賞与合計");
+    }
+}
+
+// ---- Clearing ----
+
+// Blanks exactly what the load fills.
+void Form2::Command3_Click() {
+    for (int row = 1; row <= LedgerRow::count; ++row) {
+        for (Column c : {Pay, Social, After, Tax, Tax2})
+            box(row, c).clear();
+        if (!isTotalRow(row)) {
+            box(row, Day).clear();
+            box(row, Dependants).clear();
+        }
+    }
+    for (ui::TextBox *b : {&Text127, &Text136, &Text145})
+        b->clear();
+}
+
+void Form2::clearMonthRow(int month) {
+    for (int c = Day; c <= Tax2; ++c)
+        box(month, Column(c)).clear();
+}
+
+void Form2::Command47_Click() {
+    clearMonthRow(1);
+}
+void Form2::Command46_Click() {
+    clearMonthRow(2);
+}
+void Form2::Command45_Click() {
+    clearMonthRow(3);
+}
+void Form2::Command44_Click() {
+    clearMonthRow(4);
+}
+void Form2::Command43_Click() {
+    clearMonthRow(5);
+}
+void Form2::Command42_Click() {
+    clearMonthRow(6);
+}
+void Form2::Command41_Click() {
+    clearMonthRow(7);
+}
+void Form2::Command40_Click() {
+    clearMonthRow(8);
+}
+void Form2::Command39_Click() {
+    clearMonthRow(9);
+}
+void Form2::Command38_Click() {
+    clearMonthRow(10);
+}
+void Form2::Command23_Click() {
+    clearMonthRow(11);
+}
+void Form2::Command5_Click() {
+    clearMonthRow(12);
+}
+
+// ---- Pay-day presets ----
+
+// Each press moves the counter on by one, 1 to 9 and round again.
+void Form2::Command60_Click() {
+    int64_t n = int64_t(num::readLongOr0(Text2.text())) + 1;
+    if (n == 10) n = 1; // 9 presets, then round again
+    Text2.setText(num::dec(n));
+    if (n < 1 || n > 9) return;
+    for (int month = 1; month <= 12; ++month)
+        box(month, Day).setText(dayPreset(int(n), month));
+}
+
+// ---- End ----
+
+void Form2::Command37_Click() {
+    endProgram();
+}
+
+// ---- Enter in a pay box runs that row's calculation ----
+
+void Form2::Text12_KeyPress(int &k) {
+    if (k == 13) Command1.press();
+}
+void Form2::Text21_KeyPress(int &k) {
+    if (k == 13) Command6.press();
+}
+void Form2::Text30_KeyPress(int &k) {
+    if (k == 13) Command7.press();
+}
+void Form2::Text39_KeyPress(int &k) {
+    if (k == 13) Command8.press();
+}
+void Form2::Text48_KeyPress(int &k) {
+    if (k == 13) Command9.press();
+}
+void Form2::Text57_KeyPress(int &k) {
+    if (k == 13) Command10.press();
+}
+void Form2::Text66_KeyPress(int &k) {
+    if (k == 13) Command11.press();
+}
+void Form2::Text75_KeyPress(int &k) {
+    if (k == 13) Command12.press();
+}
+void Form2::Text84_KeyPress(int &k) {
+    if (k == 13) Command13.press();
+}
+void Form2::Text93_KeyPress(int &k) {
+    if (k == 13) Command14.press();
+}
+void Form2::Text102_KeyPress(int &k) {
+    if (k == 13) Command15.press();
+}
+void Form2::Text111_KeyPress(int &k) {
+    if (k == 13) Command16.press();
+}
+void Form2::Text129_KeyPress(int &k) {
+    if (k == 13) Command18.press();
+}
+void Form2::Text138_KeyPress(int &k) {
+    if (k == 13) Command19.press();
+}
+void Form2::Text147_KeyPress(int &k) {
+    if (k == 13) Command20.press();
+}

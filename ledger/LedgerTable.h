@@ -1,0 +1,63 @@
+#pragma once
+#include "common/RtError.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+// Rows of a ledger: months 1 to 12, then the totals and the bonuses.
+struct LedgerRow {
+    static constexpr int firstMonth = 1;
+    static constexpr int lastMonth = 12;
+    static constexpr int salaryTotal = 13;
+    static constexpr int bonusTotal = 17;
+    static constexpr int grandTotal = 18;
+    static constexpr int count = 18;
+    // Bonus b (1 to 3).
+    static constexpr int bonus(int b) { return salaryTotal + b; }
+};
+
+enum class LedgerQuantity : int {
+    pay = 1,
+    socialInsuranceTotal = 2,
+    payAfterSocialInsurance = 3,
+    withholdingTax = 4,
+    dependantCount = 5,
+};
+
+// Whole-yen amounts (and head counts) by employee number, row and quantity. Indexed by the
+// employee number alone: the same number in two companies shares one slot, so a slot is only
+// trusted right after it was loaded or computed for the current employee.
+class LedgerTable {
+  public:
+    static constexpr int maxEmployee = 999;
+    static constexpr int quantities = 5;
+
+    static bool holds(int64_t employee) { return employee >= 0 && employee <= maxEmployee; }
+
+    // An index outside the table is a runtime error, as in any array access.
+    int32_t &at(int64_t employee, int row, LedgerQuantity q) {
+        return cells_[index(employee, row, q)];
+    }
+    int32_t at(int64_t employee, int row, LedgerQuantity q) const {
+        return cells_[index(employee, row, q)];
+    }
+
+    // Every row and quantity of one employee back to 0.
+    void clearSlot(int64_t employee) {
+        size_t first = index(employee, 1, LedgerQuantity::pay);
+        std::fill_n(cells_.begin() + first, LedgerRow::count * quantities, 0);
+    }
+
+  private:
+    static size_t index(int64_t employee, int row, LedgerQuantity q) {
+        int quantity = static_cast<int>(q);
+        if (!holds(employee) || row < 1 || row > LedgerRow::count || quantity < 1 ||
+            quantity > quantities)
+            rt::raise(rt::Err::OutOfRange);
+        return (size_t(employee) * LedgerRow::count + size_t(row - 1)) * quantities +
+               size_t(quantity - 1);
+    }
+    std::vector<int32_t> cells_ =
+        std::vector<int32_t>((maxEmployee + 1) * LedgerRow::count * quantities);
+};
