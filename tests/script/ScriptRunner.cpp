@@ -159,7 +159,8 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
     if (!started_) start();
 
     bool acts = cmd == "push" || cmd == "check" || cmd == "select" || cmd == "press" ||
-                cmd == "key" || cmd == "pick" || cmd == "close";
+                cmd == "key" || cmd == "pick" || cmd == "close" || cmd == "show" ||
+                cmd == "hide";
     if (acts && platform.ended) fail("the program has ended");
     auto act = [&](auto &&f) {
         try {
@@ -203,6 +204,9 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         int i = toInt(t[2]);
         if (i < 0 || i >= int(l.items().size())) fail("no item " + t[2] + " in " + t[1]);
         act([&] { l.pick(i); });
+    } else if (cmd == "show" || cmd == "hide") {
+        want(2, t);
+        act([&] { cmd == "show" ? app->show(t[1]) : app->hide(t[1]); });
     } else if (cmd == "close") {
         want(2, t);
         ui::Screen &s = app->form(t[1]);
