@@ -46,6 +46,21 @@ const char *const MonthEnds[12] = {"31", "28", "31", "30", "31", "30",
                                    "31", "31", "30", "31", "30", "31"};
 const char *const SameDay[9] = {"", "", "", "25", "20", "15", "10", "5", "1"};
 
+const char *const CalculateTitle = "計算実行";
+const char *const LedgerTitle = "源泉徴収簿";
+const char *const ResetTitle = "源泉徴収簿データ削除";
+
+// A typed amount: empty or not a number counts as 0, but a number beyond the 32-bit range is
+// refused rather than quietly taken as 0.
+int32_t readAmountOr0(const std::string &text) {
+    try {
+        return num::readLong(text);
+    } catch (const RtError &e) {
+        if (e.code == rt::Err::Overflow) throw;
+        return 0;
+    }
+}
+
 std::string dayPreset(int preset, int month) {
     if (preset == 1) return MonthEnds[month - 1];
     if (preset == 2) return month == 2 ? "28" : "30";
@@ -165,6 +180,34 @@ Form2::Form2(ui::App &app)
     onClick(Command39, &Form2::Command39_Click);
     onClick(Command38, &Form2::Command38_Click);
     onClick(Command5, &Form2::Command5_Click);
+    onClick(Command59, &Form2::Command59_Click);
+    onClick(Command1, &Form2::Command1_Click);
+    onClick(Command6, &Form2::Command6_Click);
+    onClick(Command7, &Form2::Command7_Click);
+    onClick(Command8, &Form2::Command8_Click);
+    onClick(Command9, &Form2::Command9_Click);
+    onClick(Command10, &Form2::Command10_Click);
+    onClick(Command11, &Form2::Command11_Click);
+    onClick(Command12, &Form2::Command12_Click);
+    onClick(Command13, &Form2::Command13_Click);
+    onClick(Command14, &Form2::Command14_Click);
+    onClick(Command15, &Form2::Command15_Click);
+    onClick(Command16, &Form2::Command16_Click);
+    onClick(Command18, &Form2::Command18_Click);
+    onClick(Command19, &Form2::Command19_Click);
+    onClick(Command20, &Form2::Command20_Click);
+    onClick(Command24, &Form2::Command24_Click);
+    onClick(Command25, &Form2::Command25_Click);
+    onClick(Command26, &Form2::Command26_Click);
+    onClick(Command27, &Form2::Command27_Click);
+    onClick(Command28, &Form2::Command28_Click);
+    onClick(Command29, &Form2::Command29_Click);
+    onClick(Command30, &Form2::Command30_Click);
+    onClick(Command31, &Form2::Command31_Click);
+    onClick(Command32, &Form2::Command32_Click);
+    onClick(Command33, &Form2::Command33_Click);
+    onClick(Command34, &Form2::Command34_Click);
+    onClick(Command35, &Form2::Command35_Click);
     onKey(Text12, &Form2::Text12_KeyPress);
     onKey(Text21, &Form2::Text21_KeyPress);
     onKey(Text30, &Form2::Text30_KeyPress);
@@ -380,6 +423,7 @@ void Form2::Command17_Click() {
         msgBox(e.description(), ui::MbExclamation, "給与合計");
         return;
     }
+    ++salaryTotalsCompleted_;
     Command22.press();
 }
 
@@ -537,4 +581,223 @@ void Form2::Text138_KeyPress(int &k) {
 }
 void Form2::Text147_KeyPress(int &k) {
     if (k == 13) Command20.press();
+}
+
+// ---- Month and bonus calculation buttons ----
+
+// The company and employee of the screen, from its own boxes. Without a readable employee
+// inside the table nothing can be stored, so the caller ends quietly.
+bool Form2::takeKeys() {
+    try {
+        ledgerCompanyCode = num::readLong(Text161.text());
+        int32_t employee = num::readLong(Text162.text());
+        if (!LedgerTable::holds(employee)) return false;
+        ledgerEmployeeNumber = employee;
+        return true;
+    } catch (const RtError &) {
+        return false;
+    }
+}
+
+// Stores the typed pay of a row as its pay. A pay beyond the amount range is refused with a
+// message: storing 0 instead would lose the month without a word.
+bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
+    try {
+        pay = readAmountOr0(payBox.text());
+    } catch (const RtError &e) {
+        msgBox(e.description(), ui::MbExclamation, CalculateTitle);
+        return false;
+    }
+    ledgerTable.at(ledgerEmployeeNumber, row, Q::pay) = pay;
+    return true;
+}
+
+// Hands the month's pay to the monthly calculation; the calculation writes the row back and
+// runs the totals and the save.
+void Form2::calculateMonth(int month) {
+    if (!takeKeys()) return;
+    int32_t pay = 0;
+    if (!takePay(box(month, Pay), month, pay)) return;
+    app.press("Form8", "Command7");
+    app.show("Form8");
+    app.push("Form8", "Label3", num::formatAmount(pay));
+    app.push("Form8", "Text3", num::dec(month));
+    ledgerYearTag = Text10.text();
+    app.push("Form8", "Text11", ledgerYearTag);
+    app.push("Form8", "Text161", num::dec(ledgerCompanyCode));
+    app.push("Form8", "Text162", num::dec(ledgerEmployeeNumber));
+}
+
+// The bonus screen knows no employee: it writes into whichever one this screen shows.
+void Form2::calculateBonus(int bonus) {
+    if (!takeKeys()) return;
+    int32_t amount = 0;
+    if (!takePay(box(LedgerRow::bonus(bonus), Pay), LedgerRow::bonus(bonus), amount)) return;
+    app.press("Form9", "Command10");
+    app.show("Form9");
+    app.push("Form9", "Label3", num::formatAmount(amount));
+    app.push("Form9", "Text3", num::dec(bonus));
+    app.push("Form9", "Text28", num::dec(bonus));
+}
+
+void Form2::Command1_Click() {
+    calculateMonth(1);
+}
+void Form2::Command6_Click() {
+    calculateMonth(2);
+}
+void Form2::Command7_Click() {
+    calculateMonth(3);
+}
+void Form2::Command8_Click() {
+    calculateMonth(4);
+}
+void Form2::Command9_Click() {
+    calculateMonth(5);
+}
+void Form2::Command10_Click() {
+    calculateMonth(6);
+}
+void Form2::Command11_Click() {
+    calculateMonth(7);
+}
+void Form2::Command12_Click() {
+    calculateMonth(8);
+}
+void Form2::Command13_Click() {
+    calculateMonth(9);
+}
+void Form2::Command14_Click() {
+    calculateMonth(10);
+}
+void Form2::Command15_Click() {
+    calculateMonth(11);
+}
+void Form2::Command16_Click() {
+    calculateMonth(12);
+}
+void Form2::Command18_Click() {
+    calculateBonus(1);
+}
+void Form2::Command19_Click() {
+    calculateBonus(2);
+}
+void Form2::Command20_Click() {
+    calculateBonus(3);
+}
+
+// ---- Copying a month forward ----
+
+// Month n's figures as the table holds them go into every later month, then the totals and
+// the save. Month 1 takes its after-insurance figure from the box first, month 3 its pay;
+// months 2 to 11 show their own figures from the table again (month 3 and 7 to 11 the pay
+// too), so a hand edit there is replaced before the totals read the boxes back.
+void Form2::CopyMonthForward(int n) {
+    const int e = ledgerEmployeeNumber;
+    if (!LedgerTable::holds(e)) return;
+
+    // The boxes read first, so that a refused figure leaves everything as it was.
+    int32_t typedPay = 0, typedAfter = 0;
+    try {
+        if (n == 3) typedPay = readAmountOr0(Text30.text());
+        if (n == 1) typedAfter = readAmountOr0(Text14.text());
+    } catch (const RtError &err) {
+        msgBox(err.description(), ui::MbExclamation, LedgerTitle);
+        return;
+    }
+    const bool ownPay = n == 3 || n >= 7;
+    const bool ownFigures = n >= 2;
+
+    auto copy = [&](Q q, Column c, bool own) {
+        for (int m = n + 1; m <= 12; ++m)
+            ledgerTable.at(e, m, q) = ledgerTable.at(e, n, q);
+        for (int m = own ? n : n + 1; m <= 12; ++m)
+            box(m, c).setText(num::formatAmount(ledgerTable.at(e, m, q)));
+    };
+    if (n == 3) ledgerTable.at(e, 3, Q::pay) = typedPay;
+    copy(Q::pay, Pay, ownPay);
+    copy(Q::socialInsuranceTotal, Social, ownFigures);
+    if (n == 1) ledgerTable.at(e, 1, Q::payAfterSocialInsurance) = typedAfter;
+    copy(Q::payAfterSocialInsurance, After, ownFigures);
+    copy(Q::withholdingTax, Tax, ownFigures);
+    copy(Q::dependantCount, Dependants, ownFigures);
+    for (int m = ownFigures ? n : n + 1; m <= 12; ++m)
+        box(m, Tax2).setText(num::formatAmount(ledgerTable.at(e, m, Q::withholdingTax)));
+
+    // When the totals fail (a year beyond the amount range) the file keeps its last good
+    // state rather than months that no longer add up to its total.
+    const int before = salaryTotalsCompleted_;
+    Command17.press();
+    if (salaryTotalsCompleted_ != before) Command22.press();
+}
+
+void Form2::Command24_Click() {
+    CopyMonthForward(1);
+}
+void Form2::Command25_Click() {
+    CopyMonthForward(2);
+}
+void Form2::Command26_Click() {
+    CopyMonthForward(3);
+}
+void Form2::Command27_Click() {
+    CopyMonthForward(4);
+}
+void Form2::Command28_Click() {
+    CopyMonthForward(5);
+}
+void Form2::Command29_Click() {
+    CopyMonthForward(6);
+}
+void Form2::Command30_Click() {
+    CopyMonthForward(7);
+}
+void Form2::Command31_Click() {
+    CopyMonthForward(8);
+}
+void Form2::Command32_Click() {
+    CopyMonthForward(9);
+}
+void Form2::Command33_Click() {
+    CopyMonthForward(10);
+}
+void Form2::Command34_Click() {
+    CopyMonthForward(11);
+}
+// The last month has nothing to copy into.
+void Form2::Command35_Click() {}
+
+// ---- Data deletion ----
+
+// The ledger becomes zeros through the ordinary roads: month 1 calculated from an empty pay,
+// copied into the whole year, and the three bonuses entered empty. No file is deleted.
+void Form2::Command59_Click() {
+    // Every step works on the chosen employee; without one the calculation screens would
+    // write into whatever employee and month they held last.
+    bool chosen = false;
+    try {
+        num::readLong(Text161.text());
+        chosen = LedgerTable::holds(num::readLong(Text162.text()));
+    } catch (const RtError &) {
+    }
+    if (!chosen) {
+        msgBox("個人が選ばれていません。", ui::MbExclamation, ResetTitle);
+        return;
+    }
+    if (msgBox("本当に源泉徴収簿のデータを削除しますか ？", ui::MbQuestion | ui::MbOkCancel,
+               ResetTitle) != ui::AnswerOk)
+        return;
+    beep();
+    Command3.press();
+    Command1.press();
+    // A month 1 that did not come back (the dependants question cancelled, a record that
+    // could not be written) must not be copied over the year: the reset stops there.
+    const int before = salaryTotalsCompleted_;
+    app.press("Form8", "Command1");
+    if (salaryTotalsCompleted_ == before) return;
+    Command24.press();
+    for (ui::CommandButton *bonus : {&Command18, &Command19, &Command20}) {
+        bonus->press();
+        app.press("Form9", "Command4");
+    }
 }

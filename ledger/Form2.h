@@ -45,6 +45,37 @@ class Form2 : public ui::Screen {
     void Command23_Click();
     void Command37_Click();
     void Command60_Click();
+    void Command59_Click();
+    // Month calculation buttons, months 1 to 12.
+    void Command1_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Command9_Click();
+    void Command10_Click();
+    void Command11_Click();
+    void Command12_Click();
+    void Command13_Click();
+    void Command14_Click();
+    void Command15_Click();
+    void Command16_Click();
+    // Bonus calculation buttons, bonuses 1 to 3.
+    void Command18_Click();
+    void Command19_Click();
+    void Command20_Click();
+    // Copy buttons, months 1 to 12.
+    void Command24_Click();
+    void Command25_Click();
+    void Command26_Click();
+    void Command27_Click();
+    void Command28_Click();
+    void Command29_Click();
+    void Command30_Click();
+    void Command31_Click();
+    void Command32_Click();
+    void Command33_Click();
+    void Command34_Click();
+    void Command35_Click();
     void Command47_Click();
     void Command46_Click();
     void Command45_Click();
@@ -91,6 +122,15 @@ class Form2 : public ui::Screen {
 
     void clearMonthRow(int month);
     void pushYearTotal(const char *box, int row, LedgerQuantity q);
+    bool takeKeys();
+    bool takePay(ui::TextBox &payBox, int row, int32_t &pay);
+    void calculateMonth(int month);
+    void calculateBonus(int bonus);
+    void CopyMonthForward(int month);
+
+    // Salary totals passes that reached their save; lets a caller tell whether the pass it
+    // pressed went through.
+    int salaryTotalsCompleted_ = 0;
 
   public:
     // Header row.

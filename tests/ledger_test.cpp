@@ -139,6 +139,78 @@ TEST_F(LedgerScreen, EnterInAPayBoxPressesItsRowsButton) {
     EXPECT_TRUE(pressed.empty());
 }
 
+// "日": nine presets in turn, then round again; only the twelve pay-day boxes change.
+TEST_F(LedgerScreen, DayButtonCyclesTheNinePresets) {
+    Form2 &f = app.form<Form2>();
+    f.Text127.setText("7");
+    f.Text128.setText("10");
+    using Days = std::vector<std::string>;
+    const Days monthEnds = {"31", "28", "31", "30", "31", "30", "31", "31", "30", "31", "30", "31"};
+    auto all = [](const char *d) { return Days(12, d); };
+    Days thirty = all("30");
+    thirty[1] = "28";
+    const std::pair<const char *, Days> presses[] = {
+        {"1", monthEnds}, {"2", thirty},    {"3", all("25")}, {"4", all("20")},
+        {"5", all("15")}, {"6", all("10")}, {"7", all("5")},  {"8", all("1")},
+        {"9", all("")},   {"1", monthEnds}, {"2", thirty}};
+    int n = 0;
+    for (const auto &[counter, days] : presses) {
+        SCOPED_TRACE(++n);
+        f.Command60.press();
+        EXPECT_EQ(f.Text2.text(), counter);
+        for (int m = 1; m <= 12; ++m)
+            EXPECT_EQ(f.box(m, Form2::Day).text(), days[m - 1]) << "month " << m;
+    }
+    EXPECT_EQ(f.Text127.text(), "7");
+    EXPECT_EQ(f.Text128.text(), "10");
+    // A counter that holds no number counts as 0.
+    f.Text2.setText("x");
+    f.Command60.press();
+    EXPECT_EQ(f.Text2.text(), "1");
+    EXPECT_EQ(f.Text20.text(), "28");
+}
+
+// A month button stores the typed pay in the employee's slot and hands the month over; without
+// an employee inside the table it does nothing at all.
+TEST_F(LedgerScreen, MonthButtonStoresThePayOnlyForAChosenEmployee) {
+    Form2 &f = app.form<Form2>();
+    f.Text10.setText("H19");
+    f.Text39.setText("250,000");
+    for (const char *employee : {"", "x", "1000", "-1"}) {
+        SCOPED_TRACE(employee);
+        f.Text161.setText("1");
+        f.Text162.setText(employee);
+        f.Command8.press();
+        EXPECT_FALSE(app.exists("Form8"));
+        EXPECT_EQ(f.ledgerEmployeeNumber, 0);
+        EXPECT_EQ(f.ledgerTable.at(0, 4, Q::pay), 0);
+    }
+    f.Text162.setText("5");
+    f.Command8.press();
+    EXPECT_EQ(f.ledgerTable.at(5, 4, Q::pay), 250000);
+    EXPECT_EQ(f.ledgerEmployeeNumber, 5);
+    EXPECT_EQ(f.ledgerYearTag, "H19");
+    EXPECT_TRUE(app.form("Form8").shown());
+    // Pressed again, the second reading counts.
+    f.Text39.setText("12.5");
+    f.Command8.press();
+    EXPECT_EQ(f.ledgerTable.at(5, 4, Q::pay), 12);
+    EXPECT_EQ(app.form("Form8").control("Label3").valueText(), "12");
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+// The employee slot outside the table (a failed save leaves it there): the copy does nothing.
+TEST_F(LedgerScreen, CopyWithoutAnEmployeeSlotDoesNothing) {
+    Form2 &f = app.form<Form2>();
+    f.ledgerEmployeeNumber = 1000;
+    f.Text12.setText("1");
+    f.Command24.press();
+    f.Command30.press();
+    EXPECT_EQ(f.Text21.text(), "");
+    EXPECT_EQ(f.Text120.text(), "");
+    EXPECT_TRUE(platform.messages.empty());
+}
+
 // The employee screen's status choice sets the own deduction on the dependants screen.
 TEST_F(LedgerScreen, OwnConditionChoicesSetCaptionsAndAmounts) {
     Form5 &f = app.form<Form5>();
