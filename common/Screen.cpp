@@ -35,21 +35,22 @@ void Control::setCaption(const std::string &c) {
     changed();
 }
 
-void Control::keyPress(int keyAscii) {
+int Control::keyPress(int keyAscii) {
     Screen &s = screen;
     if (keyAscii == 13 && s.defaultButton && kind != Kind::Command) {
         s.defaultButton->press();
-        return;
+        return 0;
     }
     if (keyAscii == 27 && s.cancelButton) {
         s.cancelButton->press();
-        return;
+        return 0;
     }
     if (kind == Kind::Command && keyAscii == 13) {
         static_cast<CommandButton *>(this)->press();
-        return;
+        return 0;
     }
     if (onKeyPress) onKeyPress(keyAscii);
+    return keyAscii;
 }
 
 void Control::setFocus() {

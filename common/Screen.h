@@ -70,8 +70,9 @@ class Control {
     virtual std::string valueText() const { return caption_; }
     virtual void pushText(const std::string &t) { setCaption(t); }
 
-    // Key press from the keyboard: the screen's default and cancel buttons first.
-    void keyPress(int keyAscii);
+    // Key press from the keyboard: the screen's default and cancel buttons first. Returns the
+    // key the control should go on to receive: 0 when a button took it or a handler cleared it.
+    int keyPress(int keyAscii);
     void setFocus();
 
   protected:

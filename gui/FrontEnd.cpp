@@ -1,0 +1,105 @@
+#include "gui/FrontEnd.h"
+#include "common/Platform.h"
+#include "common/RtError.h"
+#include "gui/ScreenWindow.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+
+FrontEnd::~FrontEnd() {
+    for (auto &[s, w] : windows_)
+        delete w;
+    for (auto &w : retired_)
+        delete w.data();
+}
+
+ScreenWindow *FrontEnd::window(const ui::Screen &s) const {
+    auto it = windows_.find(&s);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+bool FrontEnd::anyShown() const {
+    for (auto &[s, w] : windows_)
+        if (s->shown()) return true;
+    return false;
+}
+
+bool FrontEnd::call(const std::function<void()> &step, QWidget *parent) {
+    if (ended_) return false;
+    QString problem;
+    bool done = false;
+    ++depth_;
+    try {
+        step();
+        done = true;
+    } catch (const ui::ProgramEnded &) {
+        --depth_;
+        end();
+        return false;
+    } catch (const rt::RtError &e) {
+        problem = QStringLiteral("実行時エラー '%1':\n\n%2")
+                      .arg(e.number())
+                      .arg(QString::fromStdString(e.description()));
+    } catch (const std::exception &e) {
+        problem = QString::fromStdString(e.what());
+    } catch (...) {
+        problem = QStringLiteral("予期しないエラーが発生しました。");
+    }
+    --depth_;
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "nencho: %s\n", problem.toLocal8Bit().constData());
+        QMessageBox::critical(parent && parent->isVisible() ? parent : nullptr,
+                              QApplication::applicationName(), problem);
+    }
+    // A program without a window left could never be used or closed again.
+    if (depth_ == 0 && !ended_ && !anyShown()) {
+        end();
+        return false;
+    }
+    return done;
+}
+
+void FrontEnd::end() {
+    if (ended_) return;
+    ended_ = true;
+    for (auto &[s, w] : windows_)
+        w->hide();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Ended from inside a dialog of another step: nothing more of that step may run.
+    if (depth_ > 0) std::_Exit(0);
+    QCoreApplication::exit(0);
+}
+
+void FrontEnd::screenCreated(ui::Screen &s) {
+    if (window(s)) return;
+    windows_[&s] = new ScreenWindow(s, *this);
+}
+
+void FrontEnd::screenDestroyed(ui::Screen &s) {
+    ScreenWindow *w = window(s);
+    if (!w) return;
+    windows_.erase(&s);
+    w->detach();
+    // Its own button may still be on the stack: the window goes once the event is over.
+    retired_.emplace_back(w);
+    w->deleteLater();
+}
+
+void FrontEnd::screenVisibility(ui::Screen &s) {
+    if (ScreenWindow *w = window(s)) w->syncVisibility();
+}
+
+void FrontEnd::screenCaption(ui::Screen &s) {
+    if (ScreenWindow *w = window(s)) w->syncWindow();
+}
+
+void FrontEnd::controlChanged(ui::Control &c) {
+    if (ScreenWindow *w = window(c.screen)) w->syncControl(c);
+}
+
+void FrontEnd::focusRequested(ui::Control &c) {
+    if (ScreenWindow *w = window(c.screen)) w->focusControl(c);
+}

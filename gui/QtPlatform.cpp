@@ -1,0 +1,161 @@
+#include "gui/QtPlatform.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+QString qs(const std::string &s) {
+    return QString::fromStdString(s);
+}
+
+// Dialogs belong to the window the user is working in.
+QWidget *dialogParent() {
+    if (QWidget *w = QApplication::activeWindow()) return w;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+QString titleOr(const std::string &title) {
+    return title.empty() ? QApplication::applicationName() : qs(title);
+}
+
+// Button sets of the style number (style & 7) and the answer numbers they give back.
+struct Answer {
+    QMessageBox::StandardButton button;
+    int code;
+};
+
+std::vector<Answer> buttonsFor(int style) {
+    using B = QMessageBox;
+    switch (style & 7) {
+    case 1:
+        return {{B::Ok, 1}, {B::Cancel, 2}};
+    case 2:
+        return {{B::Abort, 3}, {B::Retry, 4}, {B::Ignore, 5}};
+    case 3:
+        return {{B::Yes, 6}, {B::No, 7}, {B::Cancel, 2}};
+    case 4:
+        return {{B::Yes, 6}, {B::No, 7}};
+    case 5:
+        return {{B::Retry, 4}, {B::Cancel, 2}};
+    default:
+        return {{B::Ok, 1}};
+    }
+}
+
+QMessageBox::Icon iconFor(int style) {
+    switch (style & 0x70) {
+    case 16:
+        return QMessageBox::Critical;
+    case 32:
+        return QMessageBox::Question;
+    case 48:
+        return QMessageBox::Warning;
+    case 64:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+int QtPlatform::msgBox(const std::string &prompt, int style, const std::string &title) {
+    QMessageBox box(iconFor(style), titleOr(title), qs(prompt), QMessageBox::NoButton,
+                    dialogParent());
+    box.setWindowModality(Qt::ApplicationModal);
+    auto answers = buttonsFor(style);
+    QMessageBox::StandardButtons set;
+    for (auto &a : answers)
+        set |= a.button;
+    box.setStandardButtons(set);
+    // Styles 256 and 512 make the second or third button the default one.
+    size_t def = size_t((style >> 8) & 3);
+    box.setDefaultButton(answers[def < answers.size() ? def : 0].button);
+    // A box with Cancel answers Esc and the close box with it; an OK-only box with OK.
+    for (auto &a : answers)
+        if (a.code == 2) box.setEscapeButton(a.button);
+    if (answers.size() == 1) box.setEscapeButton(answers[0].button);
+    box.exec();
+    auto *clicked = box.clickedButton();
+    for (auto &a : answers)
+        if (clicked && box.standardButton(clicked) == a.button) return a.code;
+    // Closed without a button on a box that has no way out but its buttons.
+    for (auto &a : answers)
+        if (a.code == 2) return 2;
+    return answers.front().code;
+}
+
+std::string QtPlatform::inputBox(const std::string &prompt, const std::string &title,
+                                 const std::string &initial) {
+    QInputDialog dlg(dialogParent());
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.setWindowTitle(titleOr(title));
+    dlg.setLabelText(qs(prompt));
+    dlg.setInputMode(QInputDialog::TextInput);
+    dlg.setTextValue(qs(initial));
+    if (dlg.exec() != QDialog::Accepted) return {};
+    return dlg.textValue().toStdString();
+}
+
+void QtPlatform::beep() {
+    QApplication::beep();
+}
+
+void QtPlatform::endProgram() {
+    QCoreApplication::exit(0);
+}
+
+void QtPlatform::sendTab() {
+    QWidget *w = QApplication::focusWidget();
+    if (!w) return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QCoreApplication::sendEvent(w, &release);
+}
+
+bool QtPlatform::openLink(const std::string &target) {
+    QString t = qs(target).trimmed();
+    if (t.isEmpty()) return false;
+    QUrl url(t, QUrl::StrictMode);
+    if (url.scheme().isEmpty() || !url.isValid()) {
+        // A bare mail address opens a new mail; anything else is taken as a web address.
+        url = t.contains(u'@') && !t.contains(u'/') ? QUrl(QStringLiteral("mailto:") + t)
+                                                    : QUrl::fromUserInput(t);
+    }
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+std::vector<std::string> QtPlatform::printers() {
+    std::vector<std::string> out;
+    for (const QString &n : QPrinterInfo::availablePrinterNames())
+        out.push_back(n.toStdString());
+    return out;
+}
+
+std::string QtPlatform::defaultPrinter() {
+    return QPrinterInfo::defaultPrinterName().toStdString();
+}
+
+bool QtPlatform::setDefaultPrinter(const std::string &name) {
+    if (name.empty()) return false;
+    QProcess p;
+    p.start(QStringLiteral("lpoptions"), {QStringLiteral("-d"), qs(name)});
+    if (!p.waitForStarted(5000)) return false;
+    if (!p.waitForFinished(15000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "common/Platform.h"
+
+// The machine as the screens see it, with Qt's dialogs, the desktop's link handler and the
+// CUPS printers.
+class QtPlatform : public ui::Platform {
+  public:
+    int msgBox(const std::string &prompt, int style, const std::string &title) override;
+    std::string inputBox(const std::string &prompt, const std::string &title,
+                         const std::string &initial) override;
+    void beep() override;
+    void endProgram() override;
+    void sendTab() override;
+    bool openLink(const std::string &target) override;
+    std::vector<std::string> printers() override;
+    std::string defaultPrinter() override;
+    bool setDefaultPrinter(const std::string &name) override;
+};

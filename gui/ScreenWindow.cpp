@@ -1,0 +1,603 @@
+#include "gui/ScreenWindow.h"
+#include "common/Drive.h"
+#include "gui/Fonts.h"
+#include "gui/FrontEnd.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <algorithm>
+
+namespace {
+
+QString qs(const std::string &s) {
+    return QString::fromStdString(s);
+}
+
+QColor colour(int rgb) {
+    return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+}
+
+Qt::Alignment horizontal(ui::Align a) {
+    switch (a) {
+    case ui::Align::Right:
+        return Qt::AlignRight;
+    case ui::Align::Center:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+// Multi-line boxes hold CR LF line ends in the model, as the data files do.
+QString toDisplay(const std::string &s) {
+    return qs(s).replace(QStringLiteral("\r\n"), "\n");
+}
+std::string toModel(const QString &s) {
+    QString t = s;
+    return t.replace(u'\n', QStringLiteral("\r\n")).toStdString();
+}
+
+// Option buttons and check boxes change state only when the model says so: the model
+// deselects an option's peers and decides whether a check box's value changes.
+class ModelRadio : public QRadioButton {
+  public:
+    using QRadioButton::QRadioButton;
+
+  protected:
+    void nextCheckState() override {}
+};
+
+class ModelCheck : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    void nextCheckState() override {}
+};
+
+// Removable media come and go: the list is read again whenever it is opened.
+class DriveCombo : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+    void showPopup() override {
+        if (beforePopup) beforePopup();
+        QComboBox::showPopup();
+    }
+};
+
+int selectedRow(const QListWidget *l) {
+    const auto items = l->selectedItems();
+    return items.isEmpty() ? -1 : l->row(items.front());
+}
+
+// Remembers which row was current when a mouse button went down in a list, so that a click
+// on the row already chosen can be told from one that changed it.
+class PressWatcher : public QObject {
+  public:
+    PressWatcher(QListWidget *list) : QObject(list), list_(list) {}
+    int rowAtPress = -1;
+
+  protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::MouseButtonPress) rowAtPress = selectedRow(list_);
+        return false;
+    }
+
+  private:
+    QListWidget *list_;
+};
+
+int keyCodeOf(const QKeyEvent *e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Backspace:
+        return 8;
+    default:
+        break;
+    }
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return -1;
+    const QString t = e->text();
+    if (t.size() != 1) return -1;
+    const QChar ch = t.front();
+    if (ch.unicode() < 32 || ch.unicode() == 127 || ch.isSurrogate()) return -1;
+    return ch.unicode();
+}
+
+int qtKeyFor(int code) {
+    switch (code) {
+    case 13:
+        return Qt::Key_Return;
+    case 27:
+        return Qt::Key_Escape;
+    case 8:
+        return Qt::Key_Backspace;
+    default:
+        return code < 128 ? QChar(code).toUpper().unicode() : int(Qt::Key_unknown);
+    }
+}
+
+void fillDrives(QComboBox *box, const std::string &current) {
+    box->clear();
+    int chosen = -1;
+    for (const auto &d : drive::DriveMap::instance().drives()) {
+        const std::string letter = std::string(1, d.letter) + ":";
+        QString text = qs(letter);
+        if (!d.label.empty()) text += QStringLiteral(" [%1]").arg(qs(d.label));
+        box->addItem(text, qs(letter));
+        if (letter == current) chosen = box->count() - 1;
+    }
+    if (chosen < 0 && !current.empty()) {
+        box->addItem(qs(current), qs(current));
+        chosen = box->count() - 1;
+    }
+    box->setCurrentIndex(chosen);
+}
+
+} // namespace
+
+ScreenWindow::ScreenWindow(ui::Screen &screen, FrontEnd &front)
+    : QWidget(nullptr), screen_(&screen), front_(front) {
+    setObjectName(qs(screen.name));
+    setAutoFillBackground(true);
+    for (auto &c : screen.controls())
+        widgetFor(*c);
+    orderTabs();
+    if (screen.defaultButton)
+        if (auto *b = qobject_cast<QPushButton *>(widgets_[screen.defaultButton]))
+            b->setDefault(true);
+    syncWindow();
+}
+
+ScreenWindow::~ScreenWindow() {
+    // The controls go while this window is still whole: their last signals find it detached.
+    screen_ = nullptr;
+    ++syncing_;
+    const auto children = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(children);
+}
+
+void ScreenWindow::detach() {
+    screen_ = nullptr;
+    hide();
+}
+
+void ScreenWindow::syncWindow() {
+    if (!screen_) return;
+    setWindowTitle(qs(screen_->caption()));
+    setFixedSize(screen_->width, screen_->height);
+    QPalette pal;
+    if (screen_->back >= 0) pal.setColor(QPalette::Window, colour(screen_->back));
+    setPalette(pal);
+}
+
+void ScreenWindow::syncVisibility() {
+    if (!screen_) return;
+    if (!screen_->shown()) {
+        hide();
+        return;
+    }
+    if (!placed_) {
+        // First showing: centred on the screen the user works on.
+        placed_ = true;
+        if (QScreen *sc = QGuiApplication::primaryScreen()) {
+            QRect area = sc->availableGeometry();
+            move(area.center() - QPoint(screen_->width / 2, screen_->height / 2));
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void ScreenWindow::focusControl(ui::Control &c) {
+    if (!screen_) return;
+    if (QWidget *w = widgetFor(c)) w->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *ScreenWindow::parentFor(const ui::Control &c) {
+    if (c.look.frame.empty() || c.look.frame == c.name) return this;
+    ui::Control *f = screen_->find(c.look.frame);
+    if (!f || f->kind != ui::Kind::Frame) return this;
+    QWidget *w = widgetFor(*f);
+    return w ? w : this;
+}
+
+QWidget *ScreenWindow::widgetFor(ui::Control &c) {
+    auto it = widgets_.find(&c);
+    if (it != widgets_.end()) return it->second;
+    if (!screen_) return nullptr;
+    widgets_[&c] = nullptr; // a frame that names itself through others stops here
+    QWidget *w = create(c);
+    widgets_[&c] = w;
+    controls_[w] = &c;
+    w->setObjectName(qs(c.name));
+    w->installEventFilter(this);
+    connectUser(c, w);
+    ++syncing_;
+    applyLook(c, w);
+    applyValue(c, w);
+    --syncing_;
+    return w;
+}
+
+QWidget *ScreenWindow::create(ui::Control &c) {
+    QWidget *parent = parentFor(c);
+    switch (c.kind) {
+    case ui::Kind::Text:
+        if (c.look.multiline) {
+            auto *t = new QPlainTextEdit(parent);
+            t->setTabChangesFocus(true);
+            return t;
+        }
+        return new QLineEdit(parent);
+    case ui::Kind::Label: {
+        auto *l = new QLabel(parent);
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+        return l;
+    }
+    case ui::Kind::Command: {
+        auto *b = new QPushButton(parent);
+        b->setAutoDefault(false);
+        return b;
+    }
+    case ui::Kind::Option: {
+        auto *r = new ModelRadio(parent);
+        r->setAutoExclusive(false);
+        QButtonGroup *&g = optionGroups_[c.look.frame];
+        if (!g) {
+            g = new QButtonGroup(this);
+            g->setExclusive(false);
+        }
+        g->addButton(r);
+        return r;
+    }
+    case ui::Kind::Check:
+        return new ModelCheck(parent);
+    case ui::Kind::List: {
+        auto *l = new QListWidget(parent);
+        l->setSelectionMode(QAbstractItemView::SingleSelection);
+        return l;
+    }
+    case ui::Kind::Frame:
+        return new QGroupBox(parent);
+    case ui::Kind::Progress: {
+        auto *p = new QProgressBar(parent);
+        p->setTextVisible(false);
+        return p;
+    }
+    case ui::Kind::DriveList: {
+        auto *d = new DriveCombo(parent);
+        d->beforePopup = [this, d, ctl = &c] {
+            ++syncing_;
+            fillDrives(d, static_cast<ui::DriveList *>(ctl)->drive());
+            --syncing_;
+        };
+        return d;
+    }
+    case ui::Kind::Picture: {
+        auto *f = new QFrame(parent);
+        f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        return f;
+    }
+    }
+    return new QWidget(parent);
+}
+
+void ScreenWindow::modelStep(const std::function<void()> &step) {
+    if (!screen_) return;
+    front_.call(step, this);
+}
+
+void ScreenWindow::connectUser(ui::Control &c, QWidget *w) {
+    ui::Control *ctl = &c;
+    auto live = [this] { return screen_ && !syncing_; };
+    switch (c.kind) {
+    case ui::Kind::Text:
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            connect(e, &QLineEdit::textEdited, this, [=, this](const QString &t) {
+                if (live())
+                    modelStep([&] { static_cast<ui::TextBox *>(ctl)->setText(t.toStdString()); });
+            });
+        } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
+            connect(p, &QPlainTextEdit::textChanged, this, [=, this] {
+                if (live())
+                    modelStep([&] {
+                        static_cast<ui::TextBox *>(ctl)->setText(toModel(p->toPlainText()));
+                    });
+            });
+        }
+        break;
+    case ui::Kind::Command:
+        connect(static_cast<QPushButton *>(w), &QPushButton::clicked, this, [=, this] {
+            if (live()) modelStep([&] { static_cast<ui::CommandButton *>(ctl)->press(); });
+        });
+        break;
+    case ui::Kind::Option:
+        connect(static_cast<QAbstractButton *>(w), &QAbstractButton::clicked, this, [=, this] {
+            if (live()) modelStep([&] { static_cast<ui::OptionButton *>(ctl)->setValue(true); });
+        });
+        break;
+    case ui::Kind::Check:
+        connect(static_cast<QAbstractButton *>(w), &QAbstractButton::clicked, this, [=, this] {
+            if (!live()) return;
+            modelStep([&] {
+                auto *cb = static_cast<ui::CheckBox *>(ctl);
+                cb->setValue(cb->value() == 0 ? 1 : 0);
+            });
+        });
+        break;
+    case ui::Kind::List: {
+        auto *l = static_cast<QListWidget *>(w);
+        auto *watch = new PressWatcher(l);
+        l->viewport()->installEventFilter(watch);
+        // The chosen row, not the current one: tabbing into a list moves its cursor only.
+        connect(l, &QListWidget::itemSelectionChanged, this, [=, this] {
+            auto *lb = static_cast<ui::ListBox *>(ctl);
+            int row = selectedRow(l);
+            if (live() && row >= 0 && row != lb->listIndex()) modelStep([&] { lb->pick(row); });
+        });
+        // A click on the row already chosen chooses it again.
+        connect(l, &QListWidget::itemClicked, this, [=, this](QListWidgetItem *item) {
+            auto *lb = static_cast<ui::ListBox *>(ctl);
+            int row = l->row(item);
+            if (live() && watch->rowAtPress == row && row == lb->listIndex())
+                modelStep([&] { lb->pick(row); });
+        });
+        break;
+    }
+    case ui::Kind::DriveList: {
+        auto *d = static_cast<QComboBox *>(w);
+        connect(d, &QComboBox::activated, this, [=, this](int i) {
+            std::string letter = d->itemData(i).toString().toStdString();
+            if (live() && !letter.empty())
+                modelStep([&] { static_cast<ui::DriveList *>(ctl)->setDrive(letter); });
+        });
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ScreenWindow::syncControl(ui::Control &c) {
+    if (!screen_) return;
+    QWidget *w = widgetFor(c);
+    if (!w) return;
+    ++syncing_;
+    applyLook(c, w);
+    applyValue(c, w);
+    --syncing_;
+}
+
+void ScreenWindow::applyLook(ui::Control &c, QWidget *w) {
+    const ui::Look &look = c.look;
+    QRect place(c.place.x, c.place.y, c.place.w, c.place.h);
+    if (w->geometry() != place) w->setGeometry(place);
+    QFont f = gui::controlFont(*screen_, c);
+    if (w->font() != f) w->setFont(f);
+
+    // Only the roles the control sets are fixed; the rest follow the window.
+    const QString colours = QStringLiteral("%1/%2").arg(look.fore).arg(look.back);
+    if (w->property("colours").toString() != colours) {
+        w->setProperty("colours", colours);
+        applyColours(c, w);
+    }
+    if (w->testAttribute(Qt::WA_ForceDisabled) == look.enabled) w->setEnabled(look.enabled);
+    if (w->isHidden() == look.visible) w->setVisible(look.visible);
+}
+
+void ScreenWindow::applyColours(ui::Control &c, QWidget *w) {
+    const ui::Look &look = c.look;
+    QPalette pal;
+    if (look.fore >= 0) {
+        for (auto group : {QPalette::Active, QPalette::Inactive})
+            for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                pal.setColor(group, role, colour(look.fore));
+    }
+    const bool box =
+        c.kind == ui::Kind::Text || c.kind == ui::Kind::List || c.kind == ui::Kind::DriveList;
+    if (look.back >= 0) {
+        QColor b = colour(look.back);
+        if (box) {
+            pal.setColor(QPalette::Base, b);
+        } else {
+            pal.setColor(QPalette::Window, b);
+            pal.setColor(QPalette::Button, b);
+        }
+    }
+    w->setPalette(pal);
+    if (!box) w->setAutoFillBackground(look.back >= 0 || c.kind == ui::Kind::Picture);
+}
+
+void ScreenWindow::applyValue(ui::Control &c, QWidget *w) {
+    const QString caption = qs(c.caption());
+    switch (c.kind) {
+    case ui::Kind::Text: {
+        auto &t = static_cast<ui::TextBox &>(c);
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            const QString text = qs(t.text());
+            if (e->text() != text) e->setText(text);
+            e->setReadOnly(c.look.locked);
+            e->setAlignment(horizontal(c.look.align) | Qt::AlignVCenter);
+        } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
+            const QString text = toDisplay(t.text());
+            if (p->toPlainText() != text) p->setPlainText(text);
+            p->setReadOnly(c.look.locked);
+        }
+        break;
+    }
+    case ui::Kind::Label: {
+        auto *l = static_cast<QLabel *>(w);
+        if (l->text() != caption) l->setText(caption);
+        l->setAlignment(horizontal(c.look.align) | Qt::AlignTop);
+        break;
+    }
+    case ui::Kind::Command: {
+        auto *b = static_cast<QPushButton *>(w);
+        if (b->text() != caption) b->setText(caption);
+        break;
+    }
+    case ui::Kind::Option: {
+        auto *r = static_cast<QRadioButton *>(w);
+        if (r->text() != caption) r->setText(caption);
+        r->setChecked(static_cast<ui::OptionButton &>(c).value());
+        break;
+    }
+    case ui::Kind::Check: {
+        auto *b = static_cast<QCheckBox *>(w);
+        if (b->text() != caption) b->setText(caption);
+        int v = static_cast<ui::CheckBox &>(c).value();
+        b->setCheckState(v == 0 ? Qt::Unchecked : v == 1 ? Qt::Checked : Qt::PartiallyChecked);
+        break;
+    }
+    case ui::Kind::List: {
+        auto *l = static_cast<QListWidget *>(w);
+        const auto &items = static_cast<ui::ListBox &>(c).items();
+        // Lists grow one item at a time: append when the shown items are a prefix.
+        int same = 0;
+        int shown = l->count();
+        while (same < shown && same < int(items.size()) && l->item(same)->text() == qs(items[same]))
+            ++same;
+        const QSignalBlocker block(l);
+        if (same < shown) {
+            l->clear();
+            same = 0;
+        }
+        for (int i = same; i < int(items.size()); ++i)
+            l->addItem(qs(items[i]));
+        int index = static_cast<ui::ListBox &>(c).listIndex();
+        if (index >= 0 && index < l->count()) {
+            l->setCurrentRow(index);
+        } else {
+            l->setCurrentRow(-1);
+            l->clearSelection();
+        }
+        break;
+    }
+    case ui::Kind::Frame: {
+        auto *g = static_cast<QGroupBox *>(w);
+        if (g->title() != caption) g->setTitle(caption);
+        break;
+    }
+    case ui::Kind::Progress: {
+        auto *p = static_cast<QProgressBar *>(w);
+        auto &pb = static_cast<ui::ProgressBar &>(c);
+        // An empty range would turn the bar into a busy indicator.
+        const int top = std::max(pb.min + 1, pb.max);
+        p->setRange(pb.min, top);
+        p->setValue(std::clamp(pb.value(), pb.min, top));
+        break;
+    }
+    case ui::Kind::DriveList: {
+        auto *d = static_cast<QComboBox *>(w);
+        const std::string current = static_cast<ui::DriveList &>(c).drive();
+        if (d->currentData().toString().toStdString() != current) fillDrives(d, current);
+        break;
+    }
+    case ui::Kind::Picture:
+        break;
+    }
+}
+
+void ScreenWindow::orderTabs() {
+    std::vector<std::pair<int, QWidget *>> order;
+    for (auto &c : screen_->controls()) {
+        QWidget *w = widgets_[c.get()];
+        if (w && w->focusPolicy() != Qt::NoFocus) order.emplace_back(c->tabIndex, w);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](auto &a, auto &b) { return a.first < b.first; });
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1].second, order[i].second);
+}
+
+ui::Control *ScreenWindow::controlOf(QObject *o) const {
+    auto it = controls_.find(o);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+bool ScreenWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (!screen_) return false;
+    ui::Control *c = controlOf(watched);
+    if (!c) return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        screen_->focused = c;
+        return false;
+    case QEvent::KeyPress:
+        if (forwarding_) return false;
+        return deliverKey(*c, static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
+    default:
+        return false;
+    }
+}
+
+// The control's key-press rules run before the widget sees the key; what they leave of the
+// key is what the widget gets.
+bool ScreenWindow::deliverKey(ui::Control &c, QWidget *w, QKeyEvent *e) {
+    const int code = keyCodeOf(e);
+    if (code < 0) return false;
+    int result = code;
+    QPointer<QWidget> target(w);
+    QPointer<ScreenWindow> self(this);
+    bool done = front_.call([&] { result = c.keyPress(code); }, this);
+    if (!done || !self || !screen_ || !target) return true;
+    if (result == 0) return true;
+    if (result == code) return false;
+    QKeyEvent replaced(QEvent::KeyPress, qtKeyFor(result), Qt::NoModifier,
+                       QString(QChar(char16_t(result))));
+    forwarding_ = true;
+    QCoreApplication::sendEvent(target, &replaced);
+    forwarding_ = false;
+    return true;
+}
+
+void ScreenWindow::keyPressEvent(QKeyEvent *event) {
+    event->ignore();
+    if (!screen_) return;
+    // Keys that a control let pass arrive here too; those were dealt with already.
+    for (QWidget *f = QApplication::focusWidget(); f; f = f->parentWidget()) {
+        if (f == this) break;
+        if (controlOf(f)) return;
+    }
+    const int code = keyCodeOf(event);
+    ui::CommandButton *b = code == 13   ? screen_->defaultButton
+                           : code == 27 ? screen_->cancelButton
+                                        : nullptr;
+    if (!b) return;
+    event->accept();
+    modelStep([&] { b->keyPress(code); });
+}
+
+void ScreenWindow::closeEvent(QCloseEvent *event) {
+    // The model decides: the window follows the screen's own Hide or the program's end.
+    event->ignore();
+    if (!screen_) return;
+    ui::Screen *s = screen_;
+    modelStep([s] {
+        int cancel = 0;
+        s->Form_QueryUnload(cancel, ui::UnloadMode::User);
+        if (!cancel) s->Hide();
+    });
+}
