@@ -1,3 +1,182 @@
 #include "registers/Form11.h"
+#include "common/App.h"
+#include "common/Drive.h"
+#include "common/Keys.h"
+#include "common/Numbers.h"
+#include "common/RecordFile.h"
+#include "common/RtError.h"
 
-Form11::Form11(ui::App &app) : ui::Screen(app, Name, "会社登録", 640, 480) {}
+#include <utility>
+
+using rt::RtError;
+
+namespace {
+
+const char *const Title = "会社登録";
+
+} // namespace
+
+Form11::Form11(ui::App &app) : ui::Screen(app, Name, "会社登録", 600, 290) {
+    Text1.setText("　");
+    Text15.setText("1");
+    Text10.setText("自平成");
+    Text16.setText("至平成");
+    Text22.setText("平成");
+
+    onClick(Command4, &Form11::Command4_Click);
+    onClick(Command12, &Form11::Command12_Click);
+    onClick(Command3, &Form11::Command3_Click);
+    onClick(Command9, &Form11::Command9_Click);
+    onClick(Command1, &Form11::Command1_Click);
+    onClick(Command2, &Form11::Command2_Click);
+    onClick(Command10, &Form11::Command10_Click);
+    onClick(Command36, &Form11::Command36_Click);
+    returnNextOn({Text1, Text2, Text3, Text5, Text6, Text7, Text8, Text9, Text11, Text12, Text13,
+                  Text14, Text16, Text20, Text21, Text25});
+}
+
+ui::TextBox &Form11::mark(const std::string &name, ui::Rect at) {
+    ui::TextBox &b = addText(
+        name, {at.x, at.y, 22, 26},
+        {.align = ui::Align::Center, .fontPt = 12, .bold = true, .back = 0xFFC0C0, .locked = true});
+    b.setText("*");
+    return b;
+}
+
+ui::TextBox &Form11::hidden(const std::string &name, int column, int row) {
+    return addText(name, {380 + column * 30, 200 + row * 24, 28, 22}, {.visible = false});
+}
+
+// ---- Registration ----
+
+void Form11::Command4_Click() {
+    Command12.press();
+    record::closeAll();
+
+    // Only codes the company lists probe can be registered: anything else would be saved
+    // where no list ever finds it.
+    int32_t code = 0;
+    try {
+        code = num::readLong(Text1.text());
+    } catch (const RtError &) {
+        code = 0;
+    }
+    if (code < 1 || code > 999) {
+        msgBox("会社コードは 1 から 999 までの数字で入力してください。", ui::MbExclamation, Title);
+        return;
+    }
+    if (!storedTextsHaveNoQuote()) return;
+    if (!dataFoldersReady()) return;
+
+    std::string path = keys::companyFilePath(code);
+    if (files::fileExists(path)) {
+        msgBox(rt::describe(rt::Err::FileExists), ui::MbExclamation, "同じコード名があります");
+        if (msgBox("", ui::MbQuestion | ui::MbOkCancel, "書き換えますか") != ui::AnswerOk) return;
+    }
+    writeCompanyFile(code);
+}
+
+// A double quote would end the stored text early when it is read back.
+bool Form11::storedTextsHaveNoQuote() {
+    const std::pair<ui::TextBox *, const char *> boxes[] = {
+        {&Text2, "フリガナ"},       {&Text3, "法人名"},      {&Text5, "納税地"},
+        {&Text6, "代表者フリガナ"}, {&Text25, "代表者氏名"}, {&Text7, "代表者住所"},
+        {&Text8, "事業種目"},       {&Text9, "税務署名"},    {&Text12, "電話番号"}};
+    for (auto [box, caption] : boxes)
+        if (box->text().find('"') != std::string::npos) {
+            msgBox(std::string(caption) + "に「\"」（二重引用符）は使えません。", ui::MbExclamation,
+                   Title);
+            return false;
+        }
+    return true;
+}
+
+// Every folder the registers write into is made when it is missing, not only on a first run.
+bool Form11::dataFoldersReady() {
+    std::vector<std::string> folders = {"c:\\年末調整", keys::CompanyFolder, keys::EmployeeFolder,
+                                        "c:\\年末調整\\源泉簿"};
+    if (!taxYearTag.empty()) folders.push_back(keys::DataRoot + taxYearTag + "年末調整");
+    try {
+        for (auto &f : folders)
+            if (!files::folderExists(f)) files::createFolder(f);
+    } catch (const RtError &e) {
+        msgBox(e.description(), ui::MbExclamation, Title);
+        return false;
+    }
+    return true;
+}
+
+void Form11::writeCompanyFile(int32_t code) {
+    int32_t capital = num::readLongOr0(Text11.text());
+    record::Writer w;
+    w.num(code).num(capital);
+    w.num(fiscalFromYear).num(fiscalFromMonth).num(fiscalFromDay);
+    w.num(fiscalToYear).num(fiscalToMonth).num(fiscalToDay);
+    for (ui::TextBox *b :
+         {&Text2, &Text3, &Text5, &Text6, &Text25, &Text7, &Text8, &Text9, &Text12})
+        w.text(b->text());
+    for (ui::TextBox *b : {&Text21, &Text20, &Text4})
+        w.num(num::readLongOr0(b->text()));
+    w.spares(1, 12);
+    try {
+        w.save(keys::companyFilePath(code), record::CompanyChannel);
+    } catch (const RtError &e) {
+        // The screen keeps its values so that the operator can try again.
+        msgBox(e.description(), ui::MbExclamation, Title);
+    }
+}
+
+// ---- Sole-proprietor defaults and the fiscal year ----
+
+void Form11::Command12_Click() {
+    Text13.setText("13");
+    Text14.setText("1");
+    Command3.press();
+    Text11.setText("0");
+    Text21.setText("0");
+    Text20.setText("0");
+    Text4.setText("0");
+}
+
+void Form11::Command3_Click() {
+    try {
+        fiscalFromYear = num::readLong(Text13.text());
+        fiscalFromMonth = num::readLong(Text14.text());
+        fiscalFromDay = num::readLong(Text15.text());
+        fiscalToYear = fiscalFromYear;
+        fiscalToMonth = 12;
+        fiscalToDay = 31;
+        Text17.setText(num::dec(fiscalToYear));
+        Text18.setText(num::dec(fiscalToMonth));
+        Text19.setText(num::dec(fiscalToDay));
+        Text21.setText(num::dec(int64_t(fiscalToYear) + 1));
+        Text20.setText("2");
+        Text4.setText("13");
+    } catch (const RtError &e) {
+        msgBox(e.description(), ui::MbExclamation, "事業年度入力");
+    }
+}
+
+// ---- Small buttons ----
+
+void Form11::Command9_Click() {
+    for (ui::TextBox *b :
+         {&Text1, &Text11, &Text2, &Text3, &Text5, &Text6, &Text25, &Text7, &Text8, &Text9, &Text13,
+          &Text14, &Text17, &Text18, &Text19, &Text12, &Text21, &Text20, &Text4})
+        b->setText("");
+}
+
+void Form11::Command1_Click() {
+    Text3.setText("株式会社");
+}
+void Form11::Command2_Click() {
+    Text3.setText("有限会社");
+}
+
+void Form11::Command10_Click() {
+    app.show("Form1");
+}
+
+void Form11::Command36_Click() {
+    taxYearTag = Text24.text();
+}

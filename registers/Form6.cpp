@@ -1,3 +1,522 @@
 #include "registers/Form6.h"
+#include "common/App.h"
+#include "common/Drive.h"
+#include "common/Keys.h"
+#include "common/Numbers.h"
+#include "common/RecordFile.h"
+#include "common/RtError.h"
 
-Form6::Form6(ui::App &app) : ui::Screen(app, Name, "会社登録・個人の登録", 640, 480) {}
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+using rt::RtError;
+
+namespace {
+
+const char *const Title = "個人登録";
+const char *const NoCompanyTitle =
+    "登録された会社を選択してください。または会社登録を先に実行してください。";
+
+// Characters from..from+count-1 (from 1) of a UTF-8 text; empty when it is shorter.
+std::string mid(const std::string &s, size_t from, size_t count) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
+    if (from < 1 || from > starts.size()) return "";
+    size_t b = starts[from - 1];
+    size_t e = from - 1 + count < starts.size() ? starts[from - 1 + count] : s.size();
+    return s.substr(b, e - b);
+}
+
+} // namespace
+
+Form6::Form6(ui::App &app) : ui::Screen(app, Name, "会社登録・個人の登録", 1000, 600) {
+    for (ui::TextBox *b : {&Text9, &Text10, &Text11})
+        b->setText(" ");
+    Text20.setText("　");
+    Text21.setText("　");
+    // As the screen is drawn; its load takes these back and selects "昭和".
+    for (ui::OptionButton *o : {&Option9, &Option22, &Option24, &Option26})
+        o->setValue(true);
+
+    onClick(Command3, &Form6::Command3_Click);
+    onKey(Command3, &Form6::Command3_KeyPress);
+    onClick(Command12, &Form6::Command12_Click);
+    onClick(Option1, &Form6::Option1_Click);
+    onClick(Option2, &Form6::Option2_Click);
+    onClick(Option3, &Form6::Option3_Click);
+    onClick(Option4, &Form6::Option4_Click);
+    onClick(Option5, &Form6::Option5_Click);
+    onClick(Option6, &Form6::Option6_Click);
+    onClick(Option7, &Form6::Option7_Click);
+    onClick(Option8, &Form6::Option8_Click);
+    onClick(Option9, &Form6::Option9_Click);
+    onClick(Option10, &Form6::Option10_Click);
+    onClick(Option11, &Form6::Option11_Click);
+    onClick(Option12, &Form6::Option12_Click);
+    onClick(Option13, &Form6::Option13_Click);
+    onClick(Option14, &Form6::Option14_Click);
+    onClick(Option15, &Form6::Option15_Click);
+    onClick(Option16, &Form6::Option16_Click);
+    onClick(Option20, &Form6::Option20_Click);
+    onClick(Option21, &Form6::Option21_Click);
+    onClick(Option22, &Form6::Option22_Click);
+    onClick(Option24, &Form6::Option24_Click);
+    onClick(Option26, &Form6::Option26_Click);
+    onClick(Option27, &Form6::Option27_Click);
+    onClick(Option28, &Form6::Option28_Click);
+    onClick(Check1, &Form6::Check1_Click);
+    onClick(Check2, &Form6::Check2_Click);
+    onClick(Check3, &Form6::Check3_Click);
+    onClick(Check4, &Form6::Check4_Click);
+    onClick(Check5, &Form6::Check5_Click);
+    onClick(Check6, &Form6::Check6_Click);
+    onClick(Command2, &Form6::Command2_Click);
+    onClick(Command5, &Form6::Command5_Click);
+    onClick(Command6, &Form6::Command6_Click);
+    onClick(Command8, &Form6::Command8_Click);
+    onClick(Command9, &Form6::Command9_Click);
+    onClick(Command13, &Form6::Command13_Click);
+    onClick(Command14, &Form6::Command14_Click);
+    onClick(Command36, &Form6::Command36_Click);
+    returnNextOn({Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text20, Text21});
+}
+
+ui::Label &Form6::note(const std::string &name, const std::string &text, int y) {
+    return addLabel(name, text, {116, y + 2, 480, 22}, {.frame = "Frame3", .fontPt = 9});
+}
+
+void Form6::Form_Load() {
+    takeYearFromBox();
+    for (ui::OptionButton *o : {&Option9, &Option22, &Option24, &Option26})
+        o->setValue(false);
+    Option3.setValue(true);
+}
+
+// The working tag, and the era year of the tax year as the default year of joining or leaving.
+void Form6::takeYearFromBox() {
+    taxYearTag = Text3.text();
+    Text12.setText(mid(taxYearTag, 2, 2));
+}
+
+void Form6::Command36_Click() {
+    taxYearTag = Text3.text();
+}
+
+// ---- Registration ----
+
+void Form6::Command3_Click() {
+    record::closeAll();
+
+    // Numbers outside 1 to 99 would land on the keys of another company.
+    int32_t number = 0;
+    try {
+        number = num::readLong(Text5.text());
+    } catch (const RtError &) {
+        number = 0;
+    }
+    if (number < 1 || number > 99) {
+        msgBox("個人コードを 1 から 99 までの数字で入力してください。", ui::MbExclamation, Title);
+        return;
+    }
+    int32_t code = 0;
+    try {
+        code = num::readLong(Text1.text());
+    } catch (const RtError &e) {
+        msgBox(e.description(), ui::MbExclamation, NoCompanyTitle);
+        return;
+    }
+    if (code < 1 || code > 999) {
+        msgBox("会社コードは 1 から 999 までです。", ui::MbExclamation, NoCompanyTitle);
+        return;
+    }
+    if (!storedTextsHaveNoQuote()) return;
+
+    employeeNumber = number;
+    companyCode = code;
+    employeeKey = keys::employeeKey(companyCode, employeeNumber);
+    if (Option3.value()) birthEra = "昭和";
+    attributes[14] = Text12.text();
+    attributes[15] = Text13.text();
+    attributes[16] = Text14.text();
+    record::closeAll();
+    if (!dataFoldersReady()) return;
+
+    std::string path = keys::employeeFilePath(employeeKey);
+    if (files::fileExists(path)) {
+        msgBox(rt::describe(rt::Err::FileExists), ui::MbExclamation, "同じコード名があります");
+        if (msgBox("", ui::MbQuestion | ui::MbOkCancel, "書き換えますか") != ui::AnswerOk) return;
+        record::closeAll();
+        if (!writeEmployeeFile(path)) return;
+        Option22.setValue(true);
+        Option24.setValue(true);
+        Command9.press();
+        Command6.press();
+        endWithNextNumber();
+        return;
+    }
+    if (!writeEmployeeFile(path)) return;
+    Option9.setValue(true);
+    Option22.setValue(true);
+    Option24.setValue(true);
+    Command9.press();
+    app.press("Form2", "Command3");
+    app.press("Form4", "Command3");
+    app.press("Form5", "Command10");
+    Command6.press();
+    beep();
+    Command14.press();
+}
+
+void Form6::Command3_KeyPress(int &) {
+    Command3.press();
+}
+
+// A double quote would end the stored text early when it is read back.
+bool Form6::storedTextsHaveNoQuote() {
+    const std::pair<ui::TextBox *, const char *> boxes[] = {
+        {&Text6, "フリガナ"},        {&Text7, "氏名"},
+        {&Text8, "住所(上欄)"},      {&Text15, "住所(下欄)"},
+        {&Text16, "役職"},           {&Text12, "就職・退職の年"},
+        {&Text13, "就職・退職の月"}, {&Text14, "就職・退職の日"},
+        {&Text20, "特記事項"},       {&Text21, "特記事項"}};
+    for (auto [box, caption] : boxes)
+        if (box->text().find('"') != std::string::npos) {
+            msgBox(std::string(caption) + "に「\"」（二重引用符）は使えません。", ui::MbExclamation,
+                   Title);
+            return false;
+        }
+    return true;
+}
+
+// Every folder the registration writes into is made when it is missing, not only on a first
+// run; a folder that can't be made is reported as such.
+bool Form6::dataFoldersReady() {
+    std::vector<std::string> folders = {"c:\\年末調整", keys::CompanyFolder, keys::EmployeeFolder};
+    if (!taxYearTag.empty()) folders.push_back(keys::DataRoot + taxYearTag + "年末調整");
+    try {
+        for (auto &f : folders)
+            if (!files::folderExists(f)) files::createFolder(f);
+    } catch (const RtError &e) {
+        msgBox(e.description(), ui::MbExclamation, Title);
+        return false;
+    }
+    return true;
+}
+
+bool Form6::writeEmployeeFile(const std::string &path) {
+    record::Writer w;
+    w.num(employeeNumber).text(Text6.text()).text(Text7.text()).text(Text8.text()).text(birthEra);
+    for (ui::TextBox *b : {&Text9, &Text10, &Text11})
+        w.num(num::readLongOr0(b->text()));
+    w.text(Text16.text());
+    for (int i = 1; i <= 18; ++i)
+        w.text(attributes[i]);
+    for (int i = 1; i <= 4; ++i)
+        w.text(payKind[i]);
+    w.text(Text15.text());
+    w.spares(2, 12);
+    try {
+        w.save(path);
+    } catch (const RtError &e) {
+        // The screen keeps its values so that the operator can try again.
+        msgBox(e.description(), ui::MbExclamation, Title);
+        return false;
+    }
+    return true;
+}
+
+// The ending of a confirmed correction.
+void Form6::endWithNextNumber() {
+    Command13.press();
+    proposeNextNumber();
+    beep();
+    Command12.press();
+}
+
+void Form6::Command12_Click() {
+    for (ui::TextBox *b : {&Text6, &Text7, &Text8, &Text9, &Text10, &Text11, &Text13, &Text14})
+        b->setText("");
+    for (ui::OptionButton *o :
+         {&Option1, &Option2, &Option3, &Option4, &Option6, &Option7, &Option8})
+        o->setValue(false);
+    Option9.setValue(true);
+    Option6.setCaption("代表取締役");
+    Option7.setCaption("取締役");
+    Option8.setCaption("監査役");
+    Option9.setCaption("役職なし");
+    record::closeAll();
+    Option22.setValue(true);
+    Command2.press();
+    Option24.setValue(true);
+    Command5.press();
+}
+
+// ---- Era and post ----
+
+void Form6::Option1_Click() {
+    birthEra = "明治";
+}
+void Form6::Option2_Click() {
+    birthEra = "大正";
+}
+void Form6::Option3_Click() {
+    birthEra = "昭和";
+}
+void Form6::Option4_Click() {
+    birthEra = "平成";
+}
+
+void Form6::choosePost(ui::OptionButton &self, const char *text) {
+    self.setValue(true);
+    for (ui::OptionButton *o : {&Option6, &Option7, &Option8, &Option9})
+        if (o != &self) o->setValue(false);
+    Text16.setText(text);
+}
+
+void Form6::Option6_Click() {
+    choosePost(Option6, "代表取締役");
+}
+void Form6::Option7_Click() {
+    choosePost(Option7, "取締役");
+}
+void Form6::Option8_Click() {
+    choosePost(Option8, "監査役");
+}
+void Form6::Option9_Click() {
+    choosePost(Option9, "");
+}
+
+// ---- Personal status, mirrored into the dependants screen ----
+
+void Form6::chooseStatus(ui::OptionButton &self, int element, const char *text,
+                         const char *dependantsOption) {
+    for (ui::OptionButton *o :
+         {&Option10, &Option11, &Option12, &Option13, &Option14, &Option15, &Option16})
+        if (o != &self) o->setValue(false);
+    for (int i = 1; i <= 7; ++i)
+        attributes[i].clear();
+    attributes[element] = text;
+    app.select("Form5", dependantsOption);
+}
+
+void Form6::Option11_Click() {
+    chooseStatus(Option11, 1, "特別障害者", "Option2");
+}
+void Form6::Option12_Click() {
+    chooseStatus(Option12, 2, "障害者", "Option1");
+}
+void Form6::Option10_Click() {
+    chooseStatus(Option10, 3, "老年者", "Option7");
+}
+void Form6::Option13_Click() {
+    chooseStatus(Option13, 4, "寡婦", "Option1");
+}
+void Form6::Option14_Click() {
+    chooseStatus(Option14, 5, "特別寡婦", "Option12");
+}
+void Form6::Option15_Click() {
+    chooseStatus(Option15, 6, "寡夫", "Option1");
+}
+void Form6::Option16_Click() {
+    chooseStatus(Option16, 7, "勤労学生", "Option1");
+}
+
+void Form6::Option22_Click() {
+    for (ui::OptionButton *o :
+         {&Option10, &Option11, &Option12, &Option13, &Option14, &Option15, &Option16})
+        o->setValue(false);
+    for (int i = 1; i <= 7; ++i)
+        attributes[i].clear();
+    // Deselecting runs nothing there: the amounts it derived stay as they were.
+    for (const char *o : {"Option1", "Option2", "Option12", "Option7"})
+        app.push("Form5", o, "0");
+}
+
+// ---- Attributes ----
+
+void Form6::storeCheck(ui::CheckBox &box, int element, const char *text) {
+    attributes[element] = box.value() == 1 ? text : "";
+}
+
+void Form6::Check1_Click() {
+    storeCheck(Check1, 8, "夫あり");
+}
+void Form6::Check2_Click() {
+    storeCheck(Check2, 9, "未成年者");
+}
+void Form6::Check4_Click() {
+    storeCheck(Check4, 10, "死亡退職");
+}
+void Form6::Check6_Click() {
+    storeCheck(Check6, 11, "外国人");
+}
+void Form6::Check3_Click() {
+    storeCheck(Check3, 17, "乙欄");
+}
+void Form6::Check5_Click() {
+    storeCheck(Check5, 18, "災害者");
+}
+
+void Form6::Command2_Click() {
+    for (ui::CheckBox *c : {&Check1, &Check2, &Check3, &Check4, &Check5, &Check6})
+        c->setValue(0);
+    for (int i : {8, 9, 10, 11, 17, 18})
+        attributes[i].clear();
+}
+
+// ---- Joining or leaving ----
+
+void Form6::Option20_Click() {
+    Option21.setValue(false);
+    Option24.setValue(false);
+    attributes[12] = "就　職";
+    attributes[13] = " ";
+}
+
+void Form6::Option21_Click() {
+    Option20.setValue(false);
+    Option24.setValue(false);
+    attributes[12] = " ";
+    attributes[13] = "退　職";
+}
+
+// The year box keeps the tax year's era year.
+void Form6::Option24_Click() {
+    Option20.setValue(false);
+    Option21.setValue(false);
+    for (int i : {12, 13, 15, 16})
+        attributes[i].clear();
+    Text13.setText("");
+    Text14.setText("");
+}
+
+// ---- Pay kind ----
+
+void Form6::choosePayKind(ui::OptionButton &self, int element, const char *text) {
+    for (int i = 1; i <= 4; ++i)
+        payKind[i].clear();
+    payKind[element] = text;
+    self.setValue(true);
+    for (ui::OptionButton *o : {&Option5, &Option26, &Option27, &Option28})
+        if (o != &self) o->setValue(false);
+}
+
+void Form6::Option5_Click() {
+    choosePayKind(Option5, 1, "役員報酬");
+}
+void Form6::Option26_Click() {
+    choosePayKind(Option26, 2, "給与賞与");
+}
+void Form6::Option27_Click() {
+    choosePayKind(Option27, 3, "給与");
+}
+void Form6::Option28_Click() {
+    choosePayKind(Option28, 4, "専従者給与");
+}
+
+// ---- Clears ----
+
+// The pay kind stays: it usually carries over to the next employee.
+void Form6::Command6_Click() {
+    takeYearFromBox();
+    for (ui::TextBox *b : {&Text5, &Text6, &Text7, &Text8, &Text15, &Text9, &Text10, &Text11,
+                           &Text13, &Text14, &Text16})
+        b->setText("");
+    for (ui::OptionButton *o :
+         {&Option1, &Option2, &Option3, &Option4, &Option6, &Option7, &Option8})
+        o->setValue(false);
+    Option9.setValue(true);
+    Option6.setCaption("代表取締役");
+    Option7.setCaption("取締役");
+    Option8.setCaption("監査役");
+    Option9.setCaption("役職なし");
+    record::closeAll();
+    Option22.setValue(true);
+    Command2.press();
+    Option24.setValue(true);
+    Command5.press();
+}
+
+void Form6::Command5_Click() {
+    Text20.setText("");
+    Text21.setText("");
+}
+
+// ---- Special remarks ----
+
+void Form6::Command9_Click() {
+    try {
+        std::string line1 = Text20.text(), line2 = Text21.text();
+        employeeNumber = num::readLong(Text5.text());
+        companyCode = num::readLong(Text1.text());
+        employeeKey = keys::employeeKey(companyCode, employeeNumber);
+        record::Writer().text(line1).text(line2).save(
+            keys::yearFilePath(taxYearTag, employeeKey, keys::SpecialRemarksKind));
+        // The spouse and housing record belongs to the year-end screens: it is only started
+        // here, never overwritten.
+        std::string spouse = keys::yearFilePath(taxYearTag, employeeKey, keys::SpouseHousingKind);
+        if (!files::fileExists(spouse)) {
+            record::Writer w;
+            w.num(0).num(0).num(0).num(0).text("").text("").num(0).num(0).num(0).num(0);
+            w.save(spouse);
+        }
+    } catch (const RtError &) {
+    }
+}
+
+void Form6::Command8_Click() {
+    try {
+        employeeNumber = num::readLong(Text5.text());
+        companyCode = num::readLong(Text1.text());
+        employeeKey = keys::employeeKey(companyCode, employeeNumber);
+        std::string line1, line2;
+        {
+            record::Reader r(keys::yearFilePath(taxYearTag, employeeKey, keys::SpecialRemarksKind));
+            line1 = r.text();
+            line2 = r.text();
+        }
+        Text20.setText(line1);
+        Text21.setText(line2);
+    } catch (const RtError &) {
+    }
+}
+
+// ---- Next free number ----
+
+void Form6::Command13_Click() {
+    int64_t n = 1;
+    try {
+        while (n <= 99) {
+            companyCode = num::readLong(Text1.text());
+            employeeNumber = int32_t(n);
+            employeeKey = keys::employeeKey(companyCode, n);
+            int32_t stored;
+            {
+                record::Reader r(keys::employeeFilePath(employeeKey));
+                stored = r.num();
+            }
+            Text4.setText(num::dec(stored));
+            // A stored number behind the probe would send the search round the same files.
+            n = std::max<int64_t>(stored, n) + 1;
+        }
+    } catch (const RtError &) {
+        // The first missing file (or an unreadable company box) ends the search.
+    }
+    nextFreeNumber = int32_t(std::min<int64_t>(n, 100));
+}
+
+void Form6::Command14_Click() {
+    Command13.press();
+    proposeNextNumber();
+}
+
+// Number 100 would be number 0 of the next company.
+void Form6::proposeNextNumber() {
+    if (nextFreeNumber <= 99)
+        Text5.setText(num::dec(nextFreeNumber));
+    else
+        msgBox("個人コード 1 から 99 までがすべて使われています。", ui::MbExclamation,
+               "ラストナンバー");
+}
