@@ -107,9 +107,13 @@ void Form1::Form_QueryUnload(int &, ui::UnloadMode mode) {
     if (mode == ui::UnloadMode::User) endProgram();
 }
 
-void Form1::Command7_Click() { record::closeAll(); }
+void Form1::Command7_Click() {
+    record::closeAll();
+}
 
-void Form1::Command8_Click() { endProgram(); }
+void Form1::Command8_Click() {
+    endProgram();
+}
 
 void Form1::Command19_Click() {
     List1.clear();
@@ -117,7 +121,8 @@ void Form1::Command19_Click() {
         try {
             record::Reader r(keys::companyFilePath(code), record::CompanyChannel);
             int32_t stored = r.num();
-            for (int i = 0; i < 7; ++i) r.num();
+            for (int i = 0; i < 7; ++i)
+                r.num();
             r.text();
             std::string name = r.text();
             List1.addItem(keys::listCode(stored) + " : " + name);
@@ -181,7 +186,8 @@ void Form1::Command12_Click() {
         {
             record::Reader r(keys::companyFilePath(currentCompanyCode), record::CompanyChannel);
             currentCompanyCode = r.num();
-            for (int i = 0; i < 7; ++i) r.num();
+            for (int i = 0; i < 7; ++i)
+                r.num();
             r.text();
             name = r.text();
         }
@@ -268,8 +274,12 @@ void Form1::refill() {
     Show();
 }
 
-void Form1::Command17_Click() { refill(); }
-void Form1::Command18_Click() { refill(); }
+void Form1::Command17_Click() {
+    refill();
+}
+void Form1::Command18_Click() {
+    refill();
+}
 
 // ---- Next and previous employee ----
 
@@ -313,10 +323,18 @@ void Form1::stepEmployee(int delta) {
     }
 }
 
-void Form1::Command14_Click() { stepEmployee(+1); }
-void Form1::Command24_Click() { stepEmployee(+1); }
-void Form1::Command15_Click() { stepEmployee(-1); }
-void Form1::Command23_Click() { stepEmployee(-1); }
+void Form1::Command14_Click() {
+    stepEmployee(+1);
+}
+void Form1::Command24_Click() {
+    stepEmployee(+1);
+}
+void Form1::Command15_Click() {
+    stepEmployee(-1);
+}
+void Form1::Command23_Click() {
+    stepEmployee(-1);
+}
 
 // ---- Menu ----
 
@@ -361,7 +379,8 @@ void Form1::Command21_Click() {
         employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
         app.push("Form16", "Text161", num::dec(currentCompanyCode));
         app.push("Form16", "Text162", num::dec(currentEmployeeNumber));
-        for (const char *b : {"Command36", "Command10", "Command5"}) app.press("Form16", b);
+        for (const char *b : {"Command36", "Command10", "Command5"})
+            app.press("Form16", b);
         app.show("Form16");
     } catch (const RtError &) {
         // No company chosen: nothing was pushed yet.
@@ -382,9 +401,9 @@ void Form1::Command2_Click() {
         app.press("Form3", "Command10");
         std::string status;
         try {
-            record::Reader r(
-                keys::yearFilePath(taxYearTag, employeeKey, keys::YearEndResultKind));
-            for (int i = 0; i < 25; ++i) r.num();
+            record::Reader r(keys::yearFilePath(taxYearTag, employeeKey, keys::YearEndResultKind));
+            for (int i = 0; i < 25; ++i)
+                r.num();
             status = r.text();
         } catch (const RtError &) {
             status.clear(); // no record yet: no replay
@@ -437,7 +456,8 @@ void Form1::Command5_Click() {
 void Form1::Command13_Click() {
     try {
         record::closeAll();
-        for (const char *b : {"Command36", "Command6", "Command2"}) app.press("Form6", b);
+        for (const char *b : {"Command36", "Command6", "Command2"})
+            app.press("Form6", b);
         app.show("Form6");
     } catch (const RtError &) {
         beep();
@@ -457,11 +477,21 @@ void Form1::Command16_Click() {
     }
 }
 
-void Form1::Command22_Click() { app.show("Form14"); }
-void Form1::Command30_Click() { app.show("Form19"); }
+void Form1::Command22_Click() {
+    app.show("Form14");
+}
+void Form1::Command30_Click() {
+    app.show("Form19");
+}
 
 // ---- Links: the outcome is not examined ----
 
-void Form1::Command26_Click() { platform().openLink(links::HomePage); }
-void Form1::Command28_Click() { platform().openLink(links::SupportForum); }
-void Form1::Command27_Click() { platform().openLink(links::mailTarget(links::QuestionMail)); }
+void Form1::Command26_Click() {
+    platform().openLink(links::HomePage);
+}
+void Form1::Command28_Click() {
+    platform().openLink(links::SupportForum);
+}
+void Form1::Command27_Click() {
+    platform().openLink(links::mailTarget(links::QuestionMail));
+}

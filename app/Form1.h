@@ -50,8 +50,7 @@ class Form1 : public ui::Screen {
     ui::ListBox &List1 = addList("List1", {226, 52, 290, 360});
     ui::ListBox &List2 = addList("List2", {524, 52, 290, 360});
     ui::CommandButton &Command25 = addCommand(
-        "Command25",
-        "           個人名全員表示                (とび番個人コードを有する時使用)",
+        "Command25", "           個人名全員表示                (とび番個人コードを有する時使用)",
         {226, 418, 588, 30});
     ui::Label &Label4 =
         addLabel("Label4", "税率・計算式は平成13年分を使用しています。", {226, 460, 588, 22});
@@ -61,11 +60,10 @@ class Form1 : public ui::Screen {
     // Right column.
     ui::Label &Label1 = addLabel("Label1", "", {830, 52, 200, 40},
                                  {.align = ui::Align::Center, .fontPt = 16, .bold = true});
-    ui::CommandButton &Command30 =
-        addCommand("Command30", "プリンターの変更", {830, 110, 200, 30});
+    ui::CommandButton &Command30 = addCommand("Command30", "プリンターの変更", {830, 110, 200, 30});
     ui::Frame &Frame2 = addFrame("Frame2", "インターネット接続", {830, 160, 200, 140});
-    ui::CommandButton &Command28 = addCommand("Command28", "サポートセンターへ接続",
-                                              {10, 24, 180, 30}, {.frame = "Frame2"});
+    ui::CommandButton &Command28 =
+        addCommand("Command28", "サポートセンターへ接続", {10, 24, 180, 30}, {.frame = "Frame2"});
     ui::CommandButton &Command27 =
         addCommand("Command27", "メールを出す", {10, 62, 180, 30}, {.frame = "Frame2"});
     ui::CommandButton &Command26 =

@@ -12,10 +12,10 @@ class Form14 : public ui::Screen {
     ui::Label &Label9 = addLabel("Label9", "詳細はヘルプをご参照ください。", {16, 52, 420, 24});
     ui::Label &Label10 =
         addLabel("Label10", " 質問等は下記をクリックしてください。", {16, 80, 420, 24});
-    ui::Label &Label1 = addLabel("Label1", " orvik のホームページを開く", {16, 112, 300, 24},
-                                 {.fore = 0x0000FF});
-    ui::Label &Label3 = addLabel("Label3", " サポートセンタへの連絡", {16, 140, 300, 24},
-                                 {.fore = 0x0000FF});
+    ui::Label &Label1 =
+        addLabel("Label1", " orvik のホームページを開く", {16, 112, 300, 24}, {.fore = 0x0000FF});
+    ui::Label &Label3 =
+        addLabel("Label3", " サポートセンタへの連絡", {16, 140, 300, 24}, {.fore = 0x0000FF});
     ui::CommandButton &Command3 = addCommand("Command3", "END", {330, 176, 110, 30});
 
     void Label1_Click();

@@ -7,7 +7,8 @@ Form19::Form19(ui::App &app) : ui::Screen(app, Name, "プリンタ変更", 452, 
 }
 
 void Form19::Form_Load() {
-    for (auto &name : platform().printers()) List1.addItem(name);
+    for (auto &name : platform().printers())
+        List1.addItem(name);
     if (!List1.items().empty()) List1.pick(0);
 }
 

@@ -11,7 +11,8 @@ inline const std::string SupportMail = "mailto:support@nencho.example.jp";
 // A mail address opens as a new mail: "mailto:" is put in front unless it is there already.
 inline std::string mailTarget(const std::string &address) {
     std::string head = address.substr(0, 7);
-    for (auto &c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (auto &c : head)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return head == "mailto:" ? address : "mailto:" + address;
 }
 } // namespace links

@@ -16,7 +16,9 @@ App::~App() {
     }
 }
 
-void App::registerScreen(const std::string &name, Factory f) { factories_[name] = std::move(f); }
+void App::registerScreen(const std::string &name, Factory f) {
+    factories_[name] = std::move(f);
+}
 
 Screen *App::existing(const std::string &name) const {
     auto it = screens_.find(name);
@@ -65,8 +67,12 @@ void App::setVisible(const std::string &f, const std::string &c, bool visible) {
     form(f).control(c).setVisible(visible);
 }
 
-void App::show(const std::string &f) { form(f).Show(); }
-void App::hide(const std::string &f) { form(f).Hide(); }
+void App::show(const std::string &f) {
+    form(f).Show();
+}
+void App::hide(const std::string &f) {
+    form(f).Hide();
+}
 
 void App::unload(const std::string &f) {
     auto it = screens_.find(f);

@@ -43,7 +43,9 @@ std::string convert(const char *to, const char *from, std::string_view in,
 
 } // namespace
 
-std::string fromUtf8(std::string_view utf8) { return convert("CP932", "UTF-8", utf8, "?", 0); }
+std::string fromUtf8(std::string_view utf8) {
+    return convert("CP932", "UTF-8", utf8, "?", 0);
+}
 
 std::string toUtf8(std::string_view bytes) {
     return convert("UTF-8", "CP932", bytes, "\xEF\xBF\xBD", 1);

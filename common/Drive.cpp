@@ -12,8 +12,12 @@ DriveMap &DriveMap::instance() {
     return m;
 }
 
-void DriveMap::map(char letter, const fs::path &root) { mapped_[char(std::tolower(letter))] = root; }
-void DriveMap::clear() { mapped_.clear(); }
+void DriveMap::map(char letter, const fs::path &root) {
+    mapped_[char(std::tolower(letter))] = root;
+}
+void DriveMap::clear() {
+    mapped_.clear();
+}
 
 namespace {
 
@@ -46,7 +50,8 @@ std::vector<Drive> DriveMap::drives() const {
         if (l != 'c') out.push_back({l, p, p.filename().string()});
     char next = 'd';
     for (auto &p : removableMedia()) {
-        while (next <= 'z' && mapped_.count(next)) ++next;
+        while (next <= 'z' && mapped_.count(next))
+            ++next;
         if (next > 'z') break;
         out.push_back({next++, p, p.filename().string()});
     }

@@ -12,8 +12,8 @@ namespace drive {
 namespace fs = std::filesystem;
 
 struct Drive {
-    char letter;    // lower case
-    fs::path root;  // the folder it stands for
+    char letter;   // lower case
+    fs::path root; // the folder it stands for
     std::string label;
 };
 

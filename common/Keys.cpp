@@ -15,7 +15,9 @@ int32_t slipNumber(int64_t employeeKey, int month) {
     return num::toLong(int64_t(num::toLong(employeeKey * 10 * 1000)) + month);
 }
 
-std::string taxYearFolder(const std::string &tag) { return DataRoot + tag + "年末調整\\"; }
+std::string taxYearFolder(const std::string &tag) {
+    return DataRoot + tag + "年末調整\\";
+}
 
 std::string yearFilePath(const std::string &tag, int64_t employeeKey, int kind) {
     return taxYearFolder(tag) + num::dec(yearFileNumber(employeeKey, kind)) + ".txt";
@@ -33,6 +35,8 @@ std::string companyFilePath(int64_t companyCode) {
     return CompanyFolder + "\\" + num::dec(companyCode) + ".txt";
 }
 
-std::string listCode(int64_t code) { return (code < 100 ? "0" : "") + num::dec(code); }
+std::string listCode(int64_t code) {
+    return (code < 100 ? "0" : "") + num::dec(code);
+}
 
 } // namespace keys

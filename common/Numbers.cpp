@@ -20,7 +20,9 @@ std::string formatAmount(int64_t v) {
     return neg ? "-" + out : out;
 }
 
-std::string dec(int64_t v) { return std::to_string(v); }
+std::string dec(int64_t v) {
+    return std::to_string(v);
+}
 
 double roundEvenD(double v) {
     double f = std::floor(v);
@@ -53,7 +55,9 @@ int16_t toInt(int64_t v) {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Parses the accepted number forms into an exact value rounded half to even.
 // Digits are accumulated as integer and fraction strings so no precision is lost.
@@ -62,16 +66,22 @@ int64_t parseWhole(std::string_view s) {
     // The ideographic space is a blank for a Japanese keyboard user too.
     auto stripFront = [&] {
         for (;;) {
-            if (b < e && isBlank(s[b])) ++b;
-            else if (e - b >= 3 && s.substr(b, 3) == "\xE3\x80\x80") b += 3;
-            else break;
+            if (b < e && isBlank(s[b]))
+                ++b;
+            else if (e - b >= 3 && s.substr(b, 3) == "\xE3\x80\x80")
+                b += 3;
+            else
+                break;
         }
     };
     auto stripBack = [&] {
         for (;;) {
-            if (e > b && isBlank(s[e - 1])) --e;
-            else if (e - b >= 3 && s.substr(e - 3, 3) == "\xE3\x80\x80") e -= 3;
-            else break;
+            if (e > b && isBlank(s[e - 1]))
+                --e;
+            else if (e - b >= 3 && s.substr(e - 3, 3) == "\xE3\x80\x80")
+                e -= 3;
+            else
+                break;
         }
     };
     stripFront();
@@ -114,8 +124,12 @@ int64_t parseWhole(std::string_view s) {
 
 } // namespace
 
-int32_t readLong(std::string_view text) { return toLong(parseWhole(text)); }
-int16_t readInt(std::string_view text) { return toInt(parseWhole(text)); }
+int32_t readLong(std::string_view text) {
+    return toLong(parseWhole(text));
+}
+int16_t readInt(std::string_view text) {
+    return toInt(parseWhole(text));
+}
 
 int32_t readLongOr0(std::string_view text) {
     try {

@@ -34,8 +34,12 @@ struct ChannelGuard {
 };
 } // namespace
 
-void closeAll() { openFlags[1] = openFlags[2] = false; }
-bool isOpen(int number) { return number >= 1 && number <= 2 && openFlags[number]; }
+void closeAll() {
+    openFlags[1] = openFlags[2] = false;
+}
+bool isOpen(int number) {
+    return number >= 1 && number <= 2 && openFlags[number];
+}
 
 Writer &Writer::num(int64_t v) {
     lines_.push_back(num::dec(v));
@@ -48,7 +52,8 @@ Writer &Writer::text(std::string_view s) {
 }
 
 Writer &Writer::spares(int from, int to) {
-    for (int i = from; i <= to; ++i) lines_.push_back("予備" + std::to_string(i));
+    for (int i = from; i <= to; ++i)
+        lines_.push_back("予備" + std::to_string(i));
     return *this;
 }
 
@@ -124,7 +129,9 @@ Reader::Reader(const std::string &winPath, int number) : number_(number) {
     }
 }
 
-Reader::~Reader() { closeChannel(number_); }
+Reader::~Reader() {
+    closeChannel(number_);
+}
 
 const std::string &Reader::next() {
     if (pos_ >= lines_.size()) rt::raise(rt::Err::PastEndOfFile);
@@ -137,7 +144,9 @@ int32_t Reader::num() {
     return num::readLong(l);
 }
 
-int16_t Reader::num16() { return num::toInt(num()); }
+int16_t Reader::num16() {
+    return num::toInt(num());
+}
 
 std::string Reader::text() {
     const std::string &l = next();

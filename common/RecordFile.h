@@ -33,7 +33,8 @@ class Writer {
 
 class Reader {
   public:
-    // Opens and reads the whole file; raises "ファイルが見つかりません。" / "パスが見つかりません。".
+    // Opens and reads the whole file; raises "ファイルが見つかりません。" /
+    // "パスが見つかりません。".
     explicit Reader(const std::string &winPath, int number = OtherChannel);
     ~Reader();
     Reader(const Reader &) = delete;

@@ -34,6 +34,8 @@ class RtError : public std::runtime_error {
     std::string description() const { return what(); }
 };
 
-[[noreturn]] inline void raise(Err e) { throw RtError(e); }
+[[noreturn]] inline void raise(Err e) {
+    throw RtError(e);
+}
 
 } // namespace rt

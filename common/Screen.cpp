@@ -9,7 +9,9 @@ Control::Control(Screen &s, Kind k, std::string n, std::string caption, Rect r, 
     : screen(s), kind(k), name(std::move(n)), place(r), look(std::move(l)),
       caption_(std::move(caption)) {}
 
-void Control::changed() { screen.notify(*this); }
+void Control::changed() {
+    screen.notify(*this);
+}
 
 void Control::setVisible(bool v) {
     if (look.visible == v) return;
@@ -90,7 +92,9 @@ void OptionButton::setValue(bool v) {
     if (onClick) onClick();
 }
 
-void OptionButton::pushText(const std::string &t) { setValue(t == "1" || t == "True"); }
+void OptionButton::pushText(const std::string &t) {
+    setValue(t == "1" || t == "True");
+}
 
 void CheckBox::setValue(int v) {
     if (value_ == v) return;
@@ -99,7 +103,9 @@ void CheckBox::setValue(int v) {
     if (onClick) onClick();
 }
 
-void CheckBox::pushText(const std::string &t) { setValue(std::stoi(t)); }
+void CheckBox::pushText(const std::string &t) {
+    setValue(std::stoi(t));
+}
 
 void ListBox::clear() {
     items_.clear();
@@ -113,7 +119,8 @@ void ListBox::addItem(const std::string &item) {
 }
 
 void ListBox::pick(int i) {
-    if (i < 0 || i >= int(items_.size())) throw std::out_of_range(name + ": no item " + std::to_string(i));
+    if (i < 0 || i >= int(items_.size()))
+        throw std::out_of_range(name + ": no item " + std::to_string(i));
     index_ = i;
     changed();
     if (onClick) onClick();
@@ -172,7 +179,8 @@ void Screen::ReturnNext(int keyAscii) {
 }
 
 void Screen::returnNextOn(std::initializer_list<std::reference_wrapper<TextBox>> boxes) {
-    for (TextBox &b : boxes) b.onKeyPress = [this](int &k) { ReturnNext(k); };
+    for (TextBox &b : boxes)
+        b.onKeyPress = [this](int &k) { ReturnNext(k); };
 }
 
 Control *Screen::find(const std::string &n) const {
@@ -185,9 +193,13 @@ Control &Screen::control(const std::string &n) const {
     throw std::logic_error(name + " has no control " + n);
 }
 
-Platform &Screen::platform() const { return app.platform; }
+Platform &Screen::platform() const {
+    return app.platform;
+}
 
-void Screen::beep() { platform().beep(); }
+void Screen::beep() {
+    platform().beep();
+}
 
 void Screen::endProgram() {
     platform().beep();

@@ -72,6 +72,7 @@ void Form7::Command2_Click() {
 void Form7::Command14_Click() {
     app.push("Form1", "Text162", Text162.text());
     app.show("Form1");
-    for (int i = 2; i <= 14; ++i) app.hide("Form" + std::to_string(i));
+    for (int i = 2; i <= 14; ++i)
+        app.hide("Form" + std::to_string(i));
     app.press("Form1", "Command11");
 }

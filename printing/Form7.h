@@ -23,8 +23,7 @@ class Form7 : public ui::Screen {
     ui::Label &Label43 = addLabel("Label43", "", {12, 206, 600, 22});
     ui::CommandButton &Command7 = addCommand("Command7", "クリア", {12, 260, 120, 30});
     ui::CommandButton &Command2 = addCommand("Command2", "全員の一括印刷", {140, 260, 160, 30});
-    ui::CommandButton &Command14 =
-        addCommand("Command14", "初期画面に戻る", {308, 260, 160, 30});
+    ui::CommandButton &Command14 = addCommand("Command14", "初期画面に戻る", {308, 260, 160, 30});
     ui::TextBox &Text9 = addText("Text9", {12, 320, 40, 22}, {.visible = false});
     ui::TextBox &Text10 = addText("Text10", {56, 320, 40, 22}, {.visible = false});
     ui::TextBox &Text161 = addText("Text161", {100, 320, 40, 22}, {.visible = false});

@@ -9,8 +9,7 @@
 struct TempDrive {
     std::filesystem::path dir;
     TempDrive() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "nencho-test-XXXXXX").string();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "nencho-test-XXXXXX").string();
         dir = mkdtemp(tmpl.data());
         drive::DriveMap::instance().clear();
         drive::DriveMap::instance().map('c', dir);

@@ -54,8 +54,10 @@ TEST(RecordFile, BytesAreCodePage932WithCrLf) {
     w.text("㈱").num(-5).spares(11, 12);
     w.save("c:\\b.txt");
     // ㈱ is 0x878A in code page 932, and ～ must survive as 0x8160.
-    EXPECT_EQ(rawBytes(c.dir / "b.txt"), "\"\x87\x8A\"\r\n-5\r\n\x97\x5C\x94\xF5" "11\r\n"
-                                          "\x97\x5C\x94\xF5" "12\r\n");
+    EXPECT_EQ(rawBytes(c.dir / "b.txt"), "\"\x87\x8A\"\r\n-5\r\n\x97\x5C\x94\xF5"
+                                         "11\r\n"
+                                         "\x97\x5C\x94\xF5"
+                                         "12\r\n");
     EXPECT_EQ(cp932::fromUtf8("～"), "\x81\x60");
 }
 
@@ -101,20 +103,35 @@ TEST(Amounts, FormatPattern) {
     struct Case {
         int64_t v;
         const char *text;
-    } cases[] = {{0, ""},           {5, "5"},           {999, "999"},
-                 {1000, "1,000"},   {42098, "42,098"},  {-1234, "-1,234"},
-                 {1234567, "1,234,567"}, {2147483647, "2,147,483,647"}};
-    for (auto &c : cases) EXPECT_EQ(num::formatAmount(c.v), c.text) << c.v;
+    } cases[] = {{0, ""},
+                 {5, "5"},
+                 {999, "999"},
+                 {1000, "1,000"},
+                 {42098, "42,098"},
+                 {-1234, "-1,234"},
+                 {1234567, "1,234,567"},
+                 {2147483647, "2,147,483,647"}};
+    for (auto &c : cases)
+        EXPECT_EQ(num::formatAmount(c.v), c.text) << c.v;
 }
 
 TEST(Amounts, ReadingABox) {
     struct Case {
         const char *text;
         int32_t v;
-    } cases[] = {{"12.5", 12},   {"13.5", 14},   {"1,234", 1234}, {" 42 ", 42},
-                 {"-1,234", -1234}, {"+7", 7},   {"0.5", 0},      {"1.5", 2},
-                 {"2.51", 3},    {"-2.5", -2},   {"2147483647", 2147483647}};
-    for (auto &c : cases) EXPECT_EQ(num::readLong(c.text), c.v) << c.text;
+    } cases[] = {{"12.5", 12},
+                 {"13.5", 14},
+                 {"1,234", 1234},
+                 {" 42 ", 42},
+                 {"-1,234", -1234},
+                 {"+7", 7},
+                 {"0.5", 0},
+                 {"1.5", 2},
+                 {"2.51", 3},
+                 {"-2.5", -2},
+                 {"2147483647", 2147483647}};
+    for (auto &c : cases)
+        EXPECT_EQ(num::readLong(c.text), c.v) << c.text;
     for (const char *bad : {"", " ", "abc", "1a", "1.2.3", "-"})
         EXPECT_EQ(errorOf([&] { num::readLong(bad); }), rt::Err::TypeMismatch) << bad;
     EXPECT_EQ(errorOf([] { num::readLong("2147483648"); }), rt::Err::Overflow);
@@ -144,8 +161,7 @@ TEST(DriveMap, PathsResolveThroughTheMap) {
     TempDrive c;
     auto p = drive::DriveMap::instance().resolve("c:\\年末調整\\個人名\\105.txt");
     EXPECT_EQ(p, c.dir / "年末調整" / "個人名" / "105.txt");
-    EXPECT_EQ(errorOf([] { drive::DriveMap::instance().resolve("q:\\x"); }),
-              rt::Err::PathNotFound);
+    EXPECT_EQ(errorOf([] { drive::DriveMap::instance().resolve("q:\\x"); }), rt::Err::PathNotFound);
     EXPECT_EQ(errorOf([] { drive::DriveMap::instance().resolve("c:\\..\\etc"); }),
               rt::Err::BadFileName);
     EXPECT_EQ(errorOf([] { files::createFolder("c:\\a\\b"); }), rt::Err::PathNotFound);

@@ -97,9 +97,9 @@ TEST_F(ScreenModel, HidingAnUntouchedScreenCreatesItHidden) {
 
 TEST_F(ScreenModel, PressIsSynchronousAndDepthFirst) {
     app.press("Form1", "Command1"); // A presses B, B presses a hidden button of A
-    EXPECT_EQ(trace, (std::vector<std::string>{"Form1.Load sees ''", "A.Command1 in",
-                                               "Form2.Load", "B.Command1 in", "A.Command2",
-                                               "B.Command1 out", "A.Command1 out"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"Form1.Load sees ''", "A.Command1 in", "Form2.Load",
+                                               "B.Command1 in", "A.Command2", "B.Command1 out",
+                                               "A.Command1 out"}));
     EXPECT_FALSE(app.form("Form2").shown()); // pressing does not show
 }
 
@@ -125,10 +125,10 @@ TEST_F(ScreenModel, EnterAndEscapeFollowTheDefaultAndCancelButtons) {
     auto &b = app.form<Beta>();
     auto &a = app.form<Alpha>();
     trace.clear();
-    b.Text1.keyPress(13); // a box on a screen with a default button never sees Enter
+    b.Text1.keyPress(13);    // a box on a screen with a default button never sees Enter
     b.Command1.keyPress(13); // Enter on another button runs that button
-    a.Text1.keyPress(13); // no default button: the box's own key press runs
-    a.Text2.keyPress(13); // ReturnNext sends Tab
+    a.Text1.keyPress(13);    // no default button: the box's own key press runs
+    a.Text2.keyPress(13);    // ReturnNext sends Tab
     a.Text2.keyPress(65);
     b.Text1.keyPress(27);
     EXPECT_EQ(trace, (std::vector<std::string>{"B.default", "B.Command1 in", "A.Command2",

@@ -16,7 +16,9 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void fail(const std::string &what) { throw Failure(what); }
+[[noreturn]] void fail(const std::string &what) {
+    throw Failure(what);
+}
 
 int toInt(const std::string &s) {
     try {
@@ -33,7 +35,9 @@ void want(size_t n, const std::vector<std::string> &t) {
     if (t.size() != n) fail(t[0] + " takes " + std::to_string(n - 1) + " argument(s)");
 }
 
-std::string show(const std::string &s) { return "\"" + s + "\""; }
+std::string show(const std::string &s) {
+    return "\"" + s + "\"";
+}
 
 } // namespace
 
@@ -52,7 +56,8 @@ void ScriptRunner::start() {
     }
 }
 
-std::vector<std::string> ScriptRunner::tokenize(const std::string &line, std::vector<bool> *quoted) {
+std::vector<std::string> ScriptRunner::tokenize(const std::string &line,
+                                                std::vector<bool> *quoted) {
     std::vector<std::string> out;
     size_t i = 0;
     while (i < line.size()) {
@@ -67,7 +72,8 @@ std::vector<std::string> ScriptRunner::tokenize(const std::string &line, std::ve
             bool closed = false;
             while (i < line.size()) {
                 char c = line[i];
-                if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                if (c == '\\' && i + 1 < line.size() &&
+                    (line[i + 1] == '"' || line[i + 1] == '\\')) {
                     tok += line[i + 1];
                     i += 2;
                 } else if (c == '"') {
@@ -142,7 +148,8 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         fs::path p = drive::DriveMap::instance().resolve(t[1]);
         fs::create_directories(p.parent_path());
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        for (size_t i = 2; i < t.size(); ++i) out << cp932::fromUtf8(t[i]) << "\r\n";
+        for (size_t i = 2; i < t.size(); ++i)
+            out << cp932::fromUtf8(t[i]) << "\r\n";
         return;
     }
     if (cmd == "mkdir") {
@@ -159,8 +166,7 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
     if (!started_) start();
 
     bool acts = cmd == "push" || cmd == "check" || cmd == "select" || cmd == "press" ||
-                cmd == "key" || cmd == "pick" || cmd == "close" || cmd == "show" ||
-                cmd == "hide";
+                cmd == "key" || cmd == "pick" || cmd == "close" || cmd == "show" || cmd == "hide";
     if (acts && platform.ended) fail("the program has ended");
     auto act = [&](auto &&f) {
         try {
@@ -246,7 +252,8 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         std::vector<std::string> want(t.begin() + 2, t.end());
         if (items != want) {
             std::string got;
-            for (auto &i : items) got += " " + show(i);
+            for (auto &i : items)
+                got += " " + show(i);
             fail(t[1] + " holds" + (got.empty() ? " nothing" : got));
         }
     } else if (cmd == "expect-message") {
@@ -266,9 +273,9 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
     } else if (cmd == "expect-input") {
         want(2, t);
         if (platform.inputPrompts.empty() || platform.inputPrompts.back() != t[1])
-            fail("last input box was " +
-                 (platform.inputPrompts.empty() ? std::string("none")
-                                                : show(platform.inputPrompts.back())));
+            fail("last input box was " + (platform.inputPrompts.empty()
+                                              ? std::string("none")
+                                              : show(platform.inputPrompts.back())));
     } else if (cmd == "expect-beeps") {
         want(2, t);
         if (platform.beeps != toInt(t[1])) fail("beeps: " + std::to_string(platform.beeps));
@@ -289,7 +296,8 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
             if (std::find(want.begin(), want.end(), n) != want.end()) got.push_back(n);
         if (got != want) {
             std::string s;
-            for (auto &n : got) s += " " + n;
+            for (auto &n : got)
+                s += " " + n;
             fail("created in the order" + s);
         }
     } else if (cmd == "expect-lines") {
@@ -334,8 +342,7 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         if (fs::exists(drive::DriveMap::instance().resolve(t[1]))) fail(t[1] + " exists");
     } else if (cmd == "expect-folder") {
         want(2, t);
-        if (!fs::is_directory(drive::DriveMap::instance().resolve(t[1])))
-            fail("no folder " + t[1]);
+        if (!fs::is_directory(drive::DriveMap::instance().resolve(t[1]))) fail("no folder " + t[1]);
     } else {
         fail("unknown command " + cmd);
     }

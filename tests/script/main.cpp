@@ -17,8 +17,10 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         std::string value;
-        if (a == "--drive" && i + 1 < argc) value = argv[++i];
-        else if (a.rfind("--drive=", 0) == 0) value = a.substr(8);
+        if (a == "--drive" && i + 1 < argc)
+            value = argv[++i];
+        else if (a.rfind("--drive=", 0) == 0)
+            value = a.substr(8);
         else if (script.empty() && a.rfind("--", 0) != 0) {
             script = a;
             continue;
