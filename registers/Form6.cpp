@@ -7,6 +7,9 @@
 #include "common/RtError.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,6 +30,54 @@ std::string mid(const std::string &s, size_t from, size_t count) {
     size_t b = starts[from - 1];
     size_t e = from - 1 + count < starts.size() ? starts[from - 1 + count] : s.size();
     return s.substr(b, e - b);
+}
+
+// Lines 1 to 32 of an EmployeeFile.
+struct StoredEmployee {
+    int32_t number = 0;
+    std::string furigana, name, addressLine1, era;
+    int32_t birthYear = 0, birthMonth = 0, birthDay = 0;
+    std::string post;
+    std::array<std::string, 19> attributes;
+    std::array<std::string, 5> payKind;
+    std::string addressLine2;
+};
+
+StoredEmployee readEmployee(const std::string &path) {
+    record::Reader r(path);
+    StoredEmployee e;
+    e.number = r.num();
+    e.furigana = r.text();
+    e.name = r.text();
+    e.addressLine1 = r.text();
+    e.era = r.text();
+    e.birthYear = r.num();
+    e.birthMonth = r.num();
+    e.birthDay = r.num();
+    e.post = r.text();
+    for (int i = 1; i <= 18; ++i)
+        e.attributes[i] = r.text();
+    for (int i = 1; i <= 4; ++i)
+        e.payKind[i] = r.text();
+    e.addressLine2 = r.text();
+    return e;
+}
+
+using Choice = std::pair<ui::OptionButton *, const char *>;
+
+// The option whose text is stored, if any.
+ui::OptionButton *matching(std::initializer_list<Choice> choices, const std::string &stored) {
+    for (auto [option, text] : choices)
+        if (stored == text) return option;
+    return nullptr;
+}
+
+// Selects `match` (its click runs when it becomes selected) and deselects the rest of the
+// group, so the screen shows what a registration would write back.
+void showOnly(std::initializer_list<ui::OptionButton *> group, ui::OptionButton *match) {
+    for (ui::OptionButton *option : group)
+        if (option != match) option->setValue(false);
+    if (match) match->setValue(true);
 }
 
 } // namespace
@@ -79,6 +130,14 @@ Form6::Form6(ui::App &app) : ui::Screen(app, Name, "会社登録・個人の登�
     onClick(Command9, &Form6::Command9_Click);
     onClick(Command13, &Form6::Command13_Click);
     onClick(Command14, &Form6::Command14_Click);
+    onClick(Command4, &Form6::Command4_Click);
+    onClick(Command1, &Form6::Command1_Click);
+    onClick(Command15, &Form6::Command15_Click);
+    onClick(Command16, &Form6::Command16_Click);
+    onClick(Command11, &Form6::Command11_Click);
+    onClick(Command17, &Form6::Command17_Click);
+    onClick(Command18, &Form6::Command18_Click);
+    onClick(Command10, &Form6::Command10_Click);
     onClick(Command36, &Form6::Command36_Click);
     returnNextOn({Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text20, Text21});
 }
@@ -102,6 +161,158 @@ void Form6::takeYearFromBox() {
 
 void Form6::Command36_Click() {
     taxYearTag = Text3.text();
+}
+
+// ---- Recall ----
+
+void Form6::Command4_Click() {
+    try {
+        int32_t number = num::readLong(Text5.text());
+        int32_t code = num::readLong(Text1.text());
+        // Numbers outside 1 to 99 are the keys of another company's employees.
+        if (number < 1 || number > 99) rt::raise(rt::Err::Overflow);
+        employeeNumber = number;
+        companyCode = code;
+        employeeKey = keys::employeeKey(companyCode, employeeNumber);
+
+        // The ledger follows the number even when its record turns out to be missing.
+        app.push("Form2", "Text161", num::dec(companyCode));
+        app.push("Form2", "Text162", num::dec(employeeNumber));
+        app.press("Form2", "Command2");
+        record::closeAll();
+        for (int i = 1; i <= 7; ++i)
+            attributes[i].clear();
+        Option22.setValue(true);
+        Option24.setValue(true);
+
+        StoredEmployee e = readEmployee(keys::employeeFilePath(employeeKey));
+        birthEra = e.era;
+        attributes = e.attributes;
+        payKind = e.payKind;
+        Text6.setText(e.furigana);
+        Text7.setText(e.name);
+        Text8.setText(e.addressLine1);
+        Text15.setText(e.addressLine2);
+        showOnly(
+            {&Option1, &Option2, &Option3, &Option4},
+            matching(
+                {{&Option1, "明治"}, {&Option2, "大正"}, {&Option3, "昭和"}, {&Option4, "平成"}},
+                e.era));
+        Text9.setText(num::dec(e.birthYear));
+        Text10.setText(num::dec(e.birthMonth));
+        Text11.setText(num::dec(e.birthDay));
+        showOnly({&Option6, &Option7, &Option8, &Option9}, matching({{&Option6, "代表取締役"},
+                                                                     {&Option7, "取締役"},
+                                                                     {&Option8, "監査役"},
+                                                                     {&Option9, "なし"},
+                                                                     {&Option9, ""}},
+                                                                    e.post));
+        // The post options write their own caption (none for "役職なし"): the stored post is
+        // what a registration after the recall must write back.
+        Text16.setText(e.post);
+
+        const Choice statuses[] = {{&Option11, "特別障害者"}, {&Option12, "障害者"},
+                                   {&Option10, "老年者"},     {&Option13, "寡婦"},
+                                   {&Option14, "特別寡婦"},   {&Option15, "寡夫"},
+                                   {&Option16, "勤労学生"}};
+        for (int i = 1; i <= 7; ++i)
+            if (e.attributes[i] == statuses[i - 1].second) statuses[i - 1].first->setValue(true);
+
+        const std::tuple<ui::CheckBox *, int, const char *> checks[] = {
+            {&Check1, 8, "夫あり"},  {&Check2, 9, "未成年者"}, {&Check4, 10, "死亡退職"},
+            {&Check6, 11, "外国人"}, {&Check3, 17, "乙欄"},    {&Check5, 18, "災害者"}};
+        for (auto [box, element, text] : checks)
+            box->setValue(e.attributes[element] == text ? 1 : 0);
+
+        if (e.attributes[12] == "就　職") Option20.setValue(true);
+        if (e.attributes[13] == "退　職") Option21.setValue(true);
+        Text12.setText(e.attributes[14]);
+        Text13.setText(e.attributes[15]);
+        Text14.setText(e.attributes[16]);
+        const Choice payKinds[] = {{&Option5, "役員報酬"},
+                                   {&Option26, "給与賞与"},
+                                   {&Option27, "給与"},
+                                   {&Option28, "専従者給与"}};
+        ui::OptionButton *pay = nullptr;
+        for (int i = 1; i <= 4 && !pay; ++i)
+            if (e.payKind[i] == payKinds[i - 1].second) pay = payKinds[i - 1].first;
+        showOnly({&Option5, &Option26, &Option27, &Option28}, pay);
+
+        // The choices' clicks store their own texts; a registration writes the record's back.
+        birthEra = e.era;
+        attributes = e.attributes;
+        payKind = e.payKind;
+
+        // Another employee's remarks must not stay on the screen when this one has none.
+        Command5.press();
+        Command8.press();
+    } catch (const RtError &) {
+        Command6.press();
+    }
+}
+
+void Form6::Command1_Click() {
+    takeYearFromBox();
+    int32_t number = 0;
+    try {
+        number = num::readLong(Text2.text());
+    } catch (const RtError &) {
+        msgBox("メイン画面で個人を選択してください。", ui::MbExclamation, "個人呼び出し");
+        return;
+    }
+    Text5.setText(num::dec(number));
+    Command4.press();
+    Command8.press();
+    // The recall showed the stored year of joining or leaving; the tax year is proposed again.
+    takeYearFromBox();
+}
+
+void Form6::stepEmployee(int step) {
+    app.show("Form1");
+    for (const char *form : {"Form2", "Form3", "Form4", "Form5"})
+        app.hide(form);
+    Show();
+    for (const char *form :
+         {"Form7", "Form8", "Form9", "Form10", "Form11", "Form12", "Form13", "Form14"})
+        app.hide(form);
+    for (ui::OptionButton *o : {&Option6, &Option7, &Option8, &Option9})
+        o->setValue(false);
+    int64_t number = 0;
+    try {
+        number = int64_t(num::readLong(Text5.text())) + step;
+    } catch (const RtError &) {
+        return;
+    }
+    // A company's employees are 1 to 99; a step beyond them would land on another company.
+    if (number < 1 || number > 99) {
+        beep();
+        return;
+    }
+    Text5.setText(num::dec(number));
+    Command4.press();
+}
+
+void Form6::Command15_Click() {
+    stepEmployee(-1);
+}
+void Form6::Command16_Click() {
+    stepEmployee(+1);
+}
+
+void Form6::Command11_Click() {
+    Text5.setText("");
+}
+void Form6::Command17_Click() {
+    Text8.setText("");
+}
+void Form6::Command18_Click() {
+    Text15.setText("");
+}
+
+// Ends at once, without the beep of the other end buttons.
+void Form6::Command10_Click() {
+    platform().endProgram();
+    throw ui::ProgramEnded{};
 }
 
 // ---- Registration ----

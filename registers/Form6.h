@@ -217,6 +217,16 @@ class Form6 : public ui::Screen {
     void Command13_Click();
     void Command14_Click();
 
+    // Recall, the steps to the previous and next employee and the small buttons.
+    void Command4_Click();
+    void Command1_Click();
+    void Command15_Click();
+    void Command16_Click();
+    void Command11_Click();
+    void Command17_Click();
+    void Command18_Click();
+    void Command10_Click();
+
     void Command36_Click();
 
   private:
@@ -232,4 +242,5 @@ class Form6 : public ui::Screen {
     bool writeEmployeeFile(const std::string &path);
     void proposeNextNumber();
     void endWithNextNumber();
+    void stepEmployee(int step);
 };
