@@ -446,9 +446,8 @@ void Form6::endWithNextNumber() {
     Command12.press();
 }
 
-void Form6::Command12_Click() {
-    for (ui::TextBox *b : {&Text6, &Text7, &Text8, &Text9, &Text10, &Text11, &Text13, &Text14})
-        b->setText("");
+// The part both clears share: era, post, status, attributes and the special remarks.
+void Form6::resetChoices() {
     for (ui::OptionButton *o :
          {&Option1, &Option2, &Option3, &Option4, &Option6, &Option7, &Option8})
         o->setValue(false);
@@ -462,6 +461,12 @@ void Form6::Command12_Click() {
     Command2.press();
     Option24.setValue(true);
     Command5.press();
+}
+
+void Form6::Command12_Click() {
+    for (ui::TextBox *b : {&Text6, &Text7, &Text8, &Text9, &Text10, &Text11, &Text13, &Text14})
+        b->setText("");
+    resetChoices();
 }
 
 // ---- Era and post ----
@@ -635,19 +640,7 @@ void Form6::Command6_Click() {
     for (ui::TextBox *b : {&Text5, &Text6, &Text7, &Text8, &Text15, &Text9, &Text10, &Text11,
                            &Text13, &Text14, &Text16})
         b->setText("");
-    for (ui::OptionButton *o :
-         {&Option1, &Option2, &Option3, &Option4, &Option6, &Option7, &Option8})
-        o->setValue(false);
-    Option9.setValue(true);
-    Option6.setCaption("代表取締役");
-    Option7.setCaption("取締役");
-    Option8.setCaption("監査役");
-    Option9.setCaption("役職なし");
-    record::closeAll();
-    Option22.setValue(true);
-    Command2.press();
-    Option24.setValue(true);
-    Command5.press();
+    resetChoices();
 }
 
 void Form6::Command5_Click() {

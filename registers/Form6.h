@@ -232,6 +232,7 @@ class Form6 : public ui::Screen {
   private:
     ui::Label &note(const std::string &name, const std::string &text, int y);
     void takeYearFromBox();
+    void resetChoices();
     void chooseStatus(ui::OptionButton &self, int element, const char *text,
                       const char *dependantsOption);
     void choosePayKind(ui::OptionButton &self, int element, const char *text);
