@@ -208,6 +208,18 @@ Form2::Form2(ui::App &app)
     onClick(Command33, &Form2::Command33_Click);
     onClick(Command34, &Form2::Command34_Click);
     onClick(Command35, &Form2::Command35_Click);
+    onClick(Command4, &Form2::Command4_Click);
+    onClick(Command48, &Form2::Command48_Click);
+    onClick(Command49, &Form2::Command49_Click);
+    onClick(Command50, &Form2::Command50_Click);
+    onClick(Command51, &Form2::Command51_Click);
+    onClick(Command52, &Form2::Command52_Click);
+    onClick(Command53, &Form2::Command53_Click);
+    onClick(Command54, &Form2::Command54_Click);
+    onClick(Command55, &Form2::Command55_Click);
+    onClick(Command56, &Form2::Command56_Click);
+    onClick(Command57, &Form2::Command57_Click);
+    onClick(Command58, &Form2::Command58_Click);
     onKey(Text12, &Form2::Text12_KeyPress);
     onKey(Text21, &Form2::Text21_KeyPress);
     onKey(Text30, &Form2::Text30_KeyPress);
@@ -800,4 +812,90 @@ void Form2::Command59_Click() {
         bonus->press();
         app.press("Form9", "Command4");
     }
+}
+
+// ---- Payslips ----
+
+// Shows the month's pay record on the payslip screen, but only while the ledger still holds
+// the pay, premiums and tax that the record was computed with: a month changed by hand or
+// by a new pay since would otherwise show a payslip that no longer matches the ledger.
+void Form2::ShowPayslip(int month) {
+    try {
+        ledgerCompanyCode = num::readLong(Text161.text());
+        ledgerEmployeeNumber = num::readLong(Text162.text());
+        int32_t slip =
+            keys::slipNumber(keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber), month);
+        ledgerYearTag = Text10.text();
+        std::string path = keys::taxYearFolder(ledgerYearTag) + num::dec(slip) + ".txt";
+
+        // A number left open by an earlier failure must not block the record.
+        record::closeAll();
+        auto &slot = payslipRecords_[size_t(month)];
+        {
+            record::Reader r(path, record::OtherChannel);
+            for (int32_t &value : slot)
+                value = r.num();
+        }
+        const int32_t pay = slot[1], health = slot[2], pension = slot[3], employment = slot[4],
+                      tax = slot[5];
+
+        const int e = ledgerEmployeeNumber;
+        bool same = ledgerTable.at(e, month, Q::pay) == pay;
+        if (same) {
+            int32_t premiums =
+                num::toLong(int64_t(num::toLong(int64_t(health) + pension)) + employment);
+            same = ledgerTable.at(e, month, Q::socialInsuranceTotal) == premiums;
+        }
+        if (same) same = ledgerTable.at(e, month, Q::withholdingTax) == tax;
+        if (!same) {
+            msgBox("給与データが変更されました。", ui::MbOk);
+            return;
+        }
+
+        for (int line = 2; line <= 8; ++line)
+            app.push("Form10", "Text" + std::to_string(line - 1),
+                     num::formatAmount(slot[size_t(line - 1)]));
+        app.push("Form10", "Text15", num::dec(month));
+        app.show("Form10");
+    } catch (const RtError &e) {
+        msgBox(e.description(), ui::MbExclamation,
+               num::dec(month) + "月分のデータは保存されていません");
+    }
+}
+
+void Form2::Command4_Click() {
+    ShowPayslip(1);
+}
+void Form2::Command48_Click() {
+    ShowPayslip(2);
+}
+void Form2::Command49_Click() {
+    ShowPayslip(3);
+}
+void Form2::Command50_Click() {
+    ShowPayslip(4);
+}
+void Form2::Command51_Click() {
+    ShowPayslip(5);
+}
+void Form2::Command52_Click() {
+    ShowPayslip(6);
+}
+void Form2::Command53_Click() {
+    ShowPayslip(7);
+}
+void Form2::Command54_Click() {
+    ShowPayslip(8);
+}
+void Form2::Command55_Click() {
+    ShowPayslip(9);
+}
+void Form2::Command56_Click() {
+    ShowPayslip(10);
+}
+void Form2::Command57_Click() {
+    ShowPayslip(11);
+}
+void Form2::Command58_Click() {
+    ShowPayslip(12);
 }

@@ -87,6 +87,19 @@ class Form2 : public ui::Screen {
     void Command39_Click();
     void Command38_Click();
     void Command5_Click();
+    // Payslip buttons, months 1 to 12.
+    void Command4_Click();
+    void Command48_Click();
+    void Command49_Click();
+    void Command50_Click();
+    void Command51_Click();
+    void Command52_Click();
+    void Command53_Click();
+    void Command54_Click();
+    void Command55_Click();
+    void Command56_Click();
+    void Command57_Click();
+    void Command58_Click();
     void Text12_KeyPress(int &keyAscii);
     void Text21_KeyPress(int &keyAscii);
     void Text30_KeyPress(int &keyAscii);
@@ -127,10 +140,14 @@ class Form2 : public ui::Screen {
     void calculateMonth(int month);
     void calculateBonus(int bonus);
     void CopyMonthForward(int month);
+    void ShowPayslip(int month);
 
     // Salary totals passes that reached their save; lets a caller tell whether the pass it
     // pressed went through.
     int salaryTotalsCompleted_ = 0;
+
+    // The eight values last read from each month's pay record (index 1 to 12), in file order.
+    std::array<std::array<int32_t, 8>, 13> payslipRecords_{};
 
   public:
     // Header row.
