@@ -6,13 +6,23 @@
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 using rt::RtError;
 
 namespace {
 
 const char *const Title = "会社登録";
+const char *const RecallTitle = "会社呼出";
+const char *const ImportTitle = "法人税ファイルより呼出";
+const std::string CorporateTaxFolder = "c:\\法人税\\法人名\\";
+
+// Capital as the recall and the import show it: two spaces, then "#,###".
+std::string capitalText(int32_t v) {
+    return "  " + num::formatAmount(v);
+}
 
 } // namespace
 
@@ -31,6 +41,9 @@ Form11::Form11(ui::App &app) : ui::Screen(app, Name, "会社登録", 600, 290) {
     onClick(Command2, &Form11::Command2_Click);
     onClick(Command10, &Form11::Command10_Click);
     onClick(Command36, &Form11::Command36_Click);
+    onClick(Command6, &Form11::Command6_Click);
+    onClick(Command7, &Form11::Command7_Click);
+    onClick(Command11, &Form11::Command11_Click);
     returnNextOn({Text1, Text2, Text3, Text5, Text6, Text7, Text8, Text9, Text11, Text12, Text13,
                   Text14, Text16, Text20, Text21, Text25});
 }
@@ -179,4 +192,126 @@ void Form11::Command10_Click() {
 
 void Form11::Command36_Click() {
     taxYearTag = Text24.text();
+}
+
+// ---- Recall and import ----
+
+// Any failure clears the screen, so that nothing half-recalled can be saved.
+void Form11::Command6_Click() {
+    try {
+        int32_t code = num::readLong(Text1.text());
+        std::string path = keys::companyFilePath(code);
+        int32_t n[11];
+        std::string t[9];
+        {
+            record::Reader r(path, record::CompanyChannel);
+            for (int i = 0; i < 8; ++i)
+                n[i] = r.num();
+            for (auto &s : t)
+                s = r.text();
+            for (int i = 8; i < 11; ++i)
+                n[i] = r.num();
+        }
+        if (!textsHoldNoQuote(path,
+                              {{9, "フリガナ"},
+                               {10, "法人名"},
+                               {11, "納税地"},
+                               {12, "代表者フリガナ"},
+                               {13, "代表者氏名"},
+                               {14, "代表者住所"},
+                               {15, "事業種目"},
+                               {16, "税務署名"},
+                               {17, "電話番号"}},
+                              "", RecallTitle)) {
+            Command9.press();
+            return;
+        }
+        Text1.setText(num::dec(n[0]));
+        Text11.setText(capitalText(n[1]));
+        ui::TextBox *texts[] = {&Text2, &Text3, &Text5, &Text6, &Text25,
+                                &Text7, &Text8, &Text9, &Text12};
+        for (int i = 0; i < 9; ++i)
+            texts[i]->setText(t[i]);
+        ui::TextBox *nums[] = {&Text13, &Text14, &Text15, &Text17, &Text18,
+                               &Text19, &Text21, &Text20, &Text4};
+        for (int i = 0; i < 9; ++i)
+            nums[i]->setText(num::dec(n[i + 2]));
+    } catch (const RtError &) {
+        Command9.press();
+    }
+}
+
+void Form11::Command7_Click() {
+    try {
+        int32_t code = num::readLong(Text23.text());
+        Text1.setText(num::dec(code));
+    } catch (const RtError &) {
+        // No company has been chosen on the main screen yet: as a recall that finds nothing.
+        Command9.press();
+        return;
+    }
+    Command6.press();
+}
+
+// The other program's company file: the company record without the representative's name.
+// Every box is filled only once all 19 values have been read; a failure empties the code box.
+void Form11::Command11_Click() {
+    try {
+        int32_t code = num::readLong(Text1.text());
+        std::string path = CorporateTaxFolder + num::dec(code) + ".txt";
+        int32_t n[11];
+        std::string t[8];
+        {
+            record::Reader r(path, record::CompanyChannel);
+            for (int i = 0; i < 8; ++i)
+                n[i] = r.num();
+            for (auto &s : t)
+                s = r.text();
+            for (int i = 8; i < 11; ++i)
+                n[i] = r.num();
+        }
+        if (!textsHoldNoQuote(path,
+                              {{9, "フリガナ"},
+                               {10, "法人名"},
+                               {11, "納税地"},
+                               {12, "代表者フリガナ"},
+                               {13, "代表者住所"},
+                               {14, "事業種目"},
+                               {15, "税務署名"},
+                               {16, "電話番号"}},
+                              "法人税ファイルの", ImportTitle)) {
+            Text1.setText("");
+            return;
+        }
+        Text1.setText(num::dec(n[0]));
+        Text11.setText(capitalText(n[1]));
+        ui::TextBox *nums[] = {&Text13, &Text14, &Text15, &Text17, &Text18,
+                               &Text19, &Text21, &Text20, &Text4};
+        for (int i = 0; i < 9; ++i)
+            nums[i]->setText(num::dec(n[i + 2]));
+        ui::TextBox *texts[] = {&Text2, &Text3, &Text5, &Text6, &Text7, &Text8, &Text9, &Text12};
+        for (int i = 0; i < 8; ++i)
+            texts[i]->setText(t[i]);
+    } catch (const RtError &) {
+        Text1.setText("");
+    }
+}
+
+// A text written with a double quote inside reads back cut at that quote, and what follows
+// would be lost on the next registration. Such a record is refused, naming the field, so
+// that it is corrected where it was written.
+bool Form11::textsHoldNoQuote(const std::string &path, std::initializer_list<StoredText> texts,
+                              const std::string &source, const char *title) {
+    std::vector<std::string> lines = record::readLines(path);
+    for (const StoredText &t : texts) {
+        if (size_t(t.line) > lines.size()) continue;
+        const std::string &l = lines[size_t(t.line) - 1];
+        if (std::count(l.begin(), l.end(), '"') > 2) {
+            msgBox(source + t.caption +
+                       "に「\"」（二重引用符）が含まれているため、呼び出せません。",
+                   ui::MbExclamation, title);
+            return false;
+        }
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 #include "common/Screen.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 // Company registration: the CompanyFile of one company, written with its fixed defaults.
@@ -88,6 +89,9 @@ class Form11 : public ui::Screen {
     void Command2_Click();
     void Command10_Click();
     void Command36_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command11_Click();
 
   private:
     ui::TextBox &mark(const std::string &name, ui::Rect at);
@@ -95,4 +99,10 @@ class Form11 : public ui::Screen {
     bool storedTextsHaveNoQuote();
     bool dataFoldersReady();
     void writeCompanyFile(int32_t code);
+    struct StoredText {
+        int line;
+        const char *caption;
+    };
+    bool textsHoldNoQuote(const std::string &path, std::initializer_list<StoredText> texts,
+                          const std::string &source, const char *title);
 };
