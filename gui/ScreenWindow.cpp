@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -254,6 +255,7 @@ QWidget *ScreenWindow::create(ui::Control &c) {
         auto *l = new QLabel(parent);
         l->setTextFormat(Qt::PlainText);
         l->setWordWrap(true);
+        if (c.onClick) l->setCursor(Qt::PointingHandCursor);
         return l;
     }
     case ui::Kind::Command: {
@@ -548,6 +550,15 @@ bool ScreenWindow::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::KeyPress:
         if (forwarding_) return false;
         return deliverKey(*c, static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
+    case QEvent::MouseButtonRelease:
+        // Labels with a click operation are links (the usage notes).
+        if (c->kind == ui::Kind::Label && c->onClick &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            ui::Control *label = c;
+            front_.call([label] { label->onClick(); });
+            return true;
+        }
+        return false;
     default:
         return false;
     }
