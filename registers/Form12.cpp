@@ -5,12 +5,25 @@
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
 using rt::RtError;
 
 namespace {
 
 const char *const EmployeeDeletionTitle = "個人データの削除";
 const char *const CompanyDeletionTitle = "会社・従業員全員の削除";
+const char *const NumberChangeFailureTitle =
+    "年末調整がまだ完了していません。又は個人登録で再登録して下さい。";
+const char *const NumberChangeTitle = "個人コードの変更";
+const char *const CopyTitle = "ドライブへのリカバリー";
+const char *const RestoreTitle = "ドライブよりリストア";
+const char *const NotAnEmployeeNumber = "個人コードは 1 から 99 までです。";
+constexpr int Red = 0xFF0000;
+constexpr int ButtonFace = -1;
 
 struct Head {
     int32_t number = 0;
@@ -51,6 +64,23 @@ bool isEmployeeNumber(int64_t n) {
     return n >= 1 && n <= 99;
 }
 
+// The whole content of a file, or nothing when it can't be read.
+std::optional<std::string> fileBytes(const std::string &winPath) {
+    std::ifstream in(drive::DriveMap::instance().resolve(winPath), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+// The value of a text line as written (between its outer quotes), so that the rewrite gives
+// the line back unchanged.
+std::string textValue(const std::string &line) {
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+        return line.substr(1, line.size() - 2);
+    return line;
+}
+
 // A list entry starts with the code or number in three characters ("05 : ", "120 : ").
 std::string entryNumber(const std::string &entry) {
     return num::formatAmount(num::readLong(entry.substr(0, 3)));
@@ -58,7 +88,7 @@ std::string entryNumber(const std::string &entry) {
 
 } // namespace
 
-Form12::Form12(ui::App &app) : ui::Screen(app, Name, "データ", 780, 470) {
+Form12::Form12(ui::App &app) : ui::Screen(app, Name, "データ", 904, 520) {
     for (ui::TextBox *b : {&Text1, &Text4, &Text5, &Text6, &Text7})
         b->setText("　");
     Text2.setText(" ");
@@ -76,6 +106,9 @@ Form12::Form12(ui::App &app) : ui::Screen(app, Name, "データ", 780, 470) {
     onClick(Command1, &Form12::Command1_Click);
     onClick(Command5, &Form12::Command5_Click);
     onClick(Command36, &Form12::Command36_Click);
+    onClick(Command10, &Form12::Command10_Click);
+    onClick(Command14, &Form12::Command14_Click);
+    onClick(Command16, &Form12::Command16_Click);
 }
 
 // Runs at program start-up: it only reads.
@@ -313,4 +346,199 @@ void Form12::Command5_Click() {
         Label3.setVisible(true);
     else
         reportFailures(failures, CompanyDeletionTitle);
+}
+
+// ---- Number change ----
+
+// Copies the employee's six year files and EmployeeFile to the new number and writes the new
+// number into the copied EmployeeFile; the old files stay. Everything is checked before the
+// first copy, and copies made before a failure are taken back, so that no half-copied
+// employee is left under the new number for a later registration to inherit.
+void Form12::Command10_Click() {
+    std::vector<std::pair<std::string, std::string>> copies; // from, to
+    std::vector<std::string> oldRecord;
+    int16_t newNumber = 0;
+    try {
+        int32_t code = num::readLong(Text1.text());
+        int16_t oldNumber = num::readInt(Text4.text());
+        newNumber = num::readInt(Text5.text());
+        if (!isEmployeeNumber(oldNumber) || !isEmployeeNumber(newNumber)) {
+            msgBox(NotAnEmployeeNumber, ui::MbExclamation, NumberChangeTitle);
+            return;
+        }
+        int32_t oldKey = keys::employeeKey(code, oldNumber);
+        int32_t newKey = keys::employeeKey(code, newNumber);
+        for (int kind :
+             {keys::LedgerKind, keys::InsuranceKind, keys::DependantsKind, keys::YearEndResultKind,
+              keys::SpecialRemarksKind, keys::SpouseHousingKind})
+            copies.emplace_back(keys::yearFilePath(taxYearTag, oldKey, kind),
+                                keys::yearFilePath(taxYearTag, newKey, kind));
+        copies.emplace_back(keys::employeeFilePath(oldKey), keys::employeeFilePath(newKey));
+
+        for (const auto &c : copies)
+            if (!files::fileExists(c.first)) rt::raise(rt::Err::FileNotFound);
+        oldRecord = record::readLines(keys::employeeFilePath(oldKey));
+        if (oldRecord.size() < 32) rt::raise(rt::Err::PastEndOfFile);
+        for (int line = 6; line <= 8; ++line)
+            num::readLong(oldRecord[line - 1]);
+    } catch (const RtError &e) {
+        msgBox(e.description(), ui::MbExclamation, NumberChangeFailureTitle);
+        return;
+    }
+
+    // The new number must be free: its files would belong to another employee.
+    for (const auto &c : copies)
+        if (files::fileExists(c.second)) {
+            msgBox("個人コード " + num::dec(newNumber) +
+                       " のデータが既にあります。上書きしないため、変更を中止しました。",
+                   ui::MbExclamation, NumberChangeTitle);
+            return;
+        }
+
+    size_t copied = 0;
+    try {
+        for (const auto &c : copies) {
+            ++copied;
+            copyFile(c.first, c.second);
+        }
+        record::Writer w;
+        w.num(newNumber);
+        for (int line = 2; line <= 32; ++line) {
+            if (line >= 6 && line <= 8)
+                w.num(num::readLong(oldRecord[line - 1]));
+            else
+                w.text(textValue(oldRecord[line - 1]));
+        }
+        w.spares(2, 12);
+        w.save(copies.back().second);
+    } catch (const RtError &e) {
+        for (size_t i = 0; i < copied; ++i) {
+            try {
+                if (files::fileExists(copies[i].second)) files::kill(copies[i].second);
+            } catch (const RtError &) {
+                // Left behind; the operator is told the change failed.
+            }
+        }
+        msgBox(e.description(), ui::MbExclamation, NumberChangeFailureTitle);
+        return;
+    }
+    beep();
+}
+
+// ---- Copy to another drive and back ----
+
+void Form12::Command14_Click() {
+    copyCompany(true);
+}
+
+void Form12::Command16_Click() {
+    copyCompany(false);
+}
+
+// Per employee number: the CompanyFile, the EmployeeFile and the year files of kinds 0, 1, 2,
+// 3, 5, 4, as the data root holds them; the drive mirrors the data root under its 年末調整
+// folder. The run stops at the first file missing from its source, which is how it finds the
+// end of the company's employees.
+void Form12::copyCompany(bool toDrive) {
+    int32_t code = 0;
+    try {
+        code = num::readLong(Text1.text());
+    } catch (const RtError &) {
+        return;
+    }
+    ui::DriveList &list = toDrive ? Drive1 : Drive2;
+    ui::ProgressBar &bar = toDrive ? ProgressBar1 : ProgressBar2;
+    const char *title = toDrive ? CopyTitle : RestoreTitle;
+
+    // Here "c:年末調整" is the data root itself: the copy would land on its own files.
+    std::string designation = list.drive();
+    if (designation.size() >= 1 && (designation[0] == 'c' || designation[0] == 'C')) {
+        msgBox("c: は年末調整のデータがあるドライブです。別のドライブを選択して下さい。",
+               ui::MbExclamation, title);
+        return;
+    }
+    const std::string root = designation + "年末調整";
+    auto onDrive = [&](const std::string &dataPath) {
+        return root + "\\" + dataPath.substr(keys::DataRoot.size());
+    };
+    auto filesOf = [&](int n) {
+        int32_t key = keys::employeeKey(code, n);
+        std::vector<std::string> paths{keys::companyFilePath(code), keys::employeeFilePath(key)};
+        for (const std::string &p : yearFiles(
+                 key, {keys::LedgerKind, keys::InsuranceKind, keys::DependantsKind,
+                       keys::YearEndResultKind, keys::SpouseHousingKind, keys::SpecialRemarksKind}))
+            paths.push_back(p);
+        return paths;
+    };
+
+    // A restore never replaces records on c: that differ from the drive's copies; files that
+    // are the same may be copied again, so a restore that stopped can simply be repeated.
+    if (!toDrive) {
+        std::vector<std::string> differing;
+        try {
+            bool more = true;
+            for (int n = 1; n <= 99 && more; ++n)
+                for (const std::string &path : filesOf(n)) {
+                    const std::string from = onDrive(path);
+                    if (!files::fileExists(from)) {
+                        more = false;
+                        break;
+                    }
+                    if (files::fileExists(path) && fileBytes(path) != fileBytes(from) &&
+                        std::find(differing.begin(), differing.end(), path) == differing.end())
+                        differing.push_back(path);
+                }
+        } catch (const RtError &) {
+            // The drive can't be read: the restore below meets the same failure and says so.
+        }
+        if (!differing.empty()) {
+            std::string prompt = "次のファイルが既にあり、ドライブのものと内容が異なります。"
+                                 "上書きしないため、リストアを中止しました。";
+            for (size_t i = 0; i < differing.size() && i < 10; ++i)
+                prompt += "\n" + differing[i];
+            if (differing.size() > 10)
+                prompt += "\nほか " + num::dec(int64_t(differing.size() - 10)) + " 件";
+            msgBox(prompt, ui::MbExclamation, title);
+            return;
+        }
+    }
+
+    // True when every number was copied; false at the first missing source file.
+    auto copyAll = [&] {
+        if (toDrive && !files::folderExists(root)) {
+            files::createFolder(root);
+            files::createFolder(root + "\\年調法人名");
+            files::createFolder(root + "\\個人名");
+            files::createFolder(root + "\\" + taxYearTag + "年末調整");
+        }
+        for (int n = 1; n <= 99; ++n) {
+            bar.setVisible(true);
+            const std::vector<std::string> paths = filesOf(n);
+            for (size_t step = 0; step < paths.size(); ++step) {
+                const std::string from = toDrive ? paths[step] : onDrive(paths[step]);
+                const std::string to = toDrive ? onDrive(paths[step]) : paths[step];
+                if (!files::fileExists(from)) return false;
+                copyFile(from, to);
+                bar.setValue(int(100 * (step + 1) / paths.size()));
+            }
+        }
+        return true;
+    };
+
+    setBackColor(Red);
+    bool allCopied = false;
+    std::string failure;
+    try {
+        allCopied = copyAll();
+    } catch (const RtError &e) {
+        failure = e.description();
+    }
+    bar.setValue(0);
+    setBackColor(ButtonFace);
+    // A missing source file is the end of the company's data; any other failure means the
+    // files were not copied, which the operator must not take for a finished copy.
+    if (!failure.empty())
+        msgBox(failure, ui::MbExclamation, title);
+    else if (allCopied)
+        beep();
 }

@@ -4,6 +4,7 @@
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -155,6 +156,16 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
     if (cmd == "mkdir") {
         want(2, t);
         fs::create_directories(drive::DriveMap::instance().resolve(t[1]));
+        return;
+    }
+    if (cmd == "map-drive") {
+        want(3, t);
+        if (t[1].size() != 1 || !std::isalpha(static_cast<unsigned char>(t[1][0])) ||
+            std::tolower(static_cast<unsigned char>(t[1][0])) == 'c')
+            fail("map-drive takes a drive letter other than c and a folder");
+        fs::path dir = drive::DriveMap::instance().resolve(t[2]);
+        fs::create_directories(dir);
+        drive::DriveMap::instance().map(t[1][0], dir);
         return;
     }
     if (cmd == "start") {

@@ -1,0 +1,252 @@
+#include "Headless.h"
+#include "TempDrive.h"
+#include "common/App.h"
+#include "common/Drive.h"
+#include "common/RecordFile.h"
+#include "common/RtError.h"
+#include "registers/Form12.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string Year = "c:\\年末調整\\H19年末調整\\";
+const std::string Employees = "c:\\年末調整\\個人名\\";
+const std::string Company1 = "c:\\年末調整\\年調法人名\\1.txt";
+constexpr int Red = 0xFF0000;
+
+void writeFile(const std::string &path, const std::string &line) {
+    record::Writer().text(line).save(path);
+}
+
+// Records what the front end would be told while an operation runs.
+struct Watch : ui::ScreenObserver {
+    std::vector<int> bar1, backs;
+    void screenCreated(ui::Screen &) override {}
+    void screenDestroyed(ui::Screen &) override {}
+    void screenVisibility(ui::Screen &) override {}
+    void screenCaption(ui::Screen &s) override {
+        if (s.name == "Form12") backs.push_back(s.back);
+    }
+    void controlChanged(ui::Control &c) override {
+        if (c.name == "ProgressBar1") bar1.push_back(static_cast<ui::ProgressBar &>(c).value());
+    }
+    void focusRequested(ui::Control &) override {}
+};
+
+struct Copy {
+    std::string from, to;
+    int back;
+    bool operator==(const Copy &) const = default;
+};
+
+// The data maintenance screen on a temporary drive c: with a second drive d:, its copies
+// recorded in order.
+class DataCopy : public ::testing::Test {
+  protected:
+    TempDrive drive;
+    HeadlessPlatform platform;
+    ui::App app{platform};
+    Form12 *form = nullptr;
+    Watch watch;
+    std::vector<Copy> copies;
+    std::string failing; // copying to this path fails
+
+    void SetUp() override {
+        for (const char *f : {"c:\\年末調整", "c:\\年末調整\\個人名", "c:\\年末調整\\年調法人名",
+                              "c:\\年末調整\\H19年末調整", "c:\\usb"})
+            files::createFolder(f);
+        drive::DriveMap::instance().map('d', drive.dir / "usb");
+        ui::registerScreens(app);
+        form = &app.form<Form12>();
+        form->Text10.setText("H19");
+        form->Command36.press();
+        form->copyFile = [this](const std::string &from, const std::string &to) {
+            copies.push_back({from, to, form->back});
+            if (to == failing) rt::raise(rt::Err::PermissionDenied);
+            files::copy(from, to);
+        };
+        app.observer = &watch;
+    }
+    void TearDown() override { app.observer = nullptr; }
+
+    void employee(int key, std::initializer_list<int> kinds = {0, 1, 2, 3, 4, 5}) {
+        record::Writer w;
+        w.num(key % 100).text("カナ").text("社員" + std::to_string(key));
+        w.text("東京都").text("昭和").num(50).num(4).num(1);
+        for (int line = 9; line <= 32; ++line)
+            w.text("");
+        w.spares(2, 12).save(Employees + std::to_string(key) + ".txt");
+        for (int kind : kinds)
+            writeFile(Year + std::to_string(key * 10 + kind) + ".txt", std::to_string(kind));
+    }
+};
+
+std::vector<std::string> eightFiles(int key) {
+    std::vector<std::string> paths{Company1, Employees + std::to_string(key) + ".txt"};
+    for (int kind : {0, 1, 2, 3, 5, 4})
+        paths.push_back(Year + std::to_string(key * 10 + kind) + ".txt");
+    return paths;
+}
+
+std::string onDrive(const std::string &path) {
+    return "d:年末調整\\" + path.substr(std::string("c:\\年末調整\\").size());
+}
+
+// Employee 3 has no year-end result: the copy goes through employees 1 and 2 and stops at
+// employee 3's fourth year file, with the bar at 62 (of 100) when it stops.
+TEST_F(DataCopy, CopyToTheDriveGoesFileByFileWithItsProgressAndRedBackground) {
+    writeFile(Company1, "甲社");
+    employee(101);
+    employee(102);
+    employee(103, {0, 1, 2, 4, 5});
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+
+    std::vector<Copy> expected;
+    for (int key : {101, 102, 103}) {
+        std::vector<std::string> paths = eightFiles(key);
+        if (key == 103) paths.resize(5);
+        for (const std::string &p : paths)
+            expected.push_back({p, onDrive(p), Red});
+    }
+    EXPECT_EQ(copies, expected);
+    // The first change is the bar being shown.
+    const std::vector<int> bar = {0,  12, 25, 37, 50,  62, 75, 87, 100, 12, 25, 37,
+                                  50, 62, 75, 87, 100, 12, 25, 37, 50,  62, 0};
+    EXPECT_EQ(watch.bar1, bar);
+    EXPECT_EQ(watch.backs, (std::vector<int>{Red, -1}));
+    EXPECT_EQ(form->ProgressBar1.value(), 0);
+    EXPECT_TRUE(form->ProgressBar1.visible());
+    EXPECT_FALSE(form->ProgressBar2.visible());
+    EXPECT_EQ(platform.beeps, 0);
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+// Only a company with all 99 employees complete ends without a missing file: then a beep.
+TEST_F(DataCopy, AllNinetyNineEmployeesCopiedBeepOnceEachWay) {
+    writeFile(Company1, "甲社");
+    for (int n = 1; n <= 99; ++n)
+        employee(100 + n);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    EXPECT_EQ(copies.size(), 99u * 8u);
+    EXPECT_EQ(platform.beeps, 1);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(files::fileExists("d:年末調整\\H19年末調整\\1994.txt"));
+
+    // The restore finds every file the same as on c: and so may copy them again.
+    copies.clear();
+    form->Drive2.setDrive("d:");
+    form->Command16.press();
+    EXPECT_EQ(copies.size(), 99u * 8u);
+    EXPECT_EQ(copies.front().from, "d:年末調整\\年調法人名\\1.txt");
+    EXPECT_EQ(copies.front().to, Company1);
+    EXPECT_EQ(platform.beeps, 2);
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+// A file that can't be written ends the run like a missing one, but it is a failure and is
+// told as one: the normal end of a run shows nothing either.
+TEST_F(DataCopy, AFailedCopyIsReportedAndEndsTheRun) {
+    struct Case {
+        const char *name;
+        bool toDrive;
+        const char *title;
+    } cases[] = {{"copy", true, "ドライブへのリカバリー"},
+                 {"restore", false, "ドライブよりリストア"}};
+    writeFile(Company1, "甲社");
+    employee(101);
+    employee(102);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press(); // the drive now holds the company for the restore
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        copies.clear();
+        platform.messages.clear();
+        const std::string year = Year + "1021.txt";
+        failing = c.toDrive ? onDrive(year) : year;
+        form->Drive2.setDrive("d:");
+        (c.toDrive ? form->Command14 : form->Command16).press();
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].style, 48);
+        EXPECT_EQ(platform.messages[0].title, c.title);
+        EXPECT_EQ(platform.messages[0].prompt, "書き込みできません。");
+        EXPECT_EQ(copies.back().to, failing);
+        EXPECT_EQ(copies.size(), 8u + 4u);
+        EXPECT_EQ(form->back, -1);
+        EXPECT_EQ(platform.beeps, 0);
+    }
+}
+
+// The restore names the files on c: that it would replace with different contents, the
+// CompanyFile (copied for every employee) once.
+TEST_F(DataCopy, RestoreRefusesToReplaceDifferingFilesAndNamesThem) {
+    writeFile(Company1, "甲社");
+    employee(101);
+    employee(102);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    copies.clear();
+    writeFile(Company1, "甲社（新住所）");
+    writeFile(Year + "1011.txt", "新しい記録");
+    writeFile(Year + "1024.txt", "新しい摘要");
+    form->Drive2.setDrive("d:");
+    form->Command16.press();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].style, 48);
+    EXPECT_EQ(platform.messages[0].title, "ドライブよりリストア");
+    EXPECT_EQ(platform.messages[0].prompt,
+              "次のファイルが既にあり、ドライブのものと内容が異なります。上書きしないため、"
+              "リストアを中止しました。\n" +
+                  Company1 + "\n" + Year + "1011.txt\n" + Year + "1024.txt");
+    EXPECT_TRUE(copies.empty());
+    EXPECT_FALSE(form->ProgressBar2.visible());
+    EXPECT_EQ(record::Reader(Year + "1011.txt").text(), "新しい記録");
+}
+
+// The number change copies kinds 0 to 5, then the EmployeeFile. A copy that fails takes back
+// the copies made before it, so the new number holds nothing; the old files stay.
+TEST_F(DataCopy, NumberChangeCopiesInOrderAndTakesBackAFailedOne) {
+    employee(103);
+    form->Text1.setText("1");
+    form->Text4.setText("3");
+    form->Text5.setText("8");
+    failing = Year + "1084.txt";
+    form->Command10.press();
+    std::vector<std::string> to;
+    for (const Copy &c : copies)
+        to.push_back(c.to);
+    EXPECT_EQ(to, (std::vector<std::string>{Year + "1080.txt", Year + "1081.txt", Year + "1082.txt",
+                                            Year + "1083.txt", Year + "1084.txt"}));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].title,
+              "年末調整がまだ完了していません。又は個人登録で再登録して下さい。");
+    EXPECT_EQ(platform.messages[0].prompt, "書き込みできません。");
+    for (int kind = 0; kind <= 5; ++kind) {
+        EXPECT_FALSE(files::fileExists(Year + std::to_string(1080 + kind) + ".txt"));
+        EXPECT_TRUE(files::fileExists(Year + std::to_string(1030 + kind) + ".txt"));
+    }
+    EXPECT_FALSE(files::fileExists(Employees + "108.txt"));
+    EXPECT_EQ(platform.beeps, 0);
+
+    // Nothing left behind: the same change goes through once the copies work.
+    failing.clear();
+    copies.clear();
+    platform.messages.clear();
+    form->Command10.press();
+    ASSERT_EQ(copies.size(), 7u);
+    EXPECT_EQ(copies.back().to, Employees + "108.txt");
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.beeps, 1);
+    EXPECT_EQ(record::Reader(Employees + "108.txt").num(), 8);
+}
+
+} // namespace
