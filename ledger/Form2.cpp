@@ -403,6 +403,7 @@ void Form2::Command2_Click() {
 // ---- Totals ----
 
 void Form2::Command17_Click() {
+    ++salaryTotalsStarted_;
     try {
         const int e = ledgerEmployeeNumber;
         const int total = LedgerRow::salaryTotal;
@@ -803,10 +804,12 @@ void Form2::Command59_Click() {
     Command3.press();
     Command1.press();
     // A month 1 that did not come back (the dependants question cancelled, a record that
-    // could not be written) must not be copied over the year: the reset stops there.
-    const int before = salaryTotalsCompleted_;
+    // could not be written) must not be copied over the year: the reset stops there. Once it
+    // is back the reset goes on even when its totals failed: the later months may hold pays
+    // too large to add up, and the copy that follows is what replaces them with zeros.
+    const int before = salaryTotalsStarted_;
     app.press("Form8", "Command1");
-    if (salaryTotalsCompleted_ == before) return;
+    if (salaryTotalsStarted_ == before) return;
     Command24.press();
     for (ui::CommandButton *bonus : {&Command18, &Command19, &Command20}) {
         bonus->press();

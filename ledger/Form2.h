@@ -145,6 +145,9 @@ class Form2 : public ui::Screen {
     // Salary totals passes that reached their save; lets a caller tell whether the pass it
     // pressed went through.
     int salaryTotalsCompleted_ = 0;
+    // Salary totals passes begun; the monthly calculation presses them only once it has
+    // written its row back.
+    int salaryTotalsStarted_ = 0;
 
     // The eight values last read from each month's pay record (index 1 to 12), in file order.
     std::array<std::array<int32_t, 8>, 13> payslipRecords_{};
