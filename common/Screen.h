@@ -35,6 +35,7 @@ struct Look {
     bool locked = false; // a box the user cannot type into
     int tab = -1;        // tab position; -1 keeps the order of declaration
     bool mincho = false; // serif face instead of the screen face
+    int maxLength = 0;   // characters a user may type into a box; 0: no limit
 };
 
 class Control {

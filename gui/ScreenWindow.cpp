@@ -439,6 +439,9 @@ void ScreenWindow::applyValue(ui::Control &c, QWidget *w) {
         auto &t = static_cast<ui::TextBox &>(c);
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
             const QString text = qs(t.text());
+            // The limit binds typing only; a longer stored text is shown whole.
+            e->setMaxLength(
+                std::max(c.look.maxLength > 0 ? c.look.maxLength : 32767, int(text.size())));
             if (e->text() != text) e->setText(text);
             e->setReadOnly(c.look.locked);
             e->setAlignment(horizontal(c.look.align) | Qt::AlignVCenter);

@@ -1,9 +1,176 @@
 #include "yearend/Form16.h"
+#include "common/Keys.h"
+#include "common/Numbers.h"
+#include "common/Platform.h"
+#include "common/RecordFile.h"
+#include "common/RtError.h"
 
-Form16::Form16(ui::App &app) : ui::Screen(app, Name, "配偶者特別控除・住宅取得控除", 240, 60) {
+using rt::RtError;
+
+namespace {
+
+const char *const OtherEmployee =
+    "表示中のデータは別の社員のものです。メニューから開き直してください。";
+
+} // namespace
+
+Form16::Form16(ui::App &app) : ui::Screen(app, Name, "配偶者特別控除・住宅取得控除", 900, 380) {
+    for (ui::TextBox *box : {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6})
+        box->setText(" ");
+    onClick(Command1, &Form16::Command1_Click);
+    onClick(Command2, &Form16::Command2_Click);
+    onClick(Command3, &Form16::Command3_Click);
+    onClick(Command4, &Form16::Command4_Click);
+    onClick(Command5, &Form16::Command5_Click);
+    onClick(Command6, &Form16::Command6_Click);
+    onClick(Command7, &Form16::Command7_Click);
+    onClick(Command8, &Form16::Command8_Click);
+    onClick(Command10, &Form16::Command10_Click);
+    onClick(Command26, &Form16::Command26_Click);
     onClick(Command36, &Form16::Command36_Click);
+}
+
+std::optional<int32_t> Form16::keyFromBoxes() const {
+    try {
+        return keys::employeeKey(num::readLong(Text161.text()), num::readLong(Text162.text()));
+    } catch (const RtError &) {
+        return std::nullopt;
+    }
+}
+
+// An empty or non-numeric box counts as 0; a number beyond the 32-bit range is refused rather
+// than quietly taken as 0.
+int32_t Form16::readAmount(const ui::TextBox &box) const {
+    try {
+        return num::readLong(box.text());
+    } catch (const RtError &e) {
+        if (e.code == rt::Err::Overflow) throw;
+        return 0;
+    }
+}
+
+void Form16::refuse(const std::string &prompt) {
+    msgBox(prompt, ui::MbExclamation, caption());
 }
 
 void Form16::Command36_Click() {
     taxYearTag = Text85.text();
+}
+
+// "計 算 す る": the spouse's income from the pay received, then the deduction and the save.
+void Form16::Command7_Click() {
+    int32_t pay = 0, income = 0;
+    try {
+        pay = readAmount(Text4);
+        income = yearend::spouseIncomeFromPay(pay);
+    } catch (const RtError &e) {
+        refuse(e.description());
+        return;
+    }
+    Text4.setText(num::formatAmount(pay));
+    Text2.setText(pay == 0 ? "" : num::formatAmount(income));
+    Command1.press();
+}
+
+// "配偶者特別控除の額": the deduction from the spouse's income, then the save.
+void Form16::Command1_Click() {
+    int32_t income = 0;
+    try {
+        income = readAmount(Text2);
+    } catch (const RtError &e) {
+        refuse(e.description());
+        return;
+    }
+    Text2.setText(num::formatAmount(income));
+    Text3.setText(num::formatAmount(yearend::spouseSpecialDeduction(income)));
+    Command3.press();
+}
+
+// "計算実行": the boxes as they stand (a deduction typed by hand included) into the
+// SpouseHousingRecord.
+void Form16::Command3_Click() {
+    record::closeAll();
+    yearend::SpouseHousingRecord r = working;
+    r.spouseFurigana = Text5.text();
+    r.spouseName = Text6.text();
+    try {
+        r.spousePayReceived = readAmount(Text4);
+        r.spouseIncome = readAmount(Text2);
+        r.spouseSpecialDeduction = readAmount(Text3);
+        r.housingLoanCredit = readAmount(Text1);
+    } catch (const RtError &e) {
+        refuse(e.description());
+        return;
+    }
+    working = r;
+    Text1.setText(num::formatAmount(r.housingLoanCredit));
+
+    std::optional<int32_t> key = keyFromBoxes();
+    if (!key) return;
+    // The main screen may have chosen another employee while this screen stayed open: the
+    // entries shown must not be stored under that employee.
+    if (shownEmployeeKey && *shownEmployeeKey != *key) {
+        refuse(OtherEmployee);
+        return;
+    }
+    try {
+        yearend::spouseHousingRecordWriter(r).save(
+            keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind), record::OtherChannel);
+        shownEmployeeKey = key;
+    } catch (const RtError &) {
+        // No year folder or a failed write: nothing is stored, the old record stays whole.
+    }
+}
+
+// "DATA": the stored record into the boxes.
+void Form16::Command5_Click() {
+    record::closeAll();
+    std::optional<int32_t> key = keyFromBoxes();
+    if (!key) return;
+    yearend::SpouseHousingRecord r;
+    try {
+        record::Reader in(keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind),
+                          record::OtherChannel);
+        r = yearend::readSpouseHousingRecord(in);
+    } catch (const RtError &) {
+        // No record: the boxes keep what they showed.
+        return;
+    }
+    working = r;
+    Text5.setText(r.spouseFurigana);
+    Text6.setText(r.spouseName);
+    Text1.setText(num::formatAmount(r.housingLoanCredit));
+    Text4.setText(num::formatAmount(r.spousePayReceived));
+    Text2.setText(num::formatAmount(r.spouseIncome));
+    Text3.setText(num::formatAmount(r.spouseSpecialDeduction));
+    shownEmployeeKey = key;
+}
+
+// "クリア": the six boxes; working values and the file stay.
+void Form16::Command10_Click() {
+    for (ui::TextBox *box : {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6})
+        box->clear();
+    shownEmployeeKey.reset();
+}
+
+void Form16::Command2_Click() {
+    Text4.clear();
+    Text2.clear();
+    Text3.clear();
+}
+
+void Form16::Command26_Click() {
+    Text1.clear();
+}
+
+void Form16::Command4_Click() {
+    Text5.clear();
+}
+
+void Form16::Command8_Click() {
+    Text6.clear();
+}
+
+void Form16::Command6_Click() {
+    Text2.clear();
 }

@@ -1,38 +1,258 @@
 #include "yearend/Form4.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
+#include "common/Platform.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 
-Form4::Form4(ui::App &app) : ui::Screen(app, Name, "保険料控除", 360, 140) {
-    Text1.setText("生命保険会社等");
-    Text89.setText("円");
-    onClick(Command36, &Form4::Command36_Click);
+using rt::RtError;
+
+namespace {
+
+// A box that was never typed into.
+const char *const Untouched = "\u3000";
+
+const char *const OtherEmployee =
+    "表示中のデータは別の社員のものです。メニューから開き直してください。";
+
+} // namespace
+
+Form4::Form4(ui::App &app) : ui::Screen(app, Name, "保険等", 780, 552) {
+    policyBox = {nullptr, &Text9,  &Text16, &Text23, &Text8,  &Text15, &Text22, &Text11,
+                 &Text18, &Text25, &Text10, &Text17, &Text24, &Text12, &Text19, &Text26,
+                 &Text13, &Text20, &Text27, &Text32, &Text39, &Text31, &Text38, &Text34,
+                 &Text41, &Text33, &Text40, &Text35, &Text42, &Text36, &Text43};
+    lifeAmountBox = {nullptr, &Text14, &Text21, &Text28, &Text30, nullptr,
+                     &Text37, &Text44, &Text46, nullptr, &Text48};
+    casualtyBox = {nullptr, &Text57, &Text65, &Text58, &Text66, &Text59, &Text67, &Text61,
+                   &Text69, &Text60, &Text68, &Text62, &Text70, &Text63, &Text71};
+    casualtyAmountBox = {nullptr, &Text64, &Text72, &Text74, &Text76, nullptr, nullptr, &Text80};
+
+    const std::pair<ui::TextBox *, const char *> captions[] = {
+        {&Text1, "生命保険会社等"},
+        {&Text2, "種　　類"},
+        {&Text4, "期間"},
+        {&Text3, "契　約　者"},
+        {&Text5, "受　取　人"},
+        {&Text6, "続柄"},
+        {&Text7, "支払金額"},
+        {&Text29, "生命保険合計"},
+        {&Text45, "年金保険合計"},
+        {&Text79, "生命保険料控除額"},
+        {&Text49, "保険会社等"},
+        {&Text50, "種　　類"},
+        {&Text51, "期間"},
+        {&Text52, "契　約　者"},
+        {&Text53, "居住者等"},
+        {&Text54, "続柄"},
+        {&Text55, "満期"},
+        {&Text56, "保　険　料"},
+        {&Text73, "地震保険料"},
+        {&Text77, "旧長期保険"},
+        {&Text47, "損保控除額"},
+        {&Text89, "円"},
+        {&Text87, "円"},
+        {&Text88, "円"},
+    };
+    for (auto [box, text] : captions)
+        box->setText(text);
+    for (ui::TextBox *box : policyBox)
+        if (box) box->setText(Untouched);
+    for (ui::TextBox *box : casualtyBox)
+        if (box) box->setText(Untouched);
+    for (ui::TextBox *box : lifeAmountBox)
+        if (box) box->setText(Untouched);
+    for (ui::TextBox *box : casualtyAmountBox)
+        if (box) box->setText(Untouched);
+    for (ui::TextBox *box : {&Text91, &Text83, &Text84, &Text90})
+        box->setText(Untouched);
+
+    onClick(Command1, &Form4::Command1_Click);
+    onClick(Command2, &Form4::Command2_Click);
     onClick(Command3, &Form4::Command3_Click);
+    onClick(Command4, &Form4::Command4_Click);
     onClick(Command5, &Form4::Command5_Click);
+    onClick(Command6, &Form4::Command6_Click);
+    onClick(Command7, &Form4::Command7_Click);
+    onClick(Command8, &Form4::Command8_Click);
+    onClick(Command9, &Form4::Command9_Click);
+    onClick(Command36, &Form4::Command36_Click);
+}
+
+std::optional<int32_t> Form4::keyFromBoxes() const {
+    try {
+        return keys::employeeKey(num::readLong(Text161.text()), num::readLong(Text162.text()));
+    } catch (const RtError &) {
+        return std::nullopt;
+    }
+}
+
+// An empty or non-numeric box counts as 0; a number beyond the 32-bit range is refused rather
+// than quietly taken as 0.
+int32_t Form4::readAmount(const ui::TextBox &box) const {
+    try {
+        return num::readLong(box.text());
+    } catch (const RtError &e) {
+        if (e.code == rt::Err::Overflow) throw;
+        return 0;
+    }
+}
+
+void Form4::refuse(const std::string &prompt) {
+    msgBox(prompt, ui::MbExclamation, caption());
 }
 
 void Form4::Command36_Click() {
     taxYearTag = Text85.text();
 }
 
-void Form4::Command3_Click() {
-    Text91.clear();
+// "計　算　実　行": the deductions from the boxes, shown and written as the InsuranceRecord.
+void Form4::Command1_Click() {
+    record::closeAll();
+    std::optional<int32_t> key = keyFromBoxes();
+    if (!key) return;
+    // The boxes still hold the entries of the employee they were loaded for (the company was
+    // changed without loading again): they must not be stored under another employee.
+    if (shownEmployeeKey && *shownEmployeeKey != *key) {
+        refuse(OtherEmployee);
+        return;
+    }
+    yearend::InsuranceRecord r;
+    try {
+        for (int i = 1; i <= 30; ++i)
+            r.policyTexts[i] = policyBox[i]->text();
+        for (int i : {1, 2, 3, 6, 7})
+            r.lifeAmounts[i] = readAmount(*lifeAmountBox[i]);
+        for (int i = 1; i <= 14; ++i)
+            r.casualtyTexts[i] = casualtyBox[i]->text();
+        for (int i = 1; i <= 4; ++i)
+            r.casualtyAmounts[i] = readAmount(*casualtyAmountBox[i]);
+        r.smallEnterpriseMutualAid = readAmount(Text84);
+        r.declaredSocialInsurance = readAmount(Text83);
+        r.nationalPensionPremium = readAmount(Text90);
+        r.computeDeductions();
+    } catch (const RtError &e) {
+        // A sum beyond the 32-bit range: nothing is shown or stored as another amount.
+        refuse(e.description());
+        return;
+    }
+    working = r;
+
+    // The row premiums keep their text as typed; totals and declared amounts are redisplayed.
+    Text30.setText(num::formatAmount(r.lifeAmounts[4]));
+    Text46.setText(num::formatAmount(r.lifeAmounts[8]));
+    Text48.setText(num::formatAmount(r.lifeAmounts[10]));
+    Text74.setText(num::formatAmount(r.casualtyAmounts[3]));
+    Text76.setText(num::formatAmount(r.casualtyAmounts[4]));
+    Text80.setText(num::formatAmount(r.casualtyAmounts[7]));
+    Text84.setText(num::formatAmount(r.smallEnterpriseMutualAid));
+    Text83.setText(num::formatAmount(r.declaredSocialInsurance));
+    Text90.setText(num::formatAmount(r.nationalPensionPremium));
+
+    try {
+        yearend::insuranceRecordWriter(r).save(
+            keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind), record::OtherChannel);
+        shownEmployeeKey = key;
+    } catch (const RtError &) {
+        // No year folder (the screen's year is not set yet) or the write failed: nothing is
+        // stored, and the old record, if any, stays whole.
+    }
 }
 
-// Shows the social insurance of the year (line 36 of the ledger file).
+// "データ呼出": the stored record back into the boxes, then the ledger's social insurance.
+void Form4::Command2_Click() {
+    record::closeAll();
+    working = {};
+    std::optional<int32_t> key = keyFromBoxes();
+    if (!key) return;
+    yearend::InsuranceRecord r;
+    try {
+        record::Reader in(keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind),
+                          record::OtherChannel);
+        r = yearend::readInsuranceRecord(in);
+    } catch (const RtError &) {
+        // No record (or a short one): the boxes keep what they showed.
+        return;
+    }
+    working = r;
+    for (int i = 1; i <= 30; ++i)
+        policyBox[i]->setText(r.policyTexts[i]);
+    for (int i = 1; i <= 14; ++i)
+        casualtyBox[i]->setText(r.casualtyTexts[i]);
+    for (int i = 1; i <= 10; ++i)
+        if (lifeAmountBox[i]) lifeAmountBox[i]->setText(num::formatAmount(r.lifeAmounts[i]));
+    for (int i = 1; i <= 7; ++i)
+        if (casualtyAmountBox[i])
+            casualtyAmountBox[i]->setText(num::formatAmount(r.casualtyAmounts[i]));
+    Text84.setText(num::formatAmount(r.smallEnterpriseMutualAid));
+    Text83.setText(num::formatAmount(r.declaredSocialInsurance));
+    Text90.setText(num::formatAmount(r.nationalPensionPremium));
+    shownEmployeeKey = key;
+    Command5.press();
+}
+
+// "クリア": every entry and result box; headings, working values and files stay.
+void Form4::Command3_Click() {
+    for (ui::TextBox *box : policyBox)
+        if (box) box->clear();
+    for (ui::TextBox *box : lifeAmountBox)
+        if (box) box->clear();
+    for (ui::TextBox *box : casualtyBox)
+        if (box) box->clear();
+    for (ui::TextBox *box : casualtyAmountBox)
+        if (box) box->clear();
+    for (ui::TextBox *box : {&Text91, &Text83, &Text84, &Text90})
+        box->clear();
+    shownEmployeeKey.reset();
+}
+
+void Form4::Command4_Click() {
+    endProgram();
+}
+
+// "給与控除社保料呼出": the year's social insurance deducted from pay (line 36 of the
+// ledger file), for reference only.
 void Form4::Command5_Click() {
     try {
         record::closeAll();
-        int16_t code = num::readInt(Text161.text());
-        int16_t number = num::readInt(Text162.text());
-        int16_t key = num::toInt(int32_t(num::toInt(int32_t(code) * 100)) + number);
-        record::Reader r(keys::yearFilePath(taxYearTag, key, keys::LedgerKind));
+        int32_t code = num::readLong(Text161.text());
+        int32_t number = num::readLong(Text162.text());
+        int32_t key = keys::employeeKey(code, number);
+        // The ledger's table holds employee numbers 0 to 999 only.
+        if (number < 0 || number > 999) return;
+        record::Reader r(keys::yearFilePath(taxYearTag, key, keys::LedgerKind),
+                         record::OtherChannel);
         int32_t socialInsurance = 0;
         for (int line = 1; line <= 36; ++line)
             socialInsurance = r.num();
         Text91.setText(num::formatAmount(socialInsurance));
-    } catch (const rt::RtError &) {
+    } catch (const RtError &) {
         // No ledger yet, or no employee chosen: the box keeps what it showed.
+    }
+}
+
+void Form4::Command6_Click() {
+    Text83.clear();
+}
+
+void Form4::Command7_Click() {
+    Text84.clear();
+}
+
+void Form4::Command8_Click() {
+    Text90.clear();
+}
+
+// "円": the declared social insurance is also the national pension part.
+void Form4::Command9_Click() {
+    try {
+        int32_t declared = readAmount(Text83);
+        Text83.setText(num::formatAmount(declared));
+        working.declaredSocialInsurance = declared;
+        int32_t national = readAmount(Text83);
+        Text90.setText(num::formatAmount(national));
+        working.nationalPensionPremium = national;
+    } catch (const RtError &e) {
+        refuse(e.description());
     }
 }
