@@ -41,6 +41,11 @@ Calculation calculate(const WorkCounts &work, int32_t persons, const Amounts &am
     a = amounts;
     for (int k = 1; k <= 6; ++k)
         a[9 + k] = num::toLong(int64_t(n[k]) * CountUnits[k]);
+    // The employee's own 障害者 or 特別障害者 is deducted once: when the own choice already
+    // carries its amount, the own mark in that row still counts as a condition but adds
+    // nothing more.
+    if (a[2] > 0 && w[1] > 0) a[10] = num::toLong(int64_t(a[10]) - DisabledUnit);
+    if (a[3] > 0 && w[2] > 0) a[11] = num::toLong(int64_t(a[11]) - SpeciallyDisabledUnit);
     a[16] = num::toLong((int64_t(n[7]) + 1) * PersonUnit);
     a[17] = deductionTotal(a);
     c.shownTotal = a[17];
