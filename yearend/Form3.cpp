@@ -1,23 +1,92 @@
 #include "yearend/Form3.h"
+#include "common/App.h"
+#include "common/Keys.h"
+#include "common/Numbers.h"
+#include "common/RecordFile.h"
+#include "common/RtError.h"
 
-Form3::Form3(ui::App &app) : ui::Screen(app, Name, "年末調整", 564, 188) {
+using rt::RtError;
+using Q = LedgerQuantity;
+
+namespace {
+
+constexpr int CaptionX = 12, CaptionW = 200;
+constexpr int ValueX = 218, ValueW = 136, ColumnGap = 6;
+constexpr int BesideX = ValueX + 2 * (ValueW + ColumnGap) + 10;
+constexpr int Top = 12, Pitch = 30, TallPitch = 48, BoxH = 24;
+
+// A file that is not there at all, as opposed to one that cannot be read through.
+bool missing(const RtError &e) {
+    return e.code == rt::Err::FileNotFound || e.code == rt::Err::PathNotFound;
+}
+
+bool isInsuranceText(int line) {
+    return (line >= 1 && line <= 30) || (line >= 41 && line <= 54);
+}
+
+} // namespace
+
+Form3::Form3(ui::App &app)
+    : ui::Screen(app, Name, "年末調整", BesideX + 170, rowTop(18) + Pitch + 24) {
     Text52.setText("支  給  額");
     Text53.setText("税      額");
     Text3.setText("給   与   額");
     Text4.setText("賞   与   額");
     Text5.setText("給 与 総 額");
+    Text54.setText("所得控除後の金額 ");
     Text6.setText("社会保険料等");
+    Text7.setText("申告社会保険料");
+    Text8.setText("小規模企業共済掛金");
+    Text28.setText("生保年金");
+    Text9.setText("生命保険料");
+    Text56.setText("長期損保");
+    Text10.setText("損 害 保 険");
+    Text11.setText("配偶者特別控除額");
+    Text12.setText("基礎・扶養控除合計");
+    Text14.setText("控 除 合 計");
+    Text15.setText("差引課税所得");
+    Text39.setText(std::string(29, ' ') + "住宅取得控除");
+    Text17.setText("年 調 年 税 額");
+    Text19.setText("年調定率控除額");
+    Text18.setText("還 付 額");
+    Text13.setText("不 足 額 ");
     onClick(Command36, &Form3::Command36_Click);
     onClick(Command6, &Form3::Command6_Click);
     onClick(Command10, &Form3::Command10_Click);
     onClick(Command1, &Form3::Command1_Click);
+    onClick(Command7, &Form3::Command7_Click);
+    onClick(Command9, &Form3::Command9_Click);
 }
 
+// ---- Layout ----
+
+int Form3::rowTop(int row) {
+    // Rows 7 and 8 are taller: a small caption stands over a box in their right column.
+    if (row <= 7) return Top + row * Pitch;
+    if (row == 8) return rowTop(7) + TallPitch;
+    return rowTop(8) + TallPitch + (row - 9) * Pitch;
+}
+int Form3::rowHeight(int row) {
+    return row == 7 || row == 8 ? TallPitch : Pitch;
+}
 ui::Rect Form3::captionPlace(int row) {
-    return {16, 16 + row * 30, 150, 26};
+    return {CaptionX, rowTop(row) + rowHeight(row) - Pitch, CaptionW, BoxH};
+}
+ui::Rect Form3::acrossPlace(int row) {
+    return {CaptionX, rowTop(row), ValueX + ValueW - CaptionX, BoxH};
 }
 ui::Rect Form3::valuePlace(int row, int column) {
-    return {172 + column * 116, 16 + row * 30, 110, 26};
+    return {ValueX + column * (ValueW + ColumnGap), rowTop(row) + rowHeight(row) - Pitch, ValueW,
+            BoxH};
+}
+ui::Rect Form3::smallCaptionPlace(int row) {
+    return {ValueX + ValueW + ColumnGap, rowTop(row), ValueW, TallPitch - Pitch};
+}
+ui::Rect Form3::smallValuePlace(int row) {
+    return valuePlace(row, 1);
+}
+ui::Rect Form3::besidePlace(int row, int width) {
+    return {BesideX, rowTop(row), width, BoxH + 2};
 }
 ui::Look Form3::captionLook(int back) {
     return {.align = ui::Align::Center, .back = back, .locked = true};
@@ -26,22 +95,308 @@ ui::Look Form3::valueLook(int back) {
     return {.align = ui::Align::Right, .back = back};
 }
 
+// ---- Small commands ----
+
 void Form3::Command36_Click() {
     taxYearTag = Text16.text();
 }
 
+// Files are closed by their readers and writers on every path, so nothing is left to close.
 void Form3::Command6_Click() {
-    for (ui::TextBox *b : {&Text2, &Text22, &Text23, &Text24, &Text25, &Text26, &Text29})
+    for (ui::TextBox *b : {&Text2,  &Text22, &Text23, &Text24, &Text25, &Text26, &Text27, &Text29,
+                           &Text30, &Text31, &Text32, &Text33, &Text34, &Text35, &Text37, &Text38,
+                           &Text45, &Text36, &Text55, &Text46, &Text47, &Text49, &Text50, &Text48})
         b->clear();
 }
 
-// Gathers the adjustment's inputs; for now only the year tag is taken.
-void Form3::Command10_Click() {
-    Command36.press();
-    taxYearTag = Text16.text();
+void Form3::Command9_Click() {
+    platform().endProgram();
+    throw ui::ProgramEnded{};
 }
 
+// ---- Keys ----
+
+Form3::Employee Form3::readEmployee() {
+    Employee e;
+    e.companyCode = num::readInt(Text161.text());
+    e.employeeNumber = num::readInt(Text162.text());
+    // The number indexes this screen's ledger table; one beyond it names no employee here.
+    if (!LedgerTable::holds(e.employeeNumber)) rt::raise(rt::Err::OutOfRange);
+    companyCode = e.companyCode;
+    employeeNumber = e.employeeNumber;
+    e.key = keys::employeeKey(e.companyCode, e.employeeNumber);
+    return e;
+}
+
+std::string Form3::resultRecordPath(const Employee &e) const {
+    return keys::yearFilePath(taxYearTag, e.key, keys::YearEndResultKind);
+}
+
+// ---- Loading ----
+
+// The ledger table is indexed by the number stored in the EmployeeFile.
+int Form3::ledgerIndexOf(const Employee &e) const {
+    try {
+        record::Reader r(keys::employeeFilePath(e.key));
+        int16_t stored = r.num16();
+        if (LedgerTable::holds(stored)) return stored;
+    } catch (const RtError &) {
+        // Unreadable: the selected number stays the index.
+    }
+    return e.employeeNumber;
+}
+
+void Form3::loadLedger(const Employee &e, int index) {
+    try {
+        record::Reader r(keys::yearFilePath(taxYearTag, e.key, keys::LedgerKind));
+        for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance})
+            for (int row = 1; row <= LedgerRow::count; ++row)
+                ledgerTable.at(index, row, q) = r.num();
+        for (int row = 1; row <= LedgerRow::lastMonth; ++row)
+            ledgerTable.at(index, row, Q::dependantCount) = r.num();
+        for (int b = 1; b <= 3; ++b)
+            ledgerTable.at(index, LedgerRow::bonus(b), Q::dependantCount) = r.num();
+        for (int row = 1; row <= LedgerRow::count; ++row)
+            ledgerTable.at(index, row, Q::withholdingTax) = r.num();
+        for (int i = 1; i <= 18; ++i)
+            ledgerDayTexts[i] = r.text();
+    } catch (const RtError &err) {
+        // An employee without a ledger has no pay yet: the slot must not show what another
+        // company's employee with the same number left there.
+        if (missing(err)) {
+            ledgerTable.clearSlot(index);
+            for (auto &t : ledgerDayTexts)
+                t.clear();
+        }
+    }
+}
+
+void Form3::loadInsurance(const Employee &e) {
+    try {
+        record::Reader r(keys::yearFilePath(taxYearTag, e.key, keys::InsuranceKind));
+        for (int line = 1; line <= 63; ++line) {
+            if (isInsuranceText(line))
+                insuranceTexts[line] = r.text();
+            else
+                insuranceAmounts[line] = r.num();
+        }
+    } catch (const RtError &err) {
+        // No record: the employee declared nothing, whatever the last employee declared.
+        if (missing(err)) {
+            insuranceTexts.fill("");
+            insuranceAmounts.fill(0);
+        }
+    }
+}
+
+void Form3::loadDependants(const Employee &e) {
+    try {
+        record::Reader r(keys::yearFilePath(taxYearTag, e.key, keys::DependantsKind));
+        for (int line = 1; line <= 17; ++line)
+            dependantsAmounts[line] = r.num();
+        for (int line = 18; line <= 25; ++line)
+            dependantsAmounts[line] = r.num16();
+        for (int line = 26; line <= 72; ++line)
+            dependantsTexts[line] = r.text();
+    } catch (const RtError &err) {
+        if (missing(err)) {
+            dependantsAmounts.fill(0);
+            dependantsTexts.fill("");
+        }
+    }
+}
+
+void Form3::loadSpouseHousing(const Employee &e) {
+    try {
+        record::Reader r(keys::yearFilePath(taxYearTag, e.key, keys::SpouseHousingKind));
+        for (int line = 1; line <= 4; ++line)
+            spouseHousingAmounts[line] = r.num();
+        for (int line = 5; line <= 6; ++line)
+            spouseHousingTexts[line] = r.text();
+        for (int line = 7; line <= 10; ++line)
+            spouseHousingAmounts[line] = r.num();
+    } catch (const RtError &err) {
+        if (missing(err)) {
+            spouseHousingAmounts.fill(0);
+            spouseHousingTexts.fill("");
+        }
+    }
+}
+
+void Form3::showYearCaption() {
+    static const std::pair<const char *, const char *> captions[] = {
+        {"H13", "平成１３年分年税額"}, {"H14", "平成１４年分年税額"}, {"H15", "平成１５年分年税額"},
+        {"H16", "平成１６年分年税額"}, {"H17", "平成１７年分年税額"}, {"H18", "平成１８年分年税額"},
+        {"H19", "平成１９年分年税額"},
+    };
+    for (const auto &[tag, caption] : captions)
+        if (taxYearTag == tag) Text20.setText(caption);
+}
+
+void Form3::Command10_Click() {
+    record::closeAll();
+    Employee e;
+    try {
+        e = readEmployee();
+    } catch (const RtError &) {
+        return; // no employee chosen: nothing changes
+    }
+    Command36.press();
+    taxYearTag = Text16.text();
+    showYearCaption();
+
+    const int index = ledgerIndexOf(e);
+    loadLedger(e, index);
+    loadInsurance(e);
+    loadDependants(e);
+    loadSpouseHousing(e);
+
+    // Results of an adjustment belong on the screen of the employee they were computed for.
+    const bool ownResults = !resultsOwner.empty() && resultsOwner == resultRecordPath(e);
+    auto result = [&](int32_t v) { return num::formatAmount(ownResults ? v : 0); };
+    auto ledger = [&](int row, Q q) { return num::formatAmount(ledgerTable.at(index, row, q)); };
+    Text2.setText(ledger(LedgerRow::salaryTotal, Q::pay));
+    Text23.setText(ledger(LedgerRow::bonusTotal, Q::pay));
+    Text25.setText(ledger(LedgerRow::grandTotal, Q::pay));
+    Text22.setText(ledger(LedgerRow::salaryTotal, Q::withholdingTax));
+    Text24.setText(ledger(LedgerRow::bonusTotal, Q::withholdingTax));
+    Text26.setText(ledger(LedgerRow::grandTotal, Q::withholdingTax));
+    Text27.setText(result(values.annualEmploymentIncome));
+    Text29.setText(ledger(LedgerRow::grandTotal, Q::socialInsuranceTotal));
+    Text30.setText(num::formatAmount(insuranceAmounts[63]));
+    Text31.setText(num::formatAmount(insuranceAmounts[62]));
+    Text32.setText(num::formatAmount(insuranceAmounts[40]));
+    Text33.setText(num::formatAmount(insuranceAmounts[61]));
+    Text34.setText(num::formatAmount(spouseHousingAmounts[4]));
+    Text35.setText(num::formatAmount(dependantsAmounts[17]));
+    Text37.setText(result(values.incomeDeductionsTotal));
+    Text38.setText(result(values.taxableIncome));
+    Text45.setText(result(values.computedAnnualTax));
+    Text46.setText(num::formatAmount(spouseHousingAmounts[1]));
+    Text47.setText(result(values.annualTaxAfterCredit));
+    Text36.setText(num::formatAmount(insuranceAmounts[38]));
+    Text55.setText(num::formatAmount(insuranceAmounts[57]));
+
+    if (Text40.text() == yearend::StatusDeclined)
+        for (ui::TextBox *b : {&Text30, &Text31, &Text32, &Text33, &Text34, &Text35})
+            b->clear();
+}
+
+// ---- The adjustment and its decline ----
+
 void Form3::Command1_Click() {
-    Text40.setText("年末調整実行");
+    Text40.setText(yearend::StatusAdjusted);
     Command10.press();
+
+    Employee e;
+    std::string path;
+    try {
+        e = readEmployee();
+        taxYearTag = Text16.text();
+        path = resultRecordPath(e);
+    } catch (const RtError &) {
+        return;
+    }
+
+    yearend::AdjustmentValues v = values;
+    auto read = [](const ui::TextBox &b) { return num::readLongOr0(b.text()); };
+    v.salaryPaidTotal = read(Text2);
+    v.bonusPaidTotal = read(Text23);
+    v.totalPay = read(Text25);
+    v.bonusTaxTotal = read(Text24);
+    v.taxWithheldTotal = read(Text26);
+    v.socialInsuranceDeducted = read(Text29);
+    v.declaredSocialInsurance = read(Text30);
+    v.smallEnterpriseMutualAid = read(Text31);
+    v.lifeDeductionTotal = read(Text32);
+    v.casualtyDeductionTotal = read(Text33);
+    v.spouseSpecialDeduction = read(Text34);
+    v.basicAndDependantsDeduction = read(Text35);
+    v.housingLoanCredit = read(Text46);
+
+    yearend::Stop stop;
+    try {
+        stop = yearend::adjust(v);
+    } catch (const RtError &err) {
+        // Amounts beyond any real pay: nothing is stored from them.
+        msgBox(err.description(), ui::MbExclamation, yearend::LimitTitle);
+        return;
+    }
+
+    values = v;
+    totalsOwner = path;
+    if (stop == yearend::Stop::TotalPay) {
+        msgBox(yearend::TotalPayLimitMessage, ui::MbCritical, yearend::LimitTitle);
+        values.roundedPay = 0;
+        Command7.press();
+        return;
+    }
+    resultsOwner = path;
+    Text27.setText(num::formatAmount(v.annualEmploymentIncome));
+    Text37.setText(num::formatAmount(v.incomeDeductionsTotal));
+    if (stop == yearend::Stop::TaxableIncome) {
+        msgBox(yearend::TaxableIncomeLimitMessage, ui::MbCritical, yearend::LimitTitle);
+        values.roundedPay = 0;
+        Command7.press();
+        return;
+    }
+
+    const bool shortfall = v.adjustmentDifference > 0;
+    Text13.setVisible(shortfall);
+    Text18.setVisible(!shortfall);
+    Text38.setText(num::formatAmount(v.taxableIncome));
+    Text45.setText(num::formatAmount(v.computedAnnualTax));
+    Text47.setText(num::formatAmount(v.annualTaxAfterCredit));
+    Text49.setText(num::formatAmount(v.flatRateReduction));
+    Text50.setText(num::formatAmount(v.finalAnnualTax));
+    Text48.setText(num::formatAmount(v.adjustmentDifference < 0 ? -int64_t(v.adjustmentDifference)
+                                                                : v.adjustmentDifference));
+
+    try {
+        e = readEmployee();
+        yearend::yearEndRecord(v, yearend::StatusAdjusted).save(resultRecordPath(e));
+    } catch (const RtError &err) {
+        // The screen shows the result, so a record that was not stored must be said.
+        msgBox(err.description(), ui::MbExclamation, "年末調整実行");
+        return;
+    }
+    app.push("Form7", "Label24", num::formatAmount(v.housingLoanCredit));
+}
+
+void Form3::Command7_Click() {
+    Text40.setText(yearend::StatusDeclined);
+    std::string path;
+    try {
+        Employee e = readEmployee();
+        taxYearTag = Text16.text();
+        path = resultRecordPath(e);
+    } catch (const RtError &) {
+        beep();
+        return;
+    }
+
+    auto read = [](const ui::TextBox &b) { return num::readLongOr0(b.text()); };
+    values = yearend::decline(values, read(Text25), read(Text26), read(Text29));
+    for (ui::TextBox *b : {&Text30, &Text31, &Text32, &Text33, &Text34, &Text35, &Text37, &Text38,
+                           &Text45, &Text47, &Text49, &Text50, &Text48, &Text36, &Text55})
+        b->clear();
+
+    // Pay totals and employment income computed for another employee are not this one's.
+    yearend::AdjustmentValues stored = values;
+    if (totalsOwner != path) {
+        stored.salaryPaidTotal = 0;
+        stored.bonusPaidTotal = 0;
+        stored.bonusTaxTotal = 0;
+        stored.roundedPay = 0;
+    }
+    if (resultsOwner != path) stored.annualEmploymentIncome = 0;
+    try {
+        yearend::yearEndRecord(stored, yearend::StatusDeclined).save(path);
+    } catch (const RtError &err) {
+        beep();
+        msgBox(err.description(), ui::MbExclamation, "年末調整しない");
+        return;
+    }
+    for (const char *label : {"Label25", "Label26", "Label27"})
+        app.push("Form7", label, "");
 }
