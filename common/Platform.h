@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Printer.h"
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@ class Platform {
     virtual std::vector<std::string> printers() = 0;
     virtual std::string defaultPrinter() = 0;
     virtual bool setDefaultPrinter(const std::string &name) = 0;
+    // The current default printer, for the documents.
+    virtual Printer &printer() = 0;
 };
 
 // Thrown after Platform::endProgram so that nothing more of the running operation is done.

@@ -136,19 +136,31 @@ bool QtPlatform::openLink(const std::string &target) {
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
+// The CUPS printers, then printing into PDF files.
 std::vector<std::string> QtPlatform::printers() {
     std::vector<std::string> out;
     for (const QString &n : QPrinterInfo::availablePrinterNames())
         out.push_back(n.toStdString());
+    out.push_back(ui::PdfPrinterName);
     return out;
 }
 
 std::string QtPlatform::defaultPrinter() {
-    return QPrinterInfo::defaultPrinterName().toStdString();
+    std::string cups = QPrinterInfo::defaultPrinterName().toStdString();
+    return pdfChosen_ || cups.empty() ? ui::PdfPrinterName : cups;
 }
 
+ui::Printer &QtPlatform::printer() {
+    std::string cups = QPrinterInfo::defaultPrinterName().toStdString();
+    printer_.choose(cups, pdfChosen_ || cups.empty());
+    return printer_;
+}
+
+// The PDF entry is this program's own choice; a CUPS printer becomes the desktop's default.
 bool QtPlatform::setDefaultPrinter(const std::string &name) {
     if (name.empty()) return false;
+    pdfChosen_ = name == ui::PdfPrinterName;
+    if (pdfChosen_) return true;
     QProcess p;
     p.start(QStringLiteral("lpoptions"), {QStringLiteral("-d"), qs(name)});
     if (!p.waitForStarted(5000)) return false;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Platform.h"
+#include "gui/QtPrinter.h"
 
 // The machine as the screens see it, with Qt's dialogs, the desktop's link handler and the
 // CUPS printers.
@@ -15,4 +16,9 @@ class QtPlatform : public ui::Platform {
     std::vector<std::string> printers() override;
     std::string defaultPrinter() override;
     bool setDefaultPrinter(const std::string &name) override;
+    ui::Printer &printer() override;
+
+  private:
+    QtPrinter printer_;
+    bool pdfChosen_ = false;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "RecordingPrinter.h"
 #include "common/Platform.h"
 
 #include <deque>
@@ -45,4 +46,6 @@ class HeadlessPlatform : public ui::Platform {
         defaultName = name;
         return true;
     }
+    RecordingPrinter recorder;
+    ui::Printer &printer() override { return recorder; }
 };

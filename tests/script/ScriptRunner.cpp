@@ -348,6 +348,19 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
                 fail("line " + std::to_string(i + 1) + " is " + show(got) + ", expected " +
                      show(exp));
         }
+    } else if (cmd == "expect-jobs") {
+        want(2, t);
+        size_t n = platform.recorder.jobs.size();
+        if (int(n) != toInt(t[1])) fail(std::to_string(n) + " print job(s)");
+    } else if (cmd == "expect-printed" || cmd == "expect-not-printed") {
+        want(3, t);
+        int job = toInt(t[1]);
+        auto &jobs = platform.recorder.jobs;
+        if (job < 1 || job > int(jobs.size())) fail("no print job " + t[1]);
+        auto &ops = jobs[job - 1];
+        bool found = std::find(ops.begin(), ops.end(), t[2]) != ops.end();
+        if (found != (cmd == "expect-printed"))
+            fail(std::string(found ? "printed: " : "not printed: ") + show(t[2]));
     } else if (cmd == "expect-no-file") {
         want(2, t);
         if (fs::exists(drive::DriveMap::instance().resolve(t[1]))) fail(t[1] + " exists");

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+namespace ui {
+
+// The program's one printer, the current default printer. Documents set up the page, place
+// texts and lines in millimetres from the top-left corner of the printable page, and end with
+// one endDoc: one document, one page, one print job. Failures raise rt::RtError.
+class Printer {
+  public:
+    virtual ~Printer() = default;
+    virtual void setLandscape() = 0;
+    virtual void setScaleMillimetres() = 0;
+    virtual void setFontName(const std::string &face) = 0;
+    virtual void setFontSize(double points) = 0;
+    virtual void setCurrentX(double mm) = 0;
+    virtual void setCurrentY(double mm) = 0;
+    // Prints with the text's top-left corner at the current position.
+    virtual void print(const std::string &text) = 0;
+    // Width in millimetres in the current font and size.
+    virtual double textWidth(const std::string &text) = 0;
+    // Draws an image file scaled to w x h millimetres at (x, y).
+    virtual void paintPicture(const std::string &imagePath, double x, double y, double w,
+                              double h) = 0;
+    // In printer dots of a 300-dpi page.
+    virtual void setLineWidth(int dots) = 0;
+    virtual void line(double x1, double y1, double x2, double y2) = 0;
+    // Sends the page as one print job; the next output starts a fresh document.
+    virtual void endDoc() = 0;
+};
+
+// The name the printer list shows for printing into PDF files instead of on paper.
+inline const std::string PdfPrinterName = "PDF ファイル";
+
+} // namespace ui

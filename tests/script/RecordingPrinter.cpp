@@ -1,0 +1,63 @@
+#include "RecordingPrinter.h"
+
+#include <cmath>
+#include <cstdio>
+
+std::string RecordingPrinter::mm(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", std::round(v * 100) / 100);
+    std::string s = buf;
+    while (s.back() == '0')
+        s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+void RecordingPrinter::setFontName(const std::string &f) {
+    face = f;
+    page.push_back("font " + f);
+}
+
+void RecordingPrinter::setFontSize(double points) {
+    size = points;
+    page.push_back("size " + mm(points));
+}
+
+void RecordingPrinter::print(const std::string &text) {
+    page.push_back("text " + mm(x) + " " + mm(y) + " " + text);
+}
+
+double RecordingPrinter::textWidth(const std::string &text) {
+    double em = size * 25.4 / 72.0, w = 0;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        // Half-width katakana (U+FF61..U+FF9F) are half an em like ASCII.
+        bool half = c < 0x80 || (len == 3 && c == 0xEF &&
+                                 ((static_cast<unsigned char>(text[i + 1]) == 0xBD &&
+                                   static_cast<unsigned char>(text[i + 2]) >= 0xA1) ||
+                                  static_cast<unsigned char>(text[i + 1]) == 0xBE));
+        w += half ? em / 2 : em;
+        i += len;
+    }
+    return w;
+}
+
+void RecordingPrinter::paintPicture(const std::string &imagePath, double px, double py, double w,
+                                    double h) {
+    page.push_back("picture " + imagePath + " " + mm(px) + " " + mm(py) + " " + mm(w) + " " +
+                   mm(h));
+}
+
+void RecordingPrinter::setLineWidth(int dots) {
+    page.push_back("width " + std::to_string(dots));
+}
+
+void RecordingPrinter::line(double x1, double y1, double x2, double y2) {
+    page.push_back("line " + mm(x1) + " " + mm(y1) + " " + mm(x2) + " " + mm(y2));
+}
+
+void RecordingPrinter::endDoc() {
+    jobs.push_back(page);
+    page.clear();
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "common/Printer.h"
+
+#include <string>
+#include <vector>
+
+// A printer that keeps every operation as a line of text, one list per print job. Text
+// widths are those of a face whose full-width characters are one em wide and the others half.
+class RecordingPrinter : public ui::Printer {
+  public:
+    std::vector<std::vector<std::string>> jobs; // ended documents
+    std::vector<std::string> page;              // the open document
+    double x = 0, y = 0, size = 9;
+    std::string face;
+
+    void setLandscape() override { page.push_back("landscape"); }
+    void setScaleMillimetres() override { page.push_back("scale mm"); }
+    void setFontName(const std::string &f) override;
+    void setFontSize(double points) override;
+    void setCurrentX(double mm) override { x = mm; }
+    void setCurrentY(double mm) override { y = mm; }
+    void print(const std::string &text) override;
+    double textWidth(const std::string &text) override;
+    void paintPicture(const std::string &imagePath, double x, double y, double w,
+                      double h) override;
+    void setLineWidth(int dots) override;
+    void line(double x1, double y1, double x2, double y2) override;
+    void endDoc() override;
+
+    // "12.5" style numbers: up to two decimals, no trailing zeros.
+    static std::string mm(double v);
+};
