@@ -1,0 +1,91 @@
+#pragma once
+#include "common/Printer.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// What every printed document of the print screen does the same way: the page set-up, text
+// items, amounts and their right alignment, the offsets shared by all documents, and the error
+// trap that ends a document. Pages are A4 landscape in millimetres from the top-left corner.
+namespace page {
+
+inline const std::string FontName = "MS 明朝";
+inline constexpr double PageWidthMm = 297;
+inline constexpr double PageHeightMm = 210;
+
+// `TextOffset`: added to the positions of text items; lines and form images ignore it.
+struct TextOffset {
+    int16_t dx = 0;
+    int16_t dy = 0;
+    bool operator==(const TextOffset &) const = default;
+};
+
+struct Point32 {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const Point32 &) const = default;
+};
+
+struct Point16 {
+    int16_t x = 0;
+    int16_t y = 0;
+    bool operator==(const Point16 &) const = default;
+};
+
+// The working values the documents share; they belong to the print screen and live as long as
+// it. A document that stops part-way leaves them as they were at that moment; every document
+// starts from 0 anyway.
+struct PrintOffsets {
+    TextOffset textOffset;
+    // Added to the employee and company header of the three sheets; nothing sets them but
+    // the resets.
+    std::array<Point32, 2> headerOffsets{};
+    // The slip copy being printed by the slip data pass, and the copy counter of the slip's
+    // caption and rule passes.
+    Point16 copyOrigin;
+    int16_t copyIndex = 0;
+
+    // The start and end of every document.
+    void resetText() {
+        textOffset = {};
+        headerOffsets = {};
+    }
+};
+
+// The slip sheet's set-up: landscape, millimetres, the document font.
+void setUpSlipPage(ui::Printer &p);
+
+// The set-up of a sheet printed over a form image: millimetres, the font, landscape, then the
+// image painted at the page origin at w x h millimetres, under everything printed afterwards.
+void setUpSheetPage(ui::Printer &p, const std::string &imagePath, double widthMm, double heightMm);
+
+// A text item with its top-left corner at (x, y). An empty text leaves nothing on the page.
+void printText(ui::Printer &p, double x, double y, const std::string &text);
+
+// The printer's form of a whole number printed without a pattern: the sign place (a blank, or
+// "-"), the digits, a trailing blank. 0 gives " 0 ".
+std::string numberForm(int64_t v);
+
+// A whole number in the printer's number form at (x, y).
+void printNumber(ui::Printer &p, double x, double y, int64_t v);
+
+// An amount or count with "#,###" at (x, y), left-aligned; 0 prints nothing.
+void printAmount(ui::Printer &p, double x, double y, int64_t v);
+
+// An amount with "#,###" right-aligned at the edge e. The place is measured by the plain
+// digits (and minus sign), not by the printed text, so a grouped amount ends past e by the
+// width of its commas. 0 prints nothing.
+void printRightAligned(ui::Printer &p, double edge, double y, int64_t v);
+
+// Whole-millimetre positions are 16-bit sums; leaving that range is an overflow.
+int16_t add16(int32_t a, int32_t b);
+
+// One document: the error trap, the offsets to 0, the body, the offsets back to 0 and one
+// endDoc. A run-time error anywhere in the body ends the document silently where it stands: no
+// reset and no endDoc; what was drawn stays on the printer's open page. Returns whether the
+// page was sent.
+bool runDocument(ui::Printer &p, PrintOffsets &offsets, const std::function<void()> &body);
+
+} // namespace page
