@@ -27,6 +27,8 @@ class Printer {
     virtual void line(double x1, double y1, double x2, double y2) = 0;
     // Sends the page as one print job; the next output starts a fresh document.
     virtual void endDoc() = 0;
+    // Throws away the open document without printing it.
+    virtual void killDoc() = 0;
 };
 
 // The name the printer list shows for printing into PDF files instead of on paper.

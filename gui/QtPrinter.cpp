@@ -117,3 +117,13 @@ void QtPrinter::endDoc() {
     printer_.reset();
     landscape_ = false;
 }
+
+void QtPrinter::killDoc() {
+    if (painter_) {
+        printer_->abort();
+        painter_->end();
+    }
+    painter_.reset();
+    printer_.reset();
+    landscape_ = false;
+}

@@ -29,6 +29,7 @@ class QtPrinter : public ui::Printer {
     void setLineWidth(int dots) override { lineDots_ = dots; }
     void line(double x1, double y1, double x2, double y2) override;
     void endDoc() override;
+    void killDoc() override;
 
   private:
     QPainter &painter();

@@ -1,4 +1,6 @@
 #include "printing/Form7.h"
+#include "printing/SlipData.h"
+#include "slip/WithholdingSlip.h"
 #include "common/App.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
@@ -34,6 +36,9 @@ Form7::Form7(ui::App &app) : ui::Screen(app, Name, "年末調整印刷", 1012, 6
     onClick(Command14, &Form7::Command14_Click);
     onClick(Command2, &Form7::Command2_Click);
     onClick(Command15, &Form7::Command15_Click);
+    onClick(Command1, &Form7::Command1_Click);
+    onClick(Command11, &Form7::Command11_Click);
+    onClick(Command12, &Form7::Command12_Click);
 }
 
 // Closing the window ends the program; a close Windows asks for passes.
@@ -90,7 +95,8 @@ void Form7::Command3_Click() {
 
         Label25.setCaption(num::formatAmount(loaded.spouseHousing.spouseIncome));
         Label26.setCaption(num::formatAmount(loaded.insurance.lifeAmounts[8]));
-        Label27.setCaption(num::formatAmount(loaded.insurance.casualtyAmounts[3]));
+        // 旧長期損害保険料: the insurance screen keeps it in [4] ([3] is the earthquake premium).
+        Label27.setCaption(num::formatAmount(loaded.insurance.casualtyAmounts[4]));
         Label24.setCaption(num::formatAmount(loaded.spouseHousing.housingLoanCredit));
 
         Label51.setCaption("");
@@ -263,4 +269,20 @@ void Form7::Command2_Click() {
         app.show("Form17");
     } catch (const rt::RtError &) {
     }
+}
+
+// ---- The withholding slip, from the loaded record alone ----
+
+void Form7::Command1_Click() {
+    slip::printBlankSlipSheet(platform().printer(), offsets, eraYearText);
+}
+
+void Form7::Command11_Click() {
+    slip::printSlipDataSheet(platform().printer(), offsets, printing::slipDataOf(loaded),
+                             slip::PrintShift{Text3.text(), Text6.text()});
+}
+
+void Form7::Command12_Click() {
+    slip::printCombinedSlipSheet(platform().printer(), offsets, printing::slipDataOf(loaded),
+                                 slip::PrintShift{Text3.text(), Text6.text()}, eraYearText);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/Screen.h"
 #include "printing/LoadedYearRecord.h"
+#include "printing/PageConventions.h"
 
 #include <string>
 
@@ -16,6 +17,8 @@ class Form7 : public ui::Screen {
     std::string eraYearText; // the era year the slip prints, set by nenGO
     // The employee loaded last: the only data of the preview and of every document.
     printing::LoadedYearRecord loaded;
+    // Text offsets shared by every document of this screen.
+    page::PrintOffsets offsets;
 
     void Command3_Click();
     void Command4_Click();
@@ -30,6 +33,10 @@ class Form7 : public ui::Screen {
     void Command14_Click();
     void Command2_Click();
     void Command15_Click();
+    // The withholding slip: form only, data only, form and data.
+    void Command1_Click();
+    void Command11_Click();
+    void Command12_Click();
 
   private:
     static constexpr int White = 0xFFFFFF;

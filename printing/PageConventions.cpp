@@ -53,7 +53,9 @@ bool runDocument(ui::Printer &p, PrintOffsets &offsets, const std::function<void
         p.endDoc();
         return true;
     } catch (const rt::RtError &) {
-        // Silent by design: the document simply stops; the next one starts from 0.
+        // Silent by design: the document simply stops; the next one starts from 0. Its
+        // half-drawn page is thrown away so that it never lands under the next document.
+        p.killDoc();
         return false;
     }
 }

@@ -210,7 +210,10 @@ TEST(PageConventions, RunTimeErrorEndsTheDocumentSilently) {
     });
     EXPECT_FALSE(sent);
     EXPECT_TRUE(p.jobs.empty());
-    EXPECT_EQ(p.page, std::vector<std::string>{"text 1 2 before"});
+    // The half-drawn page is thrown away, never printed under the next document.
+    ASSERT_EQ(p.killed.size(), 1u);
+    EXPECT_EQ(p.killed[0], std::vector<std::string>{"text 1 2 before"});
+    EXPECT_TRUE(p.page.empty());
     // The offsets keep the moment of the error; the next document starts from 0.
     EXPECT_EQ(o.textOffset, (page::TextOffset{5, -3}));
     page::runDocument(p, o, [&] { EXPECT_EQ(o.textOffset, (page::TextOffset{0, 0})); });
@@ -632,7 +635,8 @@ TEST_F(SlipFixture, SumOutOfRangeStopsWhereItIs) {
 TEST_F(SlipFixture, ShiftOutOfThePageRangeStopsAtTheFirstItem) {
     EXPECT_FALSE(slip::printSlipDataSheet(p, o, d, {"32767", "0"}));
     EXPECT_TRUE(p.jobs.empty());
-    EXPECT_EQ(only(parse(p.page), "text").size(), 8u);
+    ASSERT_EQ(p.killed.size(), 1u);
+    EXPECT_EQ(only(parse(p.killed[0]), "text").size(), 8u);
     EXPECT_EQ(o.textOffset, (page::TextOffset{32767, 0}));
 }
 
@@ -645,7 +649,8 @@ TEST_F(SlipFixture, PrinterFailureMidFormLeavesNoJobAndTheNextStartsClean) {
     EXPECT_FALSE(slip::printBlankSlipSheet(f, o, "19"));
     EXPECT_TRUE(f.jobs.empty());
     EXPECT_EQ(o.textOffset, (page::TextOffset{0, -2}));
-    EXPECT_EQ(only(parse(f.page), "line").size(), 0u);
+    ASSERT_EQ(f.killed.size(), 1u);
+    EXPECT_EQ(only(parse(f.killed[0]), "line").size(), 0u);
 
     // The next document prints at its own places; the stopped page is the printer's business.
     f.failAt = 0;
@@ -698,7 +703,8 @@ TEST_F(SlipFixture, CombinedIsTheDataThenTheFormOnOnePage) {
 TEST_F(SlipFixture, CombinedWithAnEmptyShiftStopsBeforeTheForm) {
     EXPECT_FALSE(slip::printCombinedSlipSheet(p, o, d, {"", "0"}, "19"));
     EXPECT_TRUE(p.jobs.empty());
-    auto ops = parse(p.page);
+    ASSERT_EQ(p.killed.size(), 1u);
+    auto ops = parse(p.killed[0]);
     EXPECT_EQ(only(ops, "text").size(), 8u);
     EXPECT_EQ(only(ops, "line").size(), 0u);
 }

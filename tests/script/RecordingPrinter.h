@@ -8,8 +8,9 @@
 // widths are those of a face whose full-width characters are one em wide and the others half.
 class RecordingPrinter : public ui::Printer {
   public:
-    std::vector<std::vector<std::string>> jobs; // ended documents
-    std::vector<std::string> page;              // the open document
+    std::vector<std::vector<std::string>> jobs;   // ended documents
+    std::vector<std::string> page;                // the open document
+    std::vector<std::vector<std::string>> killed; // documents thrown away unprinted
     double x = 0, y = 0, size = 9;
     std::string face;
 
@@ -26,6 +27,10 @@ class RecordingPrinter : public ui::Printer {
     void setLineWidth(int dots) override;
     void line(double x1, double y1, double x2, double y2) override;
     void endDoc() override;
+    void killDoc() override {
+        killed.push_back(page);
+        page.clear();
+    }
 
     // "12.5" style numbers: up to two decimals, no trailing zeros.
     static std::string mm(double v);
