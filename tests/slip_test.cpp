@@ -556,7 +556,8 @@ TEST_F(SlipFixture, BadShiftStopsAfterTheNotesWithoutEndingTheDocument) {
         page::PrintOffsets fresh;
         EXPECT_FALSE(slip::printSlipDataSheet(q, fresh, d, shift));
         EXPECT_TRUE(q.jobs.empty());
-        auto texts = only(parse(q.page), "text");
+        ASSERT_EQ(q.killed.size(), 1u);
+        auto texts = only(parse(q.killed[0]), "text");
         EXPECT_EQ(texts.size(), 8u);
         for (const Op &t : texts)
             EXPECT_NE(t.text.find("円"), std::string::npos);
@@ -628,7 +629,8 @@ TEST_F(SlipFixture, SumOutOfRangeStopsWhereItIs) {
         // Stopped in copy 0, with the shift still in force.
         EXPECT_EQ(offsets.textOffset, (page::TextOffset{5, -3}));
         EXPECT_EQ(offsets.copyOrigin, (page::Point16{0, 3}));
-        EXPECT_EQ(countText(parse(q.page), "東京都千代田区1-1"), 1);
+        ASSERT_EQ(q.killed.size(), 1u);
+        EXPECT_EQ(countText(parse(q.killed[0]), "東京都千代田区1-1"), 1);
     }
 }
 
