@@ -1,4 +1,5 @@
 #include "Headless.h"
+#include "LayoutCheck.h"
 #include "TempDrive.h"
 #include "common/App.h"
 #include "common/RecordFile.h"
@@ -183,37 +184,11 @@ class InsuranceScreen : public ::testing::Test {
     void SetUp() override { ui::registerScreens(app); }
 };
 
-bool overlaps(const ui::Rect &a, const ui::Rect &b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 // Legible on a 1280 x 1024 screen: inside the window (frames' controls inside their frame),
 // and no control covering another in the same container.
 TEST_F(InsuranceScreen, LayoutFitsWithoutOverlaps) {
-    Form4 &f = app.form<Form4>();
-    EXPECT_LE(f.width, 1280);
-    EXPECT_LE(f.height, 1024 - 80);
-    std::vector<ui::Control *> shown;
-    for (auto &c : f.controls())
-        if (c->visible()) shown.push_back(c.get());
-    for (ui::Control *c : shown) {
-        SCOPED_TRACE(c->name);
-        int w = f.width, h = f.height;
-        if (!c->look.frame.empty()) {
-            w = f.control(c->look.frame).place.w;
-            h = f.control(c->look.frame).place.h;
-        }
-        EXPECT_GE(c->place.x, 0);
-        EXPECT_GE(c->place.y, 0);
-        EXPECT_LE(c->place.x + c->place.w, w);
-        EXPECT_LE(c->place.y + c->place.h, h);
-        for (ui::Control *o : shown) {
-            if (o != c && o->look.frame == c->look.frame && o->name != c->look.frame &&
-                c->name != o->look.frame) {
-                EXPECT_FALSE(overlaps(c->place, o->place)) << "overlaps " << o->name;
-            }
-        }
-    }
+    for (const std::string &p : layoutProblems(app.form<Form4>()))
+        ADD_FAILURE() << p;
 }
 
 // The policy texts must fit the declaration form: six characters, five for a policy's kind.

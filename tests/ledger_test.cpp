@@ -1,4 +1,5 @@
 #include "Headless.h"
+#include "LayoutCheck.h"
 #include "common/App.h"
 #include "common/RtError.h"
 #include "ledger/Form2.h"
@@ -65,28 +66,11 @@ class LedgerScreen : public ::testing::Test {
     void SetUp() override { ui::registerScreens(app); }
 };
 
-bool overlaps(const ui::Rect &a, const ui::Rect &b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 // The whole grid must be usable on a 1280 x 1024 screen: every control inside the window and
 // no control hiding another.
 TEST_F(LedgerScreen, GridFitsTheScreenWithoutOverlaps) {
-    Form2 &f = app.form<Form2>();
-    EXPECT_LE(f.width, 1280);
-    EXPECT_LE(f.height, 1024 - 80);
-    std::vector<ui::Control *> shown;
-    for (auto &c : f.controls()) {
-        if (!c->visible()) continue;
-        const ui::Rect &r = c->place;
-        EXPECT_GE(r.x, 0) << c->name;
-        EXPECT_GE(r.y, 0) << c->name;
-        EXPECT_LE(r.x + r.w, f.width) << c->name;
-        EXPECT_LE(r.y + r.h, f.height) << c->name;
-        for (ui::Control *o : shown)
-            EXPECT_FALSE(overlaps(r, o->place)) << c->name << " overlaps " << o->name;
-        shown.push_back(c.get());
-    }
+    for (const std::string &p : layoutProblems(app.form<Form2>()))
+        ADD_FAILURE() << p;
 }
 
 TEST_F(LedgerScreen, AmountsAreRightAligned) {

@@ -1,4 +1,5 @@
 #include "Headless.h"
+#include "LayoutCheck.h"
 #include "TempDrive.h"
 #include "common/App.h"
 #include "common/Drive.h"
@@ -476,35 +477,11 @@ TEST_F(PrintScreen, NotesAndSmallCases) {
     EXPECT_EQ(f->Label50.caption(), "");
 }
 
-bool overlaps(const ui::Rect &a, const ui::Rect &b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 // Legible on a 1280 x 1024 screen: inside the window (a frame's controls inside their frame)
 // and no control covering another in the same container.
 TEST_F(PrintScreen, LayoutFitsWithoutOverlaps) {
-    EXPECT_LE(f->width, 1280);
-    EXPECT_LE(f->height, 1024 - 80);
-    std::vector<ui::Control *> shown;
-    for (auto &c : f->controls())
-        if (c->visible()) shown.push_back(c.get());
-    for (ui::Control *c : shown) {
-        SCOPED_TRACE(c->name);
-        int w = f->width, h = f->height;
-        if (!c->look.frame.empty()) {
-            w = f->control(c->look.frame).place.w;
-            h = f->control(c->look.frame).place.h;
-        }
-        EXPECT_GE(c->place.x, 0);
-        EXPECT_GE(c->place.y, 0);
-        EXPECT_LE(c->place.x + c->place.w, w);
-        EXPECT_LE(c->place.y + c->place.h, h);
-        for (ui::Control *o : shown) {
-            if (o != c && o->look.frame == c->look.frame) {
-                EXPECT_FALSE(overlaps(c->place, o->place)) << "overlaps " << o->name;
-            }
-        }
-    }
+    for (const std::string &p : layoutProblems(*f))
+        ADD_FAILURE() << p;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Headless.h"
+#include "LayoutCheck.h"
 #include "TempDrive.h"
 #include "common/App.h"
 #include "common/RecordFile.h"
@@ -114,47 +115,22 @@ TEST(SpouseHousingRecordFile, TwentyTwoLinesAndTheTenLineForm) {
     EXPECT_FALSE(record::isOpen(record::OtherChannel));
 }
 
-bool overlaps(const ui::Rect &a, const ui::Rect &b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-// Legible on a 1280 x 1024 screen; the reference table's cells lie on its picture and nothing
-// else covers another control.
+// Legible on a 1280 x 1024 screen; the reference table's eight cells lie on its picture and
+// nothing else covers another control.
 TEST(SpouseScreen, LayoutFitsWithoutOverlaps) {
     HeadlessPlatform platform;
     ui::App app{platform};
     ui::registerScreens(app);
     Form16 &f = app.form<Form16>();
-    EXPECT_LE(f.width, 1280);
-    EXPECT_LE(f.height, 1024 - 80);
-    auto onPicture = [&](const ui::Control *c) {
-        const ui::Rect &p = f.Picture1.place;
-        return c->kind == ui::Kind::Label && c->name != "Label1" && c->place.x >= p.x &&
-               c->place.y >= p.y && c->place.x + c->place.w <= p.x + p.w &&
-               c->place.y + c->place.h <= p.y + p.h;
-    };
-    std::vector<ui::Control *> shown;
-    for (auto &c : f.controls())
-        if (c->visible()) shown.push_back(c.get());
+    for (const std::string &p : layoutProblems(f))
+        ADD_FAILURE() << p;
+    const ui::Rect &pic = f.Picture1.place;
     int cells = 0;
-    for (ui::Control *c : shown) {
-        SCOPED_TRACE(c->name);
-        if (onPicture(c)) ++cells;
-        int w = f.width, h = f.height;
-        if (!c->look.frame.empty()) {
-            w = f.control(c->look.frame).place.w;
-            h = f.control(c->look.frame).place.h;
-        }
-        EXPECT_LE(c->place.x + c->place.w, w);
-        EXPECT_LE(c->place.y + c->place.h, h);
-        for (ui::Control *o : shown) {
-            if (o == c || o->look.frame != c->look.frame || o->name == c->look.frame ||
-                c->name == o->look.frame)
-                continue;
-            if ((o == &f.Picture1 && onPicture(c)) || (c == &f.Picture1 && onPicture(o))) continue;
-            EXPECT_FALSE(overlaps(c->place, o->place)) << "overlaps " << o->name;
-        }
-    }
+    for (auto &c : f.controls())
+        if (c->visible() && c->kind == ui::Kind::Label && c->name != "Label1" &&
+            c->place.x >= pic.x && c->place.y >= pic.y &&
+            c->place.x + c->place.w <= pic.x + pic.w && c->place.y + c->place.h <= pic.y + pic.h)
+            ++cells;
     EXPECT_EQ(cells, 8);
 }
 
