@@ -1,13 +1,247 @@
 #include "batch/Form17.h"
 #include "common/App.h"
+#include "common/Keys.h"
+#include "common/Numbers.h"
+#include "common/Platform.h"
+#include "common/RecordFile.h"
+#include "common/RtError.h"
+#include "printing/SlipData.h"
+#include "slip/WithholdingSlip.h"
 
-Form17::Form17(ui::App &app) : ui::Screen(app, Name, "全員の印刷", 480, 260) {
-    onClick(Command36, &Form17::Command36_Click);
-    onClick(Command1, &Form17::Command1_Click);
+#include <algorithm>
+
+using printing::Sheet;
+
+namespace {
+
+const char *const Title = "全員の印刷";
+
+// Whether the employee of this key has an EmployeeFile that reads as far as the name: the
+// batch's test that the employee exists.
+bool employeeFileReadable(int32_t key) {
+    try {
+        record::Reader r(keys::employeeFilePath(key));
+        r.num16();
+        r.text();
+        r.text();
+        return true;
+    } catch (const rt::RtError &) {
+        return false;
+    }
 }
 
+} // namespace
+
+Form17::Form17(ui::App &app) : ui::Screen(app, Name, Title, 570, 361) {
+    fontPt = 11;
+    setBackColor(Background);
+    Text4.setText("人目から");
+    Text5.setText("人目までの印刷");
+    Text7.setText("人目を印刷中");
+
+    onClick(Command2, &Form17::Command2_Click);
+    onClick(Command1, &Form17::Command1_Click);
+    onClick(Command3, &Form17::Command3_Click);
+    onClick(Command4, &Form17::Command4_Click);
+    onClick(Command9, &Form17::Command9_Click);
+    onClick(Command10, &Form17::Command10_Click);
+    onClick(Command11, &Form17::Command11_Click);
+    onClick(Command13, &Form17::Command13_Click);
+    onClick(Command14, &Form17::Command14_Click);
+    onClick(Command15, &Form17::Command15_Click);
+    onClick(Command6, &Form17::Command6_Click);
+    onClick(Command36, &Form17::Command36_Click);
+    onClick(Command5, &Form17::Command5_Click);
+    onClick(Command7, &Form17::Command7_Click);
+    onClick(Command12, &Form17::Command12_Click);
+    onClick(Command16, &Form17::Command16_Click);
+    onClick(Command17, &Form17::Command17_Click);
+    onClick(Command18, &Form17::Command18_Click);
+}
+
+// ---- Closing ----
+
 // Unloading and hiding again gives a fresh hidden screen with its initial values.
-void Form17::Command1_Click() {
+void Form17::Command6_Click() {
     app.unload(Name);
     app.hide(Name);
+}
+
+// The close box closes the screen as ＥＮＤ does, boxes emptied; the program goes on.
+void Form17::Form_QueryUnload(int &cancel, ui::UnloadMode mode) {
+    if (mode != ui::UnloadMode::User) return;
+    cancel = 1;
+    Command6_Click();
+}
+
+// ---- Loading the employee of Text162 ----
+
+void Form17::Command36_Click() {
+    taxYearTag = Text10.text();
+}
+
+// The print screen's loading steps and spouse choice, on this screen's own copy.
+void Form17::Command5_Click() {
+    try {
+        if (!printing::loadYearRecord(loaded, Text161.text(), Text162.text(), taxYearTag)) return;
+        printing::applySpouse(loaded, printing::hasSpouse(loaded) ? 1 : 0);
+    } catch (const rt::RtError &) {
+        // The counts stay as they were; the slip prints what was loaded.
+    }
+}
+
+// The highest employee number of the company with an EmployeeFile; gaps are passed over.
+void Form17::Command7_Click() {
+    for (int n = 1; n <= MaxEmployeeNumber; ++n) {
+        try {
+            if (employeeFileReadable(keys::employeeKey(num::readInt(Text161.text()), n)))
+                Text11.setText(num::dec(n));
+        } catch (const rt::RtError &) {
+        }
+    }
+    // No file found: Text11 keeps an earlier probe's number, or holds none and the run
+    // prints nothing.
+    try {
+        lastEmployeeNumber = num::readLong(Text11.text());
+    } catch (const rt::RtError &) {
+        lastEmployeeNumber = 0;
+    }
+}
+
+// ---- The documents of the loaded employee ----
+
+// The slip's shift and era year are the print screen's settings, read at every print so that
+// a change there applies to the next run as well.
+std::string Form17::printScreenText(const std::string &box) {
+    return app.form("Form7").control(box).valueText();
+}
+
+void Form17::Command12_Click() {
+    try {
+        slip::printCombinedSlipSheet(
+            platform().printer(), offsets, printing::slipDataOf(loaded),
+            slip::PrintShift{printScreenText("Text3"), printScreenText("Text6")},
+            printScreenText("Text9"));
+    } catch (const rt::RtError &) {
+    }
+}
+
+// A sheet that cannot be printed yet is said so once, instead of printing nothing silently.
+bool Form17::sheetReady(Sheet s) {
+    if (printing::sheetAvailable(s)) return true;
+    msgBox(printing::sheetTitle(s) + "は、用紙の画像がまだ用意されていないため印刷できません。",
+           ui::MbExclamation, Title);
+    return false;
+}
+
+void Form17::printSheet(Sheet s) {
+    if (!sheetReady(s)) return;
+    try {
+        printing::printSheet(s, platform().printer(), offsets, loaded);
+    } catch (const rt::RtError &) {
+    }
+}
+
+void Form17::Command16_Click() {
+    printSheet(Sheet::Ledger);
+}
+
+void Form17::Command17_Click() {
+    printSheet(Sheet::DependantsDeclaration);
+}
+
+void Form17::Command18_Click() {
+    printSheet(Sheet::InsuranceSpouseDeclaration);
+}
+
+// ---- The runs ----
+
+// Employee n: loaded into the copy and its document printed, when the EmployeeFile is there.
+// A missing or unreadable EmployeeFile (a deleted employee) is passed over; a company box
+// without a number ends the run.
+Form17::Step Form17::employeeStep(int n, ui::CommandButton &document) {
+    int32_t key = 0;
+    try {
+        key = keys::employeeKey(num::readInt(Text161.text()), n);
+    } catch (const rt::RtError &) {
+        return Step::Stop;
+    }
+    if (!employeeFileReadable(key)) return Step::Skipped;
+    Text162.setText(num::dec(n));
+    Command5.press();
+    document.press();
+    return Step::Done;
+}
+
+void Form17::allEmployeesBatch(ui::CommandButton &document) {
+    try {
+        Command7.press();
+        int last = std::min<int>(num::toInt(lastEmployeeNumber), MaxEmployeeNumber);
+        for (int n = 1; n <= last; ++n)
+            if (employeeStep(n, document) == Step::Stop) return;
+    } catch (const rt::RtError &) {
+    }
+}
+
+void Form17::rangeBatch(ui::CommandButton &document) {
+    int first = 0, last = 0;
+    try {
+        first = num::readInt(Text1.text());
+        last = num::readInt(Text3.text());
+    } catch (const rt::RtError &) {
+        return;
+    }
+    // Numbers outside 1 to 99 would reach another company's employees.
+    first = std::max(first, 1);
+    last = std::min(last, MaxEmployeeNumber);
+    for (int n = first; n <= last; ++n)
+        if (employeeStep(n, document) == Step::Stop) return;
+}
+
+void Form17::Command2_Click() {
+    allEmployeesBatch(Command12);
+}
+
+void Form17::Command1_Click() {
+    if (sheetReady(Sheet::Ledger)) allEmployeesBatch(Command16);
+}
+
+void Form17::Command3_Click() {
+    if (sheetReady(Sheet::DependantsDeclaration)) allEmployeesBatch(Command17);
+}
+
+void Form17::Command4_Click() {
+    if (sheetReady(Sheet::InsuranceSpouseDeclaration)) allEmployeesBatch(Command18);
+}
+
+void Form17::Command9_Click() {
+    // A file number left open by an earlier failure must not stop the run.
+    record::closeAll();
+    rangeBatch(Command12);
+}
+
+void Form17::Command10_Click() {
+    if (sheetReady(Sheet::Ledger)) rangeBatch(Command16);
+}
+
+void Form17::Command11_Click() {
+    if (sheetReady(Sheet::DependantsDeclaration)) rangeBatch(Command17);
+}
+
+void Form17::Command13_Click() {
+    if (sheetReady(Sheet::InsuranceSpouseDeclaration)) rangeBatch(Command18);
+}
+
+// "Ｃ": a new range.
+void Form17::Command14_Click() {
+    Text1.setText("");
+    Text3.setText("");
+}
+
+// "同": a range of one. A start box without a number leaves the end box as it is.
+void Form17::Command15_Click() {
+    try {
+        Text3.setText(num::dec(num::readLong(Text1.text())));
+    } catch (const rt::RtError &) {
+    }
 }

@@ -265,7 +265,7 @@ void Form7::Command2_Click() {
         app.push("Form17", "Text161", num::dec(loaded.companyCode));
         app.push("Form17", "Text162", num::dec(loaded.employeeNumber));
         app.press("Form17", "Command36");
-        if (app.form("Form17").find("Command5")) app.press("Form17", "Command5");
+        app.press("Form17", "Command5");
         app.show("Form17");
     } catch (const rt::RtError &) {
     }
