@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSvgRenderer>
 
 namespace {
 QString qs(const std::string &s) {
@@ -94,11 +95,18 @@ double QtPrinter::textWidth(const std::string &text) {
 }
 
 void QtPrinter::paintPicture(const std::string &imagePath, double x, double y, double w, double h) {
+    double k = dotsPerMm();
+    QRectF target(x * k, y * k, w * k, h * k);
+    // Blank forms drawn as SVG stay sharp at any printer resolution.
+    if (QString::fromStdString(imagePath).endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer svg(qs(imagePath));
+        if (!svg.isValid()) rt::raise(rt::Err::FileNotFound);
+        svg.render(&painter(), target);
+        return;
+    }
     QImage image(qs(imagePath));
     if (image.isNull()) rt::raise(rt::Err::FileNotFound);
-    QPainter &p = painter();
-    double k = dotsPerMm();
-    p.drawImage(QRectF(x * k, y * k, w * k, h * k), image);
+    painter().drawImage(target, image);
 }
 
 void QtPrinter::line(double x1, double y1, double x2, double y2) {

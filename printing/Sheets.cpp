@@ -18,21 +18,6 @@ std::string sheetTitle(Sheet s) {
     return "保険控除 兼 配偶者特別控除申告書";
 }
 
-// Not printable yet: the sheets wait for the images of their blank forms.
-bool printLedgerSheet(ui::Printer &, page::PrintOffsets &, const LoadedYearRecord &) {
-    return false;
-}
-
-bool printDependantsDeclarationSheet(ui::Printer &, page::PrintOffsets &,
-                                     const LoadedYearRecord &) {
-    return false;
-}
-
-bool printInsuranceSpouseDeclarationSheet(ui::Printer &, page::PrintOffsets &,
-                                          const LoadedYearRecord &) {
-    return false;
-}
-
 bool printSheet(Sheet s, ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec) {
     switch (s) {
     case Sheet::Ledger:

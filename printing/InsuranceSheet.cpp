@@ -1,0 +1,11 @@
+#include "printing/Sheets.h"
+
+namespace printing {
+
+// Not printable yet: the sheet waits for its blank form.
+bool printInsuranceSpouseDeclarationSheet(ui::Printer &, page::PrintOffsets &,
+                                          const LoadedYearRecord &) {
+    return false;
+}
+
+} // namespace printing
