@@ -1,4 +1,5 @@
 #include "printing/Form7.h"
+#include "printing/Sheets.h"
 #include "printing/SlipData.h"
 #include "slip/WithholdingSlip.h"
 #include "common/App.h"
@@ -39,6 +40,9 @@ Form7::Form7(ui::App &app) : ui::Screen(app, Name, "年末調整印刷", 1012, 6
     onClick(Command1, &Form7::Command1_Click);
     onClick(Command11, &Form7::Command11_Click);
     onClick(Command12, &Form7::Command12_Click);
+    onClick(Command16, &Form7::Command16_Click);
+    onClick(Command17, &Form7::Command17_Click);
+    onClick(Command18, &Form7::Command18_Click);
 }
 
 // Closing the window ends the program; a close Windows asks for passes.
@@ -285,4 +289,28 @@ void Form7::Command11_Click() {
 void Form7::Command12_Click() {
     slip::printCombinedSlipSheet(platform().printer(), offsets, printing::slipDataOf(loaded),
                                  slip::PrintShift{Text3.text(), Text6.text()}, eraYearText);
+}
+
+// ---- The sheets over their blank forms ----
+
+namespace {
+void printSheetOf(Form7 &f, printing::Sheet s) {
+    if (!printing::sheetAvailable(s)) {
+        f.msgBox(printing::sheetTitle(s) +
+                     "は、用紙の画像がまだ用意されていないため印刷できません。",
+                 ui::MbExclamation, "年末調整印刷");
+        return;
+    }
+    printing::printSheet(s, f.platform().printer(), f.offsets, f.loaded);
+}
+} // namespace
+
+void Form7::Command16_Click() {
+    printSheetOf(*this, printing::Sheet::Ledger);
+}
+void Form7::Command17_Click() {
+    printSheetOf(*this, printing::Sheet::DependantsDeclaration);
+}
+void Form7::Command18_Click() {
+    printSheetOf(*this, printing::Sheet::InsuranceSpouseDeclaration);
 }

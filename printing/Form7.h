@@ -37,6 +37,10 @@ class Form7 : public ui::Screen {
     void Command1_Click();
     void Command11_Click();
     void Command12_Click();
+    // The ledger sheet and the two declarations.
+    void Command16_Click();
+    void Command17_Click();
+    void Command18_Click();
 
   private:
     static constexpr int White = 0xFFFFFF;

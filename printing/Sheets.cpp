@@ -18,6 +18,10 @@ std::string sheetTitle(Sheet s) {
     return "保険控除 兼 配偶者特別控除申告書";
 }
 
+std::string sheetUnavailableMessage(Sheet s) {
+    return sheetTitle(s) + "は、用紙の画像がまだ用意されていないため印刷できません。";
+}
+
 bool printSheet(Sheet s, ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec) {
     switch (s) {
     case Sheet::Ledger:

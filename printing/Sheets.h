@@ -26,6 +26,8 @@ bool sheetAvailable(Sheet s);
 
 // The name the user knows the sheet by.
 std::string sheetTitle(Sheet s);
+// What the screens tell the user when the sheet cannot be printed.
+std::string sheetUnavailableMessage(Sheet s);
 
 bool printLedgerSheet(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec);
 bool printDependantsDeclarationSheet(ui::Printer &p, page::PrintOffsets &o,
