@@ -129,8 +129,7 @@ void Form17::Command12_Click() {
 // A sheet that cannot be printed yet is said so once, instead of printing nothing silently.
 bool Form17::sheetReady(Sheet s) {
     if (printing::sheetAvailable(s)) return true;
-    msgBox(printing::sheetTitle(s) + "は、用紙の画像がまだ用意されていないため印刷できません。",
-           ui::MbExclamation, Title);
+    msgBox(printing::sheetUnavailableMessage(s), ui::MbExclamation, Title);
     return false;
 }
 

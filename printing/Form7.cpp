@@ -296,9 +296,7 @@ void Form7::Command12_Click() {
 namespace {
 void printSheetOf(Form7 &f, printing::Sheet s) {
     if (!printing::sheetAvailable(s)) {
-        f.msgBox(printing::sheetTitle(s) +
-                     "は、用紙の画像がまだ用意されていないため印刷できません。",
-                 ui::MbExclamation, "年末調整印刷");
+        f.msgBox(printing::sheetUnavailableMessage(s), ui::MbExclamation, "年末調整印刷");
         return;
     }
     printing::printSheet(s, f.platform().printer(), f.offsets, f.loaded);
