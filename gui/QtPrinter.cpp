@@ -95,18 +95,21 @@ double QtPrinter::textWidth(const std::string &text) {
 }
 
 void QtPrinter::paintPicture(const std::string &imagePath, double x, double y, double w, double h) {
+    // The page's resolution is known only once the document is open; a sheet's form image is
+    // its first output.
+    QPainter &p = painter();
     double k = dotsPerMm();
     QRectF target(x * k, y * k, w * k, h * k);
     // Blank forms drawn as SVG stay sharp at any printer resolution.
     if (QString::fromStdString(imagePath).endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgRenderer svg(qs(imagePath));
         if (!svg.isValid()) rt::raise(rt::Err::FileNotFound);
-        svg.render(&painter(), target);
+        svg.render(&p, target);
         return;
     }
     QImage image(qs(imagePath));
     if (image.isNull()) rt::raise(rt::Err::FileNotFound);
-    painter().drawImage(target, image);
+    p.drawImage(target, image);
 }
 
 void QtPrinter::line(double x1, double y1, double x2, double y2) {

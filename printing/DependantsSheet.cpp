@@ -1,11 +1,71 @@
 #include "printing/Sheets.h"
+#include "common/Numbers.h"
 
+#include <string>
+
+// The dependants declaration (扶養控除等(異動)申告書): the year, the payer, the employee and
+// the six-person table printed over the blank form. Texts only, exactly as stored.
 namespace printing {
 
-// Not printable yet: the sheet waits for its blank form.
-bool printDependantsDeclarationSheet(ui::Printer &, page::PrintOffsets &,
-                                     const LoadedYearRecord &) {
-    return false;
+namespace {
+
+const std::string FormImagePath = std::string(NENCHO_RESOURCES) + "/dependants.svg";
+constexpr double FormWidthMm = 296;
+constexpr double FormHeightMm = 209;
+
+// A header or table item: TextOffset and both header offsets added to its position.
+void printItem(ui::Printer &p, const page::PrintOffsets &o, int x, int y, const std::string &t) {
+    const auto &h = o.headerOffsets;
+    int32_t px = num::toLong(int64_t(x) + o.textOffset.dx + h[0].x + h[1].x);
+    int32_t py = num::toLong(int64_t(y) + o.textOffset.dy + h[0].y + h[1].y);
+    page::printText(p, px, py, t);
+}
+
+// The table's columns by person field; the spouse row has no relationship, mark or income.
+struct Column {
+    int x;
+    int field;
+};
+const Column SpouseColumns[] = {{59, 1}, {105, 3}, {157, 5}, {174, 6}, {250, 8}};
+const Column DependantColumns[] = {{59, 1},  {87, 2},  {105, 3}, {143, 4},
+                                   {157, 5}, {174, 6}, {230, 7}, {250, 8}};
+
+void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec) {
+    page::setUpSheetPage(p, FormImagePath, FormWidthMm, FormHeightMm);
+
+    // The era year before the form's 年分; always this program's tax year.
+    p.setFontSize(12);
+    page::printText(p, 80, 7, "平");
+    page::printText(p, 85, 7, "成");
+    page::printText(p, 90, 7, "19");
+
+    p.setFontSize(11);
+    printItem(p, o, 79, 31, rec.company.companyName);
+    printItem(p, o, 79, 43, rec.company.taxPlace);
+    printItem(p, o, 189, 32, rec.employee.employeeName);
+    printItem(p, o, 219, 39, rec.employee.addressLine1);
+    printItem(p, o, 219, 44, rec.employee.addressLine2);
+    p.setFontSize(7);
+    printItem(p, o, 189, 28, rec.employee.furigana);
+    p.setFontSize(11);
+
+    // The table stands 3 mm left of its positions.
+    o.textOffset = {-3, 0};
+    const auto &persons = rec.dependants.personTexts;
+    for (const Column &c : SpouseColumns)
+        printItem(p, o, c.x, 68, persons[DependantsRecord::personText(1, c.field)]);
+    for (int person = 2; person <= 6; ++person) {
+        int y = 77 + 7 * (person - 2);
+        for (const Column &c : DependantColumns)
+            printItem(p, o, c.x, y, persons[DependantsRecord::personText(person, c.field)]);
+    }
+}
+
+} // namespace
+
+bool printDependantsDeclarationSheet(ui::Printer &p, page::PrintOffsets &o,
+                                     const LoadedYearRecord &rec) {
+    return page::runDocument(p, o, [&] { printSheetBody(p, o, rec); });
 }
 
 } // namespace printing
