@@ -1,11 +1,152 @@
 #include "printing/Sheets.h"
+#include "common/Numbers.h"
+#include "common/RtError.h"
 
+#include <cmath>
+#include <string>
+
+// The insurance premium and spouse special deduction declaration (保険料控除申告書 兼 配偶者特別
+// 控除申告書): the year, the payer, the employee, the spouse, the insurance policies with their
+// premiums and deductions, and the social insurance, printed over the blank form.
 namespace printing {
 
-// Not printable yet: the sheet waits for its blank form.
-bool printInsuranceSpouseDeclarationSheet(ui::Printer &, page::PrintOffsets &,
-                                          const LoadedYearRecord &) {
-    return false;
+namespace {
+
+// The form is drawn to the size it is painted at, so its units are page millimetres.
+const std::string FormImagePath = std::string(NENCHO_RESOURCES) + "/insurance.svg";
+constexpr double FormWidthMm = 291;
+constexpr double FormHeightMm = 208;
+
+// Places the items after the year: left-aligned texts move by TextOffset and both header
+// offsets; right-aligned amounts keep their edge and move by dy only.
+class SheetPen {
+  public:
+    SheetPen(ui::Printer &p, const page::PrintOffsets &o) : p_(p), o_(o) {}
+
+    void size(int points) { p_.setFontSize(points); }
+    void text(int x, int y, const std::string &t) { page::printText(p_, px(x), py(y), t); }
+    void number(int x, int y, int64_t v) { page::printNumber(p_, px(x), py(y), v); }
+    void rightAligned(int edge, int y, int64_t v) {
+        page::printRightAligned(p_, edge, num::toLong(int64_t(y) + o_.textOffset.dy), v);
+    }
+
+  private:
+    int32_t px(int x) const {
+        const auto &h = o_.headerOffsets;
+        return num::toLong(int64_t(x) + o_.textOffset.dx + h[0].x + h[1].x);
+    }
+    int32_t py(int y) const {
+        const auto &h = o_.headerOffsets;
+        return num::toLong(int64_t(y) + o_.textOffset.dy + h[0].y + h[1].y);
+    }
+
+    ui::Printer &p_;
+    const page::PrintOffsets &o_;
+};
+
+// The policy columns: company, type, period, contractor, beneficiary (or insured person),
+// relationship.
+constexpr int LifeColumnX[] = {37, 62, 84, 93, 115, 136};
+constexpr int LifeRowY[] = {63, 68, 74};
+constexpr int PensionRowY[] = {84, 90};
+constexpr int CasualtyColumnX[] = {31, 53, 74, 84, 106, 137};
+constexpr int CasualtyRowY[] = {136, 141};
+
+struct AmountItem {
+    int edge;
+    int y;
+    int index;
+};
+
+// Premiums by row, then the イ total.
+constexpr AmountItem LifeAmountItems[] = {{163, 63, 1}, {163, 68, 2}, {163, 74, 3}, {163, 80, 4}};
+// Premiums by row, the ロ total, then the life deduction (①+②). The first pension amount
+// stands 1 mm below its row's texts, as the form's cell wants.
+constexpr AmountItem PensionAmountItems[] = {
+    {163, 85, 6}, {163, 90, 7}, {163, 96, 8}, {176, 112, 10}};
+// Row premiums, the earthquake premium (A) and the old long-term premium (B), the amounts
+// worked from A and from B, and their total, the earthquake insurance deduction.
+constexpr AmountItem CasualtyAmountItems[] = {{165, 136, 1}, {165, 141, 2}, {114, 147, 3},
+                                              {176, 147, 4}, {87, 161, 5},  {138, 161, 6},
+                                              {176, 161, 7}};
+
+// The two digits of the spouse special deduction in ten-thousands of yen, as the form's two
+// digit boxes before 万円 take them.
+int64_t hundredThousands(int32_t v) {
+    return static_cast<int64_t>(std::floor(v / 100000.0));
+}
+int64_t tenThousands(int32_t v) {
+    return static_cast<int64_t>(std::floor((v - hundredThousands(v) * 100000.0) / 10000.0));
+}
+
+void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec) {
+    page::setUpSheetPage(p, FormImagePath, FormWidthMm, FormHeightMm);
+
+    // The era year before the form's 年分; always this program's tax year, never shifted.
+    p.setFontSize(12);
+    page::printText(p, 45, 8, "平");
+    page::printText(p, 50, 8, "成");
+    page::printText(p, 55, 8, "19");
+
+    // Everything else stands 2 mm left of and 3 mm above its position.
+    o.textOffset = {-2, -3};
+    SheetPen pen(p, o);
+
+    pen.size(11);
+    pen.text(74, 21, rec.company.companyName);
+    pen.text(74, 31, rec.company.taxPlace);
+    pen.text(174, 23, rec.employee.employeeName);
+    pen.text(174, 29, rec.employee.addressLine1);
+    pen.text(174, 34, rec.employee.addressLine2);
+    pen.size(7);
+    pen.text(174, 19, rec.employee.furigana);
+
+    const auto &spouse = rec.spouseHousing;
+    pen.text(230, 64, spouse.spouseFurigana);
+    pen.size(11);
+    pen.text(230, 68, spouse.spouseName);
+    // Both digits always print, 0 as "0".
+    pen.number(254, 105, hundredThousands(spouse.spouseSpecialDeduction));
+    pen.number(258, 105, tenThousands(spouse.spouseSpecialDeduction));
+
+    const auto &ins = rec.insurance;
+    for (int c = 1; c <= 6; ++c)
+        for (int r = 1; r <= 3; ++r)
+            pen.text(LifeColumnX[c - 1], LifeRowY[r - 1], ins.policyTexts[3 * (c - 1) + r]);
+    for (const AmountItem &a : LifeAmountItems)
+        pen.rightAligned(a.edge, a.y, ins.lifeAmounts[a.index]);
+
+    for (int c = 1; c <= 6; ++c)
+        for (int r = 1; r <= 2; ++r)
+            pen.text(LifeColumnX[c - 1], PensionRowY[r - 1], ins.policyTexts[18 + 2 * (c - 1) + r]);
+    for (const AmountItem &a : PensionAmountItems)
+        pen.rightAligned(a.edge, a.y, ins.lifeAmounts[a.index]);
+
+    for (int c = 1; c <= 6; ++c)
+        for (int r = 1; r <= 2; ++r)
+            pen.text(CasualtyColumnX[c - 1], CasualtyRowY[r - 1],
+                     ins.casualtyTexts[2 * (c - 1) + r]);
+    for (const AmountItem &a : CasualtyAmountItems)
+        pen.rightAligned(a.edge, a.y, ins.casualtyAmounts[a.index]);
+
+    // Social insurance: what the payroll deducted over the year, and what the employee
+    // declared paying himself; their sum is the deduction.
+    pen.text(31, 182, "社会保険料");
+    // The ledger holds employee numbers 0 to 999 only.
+    if (!LedgerTable::holds(rec.employeeNumber)) rt::raise(rt::Err::OutOfRange);
+    int32_t payroll = rec.ledger.at(LedgerRow::grandTotal, LedgerQuantity::socialInsuranceTotal);
+    pen.rightAligned(113, 182, payroll);
+    pen.text(31, 187, "国民健康保険");
+    pen.rightAligned(113, 187, ins.declaredSocialInsurance);
+    pen.rightAligned(113, 197, num::toLong(int64_t(payroll) + ins.declaredSocialInsurance));
+    pen.rightAligned(178, 197, ins.smallEnterpriseMutualAid);
+}
+
+} // namespace
+
+bool printInsuranceSpouseDeclarationSheet(ui::Printer &p, page::PrintOffsets &o,
+                                          const LoadedYearRecord &rec) {
+    return page::runDocument(p, o, [&] { printSheetBody(p, o, rec); });
 }
 
 } // namespace printing
