@@ -126,15 +126,7 @@ void Form17::Command12_Click() {
     }
 }
 
-// A sheet that cannot be printed yet is said so once, instead of printing nothing silently.
-bool Form17::sheetReady(Sheet s) {
-    if (printing::sheetAvailable(s)) return true;
-    msgBox(printing::sheetUnavailableMessage(s), ui::MbExclamation, Title);
-    return false;
-}
-
 void Form17::printSheet(Sheet s) {
-    if (!sheetReady(s)) return;
     try {
         printing::printSheet(s, platform().printer(), offsets, loaded);
     } catch (const rt::RtError &) {
@@ -202,15 +194,15 @@ void Form17::Command2_Click() {
 }
 
 void Form17::Command1_Click() {
-    if (sheetReady(Sheet::Ledger)) allEmployeesBatch(Command16);
+    allEmployeesBatch(Command16);
 }
 
 void Form17::Command3_Click() {
-    if (sheetReady(Sheet::DependantsDeclaration)) allEmployeesBatch(Command17);
+    allEmployeesBatch(Command17);
 }
 
 void Form17::Command4_Click() {
-    if (sheetReady(Sheet::InsuranceSpouseDeclaration)) allEmployeesBatch(Command18);
+    allEmployeesBatch(Command18);
 }
 
 void Form17::Command9_Click() {
@@ -220,15 +212,15 @@ void Form17::Command9_Click() {
 }
 
 void Form17::Command10_Click() {
-    if (sheetReady(Sheet::Ledger)) rangeBatch(Command16);
+    rangeBatch(Command16);
 }
 
 void Form17::Command11_Click() {
-    if (sheetReady(Sheet::DependantsDeclaration)) rangeBatch(Command17);
+    rangeBatch(Command17);
 }
 
 void Form17::Command13_Click() {
-    if (sheetReady(Sheet::InsuranceSpouseDeclaration)) rangeBatch(Command18);
+    rangeBatch(Command18);
 }
 
 // "Ｃ": a new range.

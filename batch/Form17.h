@@ -55,7 +55,6 @@ class Form17 : public ui::Screen {
     Step employeeStep(int n, ui::CommandButton &document);
     void allEmployeesBatch(ui::CommandButton &document);
     void rangeBatch(ui::CommandButton &document);
-    bool sheetReady(printing::Sheet s);
     void printSheet(printing::Sheet s);
     std::string printScreenText(const std::string &box);
 

@@ -295,10 +295,6 @@ void Form7::Command12_Click() {
 
 namespace {
 void printSheetOf(Form7 &f, printing::Sheet s) {
-    if (!printing::sheetAvailable(s)) {
-        f.msgBox(printing::sheetUnavailableMessage(s), ui::MbExclamation, "年末調整印刷");
-        return;
-    }
     printing::printSheet(s, f.platform().printer(), f.offsets, f.loaded);
 }
 } // namespace

@@ -1,10 +1,210 @@
+#include "common/RtError.h"
 #include "printing/Sheets.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+
+// The withholding ledger sheet (源泉徴収簿): one employee's months, bonuses, totals and
+// year-end adjustment, printed over the blank form at fixed page positions.
 namespace printing {
 
-// Not printable yet: the sheet waits for its blank form.
-bool printLedgerSheet(ui::Printer &, page::PrintOffsets &, const LoadedYearRecord &) {
-    return false;
+namespace {
+
+using Q = LedgerQuantity;
+
+const std::string FormImage = std::string(NENCHO_RESOURCES) + "/ledger.svg";
+constexpr double FormWidthMm = 296;
+constexpr double FormHeightMm = 209;
+
+// The six amount columns of a ledger row, by right edge. The tax is printed twice: once as
+// computed and once as collected; the year-end difference column between them stays empty.
+struct Column {
+    double edge;
+    Q quantity;
+};
+const Column RowColumns[] = {
+    {71, Q::pay},
+    {88, Q::socialInsuranceTotal},
+    {108, Q::payAfterSocialInsurance},
+    {117, Q::dependantCount},
+    {133, Q::withholdingTax},
+    {163, Q::withholdingTax},
+};
+
+// Values right-aligned at one edge, one per line.
+struct Item {
+    double y;
+    int64_t value;
+};
+
+class LedgerPen {
+  public:
+    LedgerPen(ui::Printer &p, page::PrintOffsets &o) : p_(p), o_(o) {}
+
+    void size(double points) { p_.setFontSize(points); }
+    void offset(int16_t dy) { o_.textOffset = {0, dy}; }
+
+    // Header items also take both header offsets.
+    double headerX(double x) const {
+        return x + o_.textOffset.dx + o_.headerOffsets[0].x + o_.headerOffsets[1].x;
+    }
+    double headerY(double y) const {
+        return y + o_.textOffset.dy + o_.headerOffsets[0].y + o_.headerOffsets[1].y;
+    }
+    void headerText(double x, double y, const std::string &t) {
+        page::printText(p_, headerX(x), headerY(y), t);
+    }
+    void headerNumber(double x, double y, int64_t v) {
+        page::printNumber(p_, headerX(x), headerY(y), v);
+    }
+
+    void text(double x, double y, const std::string &t) {
+        page::printText(p_, x + o_.textOffset.dx, y + o_.textOffset.dy, t);
+    }
+    void number(double x, double y, int64_t v) {
+        page::printNumber(p_, x + o_.textOffset.dx, y + o_.textOffset.dy, v);
+    }
+    // The edge is a fixed page position; only the line moves with the offset.
+    void rightAligned(double edge, double y, int64_t v) {
+        page::printRightAligned(p_, edge, y + o_.textOffset.dy, v);
+    }
+    void column(double edge, std::initializer_list<Item> items) {
+        for (const Item &i : items)
+            rightAligned(edge, i.y, i.value);
+    }
+
+  private:
+    ui::Printer &p_;
+    page::PrintOffsets &o_;
+};
+
+// One ledger row in the six columns. The totals carry no head count.
+void printRow(LedgerPen &pen, const WithholdingLedger &ledger, int row, double y) {
+    bool total = row == LedgerRow::salaryTotal || row == LedgerRow::bonusTotal;
+    for (const Column &c : RowColumns) {
+        if (total && c.quantity == Q::dependantCount) continue;
+        pen.rightAligned(c.edge, y, ledger.at(row, c.quantity));
+    }
+}
+
+void printHeader(LedgerPen &pen, const EmployeeFile &e) {
+    pen.size(11);
+    pen.headerText(115, 12, e.addressLine1);
+    pen.headerText(115, 16, e.addressLine2);
+    pen.headerText(211, 13, e.employeeName);
+    pen.size(7);
+    pen.headerText(211, 10, e.furigana);
+    pen.size(9);
+    pen.headerText(217, 17, e.birthEra);
+    pen.headerNumber(224, 17, e.birthYear);
+    pen.headerNumber(231, 17, e.birthMonth);
+    pen.headerNumber(237, 17, e.birthDay);
+}
+
+void printPayDates(LedgerPen &pen, const WithholdingLedger &ledger) {
+    for (int m = 1; m <= 12; ++m) {
+        double y = 23 + 10 * m;
+        // Two-digit months start a millimetre further left.
+        pen.number(m <= 9 ? 42 : 41, y, m);
+        pen.text(48, y, ledger.payDayText[m]);
+    }
+    for (int k = 1; k <= 3; ++k) {
+        double y = 158 + 5 * k;
+        pen.text(43, y, ledger.bonusMonthText[k]);
+        pen.text(48, y, ledger.bonusDayText[k]);
+    }
+}
+
+void printYearEnd(LedgerPen &pen, const LoadedYearRecord &rec) {
+    const yearend::AdjustmentValues &v = rec.yearEnd;
+
+    pen.offset(7);
+    pen.column(241, {
+                        {63, v.salaryPaidTotal},
+                        {68, v.bonusPaidTotal},
+                        {73, v.totalPay},
+                        {78, v.annualEmploymentIncome},
+                        {83, v.socialInsuranceDeducted},
+                        {88, v.declaredSocialInsurance},
+                        {93, v.smallEnterpriseMutualAid},
+                        {98, v.lifeDeductionTotal},
+                        {103, v.casualtyDeductionTotal},
+                        {108, v.spouseSpecialDeduction},
+                        {113, v.basicAndDependantsDeduction},
+                        {118, v.incomeDeductionsTotal},
+                        {126, v.taxableIncome},
+                    });
+
+    // The salary tax comes from the ledger's own total; bonus and overall tax from the
+    // adjustment.
+    pen.offset(6);
+    pen.column(276, {
+                        {65, rec.ledger.at(LedgerRow::salaryTotal, Q::withholdingTax)},
+                        {69, v.bonusTaxTotal},
+                        {74, v.taxWithheldTotal},
+                        {127, v.computedAnnualTax},
+                        {132, v.housingLoanCredit},
+                        {137, v.annualTaxAfterCredit},
+                        {142, v.flatRateReduction},
+                        {148, v.finalAnnualTax},
+                        {154, std::llabs(int64_t(v.adjustmentDifference))},
+                    });
+
+    // Box ㉔ names both the excess and the shortfall; the one that does not apply is struck
+    // out, both when there is no difference.
+    const std::string Strike = "＝＝＝＝";
+    if (v.adjustmentDifference >= 0) pen.text(186, 153, Strike);
+    if (v.adjustmentDifference <= 0) pen.text(216, 153, Strike);
+
+    // The long-term casualty note shows the old long-term premium, not the earthquake
+    // premium kept beside it.
+    pen.column(275, {
+                        {83, rec.spouseHousing.spouseIncome},
+                        {90, rec.insurance.lifeAmounts[8]},
+                        {98, rec.insurance.casualtyAmounts[4]},
+                        {109, rec.insurance.smallEnterpriseMutualAid},
+                    });
+}
+
+} // namespace
+
+bool printLedgerSheet(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec) {
+    return page::runDocument(p, o, [&] {
+        page::setUpSheetPage(p, FormImage, FormWidthMm, FormHeightMm);
+        LedgerPen pen(p, o);
+
+        // The era year of the tax year, a fixed text above the form's 年分.
+        p.setFontSize(12);
+        page::printText(p, 24, 29, "平");
+        page::printText(p, 24, 34, "成");
+        page::printText(p, 24, 39, "19");
+
+        printHeader(pen, rec.employee);
+
+        pen.size(11);
+        pen.offset(0);
+        printPayDates(pen, rec.ledger);
+
+        // The amounts belong to the ledger slot of the loaded employee number; a number
+        // outside the ledger's range has none, and the sheet stops here.
+        if (!LedgerTable::holds(rec.employeeNumber)) rt::raise(rt::Err::OutOfRange);
+        for (int m = 1; m <= 12; ++m)
+            printRow(pen, rec.ledger, m, 23 + 10 * m);
+
+        pen.offset(3);
+        printRow(pen, rec.ledger, LedgerRow::salaryTotal, 23 + 10 * 13);
+
+        pen.offset(5);
+        for (int r = LedgerRow::bonus(1); r <= LedgerRow::bonus(3); ++r)
+            printRow(pen, rec.ledger, r, 88 + 5 * r);
+
+        pen.offset(-1);
+        printRow(pen, rec.ledger, LedgerRow::bonusTotal, 194);
+
+        printYearEnd(pen, rec);
+    });
 }
 
 } // namespace printing

@@ -2,10 +2,6 @@
 
 namespace printing {
 
-bool sheetAvailable(Sheet) {
-    return false;
-}
-
 std::string sheetTitle(Sheet s) {
     switch (s) {
     case Sheet::Ledger:
@@ -16,10 +12,6 @@ std::string sheetTitle(Sheet s) {
         break;
     }
     return "保険控除 兼 配偶者特別控除申告書";
-}
-
-std::string sheetUnavailableMessage(Sheet s) {
-    return sheetTitle(s) + "は、用紙の画像がまだ用意されていないため印刷できません。";
 }
 
 bool printSheet(Sheet s, ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec) {

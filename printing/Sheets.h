@@ -9,10 +9,7 @@
 // sheet, the dependants declaration and the insurance and spouse declaration. Each prints one
 // employee's page from the loaded year record alone, as one print job, and returns whether the
 // page went to the printer.
-//
-// None of them can print yet: the form images are still missing. Until they come, each prints
-// nothing and returns false, and sheetAvailable says so, so that the screens can tell the user
-// instead of printing blank pages.
+// The blank forms are drawn in resources/ (ledger.svg, dependants.svg, insurance.svg).
 namespace printing {
 
 enum class Sheet {
@@ -21,13 +18,8 @@ enum class Sheet {
     InsuranceSpouseDeclaration, // "保険控除 兼 配偶者特別控除申告書"
 };
 
-// Whether the sheet can be printed in this build.
-bool sheetAvailable(Sheet s);
-
 // The name the user knows the sheet by.
 std::string sheetTitle(Sheet s);
-// What the screens tell the user when the sheet cannot be printed.
-std::string sheetUnavailableMessage(Sheet s);
 
 bool printLedgerSheet(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec);
 bool printDependantsDeclarationSheet(ui::Printer &p, page::PrintOffsets &o,
