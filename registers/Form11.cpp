@@ -68,12 +68,7 @@ void Form11::Command4_Click() {
 
     // Only codes the company lists probe can be registered: anything else would be saved
     // where no list ever finds it.
-    int32_t code = 0;
-    try {
-        code = num::readLong(Text1.text());
-    } catch (const RtError &) {
-        code = 0;
-    }
+    int32_t code = num::readLongOr0(Text1.text());
     if (code < 1 || code > 999) {
         msgBox("会社コードは 1 から 999 までの数字で入力してください。", ui::MbExclamation, Title);
         return;

@@ -321,12 +321,7 @@ void Form6::Command3_Click() {
     record::closeAll();
 
     // Numbers outside 1 to 99 would land on the keys of another company.
-    int32_t number = 0;
-    try {
-        number = num::readLong(Text5.text());
-    } catch (const RtError &) {
-        number = 0;
-    }
+    int32_t number = num::readLongOr0(Text5.text());
     if (number < 1 || number > 99) {
         msgBox("個人コードを 1 から 99 までの数字で入力してください。", ui::MbExclamation, Title);
         return;
