@@ -139,4 +139,22 @@ int32_t readLongOr0(std::string_view text) {
     }
 }
 
+int32_t readAmountOr0(std::string_view text) {
+    try {
+        return readLong(text);
+    } catch (const rt::RtError &e) {
+        if (e.code == rt::Err::Overflow) throw;
+        return 0;
+    }
+}
+
+int16_t readCountOr0(std::string_view text) {
+    try {
+        return readInt(text);
+    } catch (const rt::RtError &e) {
+        if (e.code == rt::Err::Overflow) throw;
+        return 0;
+    }
+}
+
 } // namespace num

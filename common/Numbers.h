@@ -17,6 +17,10 @@ int32_t readLong(std::string_view text);
 int16_t readInt(std::string_view text);
 // The same but returns 0 where reading fails (the usual "counts as 0" resume point).
 int32_t readLongOr0(std::string_view text);
+// A typed amount: empty or not a number counts as 0, but a number beyond the range still
+// raises the overflow error rather than being quietly taken as 0.
+int32_t readAmountOr0(std::string_view text);
+int16_t readCountOr0(std::string_view text);
 
 // Narrowing with overflow errors.
 int32_t toLong(int64_t v);

@@ -50,17 +50,6 @@ const char *const CalculateTitle = "計算実行";
 const char *const LedgerTitle = "源泉徴収簿";
 const char *const ResetTitle = "源泉徴収簿データ削除";
 
-// A typed amount: empty or not a number counts as 0, but a number beyond the 32-bit range is
-// refused rather than quietly taken as 0.
-int32_t readAmountOr0(const std::string &text) {
-    try {
-        return num::readLong(text);
-    } catch (const RtError &e) {
-        if (e.code == rt::Err::Overflow) throw;
-        return 0;
-    }
-}
-
 std::string dayPreset(int preset, int month) {
     if (preset == 1) return MonthEnds[month - 1];
     if (preset == 2) return month == 2 ? "28" : "30";
@@ -616,7 +605,7 @@ bool Form2::takeKeys() {
 // message: storing 0 instead would lose the month without a word.
 bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
     try {
-        pay = readAmountOr0(payBox.text());
+        pay = num::readAmountOr0(payBox.text());
     } catch (const RtError &e) {
         msgBox(e.description(), ui::MbExclamation, CalculateTitle);
         return false;
@@ -712,8 +701,8 @@ void Form2::CopyMonthForward(int n) {
     // The boxes read first, so that a refused figure leaves everything as it was.
     int32_t typedPay = 0, typedAfter = 0;
     try {
-        if (n == 3) typedPay = readAmountOr0(Text30.text());
-        if (n == 1) typedAfter = readAmountOr0(Text14.text());
+        if (n == 3) typedPay = num::readAmountOr0(Text30.text());
+        if (n == 1) typedAfter = num::readAmountOr0(Text14.text());
     } catch (const RtError &err) {
         msgBox(err.description(), ui::MbExclamation, LedgerTitle);
         return;

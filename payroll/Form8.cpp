@@ -18,26 +18,6 @@ std::string monthBox(int32_t m, int column) {
     return "Text" + num::dec(9 * m + column);
 }
 
-// A box that may be empty or hold a text: 0 then, but a number beyond 32 bits is refused
-// rather than taken as 0.
-int32_t readAmountOr0(const std::string &text) {
-    try {
-        return num::readLong(text);
-    } catch (const rt::RtError &e) {
-        if (e.code == rt::Err::Overflow) throw;
-        return 0;
-    }
-}
-
-// The month box: anything that is not a month number counts as no month at all.
-int32_t readMonth(const std::string &text) {
-    try {
-        return num::readLong(text);
-    } catch (const rt::RtError &) {
-        return 0;
-    }
-}
-
 bool isMonth(int32_t m) {
     return m >= 1 && m <= 12;
 }
@@ -79,7 +59,7 @@ void Form8::refuse(const rt::RtError &e) {
 void Form8::AutomaticMonthCalculation(double healthPremiumRate) {
     // The ledger hands over a pay of 0 as an empty caption.
     try {
-        pay = readAmountOr0(Label3.caption());
+        pay = num::readAmountOr0(Label3.caption());
     } catch (const rt::RtError &e) {
         refuse(e);
         return;
@@ -105,7 +85,7 @@ void Form8::AutomaticMonthCalculation(double healthPremiumRate) {
 
 // From the month box to the take-home pay.
 void Form8::computeMonth(double healthPremiumRate) {
-    monthNumber = readMonth(Text3.text());
+    monthNumber = num::readLongOr0(Text3.text());
 
     payroll::MonthlyInput in;
     in.pay = pay;
@@ -174,12 +154,12 @@ void Form8::LedgerRowWriteBack(int32_t m, int32_t rowPay, int32_t socialInsuranc
 void Form8::Command2_Click() {
     int32_t manualPay, socialInsuranceTotal, withholdingTax, dependantCount;
     int32_t payAfterSocialInsurance;
-    int32_t m = readMonth(Text3.text());
+    int32_t m = num::readLongOr0(Text3.text());
     try {
-        manualPay = readAmountOr0(Label3.caption());
-        socialInsuranceTotal = readAmountOr0(Text1.text());
-        withholdingTax = readAmountOr0(Text2.text());
-        dependantCount = readAmountOr0(Text7.text());
+        manualPay = num::readAmountOr0(Label3.caption());
+        socialInsuranceTotal = num::readAmountOr0(Text1.text());
+        withholdingTax = num::readAmountOr0(Text2.text());
+        dependantCount = num::readAmountOr0(Text7.text());
         payAfterSocialInsurance = num::toLong(int64_t(manualPay) - socialInsuranceTotal);
     } catch (const rt::RtError &e) {
         // A figure beyond 32 bits: nothing is taken, the operator corrects the box.
@@ -203,7 +183,7 @@ void Form8::Command2_Click() {
 
 void Form8::stepDependants(int delta) {
     try {
-        int32_t n = num::toLong(int64_t(readAmountOr0(Text7.text())) + delta);
+        int32_t n = num::toLong(int64_t(num::readAmountOr0(Text7.text())) + delta);
         if (n < 0) n = 0;
         Text7.setText(num::dec(n));
     } catch (const rt::RtError &e) {

@@ -14,25 +14,6 @@ std::string bonusBox(int b, int column) {
     return "Text" + num::dec(117 + 9 * b + column);
 }
 
-// Empty or unreadable counts as 0; a number beyond the range is refused, never taken as 0.
-int32_t readAmountOr0(const std::string &text) {
-    try {
-        return num::readLong(text);
-    } catch (const rt::RtError &e) {
-        if (e.code == rt::Err::Overflow) throw;
-        return 0;
-    }
-}
-
-int16_t readCountOr0(const std::string &text) {
-    try {
-        return num::readInt(text);
-    } catch (const rt::RtError &e) {
-        if (e.code == rt::Err::Overflow) throw;
-        return 0;
-    }
-}
-
 bool isBonus(int b) {
     return b >= 1 && b <= 3;
 }
@@ -75,13 +56,13 @@ void Form9::Command1_Click() {
     payroll::BonusInput in;
     int16_t bonusNumber = 0;
     try {
-        in.bonusAmount = readAmountOr0(Label3.caption());
+        in.bonusAmount = num::readAmountOr0(Label3.caption());
         try {
             bonusNumber = num::readInt(Text3.text());
         } catch (const rt::RtError &) {
             bonusNumber = 0; // no bonus row to write
         }
-        in.previousMonthPay = readAmountOr0(Text1.text());
+        in.previousMonthPay = num::readAmountOr0(Text1.text());
         in.dependantCount = dependantCount;
         in.healthInsurance = chkKenkou.value() == 1;
         in.employmentInsurance = chkKoho.value() == 1;
@@ -124,10 +105,10 @@ void Form9::Command4_Click() {
     int32_t bonusAmount, socialInsuranceTotal, withholdingTax, payAfterSocialInsurance;
     int16_t typedDependants;
     try {
-        bonusAmount = readAmountOr0(Label3.caption());
-        socialInsuranceTotal = readAmountOr0(Text8.text());
-        withholdingTax = readAmountOr0(Text2.text());
-        typedDependants = readCountOr0(Text7.text());
+        bonusAmount = num::readAmountOr0(Label3.caption());
+        socialInsuranceTotal = num::readAmountOr0(Text8.text());
+        withholdingTax = num::readAmountOr0(Text2.text());
+        typedDependants = num::readCountOr0(Text7.text());
         payAfterSocialInsurance = num::toLong(int64_t(bonusAmount) - socialInsuranceTotal);
     } catch (const rt::RtError &e) {
         refuse(e);
@@ -167,7 +148,7 @@ void Form9::Command9_Click() {
 
 void Form9::stepDependants(int delta) {
     try {
-        int16_t n = num::toInt(int64_t(readCountOr0(Text7.text())) + delta);
+        int16_t n = num::toInt(int64_t(num::readCountOr0(Text7.text())) + delta);
         if (n < 0) n = 0;
         Text7.setText(num::dec(n));
     } catch (const rt::RtError &e) {

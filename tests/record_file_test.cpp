@@ -138,6 +138,12 @@ TEST(Amounts, ReadingABox) {
     EXPECT_EQ(errorOf([] { num::readInt("32768"); }), rt::Err::Overflow);
     EXPECT_EQ(num::readInt("-32768"), -32768);
     EXPECT_EQ(num::readLongOr0(""), 0);
+    // Typed amounts: blank or text counts as 0, but a number out of range is never taken as 0.
+    EXPECT_EQ(num::readAmountOr0("abc"), 0);
+    EXPECT_EQ(num::readAmountOr0("1,234"), 1234);
+    EXPECT_EQ(errorOf([] { num::readAmountOr0("2147483648"); }), rt::Err::Overflow);
+    EXPECT_EQ(num::readCountOr0(""), 0);
+    EXPECT_EQ(errorOf([] { num::readCountOr0("40000"); }), rt::Err::Overflow);
 }
 
 TEST(Keys, NamesOfFiles) {

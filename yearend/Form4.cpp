@@ -90,12 +90,7 @@ std::optional<int32_t> Form4::keyFromBoxes() const {
 // An empty or non-numeric box counts as 0; a number beyond the 32-bit range is refused rather
 // than quietly taken as 0.
 int32_t Form4::readAmount(const ui::TextBox &box) const {
-    try {
-        return num::readLong(box.text());
-    } catch (const RtError &e) {
-        if (e.code == rt::Err::Overflow) throw;
-        return 0;
-    }
+    return num::readAmountOr0(box.text());
 }
 
 void Form4::refuse(const std::string &prompt) {
