@@ -22,29 +22,7 @@ using printing::LoadedYearRecord;
 
 const std::string FormImage = std::string(NENCHO_RESOURCES) + "/dependants.svg";
 
-// A printed text with the font size in force when it was printed.
-struct Item {
-    double x = 0, y = 0, size = 0;
-    std::string text;
-    bool operator==(const Item &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &os, const Item &i) {
-    return os << "(" << i.x << ", " << i.y << ", " << i.size << "pt) " << i.text;
-}
-
-std::vector<Item> texts(const std::vector<std::string> &page) {
-    std::vector<Item> out;
-    double size = 0;
-    for (const std::string &s : page) {
-        if (s.rfind("size ", 0) == 0) size = std::stod(s.substr(5));
-        if (s.rfind("text ", 0) != 0) continue;
-        size_t a = s.find(' ', 5), b = s.find(' ', a + 1);
-        out.push_back({std::stod(s.substr(5, a - 5)), std::stod(s.substr(a + 1, b - a - 1)), size,
-                       s.substr(b + 1)});
-    }
-    return out;
-}
+using Item = PrintedText;
 
 const Item *find(const std::vector<Item> &items, const std::string &text) {
     for (const Item &i : items)
@@ -89,7 +67,7 @@ struct DependantsSheetFixture : ::testing::Test {
     std::vector<Item> print(const LoadedYearRecord &r) {
         EXPECT_TRUE(printing::printDependantsDeclarationSheet(p, o, r));
         EXPECT_FALSE(p.jobs.empty());
-        return p.jobs.empty() ? std::vector<Item>{} : texts(p.jobs.back());
+        return p.jobs.empty() ? std::vector<Item>{} : printedTexts(p.jobs.back());
     }
 };
 
@@ -253,7 +231,7 @@ TEST(DependantsSheetFailure, PrinterFailureStopsSilentlyAndTheNextSheetStartsCle
     EXPECT_FALSE(printing::printDependantsDeclarationSheet(f, o, fullRecord()));
     EXPECT_TRUE(f.jobs.empty());
     ASSERT_EQ(f.killed.size(), 1u);
-    auto stopped = texts(f.killed[0]);
+    auto stopped = printedTexts(f.killed[0]);
     ASSERT_FALSE(stopped.empty());
     EXPECT_EQ(stopped.back().text, "p3f8");             // nothing after the failing item
     EXPECT_EQ(o.textOffset, (page::TextOffset{-3, 0})); // no reset
@@ -275,7 +253,7 @@ TEST(DependantsSheetFailure, UnusablePrinterStopsAtThePageSetUp) {
     EXPECT_FALSE(printing::printDependantsDeclarationSheet(f, o, fullRecord()));
     EXPECT_TRUE(f.jobs.empty());
     ASSERT_EQ(f.killed.size(), 1u);
-    EXPECT_TRUE(texts(f.killed[0]).empty());
+    EXPECT_TRUE(printedTexts(f.killed[0]).empty());
 }
 
 // From the data files through the loader to the page: the dependants record's fields reach
@@ -311,7 +289,7 @@ TEST(DependantsSheetFromFiles, LoadedEmployeeLandsInTheBoxes) {
     RecordingPrinter p;
     page::PrintOffsets o;
     ASSERT_TRUE(printing::printDependantsDeclarationSheet(p, o, rec));
-    auto items = texts(p.jobs.at(0));
+    auto items = printedTexts(p.jobs.at(0));
     const Item cases[] = {
         {79, 31, 11, "三星商事"},
         {79, 43, 11, "大阪市北区梅田1"},

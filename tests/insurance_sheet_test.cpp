@@ -17,24 +17,7 @@ using printing::LoadedYearRecord;
 
 const std::string FormImage = std::string(NENCHO_RESOURCES) + "/insurance.svg";
 
-// One recorded text, with the font size in force when it was printed.
-struct Text {
-    double x = 0, y = 0, size = 0;
-    std::string text;
-};
-
-std::vector<Text> texts(const std::vector<std::string> &page) {
-    std::vector<Text> out;
-    double size = 0;
-    for (const std::string &s : page) {
-        if (s.rfind("size ", 0) == 0) size = std::stod(s.substr(5));
-        if (s.rfind("text ", 0) != 0) continue;
-        size_t a = s.find(' ', 5), b = s.find(' ', a + 1);
-        out.push_back({std::stod(s.substr(5, a - 5)), std::stod(s.substr(a + 1, b - a - 1)), size,
-                       s.substr(b + 1)});
-    }
-    return out;
-}
+using Text = PrintedText;
 
 bool near(double a, double b) {
     return std::fabs(a - b) < 0.011;
@@ -106,7 +89,7 @@ std::vector<Text> printedTexts(const LoadedYearRecord &r) {
     print(out, r);
     EXPECT_TRUE(out.sent);
     EXPECT_EQ(out.printer.jobs.size(), 1u);
-    return out.printer.jobs.empty() ? std::vector<Text>{} : texts(out.printer.jobs[0]);
+    return out.printer.jobs.empty() ? std::vector<Text>{} : ::printedTexts(out.printer.jobs[0]);
 }
 
 } // namespace
@@ -343,7 +326,7 @@ TEST(InsuranceSheet, FailuresStopTheSheetSilentlyAndTheNextStartsClean) {
         EXPECT_FALSE(out.sent);
         EXPECT_TRUE(out.printer.jobs.empty());
         ASSERT_EQ(out.printer.killed.size(), 1u);
-        std::vector<Text> ts = texts(out.printer.killed[0]);
+        std::vector<Text> ts = ::printedTexts(out.printer.killed[0]);
         ASSERT_FALSE(ts.empty());
         EXPECT_EQ(ts.back().text, c.lastText);
         // The stopped sheet leaves its offsets as they were.
@@ -353,7 +336,7 @@ TEST(InsuranceSheet, FailuresStopTheSheetSilentlyAndTheNextStartsClean) {
         print(out, sample());
         ASSERT_TRUE(out.sent);
         ASSERT_EQ(out.printer.jobs.size(), 1u);
-        EXPECT_EQ(at(texts(out.printer.jobs[0]), 72, 18).size(), 1u);
+        EXPECT_EQ(at(::printedTexts(out.printer.jobs[0]), 72, 18).size(), 1u);
         EXPECT_EQ(out.offsets.textOffset, page::TextOffset{});
     }
 }

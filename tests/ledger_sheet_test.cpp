@@ -16,24 +16,7 @@ namespace {
 
 using Q = LedgerQuantity;
 
-// A printed text with the font size in force when it was printed.
-struct Text {
-    double x = 0, y = 0, size = 0;
-    std::string text;
-};
-
-std::vector<Text> textsOf(const std::vector<std::string> &page) {
-    std::vector<Text> out;
-    double size = 0;
-    for (const std::string &s : page) {
-        if (s.rfind("size ", 0) == 0) size = std::stod(s.substr(5));
-        if (s.rfind("text ", 0) != 0) continue;
-        size_t a = s.find(' ', 5), b = s.find(' ', a + 1);
-        out.push_back({std::stod(s.substr(5, a - 5)), std::stod(s.substr(a + 1, b - a - 1)), size,
-                       s.substr(b + 1)});
-    }
-    return out;
-}
+using Text = PrintedText;
 
 bool near(double a, double b) {
     return std::fabs(a - b) < 0.011; // positions are recorded to 0.01 mm
@@ -152,7 +135,7 @@ class LedgerSheetFixture : public ::testing::Test {
         EXPECT_EQ(p.killed.size(), killed);
         EXPECT_TRUE(p.page.empty());
         if (p.jobs.empty()) return {};
-        return textsOf(p.jobs.back());
+        return printedTexts(p.jobs.back());
     }
 };
 
@@ -437,7 +420,7 @@ TEST_F(LedgerSheetFixture, EmployeeNumberOutsideTheLedgerStopsBeforeTheFirstAmou
         EXPECT_TRUE(p.jobs.empty());
         ASSERT_EQ(p.killed.size(), 1u);
         std::vector<std::string> printed;
-        for (const Text &t : textsOf(p.killed[0]))
+        for (const Text &t : printedTexts(p.killed[0]))
             printed.push_back(t.text);
         EXPECT_EQ(printed, before);
     }

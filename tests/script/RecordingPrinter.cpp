@@ -61,3 +61,20 @@ void RecordingPrinter::endDoc() {
     jobs.push_back(page);
     page.clear();
 }
+
+std::ostream &operator<<(std::ostream &os, const PrintedText &t) {
+    return os << "(" << t.x << ", " << t.y << ", " << t.size << "pt) " << t.text;
+}
+
+std::vector<PrintedText> printedTexts(const std::vector<std::string> &page) {
+    std::vector<PrintedText> out;
+    double size = 0;
+    for (const std::string &s : page) {
+        if (s.rfind("size ", 0) == 0) size = std::stod(s.substr(5));
+        if (s.rfind("text ", 0) != 0) continue;
+        size_t a = s.find(' ', 5), b = s.find(' ', a + 1);
+        out.push_back({std::stod(s.substr(5, a - 5)), std::stod(s.substr(a + 1, b - a - 1)), size,
+                       s.substr(b + 1)});
+    }
+    return out;
+}

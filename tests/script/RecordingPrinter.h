@@ -1,6 +1,7 @@
 #pragma once
 #include "common/Printer.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,3 +36,13 @@ class RecordingPrinter : public ui::Printer {
     // "12.5" style numbers: up to two decimals, no trailing zeros.
     static std::string mm(double v);
 };
+
+// A printed text of a recorded page, with the font size in force when it was printed.
+struct PrintedText {
+    double x = 0, y = 0, size = 0;
+    std::string text;
+    bool operator==(const PrintedText &) const = default;
+};
+std::ostream &operator<<(std::ostream &os, const PrintedText &t);
+// The "text" operations of a page, in order.
+std::vector<PrintedText> printedTexts(const std::vector<std::string> &page);
