@@ -7,6 +7,7 @@
 #include "common/RtError.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,24 @@ const std::string CorporateTaxFolder = "c:\\法人税\\法人名\\";
 // Capital as the recall and the import show it: two spaces, then "#,###".
 std::string capitalText(int32_t v) {
     return "  " + num::formatAmount(v);
+}
+
+// The company layouts: eight whole numbers, the texts, then three whole numbers.
+struct CompanyValues {
+    std::array<int32_t, 11> numbers{};
+    std::vector<std::string> texts;
+};
+
+CompanyValues readCompanyValues(const std::string &path, int textCount) {
+    CompanyValues v;
+    record::Reader r(path, record::CompanyChannel);
+    for (int i = 0; i < 8; ++i)
+        v.numbers[i] = r.num();
+    for (int i = 0; i < textCount; ++i)
+        v.texts.push_back(r.text());
+    for (int i = 8; i < 11; ++i)
+        v.numbers[i] = r.num();
+    return v;
 }
 
 } // namespace
@@ -196,17 +215,9 @@ void Form11::Command6_Click() {
     try {
         int32_t code = num::readLong(Text1.text());
         std::string path = keys::companyFilePath(code);
-        int32_t n[11];
-        std::string t[9];
-        {
-            record::Reader r(path, record::CompanyChannel);
-            for (int i = 0; i < 8; ++i)
-                n[i] = r.num();
-            for (auto &s : t)
-                s = r.text();
-            for (int i = 8; i < 11; ++i)
-                n[i] = r.num();
-        }
+        CompanyValues v = readCompanyValues(path, 9);
+        const auto &n = v.numbers;
+        const auto &t = v.texts;
         if (!textsHoldNoQuote(path,
                               {{9, "フリガナ"},
                                {10, "法人名"},
@@ -221,19 +232,24 @@ void Form11::Command6_Click() {
             Command9.press();
             return;
         }
-        Text1.setText(num::dec(n[0]));
-        Text11.setText(capitalText(n[1]));
         ui::TextBox *texts[] = {&Text2, &Text3, &Text5, &Text6, &Text25,
                                 &Text7, &Text8, &Text9, &Text12};
         for (int i = 0; i < 9; ++i)
             texts[i]->setText(t[i]);
-        ui::TextBox *nums[] = {&Text13, &Text14, &Text15, &Text17, &Text18,
-                               &Text19, &Text21, &Text20, &Text4};
-        for (int i = 0; i < 9; ++i)
-            nums[i]->setText(num::dec(n[i + 2]));
+        showNumbers(n);
     } catch (const RtError &) {
         Command9.press();
     }
+}
+
+// The code, the capital and the fiscal-year and settlement numbers of a read company.
+void Form11::showNumbers(const std::array<int32_t, 11> &n) {
+    Text1.setText(num::dec(n[0]));
+    Text11.setText(capitalText(n[1]));
+    ui::TextBox *boxes[] = {&Text13, &Text14, &Text15, &Text17, &Text18,
+                            &Text19, &Text21, &Text20, &Text4};
+    for (int i = 0; i < 9; ++i)
+        boxes[i]->setText(num::dec(n[i + 2]));
 }
 
 void Form11::Command7_Click() {
@@ -254,17 +270,9 @@ void Form11::Command11_Click() {
     try {
         int32_t code = num::readLong(Text1.text());
         std::string path = CorporateTaxFolder + num::dec(code) + ".txt";
-        int32_t n[11];
-        std::string t[8];
-        {
-            record::Reader r(path, record::CompanyChannel);
-            for (int i = 0; i < 8; ++i)
-                n[i] = r.num();
-            for (auto &s : t)
-                s = r.text();
-            for (int i = 8; i < 11; ++i)
-                n[i] = r.num();
-        }
+        CompanyValues v = readCompanyValues(path, 8);
+        const auto &n = v.numbers;
+        const auto &t = v.texts;
         if (!textsHoldNoQuote(path,
                               {{9, "フリガナ"},
                                {10, "法人名"},
@@ -278,12 +286,7 @@ void Form11::Command11_Click() {
             Text1.setText("");
             return;
         }
-        Text1.setText(num::dec(n[0]));
-        Text11.setText(capitalText(n[1]));
-        ui::TextBox *nums[] = {&Text13, &Text14, &Text15, &Text17, &Text18,
-                               &Text19, &Text21, &Text20, &Text4};
-        for (int i = 0; i < 9; ++i)
-            nums[i]->setText(num::dec(n[i + 2]));
+        showNumbers(n);
         ui::TextBox *texts[] = {&Text2, &Text3, &Text5, &Text6, &Text7, &Text8, &Text9, &Text12};
         for (int i = 0; i < 8; ++i)
             texts[i]->setText(t[i]);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <array>
 #include <string>
 
 // Company registration: the CompanyFile of one company, written with its fixed defaults.
@@ -99,6 +100,7 @@ class Form11 : public ui::Screen {
     bool storedTextsHaveNoQuote();
     bool dataFoldersReady();
     void writeCompanyFile(int32_t code);
+    void showNumbers(const std::array<int32_t, 11> &n);
     struct StoredText {
         int line;
         const char *caption;
