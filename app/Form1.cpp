@@ -6,6 +6,7 @@
 #include "common/Numbers.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "registers/RecordHeads.h"
 
 using rt::RtError;
 
@@ -119,13 +120,8 @@ void Form1::Command19_Click() {
     List1.clear();
     for (int code = 1; code <= 999; ++code) {
         try {
-            record::Reader r(keys::companyFilePath(code), record::CompanyChannel);
-            int32_t stored = r.num();
-            for (int i = 0; i < 7; ++i)
-                r.num();
-            r.text();
-            std::string name = r.text();
-            List1.addItem(keys::listCode(stored) + " : " + name);
+            registers::Head company = registers::readCompanyHead(code);
+            List1.addItem(keys::listCode(company.number) + " : " + company.name);
         } catch (const RtError &) {
             // No file or a short one: that code is skipped.
         }
@@ -159,11 +155,10 @@ void Form1::listEmployees(bool skipGaps) {
         int16_t probe = currentEmployeeNumber;
         try {
             currentCompanyCode = num::readLong(Text161.text());
-            record::Reader r(keys::employeeFilePath(keys::employeeKey(currentCompanyCode, probe)));
-            currentEmployeeNumber = r.num16();
-            r.text();
-            std::string name = r.text();
-            List2.addItem(keys::listCode(currentEmployeeNumber) + " : " + name);
+            registers::Head employee =
+                registers::readEmployeeHead(keys::employeeKey(currentCompanyCode, probe));
+            currentEmployeeNumber = num::toInt(employee.number);
+            List2.addItem(keys::listCode(currentEmployeeNumber) + " : " + employee.name);
         } catch (const RtError &) {
             if (!skipGaps) {
                 currentEmployeeNumber = probe;
@@ -182,15 +177,9 @@ void Form1::Command12_Click() {
         Command7.press();
         currentCompanyCode = num::readLong(Text161.text());
         app.push("Form7", "Text161", num::dec(currentCompanyCode));
-        std::string name;
-        {
-            record::Reader r(keys::companyFilePath(currentCompanyCode), record::CompanyChannel);
-            currentCompanyCode = r.num();
-            for (int i = 0; i < 7; ++i)
-                r.num();
-            r.text();
-            name = r.text();
-        }
+        registers::Head company = registers::readCompanyHead(currentCompanyCode);
+        currentCompanyCode = company.number;
+        const std::string &name = company.name;
         Command12.setCaption(name);
         std::string code = num::dec(currentCompanyCode);
         for (auto [form, box] : {std::pair{"Form2", "Text161"},

@@ -1,4 +1,5 @@
 #include "registers/Form12.h"
+#include "registers/RecordHeads.h"
 #include "common/App.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
@@ -25,39 +26,7 @@ const char *const NotAnEmployeeNumber = "個人コードは 1 から 99 まで�
 constexpr int Red = 0xFF0000;
 constexpr int ButtonFace = -1;
 
-struct Head {
-    int32_t number = 0;
-    std::string name;
-};
-
-// The code and name of a CompanyFile (lines 1 and 10).
-Head readCompany(int64_t code) {
-    record::Reader r(keys::companyFilePath(code), record::CompanyChannel);
-    Head h;
-    h.number = r.num();
-    for (int line = 2; line <= 8; ++line)
-        r.num();
-    r.text();
-    h.name = r.text();
-    return h;
-}
-
-// The number and name of an EmployeeFile (lines 1 and 3), after reading its first `lines`
-// lines, so that a file shorter than that fails.
-Head readEmployee(int64_t key, int lines) {
-    record::Reader r(keys::employeeFilePath(key));
-    Head h;
-    h.number = r.num();
-    r.text();
-    h.name = r.text();
-    for (int line = 4; line <= lines; ++line) {
-        if (line >= 6 && line <= 8)
-            r.num();
-        else
-            r.text();
-    }
-    return h;
-}
+using registers::Head;
 
 // A company's employees are numbered 1 to 99; other numbers are the keys of another company.
 bool isEmployeeNumber(int64_t n) {
@@ -127,7 +96,7 @@ void Form12::Command12_Click() {
     List1.clear();
     for (int code = 1; code <= 999; ++code) {
         try {
-            Head company = readCompany(code);
+            Head company = registers::readCompanyHead(code);
             List1.addItem(keys::listCode(company.number) + " : " + company.name);
         } catch (const RtError &) {
             // No file, or a short one: that code is skipped.
@@ -149,7 +118,7 @@ void Form12::List1_Click() {
     for (int n = 1; n <= 99; ++n) {
         try {
             int32_t code = num::readLong(Text1.text());
-            Head employee = readEmployee(keys::employeeKey(code, n), 3);
+            Head employee = registers::readEmployeeHead(keys::employeeKey(code, n), 3);
             List2.addItem(keys::listCode(employee.number) + " : " + employee.name);
             lastEmployeeName = employee.name;
         } catch (const RtError &) {
@@ -175,7 +144,7 @@ void Form12::Command6_Click() {
     try {
         record::closeAll();
         int32_t code = num::readLong(Text1.text());
-        std::string name = readCompany(code).name;
+        std::string name = registers::readCompanyHead(code).name;
         Text2.setText(name);
         Text7.setText(name);
         Text6.setText(name);
@@ -215,7 +184,7 @@ void Form12::Command4_Click() {
         int32_t code = num::readLong(Text1.text());
         if (!isEmployeeNumber(number))
             throw RtError(rt::Err::OutOfRange, "個人コードは 1 から 99 までです。");
-        lastEmployeeName = readEmployee(keys::employeeKey(code, number), 31).name;
+        lastEmployeeName = registers::readEmployeeHead(keys::employeeKey(code, number), 31).name;
         Text3.setText(lastEmployeeName);
     } catch (const RtError &e) {
         msgBox(e.description(), ui::MbExclamation, "個人呼び出し");
@@ -233,7 +202,7 @@ void Form12::Command3_Click() {
         Text4.setText(num::dec(number));
         int32_t code = num::readLong(Text1.text());
         record::closeAll();
-        lastEmployeeName = readEmployee(keys::employeeKey(code, number), 8).name;
+        lastEmployeeName = registers::readEmployeeHead(keys::employeeKey(code, number), 8).name;
         Text3.setText(lastEmployeeName);
     } catch (const RtError &) {
         // The number box has moved on; the name stays until a file is found.
@@ -286,7 +255,7 @@ void Form12::Command1_Click() {
     // The question names the employee whose files go, whatever was shown last.
     std::string title = "個人コード " + num::dec(number) + " のデータを削除しますか";
     try {
-        lastEmployeeName = readEmployee(key, 3).name;
+        lastEmployeeName = registers::readEmployeeHead(key, 3).name;
         title = lastEmployeeName + " 氏を削除しますか";
     } catch (const RtError &) {
         // No EmployeeFile: its year files may still be there to delete.
@@ -321,7 +290,7 @@ void Form12::Command5_Click() {
     // The question names the company whose files go, whatever was shown last.
     std::string title = "会社コード " + num::dec(code) + " を削除しますか";
     try {
-        title = readCompany(code).name + " を削除しますか";
+        title = registers::readCompanyHead(code).name + " を削除しますか";
     } catch (const RtError &) {
         // No CompanyFile: its employees' files may still be there to delete.
     }
