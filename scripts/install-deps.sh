@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when missing.
 set -euo pipefail
-packages=(qt6-base-dev qt6-svg-dev qt6-translations-l10n libgtest-dev libgmock-dev cmake
+packages=(qt6-base-dev qt6-svg-dev qt6-translations-l10n libgtest-dev libgmock-dev libbenchmark-dev cmake
           ninja-build g++ fonts-ipafont-mincho fonts-ipafont-gothic
           xvfb xauth xdotool imagemagick poppler-utils)
 missing=()
