@@ -2,6 +2,7 @@
 #include "common/Cp932.h"
 #include "common/Drive.h"
 #include "common/Numbers.h"
+#include "common/RecordDamage.h"
 #include "common/RtError.h"
 
 #include <cstdio>
@@ -86,6 +87,8 @@ void Writer::save(const std::string &winPath, int number) const {
         fs::remove(tmp, ec);
         rt::raise(rt::Err::PermissionDenied);
     }
+    // A whole new record stands where a damaged one was.
+    damage::cleared(winPath);
 }
 
 std::vector<std::string> decodeLines(std::string_view bytes) {

@@ -5,6 +5,21 @@
 
 namespace ui {
 
+namespace {
+int operationDepth = 0;
+unsigned long operationSerial = 0;
+} // namespace
+
+OperationScope::OperationScope() {
+    if (operationDepth++ == 0) ++operationSerial;
+}
+OperationScope::~OperationScope() {
+    --operationDepth;
+}
+unsigned long currentOperation() {
+    return operationSerial;
+}
+
 Control::Control(Screen &s, Kind k, std::string n, std::string caption, Rect r, Look l)
     : screen(s), kind(k), name(std::move(n)), place(r), look(std::move(l)),
       caption_(std::move(caption)) {}
@@ -38,6 +53,7 @@ void Control::setCaption(const std::string &c) {
 }
 
 int Control::keyPress(int keyAscii) {
+    OperationScope operation;
     Screen &s = screen;
     if (keyAscii == 13 && s.defaultButton && kind != Kind::Command) {
         s.defaultButton->press();
@@ -67,6 +83,7 @@ void TextBox::setText(const std::string &t) {
 }
 
 void CommandButton::press() {
+    OperationScope operation;
     if (onClick) onClick();
 }
 
@@ -89,6 +106,7 @@ void OptionButton::setValue(bool v) {
         }
     value_ = true;
     changed();
+    OperationScope operation;
     if (onClick) onClick();
 }
 
@@ -100,6 +118,7 @@ void CheckBox::setValue(int v) {
     if (value_ == v) return;
     value_ = v;
     changed();
+    OperationScope operation;
     if (onClick) onClick();
 }
 
@@ -123,6 +142,7 @@ void ListBox::pick(int i) {
         throw std::out_of_range(name + ": no item " + std::to_string(i));
     index_ = i;
     changed();
+    OperationScope operation;
     if (onClick) onClick();
 }
 
@@ -146,6 +166,7 @@ void DriveList::setDrive(const std::string &d) {
     if (drive_ == d) return;
     drive_ = d;
     changed();
+    OperationScope operation;
     if (onClick) onClick();
 }
 

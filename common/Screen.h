@@ -198,6 +198,18 @@ class ScreenObserver {
     virtual void focusRequested(Control &) = 0;
 };
 
+// One user operation: a click, key or pick from the front end together with everything it
+// presses in turn. Nested presses belong to the operation that started them.
+class OperationScope {
+  public:
+    OperationScope();
+    ~OperationScope();
+    OperationScope(const OperationScope &) = delete;
+    OperationScope &operator=(const OperationScope &) = delete;
+};
+// Counts operations begun; changes whenever a new outermost operation starts.
+unsigned long currentOperation();
+
 // Why a screen is being closed.
 enum class UnloadMode { User = 0, Code = 1, WindowsEnd = 2, TaskManager = 3, Owner = 5 };
 

@@ -1,4 +1,5 @@
 #include "ScriptRunner.h"
+#include "common/RecordDamage.h"
 #include "common/Cp932.h"
 #include "common/Drive.h"
 #include "common/RecordFile.h"
@@ -44,6 +45,8 @@ std::string show(const std::string &s) {
 
 ScriptRunner::ScriptRunner(const std::function<void(ui::App &)> &screens)
     : app(std::make_unique<ui::App>(platform)) {
+    // A new program run remembers no damaged record of an earlier one.
+    record::damage::reset();
     screens(*app);
 }
 
