@@ -4,6 +4,7 @@
 #include "common/Drive.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 #include "registers/RecordHeads.h"
@@ -229,6 +230,9 @@ void Form1::Command11_Click() {
 // Brings the work screens to the selected employee. The insurance and dependants screens are
 // cleared first so that nothing of the previous employee stays when this one has no record.
 void Form1::refreshWorkScreens(bool step) {
+    // The step's recompute rewrites the insurance record on the selection's behalf: one that
+    // could not be read stays as it is.
+    record::damage::LeaveAlone keep;
     app.press("Form4", "Command3");
     app.press("Form4", "Command2");
     app.press("Form5", "Command10");

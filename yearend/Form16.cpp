@@ -2,6 +2,7 @@
 #include "common/Keys.h"
 #include "common/Numbers.h"
 #include "common/Platform.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 
@@ -9,8 +10,7 @@ using rt::RtError;
 
 namespace {
 
-const char *const OtherEmployee =
-    "表示中のデータは別の社員のものです。メニューから開き直してください。";
+const char *const OtherEmployee = record::OtherEmployeeMessage;
 
 } // namespace
 
@@ -108,12 +108,15 @@ void Form16::Command3_Click() {
         refuse(OtherEmployee);
         return;
     }
+    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind);
+    if (!record::damage::mayReplace(*this, path)) return;
     try {
-        yearend::spouseHousingRecordWriter(r).save(
-            keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind), record::OtherChannel);
+        yearend::spouseHousingRecordWriter(r).save(path, record::OtherChannel);
         shownEmployeeKey = key;
-    } catch (const RtError &) {
-        // No year folder or a failed write: nothing is stored, the old record stays whole.
+    } catch (const RtError &e) {
+        // Nothing is stored and the old record stays whole. Before the screen's year is set
+        // there is no folder to write to and nothing to tell.
+        if (!taxYearTag.empty()) refuse(e.description());
     }
 }
 
@@ -123,14 +126,23 @@ void Form16::Command5_Click() {
     std::optional<int32_t> key = keyFromBoxes();
     if (!key) return;
     yearend::SpouseHousingRecord r;
+    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind);
     try {
-        record::Reader in(keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind),
-                          record::OtherChannel);
+        record::Reader in(path, record::OtherChannel);
         r = yearend::readSpouseHousingRecord(in);
-    } catch (const RtError &) {
-        // No record: the boxes keep what they showed.
+    } catch (const RtError &err) {
+        // The entries shown belong to the employee before: no record shows empty boxes, and a
+        // damaged one shows nothing of itself and is told.
+        Command10.press();
+        working = {};
+        shownEmployeeKey = key;
+        if (record::classify(err, path) == record::Found::Missing)
+            record::damage::cleared(path);
+        else
+            record::damage::found(*this, path, *key, keys::SpouseHousingKind);
         return;
     }
+    record::damage::cleared(path);
     working = r;
     Text5.setText(r.spouseFurigana);
     Text6.setText(r.spouseName);

@@ -2,6 +2,7 @@
 #include "common/Keys.h"
 #include "common/Numbers.h"
 #include "common/Platform.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 
@@ -12,8 +13,7 @@ namespace {
 // A box that was never typed into.
 const char *const Untouched = "\u3000";
 
-const char *const OtherEmployee =
-    "表示中のデータは別の社員のものです。メニューから開き直してください。";
+const char *const OtherEmployee = record::OtherEmployeeMessage;
 
 } // namespace
 
@@ -144,13 +144,15 @@ void Form4::Command1_Click() {
     Text83.setText(num::formatAmount(r.declaredSocialInsurance));
     Text90.setText(num::formatAmount(r.nationalPensionPremium));
 
+    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind);
+    if (!record::damage::mayReplace(*this, path)) return;
     try {
-        yearend::insuranceRecordWriter(r).save(
-            keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind), record::OtherChannel);
+        yearend::insuranceRecordWriter(r).save(path, record::OtherChannel);
         shownEmployeeKey = key;
-    } catch (const RtError &) {
-        // No year folder (the screen's year is not set yet) or the write failed: nothing is
-        // stored, and the old record, if any, stays whole.
+    } catch (const RtError &e) {
+        // Nothing is stored and the old record, if any, stays whole. Before the screen's year
+        // is set (its menu never opened) there is no folder to write to and nothing to tell.
+        if (!taxYearTag.empty()) refuse(e.description());
     }
 }
 
@@ -161,14 +163,22 @@ void Form4::Command2_Click() {
     std::optional<int32_t> key = keyFromBoxes();
     if (!key) return;
     yearend::InsuranceRecord r;
+    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind);
     try {
-        record::Reader in(keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind),
-                          record::OtherChannel);
+        record::Reader in(path, record::OtherChannel);
         r = yearend::readInsuranceRecord(in);
-    } catch (const RtError &) {
-        // No record (or a short one): the boxes keep what they showed.
+    } catch (const RtError &err) {
+        // Nothing of another employee stays on the screen: no record shows empty boxes, and
+        // a damaged one shows nothing of itself and is told.
+        Command3.press();
+        shownEmployeeKey = key;
+        if (record::classify(err, path) == record::Found::Missing)
+            record::damage::cleared(path);
+        else
+            record::damage::found(*this, path, *key, keys::InsuranceKind);
         return;
     }
+    record::damage::cleared(path);
     working = r;
     for (int i = 1; i <= 30; ++i)
         policyBox[i]->setText(r.policyTexts[i]);

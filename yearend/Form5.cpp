@@ -2,6 +2,7 @@
 #include "common/App.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 
@@ -84,6 +85,14 @@ void Form5::showNoTotal(const std::string &text) {
 
 void Form5::Command3_Click() {
     record::closeAll();
+    try {
+        if (shownKey_ && selectedKey() != *shownKey_) {
+            msgBox(record::OtherEmployeeMessage, ui::MbExclamation, caption());
+            return;
+        }
+    } catch (const rt::RtError &) {
+        // No employee in the boxes: the save below ends quietly.
+    }
     auto boxes = personBoxes();
     for (int e = 1; e <= 48; ++e)
         if (boxes[e]) personTexts[e] = boxes[e]->text();
@@ -125,18 +134,25 @@ void Form5::Command3_Click() {
     dependantDeductionAmounts = c.amounts;
     Text82.setText(c.conditionTotal == 0 ? "" : num::dec(c.conditionTotal));
 
+    record::closeAll();
+    dependants::Record rec;
+    rec.amounts = dependantDeductionAmounts;
+    rec.counts = conditionCounts;
+    rec.personTexts = personTexts;
+    for (int k = 1; k <= 6; ++k)
+        rec.categoryCounts[k] = conditionWorkCounts[6 + k];
+    std::string path;
     try {
-        record::closeAll();
-        dependants::Record rec;
-        rec.amounts = dependantDeductionAmounts;
-        rec.counts = conditionCounts;
-        rec.personTexts = personTexts;
-        for (int k = 1; k <= 6; ++k)
-            rec.categoryCounts[k] = conditionWorkCounts[6 + k];
-        std::string path =
-            keys::yearFilePath(dependantsYearTag, selectedKey(), keys::DependantsKind);
-        dependants::recordLines(rec).save(path);
+        path = keys::yearFilePath(dependantsYearTag, selectedKey(), keys::DependantsKind);
     } catch (const rt::RtError &) {
+        return; // no employee chosen: nothing to store
+    }
+    if (!record::damage::mayReplace(*this, path)) return;
+    try {
+        dependants::recordLines(rec).save(path);
+    } catch (const rt::RtError &e) {
+        // Before the screen's year is set there is no folder to write to and nothing to tell.
+        if (!dependantsYearTag.empty()) msgBox(e.description(), ui::MbExclamation, caption());
         return;
     }
     // The spouse's income is not part of this record: the preview label is cleared.
@@ -171,6 +187,20 @@ void Form5::load(const std::string &tag, bool previousYear) {
     const int32_t key = selectedKey();
     const auto attribute = readAttributes(key, false);
 
+    const std::string path = keys::yearFilePath(tag, key, keys::DependantsKind);
+    dependants::Record rec;
+    std::optional<rt::RtError> failure;
+    try {
+        record::Reader in(path);
+        rec = dependants::readRecord(in);
+    } catch (const rt::RtError &e) {
+        failure = e;
+    }
+    if (!previousYear) {
+        if (failure) Command10.press();
+        shownKey_ = key;
+    }
+
     // The employee's own status; a later match overrides an earlier one.
     Command1.setCaption("");
     Command2.setCaption("");
@@ -187,11 +217,15 @@ void Form5::load(const std::string &tag, bool previousYear) {
     if (attribute[5] == "特別寡婦") Text50.setText("特別寡婦");
     if (attribute[6] == "寡夫") Text50.setText("寡夫");
 
-    // The record is taken whole or not at all: a short file leaves the arrays as they were.
-    dependants::Record rec;
-    {
-        record::Reader in(keys::yearFilePath(tag, key, keys::DependantsKind));
-        rec = dependants::readRecord(in);
+    // The record is taken whole or not at all. This year's screen then shows nothing of the
+    // employee before; a damaged record is told, and the previous year's is only told.
+    if (failure) {
+        if (record::classify(*failure, path) == record::Found::Missing) {
+            if (!previousYear) record::damage::cleared(path);
+        } else {
+            record::damage::found(*this, path, key, keys::DependantsKind);
+        }
+        throw *failure;
     }
     dependantDeductionAmounts = rec.amounts;
     conditionCounts = rec.counts;
@@ -253,6 +287,8 @@ void Form5::load(const std::string &tag, bool previousYear) {
         {&Command26, &Text107}, {&Command27, &Text106}, {&Command13, &Text105}};
     for (auto [button, flag] : flags)
         flag->setText(button->caption() == Mark ? "1" : "0");
+
+    if (!previousYear) record::damage::cleared(path);
 
     // Records of the earlier program kept 特定 in dependant 5's relationship.
     if (previousYear && personTexts[42] == "特定") {
@@ -550,6 +586,7 @@ void Form5::Command8_Click() {
 
 // Back to an empty screen; the status choices and the shared 老・特 counter stay.
 void Form5::Command10_Click() {
+    shownKey_.reset();
     Command6.press();
     Command23.setCaption("条件変更");
     Text18.setVisible(false);
