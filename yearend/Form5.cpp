@@ -185,7 +185,15 @@ void Form5::choose(ui::OptionButton &option) {
 void Form5::load(const std::string &tag, bool previousYear) {
     record::closeAll();
     const int32_t key = selectedKey();
-    const auto attribute = readAttributes(key, false);
+    std::array<std::string, 8> attribute;
+    try {
+        attribute = readAttributes(key, false);
+    } catch (const rt::RtError &e) {
+        const std::string employeePath = keys::employeeFilePath(key);
+        if (record::classify(e, employeePath) == record::Found::Damaged)
+            record::damage::found(*this, employeePath, key, record::EmployeeKind);
+        throw;
+    }
 
     const std::string path = keys::yearFilePath(tag, key, keys::DependantsKind);
     dependants::Record rec;
