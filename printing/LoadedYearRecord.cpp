@@ -25,8 +25,7 @@ constexpr int NoKind = -2;
 // One file of the load: a missing, short or unreadable file ends its own reading only; one
 // that exists but fails is listed as damaged.
 template <class Read>
-void readSection(LoadedYearRecord &rec, const std::string &path, int channel, int kind,
-                 Read read) {
+void readSection(LoadedYearRecord &rec, const std::string &path, int channel, int kind, Read read) {
     try {
         record::Reader r(path, channel);
         read(r);
