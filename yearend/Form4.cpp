@@ -201,8 +201,10 @@ void Form4::Command3_Click() {
     shownEmployeeKey.reset();
 }
 
+// Ends at once: this END does not beep.
 void Form4::Command4_Click() {
-    endProgram();
+    platform().endProgram();
+    throw ui::ProgramEnded{};
 }
 
 // "給与控除社保料呼出": the year's social insurance deducted from pay (line 36 of the

@@ -2,6 +2,7 @@
 #include "common/App.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
+#include "common/Platform.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 
@@ -98,7 +99,8 @@ void Form5::Command3_Click() {
 
     dependants::Calculation c;
     try {
-        c = dependants::calculate(read, num::readLongOr0(Text48.text()), dependantDeductionAmounts);
+        c = dependants::calculate(read, num::readLongOr0(Text48.text()), dependantDeductionAmounts,
+                                  dependants::ownStatus(Text50.text()));
     } catch (const rt::RtError &) {
         // A count or an amount beyond what the record can hold: no total, nothing stored.
         showNoTotal(NoTotal);
@@ -270,10 +272,10 @@ void Form5::Command9_Click() {
     Command3.press();
 }
 
-// The record kept under the earlier tax year's folder; stored only by a later calculation.
+// The record kept under the previous tax year's folder; stored only by a later calculation.
 void Form5::Command12_Click() {
     try {
-        load("H17", true);
+        load(keys::previousTaxYearTag(dependantsYearTag), true);
     } catch (const rt::RtError &) {
     }
 }
@@ -582,8 +584,10 @@ void Form5::Command31_Click() {
     app.show("Form18");
 }
 
+// Ends at once: this END does not beep.
 void Form5::Command14_Click() {
-    endProgram();
+    platform().endProgram();
+    throw ui::ProgramEnded{};
 }
 
 void Form5::Command36_Click() {
