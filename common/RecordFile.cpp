@@ -53,7 +53,7 @@ Writer &Writer::text(std::string_view s) {
 
 Writer &Writer::spares(int from, int to) {
     for (int i = from; i <= to; ++i)
-        lines_.push_back("予備" + std::to_string(i));
+        lines_.push_back("\"予備" + std::to_string(i) + "\"");
     return *this;
 }
 

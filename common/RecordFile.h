@@ -20,7 +20,8 @@ class Writer {
   public:
     Writer &num(int64_t v);
     Writer &text(std::string_view s);
-    // The literal placeholder lines "予備<from>" .. "予備<to>".
+    // The placeholder texts "予備<from>" .. "予備<to>", quoted like every text. No reader
+    // takes them; files of either form, quoted or bare, read the same.
     Writer &spares(int from = 1, int to = 12);
     // Writes the whole record. The old file is replaced only once the new one is complete,
     // so a failure never leaves a truncated record behind. Raises rt::RtError.

@@ -54,10 +54,11 @@ TEST(RecordFile, BytesAreCodePage932WithCrLf) {
     w.text("㈱").num(-5).spares(11, 12);
     w.save("c:\\b.txt");
     // ㈱ is 0x878A in code page 932, and ～ must survive as 0x8160.
-    EXPECT_EQ(rawBytes(c.dir / "b.txt"), "\"\x87\x8A\"\r\n-5\r\n\x97\x5C\x94\xF5"
-                                         "11\r\n"
-                                         "\x97\x5C\x94\xF5"
-                                         "12\r\n");
+    // The placeholders are texts, quoted like every other.
+    EXPECT_EQ(rawBytes(c.dir / "b.txt"), "\"\x87\x8A\"\r\n-5\r\n\"\x97\x5C\x94\xF5"
+                                         "11\"\r\n"
+                                         "\"\x97\x5C\x94\xF5"
+                                         "12\"\r\n");
     EXPECT_EQ(cp932::fromUtf8("～"), "\x81\x60");
 }
 
@@ -161,6 +162,21 @@ TEST(Keys, NamesOfFiles) {
     EXPECT_EQ(keys::companyFilePath(45), "c:\\年末調整\\年調法人名\\45.txt");
     EXPECT_EQ(keys::listCode(5), "05");
     EXPECT_EQ(keys::listCode(120), "120");
+}
+
+TEST(Keys, PreviousTaxYear) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"H19", "H18"},
+        {"H10", "H9"},
+        {"H2", "H1"},
+        // Not a tag: the year before the program's own.
+        {"", "H18"},
+        {"H1", "H18"},
+        {"19", "H18"},
+        {"Hx", "H18"},
+        {"H", "H18"}};
+    for (auto [tag, previous] : cases)
+        EXPECT_EQ(keys::previousTaxYearTag(tag), previous) << tag;
 }
 
 TEST(DriveMap, PathsResolveThroughTheMap) {
