@@ -328,6 +328,11 @@ void Form3::Command1_Click() {
     if (stop == yearend::Stop::TotalPay) {
         msgBox(yearend::TotalPayLimitMessage, ui::MbCritical, yearend::LimitTitle);
         values.roundedPay = 0;
+        // Not computed at this run: an earlier run's employment income is not this year's
+        // figure for this pay.
+        values.annualEmploymentIncome = 0;
+        resultsOwner = path;
+        Text27.clear();
         Command7.press();
         return;
     }
