@@ -39,7 +39,7 @@ void Control::setCaption(const std::string &c) {
 
 int Control::keyPress(int keyAscii) {
     Screen &s = screen;
-    if (keyAscii == 13 && s.defaultButton && kind != Kind::Command) {
+    if (keyAscii == 13 && s.defaultButton && kind != Kind::Command && !ownEnter) {
         s.defaultButton->press();
         return 0;
     }

@@ -55,6 +55,8 @@ class Control {
 
     std::function<void()> onClick;
     std::function<void(int &)> onKeyPress;
+    // A box whose own key press takes Enter before the screen's default button.
+    bool ownEnter = false;
 
     bool visible() const { return look.visible; }
     void setVisible(bool v);

@@ -39,6 +39,10 @@ Form8::Form8(ui::App &app) : ui::Screen(app, Name, Title, 728, 392) {
     onKey(Text1, &Form8::Text1_KeyPress);
     onKey(Text2, &Form8::Text2_KeyPress);
     onKey(Text7, &Form8::Text7_KeyPress);
+    // A figure typed by hand is confirmed with Enter by moving on, as on the bonus screen;
+    // Enter elsewhere runs "介護保険なし", which would put the automatic figures in its place.
+    for (ui::TextBox *b : {&Text1, &Text2, &Text7})
+        b->ownEnter = true;
     defaultButton = &Command1;
 }
 
@@ -209,7 +213,6 @@ void Form8::Command4_Click() {
     Hide();
 }
 
-// Enter reaches these boxes only if the default button lets it through.
 void Form8::Text1_KeyPress(int &keyAscii) {
     ReturnNext(keyAscii);
 }

@@ -139,7 +139,7 @@ TEST_F(PayrollScreens, CareButtonChangesOnlyTheHealthRate) {
 
 TEST_F(PayrollScreens, EnterRunsWithoutCareUnlessAnotherButtonHasFocus) {
     openMonth("330,000");
-    run("key Form8.Text1 13\nexpect-line " + Slip + " 3 \"13940\"\n");
+    run("key Form8.Text3 13\nexpect-line " + Slip + " 3 \"13940\"\n");
     openMonth("330,000");
     run("key Form8.Command3 13\nexpect-line " + Slip + " 3 \"15826\"\n");
     // Enter on "クリア" clears and calculates nothing.
@@ -151,6 +151,22 @@ expect-shown Form8 1
 expect-tabs 0
 )");
     EXPECT_EQ(pressed().size(), 4u);
+}
+
+// Figures typed into the manual boxes are confirmed with Enter: it moves on and leaves them,
+// as on the bonus screen, instead of running the automatic calculation over them.
+TEST_F(PayrollScreens, EnterInAManualBoxMovesToTheNextBox) {
+    for (const char *box : {"Text1", "Text2", "Text7"}) {
+        SCOPED_TRACE(box);
+        openMonth("330,000");
+        oldRow4();
+        const int tabsBefore = r.platform.tabs;
+        run(std::string("push Form8.") + box + " \"45,000\"\nkey Form8." + box +
+            " 13\nexpect Form8." + box + " \"45,000\"\nexpect-shown Form8 1\nexpect-no-file " +
+            Slip + "\n");
+        EXPECT_EQ(r.platform.tabs, tabsBefore + 1);
+        expectRow4Untouched();
+    }
 }
 
 TEST_F(PayrollScreens, FiveOrMoreAsksTheQuestionAndTakesTheAnswerUnchanged) {
