@@ -601,11 +601,11 @@ bool Form2::takeKeys() {
     }
 }
 
-// Stores the typed pay of a row as its pay. A pay beyond the amount range is refused with a
-// message: storing 0 instead would lose the month without a word.
+// Stores the typed pay of a row as its pay. A pay that is not a number or beyond the amount
+// range is refused with a message: storing 0 instead would lose the month without a word.
 bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
     try {
-        pay = num::readAmountOr0(payBox.text());
+        pay = num::readStoredAmount(payBox.text());
     } catch (const RtError &e) {
         msgBox(e.description(), ui::MbExclamation, CalculateTitle);
         return false;
@@ -701,8 +701,8 @@ void Form2::CopyMonthForward(int n) {
     // The boxes read first, so that a refused figure leaves everything as it was.
     int32_t typedPay = 0, typedAfter = 0;
     try {
-        if (n == 3) typedPay = num::readAmountOr0(Text30.text());
-        if (n == 1) typedAfter = num::readAmountOr0(Text14.text());
+        if (n == 3) typedPay = num::readStoredAmount(Text30.text());
+        if (n == 1) typedAfter = num::readStoredAmount(Text14.text());
     } catch (const RtError &err) {
         msgBox(err.description(), ui::MbExclamation, LedgerTitle);
         return;

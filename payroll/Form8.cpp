@@ -63,7 +63,7 @@ void Form8::refuse(const rt::RtError &e) {
 void Form8::AutomaticMonthCalculation(double healthPremiumRate) {
     // The ledger hands over a pay of 0 as an empty caption.
     try {
-        pay = num::readAmountOr0(Label3.caption());
+        pay = num::readStoredAmount(Label3.caption());
     } catch (const rt::RtError &e) {
         refuse(e);
         return;
@@ -160,13 +160,14 @@ void Form8::Command2_Click() {
     int32_t payAfterSocialInsurance;
     int32_t m = num::readLongOr0(Text3.text());
     try {
-        manualPay = num::readAmountOr0(Label3.caption());
-        socialInsuranceTotal = num::readAmountOr0(Text1.text());
-        withholdingTax = num::readAmountOr0(Text2.text());
-        dependantCount = num::readAmountOr0(Text7.text());
+        manualPay = num::readStoredAmount(Label3.caption());
+        socialInsuranceTotal = num::readStoredAmount(Text1.text());
+        withholdingTax = num::readStoredAmount(Text2.text());
+        dependantCount = num::readStoredAmount(Text7.text());
         payAfterSocialInsurance = num::toLong(int64_t(manualPay) - socialInsuranceTotal);
     } catch (const rt::RtError &e) {
-        // A figure beyond 32 bits: nothing is taken, the operator corrects the box.
+        // A figure that is not a number or beyond 32 bits: nothing is taken, the operator
+        // corrects the box.
         refuse(e);
         return;
     }

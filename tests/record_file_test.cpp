@@ -147,6 +147,42 @@ TEST(Amounts, ReadingABox) {
     EXPECT_EQ(errorOf([] { num::readCountOr0("40000"); }), rt::Err::Overflow);
 }
 
+// Full-width digits and signs as an input method types them, and the stored-box readers that
+// keep an empty box at 0 but refuse a text that is no number.
+TEST(Amounts, TypedFullWidthAndStoredBoxes) {
+    struct Case {
+        const char *text;
+        int32_t v;
+    } cases[] = {{"３００，０００", 300000},
+                 {"－１，２３４", -1234},
+                 {"\xE2\x88\x92"
+                  "５",
+                  -5},
+                 {"＋７", 7},
+                 {"１２．５", 12},
+                 {"１３．５", 14},
+                 {"　４２　", 42},
+                 {"0１2", 12}};
+    for (auto &c : cases) {
+        EXPECT_EQ(num::readLong(c.text), c.v) << c.text;
+        EXPECT_EQ(num::readStoredAmount(c.text), c.v) << c.text;
+    }
+    EXPECT_EQ(num::readStoredCount("３"), 3);
+    for (const char *empty : {"", " ", "　", "　 　"}) {
+        EXPECT_EQ(num::readStoredAmount(empty), 0) << empty;
+        EXPECT_EQ(num::readStoredCount(empty), 0) << empty;
+    }
+    for (const char *bad :
+         {"abc", "1e9", "３０万", "1 000", "３００　０００", "¥100", "１２ａ", "--1"}) {
+        EXPECT_EQ(errorOf([&] { num::readStoredAmount(bad); }), rt::Err::TypeMismatch) << bad;
+        EXPECT_EQ(errorOf([&] { num::readStoredCount(bad); }), rt::Err::TypeMismatch) << bad;
+        // The loose readers still count such a box as 0.
+        EXPECT_EQ(num::readAmountOr0(bad), 0) << bad;
+    }
+    EXPECT_EQ(errorOf([] { num::readStoredAmount("２１４７４８３６４８"); }), rt::Err::Overflow);
+    EXPECT_EQ(errorOf([] { num::readStoredCount("40000"); }), rt::Err::Overflow);
+}
+
 TEST(Keys, NamesOfFiles) {
     EXPECT_EQ(keys::employeeKey(1, 5), 105);
     EXPECT_EQ(keys::employeeFilePath(105), "c:\\年末調整\\個人名\\105.txt");

@@ -38,10 +38,10 @@ std::optional<int32_t> Form16::keyFromBoxes() const {
     }
 }
 
-// An empty or non-numeric box counts as 0; a number beyond the 32-bit range is refused rather
-// than quietly taken as 0.
+// An empty box counts as 0; a text that is not a number or a number beyond the 32-bit range is
+// refused rather than quietly taken as 0.
 int32_t Form16::readAmount(const ui::TextBox &box) const {
-    return num::readAmountOr0(box.text());
+    return num::readStoredAmount(box.text());
 }
 
 void Form16::refuse(const std::string &prompt) {

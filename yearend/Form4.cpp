@@ -87,10 +87,10 @@ std::optional<int32_t> Form4::keyFromBoxes() const {
     }
 }
 
-// An empty or non-numeric box counts as 0; a number beyond the 32-bit range is refused rather
-// than quietly taken as 0.
+// An empty box counts as 0; a text that is not a number or a number beyond the 32-bit range is
+// refused rather than quietly taken as 0.
 int32_t Form4::readAmount(const ui::TextBox &box) const {
-    return num::readAmountOr0(box.text());
+    return num::readStoredAmount(box.text());
 }
 
 void Form4::refuse(const std::string &prompt) {
@@ -127,7 +127,8 @@ void Form4::Command1_Click() {
         r.nationalPensionPremium = readAmount(Text90);
         r.computeDeductions();
     } catch (const RtError &e) {
-        // A sum beyond the 32-bit range: nothing is shown or stored as another amount.
+        // A box that is not a number, or a sum beyond the 32-bit range: nothing is shown or
+        // stored as another amount.
         refuse(e.description());
         return;
     }

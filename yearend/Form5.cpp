@@ -94,12 +94,28 @@ void Form5::Command3_Click() {
         {7, &Text91},   {8, &Text90},   {9, &Text89},   {10, &Text88}, {11, &Text87}, {12, &Text86},
         {19, &Text108}, {20, &Text107}, {21, &Text106}, {22, &Text105}};
     dependants::WorkCounts read{};
-    for (auto [k, box] : sources)
-        read[k] = num::readLongOr0(box->text());
+    int32_t persons = 0;
+    try {
+        // The marks' flags and extra counts are the screen's own; the count column and the
+        // persons are typed, and a typed text that is not a number is refused rather than
+        // stored as no one.
+        for (auto [k, box] : sources)
+            read[k] = k >= 7 && k <= 12 ? num::readStoredAmount(box->text())
+                                        : num::readLongOr0(box->text());
+        persons = num::readStoredAmount(Text48.text());
+    } catch (const rt::RtError &e) {
+        if (e.code != rt::Err::TypeMismatch) {
+            showNoTotal(NoTotal);
+            beep();
+            return;
+        }
+        msgBox(e.description(), ui::MbExclamation, caption());
+        return;
+    }
 
     dependants::Calculation c;
     try {
-        c = dependants::calculate(read, num::readLongOr0(Text48.text()), dependantDeductionAmounts,
+        c = dependants::calculate(read, persons, dependantDeductionAmounts,
                                   dependants::ownStatus(Text50.text()));
     } catch (const rt::RtError &) {
         // A count or an amount beyond what the record can hold: no total, nothing stored.
