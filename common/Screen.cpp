@@ -208,7 +208,12 @@ void Screen::endProgram() {
 }
 
 int Screen::msgBox(const std::string &prompt, int style, const std::string &title) {
-    return platform().msgBox(prompt, style, title);
+    return platform().msgBoxFor(*this, prompt, style, title);
+}
+
+std::string Screen::inputBox(const std::string &prompt, const std::string &title,
+                             const std::string &initial) {
+    return platform().inputBoxFor(*this, prompt, title, initial);
 }
 
 void Screen::notify(Control &c) {

@@ -242,7 +242,10 @@ class Screen {
     // Short beep then program end; does not return.
     [[noreturn]] void endProgram();
     void beep();
+    // Modal boxes asked on behalf of this screen.
     int msgBox(const std::string &prompt, int style = 0, const std::string &title = "");
+    std::string inputBox(const std::string &prompt, const std::string &title = "",
+                         const std::string &initial = "");
 
   protected:
     TextBox &addText(const std::string &name, Rect r, Look l = {});

@@ -98,7 +98,7 @@ void Form8::computeMonth(double healthPremiumRate) {
     in.noPension = chkNenkin.value() == 1;
     in.employmentInsurance = chkKoho.value() == 1;
     if (optFu5.value()) {
-        std::string answer = platform().inputBox(DependantsQuestion, "", "");
+        std::string answer = inputBox(DependantsQuestion);
         // Cancel gives the empty text.
         if (answer.empty()) throw Cancelled{};
         in.dependantCount = num::readLong(answer);
