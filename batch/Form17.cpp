@@ -126,10 +126,13 @@ void Form17::Command12_Click() {
     }
 }
 
+// A form that cannot be drawn fails every employee alike: told once, and the run ends.
 void Form17::printSheet(Sheet s) {
     try {
         printing::printSheet(s, platform().printer(), offsets, loaded);
-    } catch (const rt::RtError &) {
+    } catch (const rt::RtError &e) {
+        platform().msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
+        runStopped = true;
     }
 }
 
@@ -160,8 +163,9 @@ Form17::Step Form17::employeeStep(int n, ui::CommandButton &document) {
     if (!employeeFileReadable(key)) return Step::Skipped;
     Text162.setText(num::dec(n));
     Command5.press();
+    runStopped = false;
     document.press();
-    return Step::Done;
+    return runStopped ? Step::Stop : Step::Done;
 }
 
 void Form17::allEmployeesBatch(ui::CommandButton &document) {

@@ -52,6 +52,7 @@ class Form17 : public ui::Screen {
     static constexpr int Background = 0xFFFFC0;
 
     enum class Step { Done, Skipped, Stop };
+    bool runStopped = false; // set by a document that ends the run
     Step employeeStep(int n, ui::CommandButton &document);
     void allEmployeesBatch(ui::CommandButton &document);
     void rangeBatch(ui::CommandButton &document);
