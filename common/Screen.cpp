@@ -1,5 +1,6 @@
 #include "common/Screen.h"
 #include "common/App.h"
+#include "common/StoredText.h"
 
 #include <stdexcept>
 
@@ -60,9 +61,12 @@ void Control::setFocus() {
     if (screen.app.observer) screen.app.observer->focusRequested(*this);
 }
 
+// A one-line box cannot hold a line break (one pasted in would end up inside a stored
+// value); each becomes a blank, whoever sets the text.
 void TextBox::setText(const std::string &t) {
-    if (text_ == t) return;
-    text_ = t;
+    std::string v = look.multiline || !stored::holdsLineBreak(t) ? t : stored::oneLine(t);
+    if (text_ == v) return;
+    text_ = std::move(v);
     changed();
 }
 
