@@ -191,9 +191,11 @@ Form17::Step Form17::employeeStep(int n, ui::CommandButton &document) {
 // One message at the end of a run, only when an employee was passed over.
 void Form17::tellPassedOver() {
     if (passedOver_.empty()) return;
-    std::string prompt = "次の社員はデータを読み込めなかったため、印刷していません。";
+    std::string numbers;
     for (int n : passedOver_)
-        prompt += "\n個人コード " + num::dec(n);
+        numbers += (numbers.empty() ? "" : "、") + num::dec(n);
+    const std::string prompt =
+        "データを読み込めなかったため、個人コード " + numbers + " の社員は印刷していません。";
     passedOver_.clear();
     msgBox(prompt, ui::MbExclamation, Title);
 }
