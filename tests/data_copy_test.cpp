@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,23 @@ TEST_F(DataCopy, AFailedCopyIsReportedAndEndsTheRun) {
         EXPECT_EQ(form->back, -1);
         EXPECT_EQ(platform.beeps, 0);
     }
+}
+
+// A drive text holding "/" (as a script may give) names no folder of the drive: the copy is
+// refused with a message and nothing is made or written outside the mapped folders.
+TEST_F(DataCopy, ADriveTextWithASlashIsRefused) {
+    writeFile(Company1, "甲社");
+    employee(101);
+    form->Text1.setText("1");
+    const std::string outside = (drive.dir / "outside").string();
+    form->Drive1.setDrive("d:/" + outside);
+    form->Command14.press();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].title, "ドライブへのリカバリー");
+    EXPECT_EQ(platform.messages[0].prompt, "ファイル名または番号が不正です。");
+    EXPECT_FALSE(std::filesystem::exists(outside + "年末調整"));
+    EXPECT_TRUE(copies.empty());
+    EXPECT_EQ(platform.beeps, 0);
 }
 
 // The restore asks once before replacing files on c: whose contents differ from the drive's,
