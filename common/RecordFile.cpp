@@ -3,7 +3,6 @@
 #include "common/Drive.h"
 #include "common/Numbers.h"
 #include "common/RtError.h"
-
 #include "common/StoredText.h"
 
 #include <cerrno>
@@ -54,8 +53,8 @@ void openTemporary(const fs::path &tmp, Fd &out) {
         if (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) rt::raise(rt::Err::FileAlreadyOpen);
         // A write that ended meanwhile has renamed the file opened here onto its target; the
         // name now stands for a new file, or none.
-        struct stat held {
-        }, named{};
+        struct stat held = {};
+        struct stat named = {};
         if (::fstat(f.fd, &held) == 0 && ::stat(tmp.c_str(), &named) == 0 &&
             held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
             std::swap(out.fd, f.fd);

@@ -64,9 +64,12 @@ void Control::setFocus() {
 // A one-line box cannot hold a line break (one pasted in would end up inside a stored
 // value); each becomes a blank, whoever sets the text.
 void TextBox::setText(const std::string &t) {
-    std::string v = look.multiline || !stored::holdsLineBreak(t) ? t : stored::oneLine(t);
-    if (text_ == v) return;
-    text_ = std::move(v);
+    if (!look.multiline && stored::holdsLineBreak(t)) {
+        setText(stored::oneLine(t));
+        return;
+    }
+    if (text_ == t) return;
+    text_ = t;
     changed();
 }
 
