@@ -65,6 +65,7 @@ void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecor
 
 bool printDependantsDeclarationSheet(ui::Printer &p, page::PrintOffsets &o,
                                      const LoadedYearRecord &rec) {
+    p.setDocName(sheetDocument(Sheet::DependantsDeclaration, rec));
     return page::runDocument(p, o, [&] { printSheetBody(p, o, rec); });
 }
 

@@ -171,6 +171,7 @@ void printYearEnd(LedgerPen &pen, const LoadedYearRecord &rec) {
 } // namespace
 
 bool printLedgerSheet(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec) {
+    p.setDocName(sheetDocument(Sheet::Ledger, rec));
     return page::runDocument(p, o, [&] {
         page::setUpSheetPage(p, FormImage, FormWidthMm, FormHeightMm);
         LedgerPen pen(p, o);
