@@ -63,6 +63,7 @@ void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecor
 bool printDependantsDeclarationSheet(ui::Printer &p, page::PrintOffsets &o,
                                      const LoadedYearRecord &rec) {
     const form::Drawing &blank = blankForm(Sheet::DependantsDeclaration);
+    p.setDocName(sheetDocument(Sheet::DependantsDeclaration, rec));
     return page::runDocument(p, o, [&] { printSheetBody(p, o, rec, blank); });
 }
 

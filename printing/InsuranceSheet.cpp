@@ -143,6 +143,7 @@ void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecor
 bool printInsuranceSpouseDeclarationSheet(ui::Printer &p, page::PrintOffsets &o,
                                           const LoadedYearRecord &rec) {
     const form::Drawing &blank = blankForm(Sheet::InsuranceSpouseDeclaration);
+    p.setDocName(sheetDocument(Sheet::InsuranceSpouseDeclaration, rec));
     return page::runDocument(p, o, [&] { printSheetBody(p, o, rec, blank); });
 }
 

@@ -168,6 +168,7 @@ void printYearEnd(LedgerPen &pen, const LoadedYearRecord &rec) {
 
 bool printLedgerSheet(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec) {
     const form::Drawing &blank = blankForm(Sheet::Ledger);
+    p.setDocName(sheetDocument(Sheet::Ledger, rec));
     return page::runDocument(p, o, [&] {
         page::setUpSheetPage(p, blank);
         LedgerPen pen(p, o);

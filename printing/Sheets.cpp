@@ -66,6 +66,10 @@ std::string sheetTitle(Sheet s) {
     return "保険控除 兼 配偶者特別控除申告書";
 }
 
+ui::DocumentName sheetDocument(Sheet s, const LoadedYearRecord &rec) {
+    return {sheetTitle(s), rec.company.companyName, rec.employeeNumber, rec.employee.employeeName};
+}
+
 bool printSheet(Sheet s, ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec) {
     switch (s) {
     case Sheet::Ledger:

@@ -24,6 +24,9 @@ enum class Sheet {
 // The name the user knows the sheet by.
 std::string sheetTitle(Sheet s);
 
+// The name of the sheet's print job and PDF file for the loaded employee.
+ui::DocumentName sheetDocument(Sheet s, const LoadedYearRecord &rec);
+
 bool printLedgerSheet(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec);
 bool printDependantsDeclarationSheet(ui::Printer &p, page::PrintOffsets &o,
                                      const LoadedYearRecord &rec);
