@@ -1,5 +1,6 @@
 #include "common/Screen.h"
 #include "common/App.h"
+#include "common/StoredText.h"
 
 #include <stdexcept>
 
@@ -60,7 +61,13 @@ void Control::setFocus() {
     if (screen.app.observer) screen.app.observer->focusRequested(*this);
 }
 
+// A one-line box cannot hold a line break (one pasted in would end up inside a stored
+// value); each becomes a blank, whoever sets the text.
 void TextBox::setText(const std::string &t) {
+    if (!look.multiline && stored::holdsLineBreak(t)) {
+        setText(stored::oneLine(t));
+        return;
+    }
     if (text_ == t) return;
     text_ = t;
     changed();

@@ -4,6 +4,7 @@
 #include "common/Numbers.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 #include <optional>
 
@@ -246,6 +247,16 @@ void Form2::Command36_Click() {
 // ---- Save ----
 
 void Form2::Command22_Click() {
+    // The pay days and bonus dates are stored texts: a double quote in one is refused before
+    // anything is handed on or written.
+    std::vector<stored::NamedBox> days;
+    for (int month = 1; month <= 12; ++month)
+        days.push_back({&box(month, Day), std::to_string(month) + "月の支給日"});
+    const ui::TextBox *bonusDays[] = {&Text127, &Text128, &Text136, &Text137, &Text145, &Text146};
+    for (int i = 0; i < 6; ++i)
+        days.push_back(
+            {bonusDays[i], "賞与" + std::to_string(i / 2 + 1) + (i % 2 == 0 ? "の月" : "の日")});
+    if (!stored::refuseQuotes(*this, days, caption())) return;
     try {
         for (int month = 1; month <= 12; ++month)
             ledgerDayTexts[month] = box(month, Day).text();

@@ -4,6 +4,7 @@
 #include "common/Platform.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 using rt::RtError;
 
@@ -85,6 +86,8 @@ void Form16::Command1_Click() {
 // SpouseHousingRecord.
 void Form16::Command3_Click() {
     record::closeAll();
+    if (!stored::refuseQuotes(*this, {{&Text5, "フリガナ"}, {&Text6, "配偶者の氏名"}}, caption()))
+        return;
     yearend::SpouseHousingRecord r = working;
     r.spouseFurigana = Text5.text();
     r.spouseName = Text6.text();

@@ -4,6 +4,7 @@
 #include "common/Platform.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 using rt::RtError;
 
@@ -14,6 +15,26 @@ const char *const Untouched = "\u3000";
 
 const char *const OtherEmployee =
     "表示中のデータは別の社員のものです。メニューから開き直してください。";
+
+// The policy boxes named by row and column, as the record orders them: each column for all
+// rows before the next (life rows 1-3, pension rows 1-2, casualty rows 1-2).
+std::vector<stored::NamedBox> policyTextBoxes(const Form4 &f) {
+    static const char *const policyColumns[] = {"保険会社等", "種類",   "期間",
+                                                "契約者",     "受取人", "続柄"};
+    static const char *const casualtyColumns[] = {"保険会社等", "種類", "期間", "契約者",
+                                                  "居住者等",   "続柄", "満期"};
+    std::vector<stored::NamedBox> boxes;
+    for (int i = 1; i <= 18; ++i)
+        boxes.push_back({f.policyBox[i], "生命保険" + std::to_string((i - 1) % 3 + 1) + "の" +
+                                             policyColumns[(i - 1) / 3]});
+    for (int i = 19; i <= 30; ++i)
+        boxes.push_back({f.policyBox[i], "年金保険" + std::to_string((i - 19) % 2 + 1) + "の" +
+                                             policyColumns[(i - 19) / 2]});
+    for (int i = 1; i <= 14; ++i)
+        boxes.push_back({f.casualtyBox[i], "損害保険" + std::to_string((i - 1) % 2 + 1) + "の" +
+                                               casualtyColumns[(i - 1) / 2]});
+    return boxes;
+}
 
 } // namespace
 
@@ -112,6 +133,7 @@ void Form4::Command1_Click() {
         refuse(OtherEmployee);
         return;
     }
+    if (!stored::refuseQuotes(*this, policyTextBoxes(*this), caption())) return;
     yearend::InsuranceRecord r;
     try {
         for (int i = 1; i <= 30; ++i)

@@ -5,6 +5,7 @@
 #include "common/Platform.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 namespace {
 constexpr const char *Mark = "〇";
@@ -86,6 +87,17 @@ void Form5::showNoTotal(const std::string &text) {
 void Form5::Command3_Click() {
     record::closeAll();
     auto boxes = personBoxes();
+    // The persons' texts are stored: one holding a double quote is refused before anything
+    // is computed or written.
+    static const char *const fields[] = {"氏名", "続柄", "生年月日",     "老人・特定",
+                                         "職業", "住所", "所得の見積額", "その他"};
+    std::vector<stored::NamedBox> named;
+    for (int e = 1; e <= 48; ++e)
+        if (boxes[e])
+            named.push_back({boxes[e], (e <= 8 ? std::string("配偶者")
+                                               : "扶養親族" + std::to_string((e - 1) / 8)) +
+                                           "の" + fields[(e - 1) % 8]});
+    if (!stored::refuseQuotes(*this, named, caption())) return;
     for (int e = 1; e <= 48; ++e)
         if (boxes[e]) personTexts[e] = boxes[e]->text();
 
