@@ -1,5 +1,6 @@
 #include "common/Screen.h"
 #include "common/App.h"
+#include "common/StoredText.h"
 
 #include <stdexcept>
 
@@ -55,7 +56,7 @@ void Control::setCaption(const std::string &c) {
 int Control::keyPress(int keyAscii) {
     OperationScope operation;
     Screen &s = screen;
-    if (keyAscii == 13 && s.defaultButton && kind != Kind::Command) {
+    if (keyAscii == 13 && s.defaultButton && kind != Kind::Command && !ownEnter) {
         s.defaultButton->press();
         return 0;
     }
@@ -76,7 +77,13 @@ void Control::setFocus() {
     if (screen.app.observer) screen.app.observer->focusRequested(*this);
 }
 
+// A one-line box cannot hold a line break (one pasted in would end up inside a stored
+// value); each becomes a blank, whoever sets the text.
 void TextBox::setText(const std::string &t) {
+    if (!look.multiline && stored::holdsLineBreak(t)) {
+        setText(stored::oneLine(t));
+        return;
+    }
     if (text_ == t) return;
     text_ = t;
     changed();
@@ -229,7 +236,12 @@ void Screen::endProgram() {
 }
 
 int Screen::msgBox(const std::string &prompt, int style, const std::string &title) {
-    return platform().msgBox(prompt, style, title);
+    return platform().msgBoxFor(*this, prompt, style, title);
+}
+
+std::string Screen::inputBox(const std::string &prompt, const std::string &title,
+                             const std::string &initial) {
+    return platform().inputBoxFor(*this, prompt, title, initial);
 }
 
 void Screen::notify(Control &c) {

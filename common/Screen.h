@@ -55,6 +55,8 @@ class Control {
 
     std::function<void()> onClick;
     std::function<void(int &)> onKeyPress;
+    // A box whose own key press takes Enter before the screen's default button.
+    bool ownEnter = false;
 
     bool visible() const { return look.visible; }
     void setVisible(bool v);
@@ -252,7 +254,10 @@ class Screen {
     // Short beep then program end; does not return.
     [[noreturn]] void endProgram();
     void beep();
+    // Modal boxes asked on behalf of this screen.
     int msgBox(const std::string &prompt, int style = 0, const std::string &title = "");
+    std::string inputBox(const std::string &prompt, const std::string &title = "",
+                         const std::string &initial = "");
 
   protected:
     TextBox &addText(const std::string &name, Rect r, Look l = {});

@@ -5,6 +5,7 @@
 #include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 #include <optional>
 
@@ -269,6 +270,16 @@ void Form2::Command22_Click() {
     // Totals that failed (after their own message) do not add up: the file keeps its last
     // good state.
     if (salaryTotalsFailed_ || bonusTotalsFailed_) return;
+    // The pay days and bonus dates are stored texts: a double quote in one is refused before
+    // anything is handed on or written.
+    std::vector<stored::NamedBox> days;
+    for (int month = 1; month <= 12; ++month)
+        days.push_back({&box(month, Day), std::to_string(month) + "月の支給日"});
+    const ui::TextBox *bonusDays[] = {&Text127, &Text128, &Text136, &Text137, &Text145, &Text146};
+    for (int i = 0; i < 6; ++i)
+        days.push_back(
+            {bonusDays[i], "賞与" + std::to_string(i / 2 + 1) + (i % 2 == 0 ? "の月" : "の日")});
+    if (!stored::refuseQuotes(*this, days, caption())) return;
     try {
         // A stored ledger that could not be read is replaced only when the user says so.
         std::string target = keys::yearFilePath(
@@ -673,11 +684,11 @@ bool Form2::takeKeys() {
     }
 }
 
-// Stores the typed pay of a row as its pay. A pay beyond the amount range is refused with a
-// message: storing 0 instead would lose the month without a word.
+// Stores the typed pay of a row as its pay. A pay that is not a number or beyond the amount
+// range is refused with a message: storing 0 instead would lose the month without a word.
 bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
     try {
-        pay = num::readAmountOr0(payBox.text());
+        pay = num::readStoredAmount(payBox.text());
     } catch (const RtError &e) {
         msgBox(e.description(), ui::MbExclamation, CalculateTitle);
         return false;
@@ -773,8 +784,8 @@ void Form2::CopyMonthForward(int n) {
     // The boxes read first, so that a refused figure leaves everything as it was.
     int32_t typedPay = 0, typedAfter = 0;
     try {
-        if (n == 3) typedPay = num::readAmountOr0(Text30.text());
-        if (n == 1) typedAfter = num::readAmountOr0(Text14.text());
+        if (n == 3) typedPay = num::readStoredAmount(Text30.text());
+        if (n == 1) typedAfter = num::readStoredAmount(Text14.text());
     } catch (const RtError &err) {
         msgBox(err.description(), ui::MbExclamation, LedgerTitle);
         return;

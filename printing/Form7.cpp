@@ -298,8 +298,14 @@ void Form7::Command12_Click() {
 // ---- The sheets over their blank forms ----
 
 namespace {
+// A printer failure ends the page silently; a form that cannot be drawn is told, as no page
+// went out.
 void printSheetOf(Form7 &f, printing::Sheet s) {
-    printing::printSheet(s, f.platform().printer(), f.offsets, f.loaded);
+    try {
+        printing::printSheet(s, f.platform().printer(), f.offsets, f.loaded);
+    } catch (const rt::RtError &e) {
+        f.platform().msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
+    }
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "common/Numbers.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 #include <algorithm>
 #include <array>
@@ -384,19 +385,18 @@ void Form6::Command3_KeyPress(int &) {
 
 // A double quote would end the stored text early when it is read back.
 bool Form6::storedTextsHaveNoQuote() {
-    const std::pair<ui::TextBox *, const char *> boxes[] = {
-        {&Text6, "フリガナ"},        {&Text7, "氏名"},
-        {&Text8, "住所(上欄)"},      {&Text15, "住所(下欄)"},
-        {&Text16, "役職"},           {&Text12, "就職・退職の年"},
-        {&Text13, "就職・退職の月"}, {&Text14, "就職・退職の日"},
-        {&Text20, "特記事項"},       {&Text21, "特記事項"}};
-    for (auto [box, caption] : boxes)
-        if (box->text().find('"') != std::string::npos) {
-            msgBox(std::string(caption) + "に「\"」（二重引用符）は使えません。", ui::MbExclamation,
-                   Title);
-            return false;
-        }
-    return true;
+    return stored::refuseQuotes(*this,
+                                {{&Text6, "フリガナ"},
+                                 {&Text7, "氏名"},
+                                 {&Text8, "住所(上欄)"},
+                                 {&Text15, "住所(下欄)"},
+                                 {&Text16, "役職"},
+                                 {&Text12, "就職・退職の年"},
+                                 {&Text13, "就職・退職の月"},
+                                 {&Text14, "就職・退職の日"},
+                                 {&Text20, "特記事項"},
+                                 {&Text21, "特記事項"}},
+                                Title);
 }
 
 // Every folder the registration writes into is made when it is missing, not only on a first

@@ -5,6 +5,7 @@
 #include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 using rt::RtError;
 
@@ -38,10 +39,10 @@ std::optional<int32_t> Form16::keyFromBoxes() const {
     }
 }
 
-// An empty or non-numeric box counts as 0; a number beyond the 32-bit range is refused rather
-// than quietly taken as 0.
+// An empty box counts as 0; a text that is not a number or a number beyond the 32-bit range is
+// refused rather than quietly taken as 0.
 int32_t Form16::readAmount(const ui::TextBox &box) const {
-    return num::readAmountOr0(box.text());
+    return num::readStoredAmount(box.text());
 }
 
 void Form16::refuse(const std::string &prompt) {
@@ -85,6 +86,8 @@ void Form16::Command1_Click() {
 // SpouseHousingRecord.
 void Form16::Command3_Click() {
     record::closeAll();
+    if (!stored::refuseQuotes(*this, {{&Text5, "フリガナ"}, {&Text6, "配偶者の氏名"}}, caption()))
+        return;
     yearend::SpouseHousingRecord r = working;
     r.spouseFurigana = Text5.text();
     r.spouseName = Text6.text();

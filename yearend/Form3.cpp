@@ -317,26 +317,27 @@ void Form3::Command1_Click() {
     if (inputsDamaged(e)) return;
 
     yearend::AdjustmentValues v = values;
-    auto read = [](const ui::TextBox &b) { return num::readLongOr0(b.text()); };
-    v.salaryPaidTotal = read(Text2);
-    v.bonusPaidTotal = read(Text23);
-    v.totalPay = read(Text25);
-    v.bonusTaxTotal = read(Text24);
-    v.taxWithheldTotal = read(Text26);
-    v.socialInsuranceDeducted = read(Text29);
-    v.declaredSocialInsurance = read(Text30);
-    v.smallEnterpriseMutualAid = read(Text31);
-    v.lifeDeductionTotal = read(Text32);
-    v.casualtyDeductionTotal = read(Text33);
-    v.spouseSpecialDeduction = read(Text34);
-    v.basicAndDependantsDeduction = read(Text35);
-    v.housingLoanCredit = read(Text46);
-
     yearend::Stop stop;
     try {
+        // A box that is not a number (typed where no file refilled it) is refused: taking it
+        // as 0 would store a wrong year's tax.
+        auto read = [](const ui::TextBox &b) { return num::readStoredAmount(b.text()); };
+        v.salaryPaidTotal = read(Text2);
+        v.bonusPaidTotal = read(Text23);
+        v.totalPay = read(Text25);
+        v.bonusTaxTotal = read(Text24);
+        v.taxWithheldTotal = read(Text26);
+        v.socialInsuranceDeducted = read(Text29);
+        v.declaredSocialInsurance = read(Text30);
+        v.smallEnterpriseMutualAid = read(Text31);
+        v.lifeDeductionTotal = read(Text32);
+        v.casualtyDeductionTotal = read(Text33);
+        v.spouseSpecialDeduction = read(Text34);
+        v.basicAndDependantsDeduction = read(Text35);
+        v.housingLoanCredit = read(Text46);
         stop = yearend::adjust(v);
     } catch (const RtError &err) {
-        // Amounts beyond any real pay: nothing is stored from them.
+        // Amounts beyond any real pay, or no number at all: nothing is stored from them.
         msgBox(err.description(), ui::MbExclamation, yearend::LimitTitle);
         return;
     }
@@ -346,6 +347,11 @@ void Form3::Command1_Click() {
     if (stop == yearend::Stop::TotalPay) {
         msgBox(yearend::TotalPayLimitMessage, ui::MbCritical, yearend::LimitTitle);
         values.roundedPay = 0;
+        // Not computed at this run: an earlier run's employment income is not this year's
+        // figure for this pay.
+        values.annualEmploymentIncome = 0;
+        resultsOwner = path;
+        Text27.clear();
         Command7.press();
         return;
     }
@@ -395,8 +401,17 @@ void Form3::Command7_Click() {
         return;
     }
 
-    auto read = [](const ui::TextBox &b) { return num::readLongOr0(b.text()); };
-    values = yearend::decline(values, read(Text25), read(Text26), read(Text29));
+    int32_t totalPay = 0, taxWithheld = 0, socialInsurance = 0;
+    try {
+        auto read = [](const ui::TextBox &b) { return num::readStoredAmount(b.text()); };
+        totalPay = read(Text25);
+        taxWithheld = read(Text26);
+        socialInsurance = read(Text29);
+    } catch (const RtError &err) {
+        msgBox(err.description(), ui::MbExclamation, "年末調整しない");
+        return;
+    }
+    values = yearend::decline(values, totalPay, taxWithheld, socialInsurance);
     for (ui::TextBox *b : {&Text30, &Text31, &Text32, &Text33, &Text34, &Text35, &Text37, &Text38,
                            &Text45, &Text47, &Text49, &Text50, &Text48, &Text36, &Text55})
         b->clear();

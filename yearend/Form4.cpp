@@ -5,6 +5,7 @@
 #include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 using rt::RtError;
 
@@ -14,6 +15,26 @@ namespace {
 const char *const Untouched = "\u3000";
 
 const char *const OtherEmployee = record::OtherEmployeeMessage;
+
+// The policy boxes named by row and column, as the record orders them: each column for all
+// rows before the next (life rows 1-3, pension rows 1-2, casualty rows 1-2).
+std::vector<stored::NamedBox> policyTextBoxes(const Form4 &f) {
+    static const char *const policyColumns[] = {"保険会社等", "種類",   "期間",
+                                                "契約者",     "受取人", "続柄"};
+    static const char *const casualtyColumns[] = {"保険会社等", "種類", "期間", "契約者",
+                                                  "居住者等",   "続柄", "満期"};
+    std::vector<stored::NamedBox> boxes;
+    for (int i = 1; i <= 18; ++i)
+        boxes.push_back({f.policyBox[i], "生命保険" + std::to_string((i - 1) % 3 + 1) + "の" +
+                                             policyColumns[(i - 1) / 3]});
+    for (int i = 19; i <= 30; ++i)
+        boxes.push_back({f.policyBox[i], "年金保険" + std::to_string((i - 19) % 2 + 1) + "の" +
+                                             policyColumns[(i - 19) / 2]});
+    for (int i = 1; i <= 14; ++i)
+        boxes.push_back({f.casualtyBox[i], "損害保険" + std::to_string((i - 1) % 2 + 1) + "の" +
+                                               casualtyColumns[(i - 1) / 2]});
+    return boxes;
+}
 
 } // namespace
 
@@ -87,10 +108,10 @@ std::optional<int32_t> Form4::keyFromBoxes() const {
     }
 }
 
-// An empty or non-numeric box counts as 0; a number beyond the 32-bit range is refused rather
-// than quietly taken as 0.
+// An empty box counts as 0; a text that is not a number or a number beyond the 32-bit range is
+// refused rather than quietly taken as 0.
 int32_t Form4::readAmount(const ui::TextBox &box) const {
-    return num::readAmountOr0(box.text());
+    return num::readStoredAmount(box.text());
 }
 
 void Form4::refuse(const std::string &prompt) {
@@ -112,6 +133,7 @@ void Form4::Command1_Click() {
         refuse(OtherEmployee);
         return;
     }
+    if (!stored::refuseQuotes(*this, policyTextBoxes(*this), caption())) return;
     yearend::InsuranceRecord r;
     try {
         for (int i = 1; i <= 30; ++i)
@@ -127,7 +149,8 @@ void Form4::Command1_Click() {
         r.nationalPensionPremium = readAmount(Text90);
         r.computeDeductions();
     } catch (const RtError &e) {
-        // A sum beyond the 32-bit range: nothing is shown or stored as another amount.
+        // A box that is not a number, or a sum beyond the 32-bit range: nothing is shown or
+        // stored as another amount.
         refuse(e.description());
         return;
     }
@@ -211,8 +234,10 @@ void Form4::Command3_Click() {
     shownEmployeeKey.reset();
 }
 
+// Ends at once: this END does not beep.
 void Form4::Command4_Click() {
-    endProgram();
+    platform().endProgram();
+    throw ui::ProgramEnded{};
 }
 
 // "給与控除社保料呼出": the year's social insurance deducted from pay (line 36 of the

@@ -2,9 +2,11 @@
 #include "common/App.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
+#include "common/Platform.h"
 #include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 namespace {
 constexpr const char *Mark = "〇";
@@ -94,6 +96,17 @@ void Form5::Command3_Click() {
         // No employee in the boxes: the save below ends quietly.
     }
     auto boxes = personBoxes();
+    // The persons' texts are stored: one holding a double quote is refused before anything
+    // is computed or written.
+    static const char *const fields[] = {"氏名", "続柄", "生年月日",     "老人・特定",
+                                         "職業", "住所", "所得の見積額", "その他"};
+    std::vector<stored::NamedBox> named;
+    for (int e = 1; e <= 48; ++e)
+        if (boxes[e])
+            named.push_back({boxes[e], (e <= 8 ? std::string("配偶者")
+                                               : "扶養親族" + std::to_string((e - 1) / 8)) +
+                                           "の" + fields[(e - 1) % 8]});
+    if (!stored::refuseQuotes(*this, named, caption())) return;
     for (int e = 1; e <= 48; ++e)
         if (boxes[e]) personTexts[e] = boxes[e]->text();
 
@@ -102,12 +115,29 @@ void Form5::Command3_Click() {
         {7, &Text91},   {8, &Text90},   {9, &Text89},   {10, &Text88}, {11, &Text87}, {12, &Text86},
         {19, &Text108}, {20, &Text107}, {21, &Text106}, {22, &Text105}};
     dependants::WorkCounts read{};
-    for (auto [k, box] : sources)
-        read[k] = num::readLongOr0(box->text());
+    int32_t persons = 0;
+    try {
+        // The marks' flags and extra counts are the screen's own; the count column and the
+        // persons are typed, and a typed text that is not a number is refused rather than
+        // stored as no one.
+        for (auto [k, box] : sources)
+            read[k] = k >= 7 && k <= 12 ? num::readStoredAmount(box->text())
+                                        : num::readLongOr0(box->text());
+        persons = num::readStoredAmount(Text48.text());
+    } catch (const rt::RtError &e) {
+        if (e.code != rt::Err::TypeMismatch) {
+            showNoTotal(NoTotal);
+            beep();
+            return;
+        }
+        msgBox(e.description(), ui::MbExclamation, caption());
+        return;
+    }
 
     dependants::Calculation c;
     try {
-        c = dependants::calculate(read, num::readLongOr0(Text48.text()), dependantDeductionAmounts);
+        c = dependants::calculate(read, persons, dependantDeductionAmounts,
+                                  dependants::ownStatus(Text50.text()));
     } catch (const rt::RtError &) {
         // A count or an amount beyond what the record can hold: no total, nothing stored.
         showNoTotal(NoTotal);
@@ -314,10 +344,10 @@ void Form5::Command9_Click() {
     Command3.press();
 }
 
-// The record kept under the earlier tax year's folder; stored only by a later calculation.
+// The record kept under the previous tax year's folder; stored only by a later calculation.
 void Form5::Command12_Click() {
     try {
-        load("H17", true);
+        load(keys::previousTaxYearTag(dependantsYearTag), true);
     } catch (const rt::RtError &) {
     }
 }
@@ -627,8 +657,10 @@ void Form5::Command31_Click() {
     app.show("Form18");
 }
 
+// Ends at once: this END does not beep.
 void Form5::Command14_Click() {
-    endProgram();
+    platform().endProgram();
+    throw ui::ProgramEnded{};
 }
 
 void Form5::Command36_Click() {
