@@ -94,7 +94,9 @@ void Form17::Command36_Click() {
 void Form17::Command5_Click() {
     loadFailed_ = false;
     try {
-        if (!printing::loadYearRecord(loaded, Text161.text(), Text162.text(), taxYearTag)) {
+        // A record read only in part would print wrong figures on a legal form.
+        if (!printing::loadYearRecord(loaded, Text161.text(), Text162.text(), taxYearTag) ||
+            !loaded.damaged.empty()) {
             loadFailed_ = true;
             return;
         }

@@ -251,7 +251,12 @@ TEST(UnreadableForm, BatchRunTellsTheUserOnceAndEnds) {
         files::createFolder(folder);
     for (int n = 1; n <= 3; ++n) {
         record::Writer w;
-        w.num(n).text("フリガナ").text("社員" + std::to_string(n));
+        // A whole employee record: a batch run passes over one it can read only in part.
+        w.num(n).text("フリガナ").text("社員" + std::to_string(n)).text("").text("昭和");
+        w.num(0).num(0).num(0);
+        for (int line = 9; line <= 32; ++line)
+            w.text("");
+        w.spares(2, 12);
         w.save("c:\\年末調整\\個人名\\10" + std::to_string(n) + ".txt");
     }
     HeadlessPlatform platform;
