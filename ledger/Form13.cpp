@@ -2,6 +2,7 @@
 #include "common/App.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 
@@ -138,31 +139,42 @@ void Form13::Command5_Click() {
     // Year-end differences. Employees without a record (not adjusted yet, or a number left
     // free) are passed over rather than ending the sum, so that the net covers the same
     // employees as the ledger sums below.
+    // Files that are there but cannot be read through what the sum needs: summed as far as
+    // they go, and named in one message afterwards.
+    std::string damaged;
+    auto noteDamaged = [&](int e, const char *what) {
+        damaged +=
+            (damaged.empty() ? "" : "、") + std::string("社員番号 ") + num::dec(e) + " の" + what;
+    };
     int64_t difference = 0;
     for (int e = firstEmployee; haveCompany && e <= lastEmployee; ++e) {
+        std::string path = keys::yearFilePath(taxYearTag, keys::employeeKey(companyCode, e),
+                                              keys::YearEndResultKind);
         try {
-            record::Reader r(keys::yearFilePath(taxYearTag, keys::employeeKey(companyCode, e),
-                                                keys::YearEndResultKind),
-                             record::OtherChannel);
+            record::Reader r(path, record::OtherChannel);
             for (int line = 1; line < 19; ++line)
                 r.num();
             difference += r.num();
-        } catch (const RtError &) {
+        } catch (const RtError &err) {
+            if (record::classify(err, path) == record::Found::Damaged)
+                noteDamaged(e, "年末調整の結果");
         }
     }
 
     // Ledgers: each employee's pay and tax of every row, the totals rows as stored.
     std::array<int64_t, LedgerRow::count + 1> pay{}, tax{};
     for (int e = firstEmployee; haveCompany && e <= lastEmployee; ++e) {
+        std::string path =
+            keys::yearFilePath(taxYearTag, keys::employeeKey(companyCode, e), keys::LedgerKind);
         try {
-            record::Reader r(
-                keys::yearFilePath(taxYearTag, keys::employeeKey(companyCode, e), keys::LedgerKind),
-                record::OtherChannel);
+            record::Reader r(path, record::OtherChannel);
+            bool whole = r.remaining() >= size_t(LedgerValues);
             for (int i = 0; i < LedgerValues && r.remaining() > 0; ++i) {
                 int32_t value = 0;
                 try {
                     value = r.num();
                 } catch (const RtError &) {
+                    whole = false;
                     continue; // an unreadable value counts as 0
                 }
                 int row = i % LedgerRow::count + 1;
@@ -179,7 +191,9 @@ void Form13::Command5_Click() {
                 } else
                     ledgerTable.at(e, i - 69 + 1, Q::withholdingTax) = value;
             }
-        } catch (const RtError &) {
+            if (!whole) noteDamaged(e, "源泉徴収簿");
+        } catch (const RtError &err) {
+            if (record::classify(err, path) == record::Found::Damaged) noteDamaged(e, "源泉徴収簿");
             continue; // no ledger: the employee adds nothing
         }
         for (int row = 1; row <= LedgerRow::count; ++row) {
@@ -203,6 +217,11 @@ void Form13::Command5_Click() {
     showTotals();
     Command29.press();
     Command35.press();
+    if (!damaged.empty())
+        msgBox(
+            "次のファイルが壊れていて、全部を読み込めません。読み込めた分だけを集計しました。（" +
+                damaged + "）",
+            ui::MbExclamation, record::DamagedTitle);
 }
 
 void Form13::clearTotals() {
