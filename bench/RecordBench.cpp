@@ -1,6 +1,5 @@
 #include "bench/BenchDrive.h"
 #include "common/Cp932.h"
-#include "common/Numbers.h"
 #include "common/RecordFile.h"
 
 #include <benchmark/benchmark.h>
@@ -14,16 +13,13 @@ namespace {
 void BM_DecodeRecord(benchmark::State &state) {
     const std::string bytes = bench::ledgerFileBytes();
     for (auto _ : state) {
-        std::vector<std::string> lines = record::decodeLines(bytes);
+        record::Lines lines(bytes);
         int64_t sum = 0;
         for (int i = 0; i < 87; ++i)
-            sum += num::readLong(lines[i]);
+            sum += record::numberValue(lines[i]);
         size_t texts = 0;
-        for (int i = 87; i < 105; ++i) {
-            const std::string &l = lines[i];
-            size_t close = l.find('"', 1);
-            texts += l.substr(1, close == std::string::npos ? std::string::npos : close - 1).size();
-        }
+        for (int i = 87; i < 105; ++i)
+            texts += record::textValue(lines[i]).size();
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(texts);
     }

@@ -88,18 +88,47 @@ void Writer::save(const std::string &winPath, int number) const {
     }
 }
 
-std::vector<std::string> decodeLines(std::string_view bytes) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < bytes.size()) {
-        size_t j = bytes.find('\n', i);
-        size_t end = j == std::string_view::npos ? bytes.size() : j;
-        size_t len = end - i;
-        if (len > 0 && bytes[i + len - 1] == '\r') --len;
-        out.push_back(cp932::toUtf8(bytes.substr(i, len)));
-        if (j == std::string_view::npos) break;
-        i = j + 1;
+// Numbers and most texts are ASCII, which reads as it is: the lines before the first other
+// byte are cut as they stand, and the rest of the file is converted in one go and then cut.
+// That gives the same lines as converting line by line: CR and LF are never part of a
+// two-byte character, and a byte that does not convert is replaced on its own, so no
+// replacement takes a line end with it.
+Lines::Lines(std::string_view bytes) {
+    spans_.reserve(bytes.size() / 8 + 8);
+    // Cuts text_ from `from` on into lines; the ASCII lines first, while text_ is the bytes.
+    auto cut = [this](const char *p, size_t n, size_t from, bool stopAtOther) {
+        size_t k = from;
+        for (; k < n; ++k) {
+            if (stopAtOther && (p[k] & 0x80)) return from;
+            if (p[k] == '\n') {
+                size_t end = k > from && p[k - 1] == '\r' ? k - 1 : k;
+                spans_.emplace_back(from, end - from);
+                from = k + 1;
+            }
+        }
+        if (from < n) {
+            size_t end = p[n - 1] == '\r' ? n - 1 : n;
+            spans_.emplace_back(from, end - from);
+        }
+        return n;
+    };
+    size_t ascii = cut(bytes.data(), bytes.size(), 0, true);
+    if (ascii == bytes.size()) {
+        text_ = bytes;
+        return;
     }
+    text_.reserve(bytes.size() * 3 / 2);
+    text_ = bytes.substr(0, ascii);
+    text_ += cp932::toUtf8(bytes.substr(ascii));
+    cut(text_.data(), text_.size(), ascii, false);
+}
+
+std::vector<std::string> decodeLines(std::string_view bytes) {
+    Lines lines(bytes);
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        out.emplace_back(lines[i]);
     return out;
 }
 
@@ -122,7 +151,7 @@ Reader::Reader(const std::string &winPath, int number) : number_(number) {
     fs::path p = drive::DriveMap::instance().resolve(winPath);
     openChannel(number);
     try {
-        lines_ = decodeLines(slurp(p));
+        lines_ = Lines(slurp(p));
     } catch (...) {
         closeChannel(number);
         throw;
@@ -133,15 +162,13 @@ Reader::~Reader() {
     closeChannel(number_);
 }
 
-const std::string &Reader::next() {
+std::string_view Reader::next() {
     if (pos_ >= lines_.size()) rt::raise(rt::Err::PastEndOfFile);
     return lines_[pos_++];
 }
 
 int32_t Reader::num() {
-    const std::string &l = next();
-    if (!l.empty() && l[0] == '"') rt::raise(rt::Err::TypeMismatch);
-    return num::readLong(l);
+    return numberValue(next());
 }
 
 int16_t Reader::num16() {
@@ -149,15 +176,34 @@ int16_t Reader::num16() {
 }
 
 std::string Reader::text() {
-    const std::string &l = next();
-    if (!l.empty() && l[0] == '"') {
-        size_t close = l.find('"', 1);
-        return close == std::string::npos ? l.substr(1) : l.substr(1, close - 1);
+    return textValue(next());
+}
+
+int32_t numberValue(std::string_view line) {
+    if (!line.empty() && line[0] == '"') rt::raise(rt::Err::TypeMismatch);
+    // Plain decimal, as every writer stores numbers, is read here directly; anything else
+    // (blanks, separators, a fraction, an error) is left to the box reader.
+    size_t i = !line.empty() && line[0] == '-' ? 1 : 0;
+    if (line.size() > i && line.size() - i <= 18) {
+        int64_t v = 0;
+        size_t k = i;
+        for (; k < line.size() && line[k] >= '0' && line[k] <= '9'; ++k)
+            v = v * 10 + (line[k] - '0');
+        if (k == line.size()) return num::toLong(i ? -v : v);
+    }
+    return num::readLong(line);
+}
+
+std::string textValue(std::string_view line) {
+    if (!line.empty() && line[0] == '"') {
+        size_t close = line.find('"', 1);
+        return std::string(close == std::string_view::npos ? line.substr(1)
+                                                           : line.substr(1, close - 1));
     }
     // An unquoted value ends at the first comma, blanks trimmed.
-    std::string v = l.substr(0, l.find(','));
+    std::string_view v = line.substr(0, line.find(','));
     size_t b = v.find_first_not_of(' '), e = v.find_last_not_of(' ');
-    return b == std::string::npos ? "" : v.substr(b, e - b + 1);
+    return b == std::string_view::npos ? "" : std::string(v.substr(b, e - b + 1));
 }
 
 } // namespace record
