@@ -63,12 +63,22 @@ fs::path DriveMap::resolve(const std::string &winPath) const {
     char letter = char(std::tolower(winPath[0]));
     fs::path root;
     bool found = false;
-    for (auto &d : drives())
-        if (d.letter == letter) {
-            root = d.root;
-            found = true;
-            break;
-        }
+    // c: and mapped letters are known without looking for removable media, which every path
+    // of the data drive would otherwise pay for.
+    if (auto m = mapped_.find(letter); m != mapped_.end()) {
+        root = m->second;
+        found = true;
+    } else if (letter == 'c') {
+        root = homeFolder();
+        found = true;
+    } else {
+        for (auto &d : drives())
+            if (d.letter == letter) {
+                root = d.root;
+                found = true;
+                break;
+            }
+    }
     if (!found) rt::raise(rt::Err::PathNotFound);
     fs::path p = root;
     size_t i = 2;

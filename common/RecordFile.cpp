@@ -4,9 +4,11 @@
 #include "common/Numbers.h"
 #include "common/RtError.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace record {
@@ -132,15 +134,34 @@ std::vector<std::string> decodeLines(std::string_view bytes) {
     return out;
 }
 
+// The file is opened first and the folder and file looked at only when that fails: a read
+// costs one open instead of three look-ups.
 static std::string slurp(const fs::path &p) {
-    std::error_code ec;
-    if (!fs::is_directory(p.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
-    if (!fs::is_regular_file(p, ec)) rt::raise(rt::Err::FileNotFound);
-    std::ifstream in(p, std::ios::binary);
-    if (!in) rt::raise(rt::Err::PermissionDenied);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        std::error_code ec;
+        if (!fs::is_directory(p.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
+        if (!fs::is_regular_file(p, ec)) rt::raise(rt::Err::FileNotFound);
+        rt::raise(rt::Err::PermissionDenied);
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) rt::raise(rt::Err::FileNotFound);
+    std::string bytes(size_t(st.st_size), '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        // A file that cannot be read whole is not handed on in part.
+        if (n < 0) rt::raise(rt::Err::DeviceIO);
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    bytes.resize(got);
+    return bytes;
 }
 
 std::vector<std::string> readLines(const std::string &winPath) {
