@@ -25,7 +25,8 @@ void BM_StartupHeadless(benchmark::State &state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartupHeadless)->Arg(999)->Unit(benchmark::kMillisecond);
+// 0: an empty data drive, where every code of the lists is probed in vain.
+BENCHMARK(BM_StartupHeadless)->Arg(999)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Quits its loop once the watched window has been painted.
 class PaintWatch : public QObject {
