@@ -4,6 +4,7 @@
 #include "common/Drive.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 #include "registers/RecordHeads.h"
@@ -235,6 +236,9 @@ void Form1::Command11_Click() {
 // Brings the work screens to the selected employee. The insurance and dependants screens are
 // cleared first so that nothing of the previous employee stays when this one has no record.
 void Form1::refreshWorkScreens(bool step) {
+    // The step's recompute rewrites the insurance record on the selection's behalf: one that
+    // could not be read stays as it is.
+    record::damage::LeaveAlone keep;
     app.press("Form4", "Command3");
     app.press("Form4", "Command2");
     app.press("Form5", "Command10");
@@ -288,8 +292,9 @@ void Form1::stepEmployee(int delta) {
         currentCompanyCode = num::readLong(Text161.text());
         employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
         std::string name;
-        {
-            record::Reader r(keys::employeeFilePath(employeeKey));
+        const std::string path = keys::employeeFilePath(employeeKey);
+        try {
+            record::Reader r(path);
             currentEmployeeNumber = r.num16();
             r.text();
             name = r.text();
@@ -298,6 +303,12 @@ void Form1::stepEmployee(int delta) {
             r.num16();
             r.num16();
             r.num16();
+        } catch (const RtError &err) {
+            // A gap in the numbers ends the step quietly; a file that is there but cannot be
+            // read is said.
+            if (record::classify(err, path) == record::Found::Damaged)
+                record::damage::found(*this, path, employeeKey, record::EmployeeKind);
+            throw;
         }
         // Only now that the new employee is loaded: row 11 of the shown ledger belongs to the
         // employee being left.
@@ -395,13 +406,17 @@ void Form1::Command2_Click() {
         app.press("Form3", "Command6");
         app.press("Form3", "Command10");
         std::string status;
+        const std::string resultPath =
+            keys::yearFilePath(taxYearTag, employeeKey, keys::YearEndResultKind);
         try {
-            record::Reader r(keys::yearFilePath(taxYearTag, employeeKey, keys::YearEndResultKind));
+            record::Reader r(resultPath);
             for (int i = 0; i < 25; ++i)
                 r.num();
             status = r.text();
-        } catch (const RtError &) {
-            status.clear(); // no record yet: no replay
+        } catch (const RtError &err) {
+            status.clear(); // no record yet, or one that cannot be read: no replay
+            if (record::classify(err, resultPath) == record::Found::Damaged)
+                record::damage::found(*this, resultPath, employeeKey, keys::YearEndResultKind);
         }
         if (status == "年末調整実行" || status == "年調しない") {
             app.push("Form3", "Text40", status);

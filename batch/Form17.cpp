@@ -10,6 +10,7 @@
 #include "slip/WithholdingSlip.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using printing::Sheet;
 
@@ -31,6 +32,14 @@ bool employeeFileReadable(int32_t key) {
     } catch (const rt::RtError &) {
         return false;
     }
+}
+
+// Whether anything stands where the EmployeeFile belongs: a missing file is a number without
+// an employee, anything else that can't be read is an employee passed over.
+bool employeeFilePresent(int32_t key) {
+    std::error_code ec;
+    return std::filesystem::exists(drive::DriveMap::instance().resolve(keys::employeeFilePath(key)),
+                                   ec);
 }
 
 } // namespace
@@ -85,20 +94,25 @@ void Form17::Command36_Click() {
 
 // The print screen's loading steps and spouse choice, on this screen's own copy.
 void Form17::Command5_Click() {
+    loadFailed_ = false;
     try {
-        if (!printing::loadYearRecord(loaded, Text161.text(), Text162.text(), taxYearTag)) return;
+        if (!printing::loadYearRecord(loaded, Text161.text(), Text162.text(), taxYearTag)) {
+            loadFailed_ = true;
+            return;
+        }
         printing::applySpouse(loaded, printing::hasSpouse(loaded) ? 1 : 0);
     } catch (const rt::RtError &) {
         // The counts stay as they were; the slip prints what was loaded.
     }
 }
 
-// The highest employee number of the company with an EmployeeFile; gaps are passed over.
+// The highest employee number of the company with an EmployeeFile; gaps are passed over. A
+// file that can't be read counts, so that a run reaches it and tells it was passed over.
 void Form17::Command7_Click() {
     for (int n = 1; n <= MaxEmployeeNumber; ++n) {
         try {
-            if (employeeFileReadable(keys::employeeKey(num::readInt(Text161.text()), n)))
-                Text11.setText(num::dec(n));
+            int32_t key = keys::employeeKey(num::readInt(Text161.text()), n);
+            if (employeeFileReadable(key) || employeeFilePresent(key)) Text11.setText(num::dec(n));
         } catch (const rt::RtError &) {
         }
     }
@@ -129,10 +143,13 @@ void Form17::Command12_Click() {
     }
 }
 
+// A form that cannot be drawn fails every employee alike: told once, and the run ends.
 void Form17::printSheet(Sheet s) {
     try {
         printing::printSheet(s, platform().printer(), offsets, loaded);
-    } catch (const rt::RtError &) {
+    } catch (const rt::RtError &e) {
+        platform().msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
+        runStopped = true;
     }
 }
 
@@ -151,8 +168,9 @@ void Form17::Command18_Click() {
 // ---- The runs ----
 
 // Employee n: loaded into the copy and its document printed, when the EmployeeFile is there.
-// A missing or unreadable EmployeeFile (a deleted employee) is passed over; a company box
-// without a number ends the run.
+// A missing EmployeeFile (a deleted employee) is passed over in silence; one that exists but
+// can't be read, or an employee the load command could not load, is passed over and noted.
+// A company box without a number ends the run.
 Form17::Step Form17::employeeStep(int n, ui::CommandButton &document) {
     int32_t key = 0;
     try {
@@ -160,21 +178,44 @@ Form17::Step Form17::employeeStep(int n, ui::CommandButton &document) {
     } catch (const rt::RtError &) {
         return Step::Stop;
     }
-    if (!employeeFileReadable(key)) return Step::Skipped;
+    if (!employeeFileReadable(key)) {
+        if (employeeFilePresent(key)) passedOver_.push_back(n);
+        return Step::Skipped;
+    }
     Text162.setText(num::dec(n));
     Command5.press();
+    // Printing now would give the previous employee's values under this number.
+    if (loadFailed_) {
+        passedOver_.push_back(n);
+        return Step::Skipped;
+    }
+    runStopped = false;
     document.press();
-    return Step::Done;
+    return runStopped ? Step::Stop : Step::Done;
+}
+
+// One message at the end of a run, only when an employee was passed over.
+void Form17::tellPassedOver() {
+    if (passedOver_.empty()) return;
+    std::string numbers;
+    for (int n : passedOver_)
+        numbers += (numbers.empty() ? "" : "、") + num::dec(n);
+    const std::string prompt =
+        "データを読み込めなかったため、個人コード " + numbers + " の社員は印刷していません。";
+    passedOver_.clear();
+    msgBox(prompt, ui::MbExclamation, Title);
 }
 
 void Form17::allEmployeesBatch(ui::CommandButton &document) {
+    passedOver_.clear();
     try {
         Command7.press();
         int last = std::min<int>(num::toInt(lastEmployeeNumber), MaxEmployeeNumber);
         for (int n = 1; n <= last; ++n)
-            if (employeeStep(n, document) == Step::Stop) return;
+            if (employeeStep(n, document) == Step::Stop) break;
     } catch (const rt::RtError &) {
     }
+    tellPassedOver();
 }
 
 void Form17::rangeBatch(ui::CommandButton &document) {
@@ -188,8 +229,10 @@ void Form17::rangeBatch(ui::CommandButton &document) {
     // Numbers outside 1 to 99 would reach another company's employees.
     first = std::max(first, 1);
     last = std::min(last, MaxEmployeeNumber);
+    passedOver_.clear();
     for (int n = first; n <= last; ++n)
-        if (employeeStep(n, document) == Step::Stop) return;
+        if (employeeStep(n, document) == Step::Stop) break;
+    tellPassedOver();
 }
 
 void Form17::Command2_Click() {

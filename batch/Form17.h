@@ -5,6 +5,7 @@
 #include "printing/Sheets.h"
 
 #include <cstdint>
+#include <vector>
 #include <string>
 
 // Printing one document for every employee of the company, or for a range of numbers. The
@@ -52,7 +53,13 @@ class Form17 : public ui::Screen {
     static constexpr int Background = 0xFFFFC0;
 
     enum class Step { Done, Skipped, Stop };
+    bool runStopped = false; // set by a document that ends the run
     Step employeeStep(int n, ui::CommandButton &document);
+    // The employees of the run in progress whose files exist but could not be read; told once
+    // at the end of the run.
+    std::vector<int> passedOver_;
+    bool loadFailed_ = false; // the last load command did not load the employee
+    void tellPassedOver();
     void allEmployeesBatch(ui::CommandButton &document);
     void rangeBatch(ui::CommandButton &document);
     void printSheet(printing::Sheet s);

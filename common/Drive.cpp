@@ -1,8 +1,10 @@
 #include "common/Drive.h"
+#include "common/RecordFile.h"
 #include "common/RtError.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace drive {
@@ -86,7 +88,10 @@ fs::path DriveMap::resolve(const std::string &winPath) const {
         size_t j = winPath.find('\\', i);
         if (j == std::string::npos) j = winPath.size();
         std::string part = winPath.substr(i, j - i);
-        if (part == "..") rt::raise(rt::Err::BadFileName);
+        // A part must stay inside the mapped folder: no way up, and no "/" that would start
+        // another path or an absolute one.
+        if (part == ".." || part.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+            rt::raise(rt::Err::BadFileName);
         if (!part.empty() && part != ".") p /= part;
         i = j + 1;
     }
@@ -142,14 +147,18 @@ void kill(const std::string &winPath) {
     if (!fs::remove(p, ec) || ec) rt::raise(rt::Err::PermissionDenied);
 }
 
+// The copy is written as records are, so a copy cut short leaves the old file whole.
 void copy(const std::string &fromWinPath, const std::string &toWinPath) {
     fs::path from = DriveMap::instance().resolve(fromWinPath);
     fs::path to = DriveMap::instance().resolve(toWinPath);
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) rt::raise(rt::Err::FileNotFound);
     if (!fs::is_directory(to.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) rt::raise(rt::Err::PermissionDenied);
+    std::ifstream in(from, std::ios::binary);
+    if (!in) rt::raiseReadDenied();
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) rt::raise(rt::Err::DeviceIO);
+    record::saveBytes(toWinPath, bytes);
 }
 
 } // namespace files

@@ -19,6 +19,21 @@ std::string taxYearFolder(const std::string &tag) {
     return DataRoot + tag + "年末調整\\";
 }
 
+std::string previousTaxYearTag(const std::string &tag) {
+    auto before = [](const std::string &t) -> std::string {
+        if (t.size() < 2 || t.size() > 4 || !(t[0] >= 'A' && t[0] <= 'Z')) return "";
+        int year = 0;
+        for (size_t i = 1; i < t.size(); ++i) {
+            if (t[i] < '0' || t[i] > '9') return "";
+            year = year * 10 + (t[i] - '0');
+        }
+        if (year < 2) return "";
+        return t.substr(0, 1) + num::dec(year - 1);
+    };
+    std::string previous = before(tag);
+    return previous.empty() ? before(TaxYearTag) : previous;
+}
+
 std::string yearFilePath(const std::string &tag, int64_t employeeKey, int kind) {
     return taxYearFolder(tag) + num::dec(yearFileNumber(employeeKey, kind)) + ".txt";
 }

@@ -25,6 +25,9 @@ int32_t slipNumber(int64_t employeeKey, int month);
 
 // "c:\年末調整\" + tag + "年末調整\" (an empty tag gives c:\年末調整\年末調整\).
 std::string taxYearFolder(const std::string &tag);
+// The tag of the tax year before: "H19" gives "H18". A tag that is not an era letter and a
+// year from 2 on gives the year before the program's own tax year.
+std::string previousTaxYearTag(const std::string &tag);
 std::string yearFilePath(const std::string &tag, int64_t employeeKey, int kind);
 std::string slipPath(const std::string &tag, int64_t employeeKey, int month);
 std::string employeeFilePath(int64_t employeeKey);

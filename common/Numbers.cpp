@@ -59,30 +59,60 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// A Japanese input method types digits and signs full width: they read as their ASCII
+// counterparts, and the ideographic blank as a blank.
+std::string narrowed(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c0 = static_cast<unsigned char>(s[i]);
+        if (i + 2 < s.size() && c0 == 0xEF && static_cast<unsigned char>(s[i + 1]) == 0xBC) {
+            const unsigned char c2 = static_cast<unsigned char>(s[i + 2]);
+            if (c2 >= 0x90 && c2 <= 0x99) { // ０ to ９
+                out += char('0' + (c2 - 0x90));
+                i += 3;
+                continue;
+            }
+            const char ascii = c2 == 0x8B   ? '+' // ＋
+                               : c2 == 0x8C ? ',' // ，
+                               : c2 == 0x8D ? '-' // －
+                               : c2 == 0x8E ? '.' // ．
+                                            : '\0';
+            if (ascii) {
+                out += ascii;
+                i += 3;
+                continue;
+            }
+        }
+        if (s.substr(i, 3) == "\xE2\x88\x92") { // − minus sign
+            out += '-';
+            i += 3;
+            continue;
+        }
+        if (s.substr(i, 3) == "\xE3\x80\x80") { // ideographic blank
+            out += ' ';
+            i += 3;
+            continue;
+        }
+        out += s[i];
+        ++i;
+    }
+    return out;
+}
+
 // Parses the accepted number forms into an exact value rounded half to even.
 // Digits are accumulated as integer and fraction strings so no precision is lost.
-int64_t parseWhole(std::string_view s) {
+int64_t parseWhole(std::string_view typed) {
+    const std::string text = narrowed(typed);
+    const std::string_view s = text;
     size_t b = 0, e = s.size();
-    // The ideographic space is a blank for a Japanese keyboard user too.
     auto stripFront = [&] {
-        for (;;) {
-            if (b < e && isBlank(s[b]))
-                ++b;
-            else if (e - b >= 3 && s.substr(b, 3) == "\xE3\x80\x80")
-                b += 3;
-            else
-                break;
-        }
+        while (b < e && isBlank(s[b]))
+            ++b;
     };
     auto stripBack = [&] {
-        for (;;) {
-            if (e > b && isBlank(s[e - 1]))
-                --e;
-            else if (e - b >= 3 && s.substr(e - 3, 3) == "\xE3\x80\x80")
-                e -= 3;
-            else
-                break;
-        }
+        while (e > b && isBlank(s[e - 1]))
+            --e;
     };
     stripFront();
     stripBack();
@@ -146,6 +176,23 @@ int32_t readAmountOr0(std::string_view text) {
         if (e.code == rt::Err::Overflow) throw;
         return 0;
     }
+}
+
+namespace {
+bool blankOnly(std::string_view text) {
+    const std::string n = narrowed(text);
+    return n.find_first_not_of(" \t") == std::string::npos;
+}
+} // namespace
+
+int32_t readStoredAmount(std::string_view text) {
+    if (blankOnly(text)) return 0;
+    return readLong(text);
+}
+
+int16_t readStoredCount(std::string_view text) {
+    if (blankOnly(text)) return 0;
+    return readInt(text);
 }
 
 int16_t readCountOr0(std::string_view text) {

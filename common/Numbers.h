@@ -11,8 +11,9 @@ namespace num {
 std::string formatAmount(int64_t v);
 
 // A box read as a whole number: blanks around, optional sign, digits with "," group
-// separators and an optional fraction rounded half to even. Empty or non-numeric text is a
-// type mismatch; a value out of range an overflow.
+// separators and an optional fraction rounded half to even. Full-width digits, sign, comma
+// and full stop and the ideographic blank read as their ASCII counterparts. Empty or
+// non-numeric text is a type mismatch; a value out of range an overflow.
 int32_t readLong(std::string_view text);
 int16_t readInt(std::string_view text);
 // The same but returns 0 where reading fails (the usual "counts as 0" resume point).
@@ -21,6 +22,11 @@ int32_t readLongOr0(std::string_view text);
 // raises the overflow error rather than being quietly taken as 0.
 int32_t readAmountOr0(std::string_view text);
 int16_t readCountOr0(std::string_view text);
+// A box whose value is stored: an empty (or blank) box is 0, but a text that is not a number
+// raises the type mismatch and one beyond the range the overflow, so that the caller refuses
+// it instead of storing 0 over the old value.
+int32_t readStoredAmount(std::string_view text);
+int16_t readStoredCount(std::string_view text);
 
 // Narrowing with overflow errors.
 int32_t toLong(int64_t v);

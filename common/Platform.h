@@ -8,6 +8,11 @@
 // printers. The Qt front end implements it for real; tests use a scripted one.
 namespace ui {
 
+class Screen;
+
+// The title of a box that is given none of its own.
+inline constexpr const char *ProgramTitle = "年末調整";
+
 // Message box styles and answers.
 constexpr int MbOk = 0;
 constexpr int MbOkCancel = 1;
@@ -25,6 +30,18 @@ class Platform {
     // Modal; the typed text, or an empty text when cancelled.
     virtual std::string inputBox(const std::string &prompt, const std::string &title,
                                  const std::string &initial) = 0;
+    // The same, asked by an operation of that screen: a front end opens the box over the
+    // screen's window rather than over whichever window happens to be in front.
+    virtual int msgBoxFor(const Screen &asker, const std::string &prompt, int style,
+                          const std::string &title) {
+        (void)asker;
+        return msgBox(prompt, style, title);
+    }
+    virtual std::string inputBoxFor(const Screen &asker, const std::string &prompt,
+                                    const std::string &title, const std::string &initial) {
+        (void)asker;
+        return inputBox(prompt, title, initial);
+    }
     virtual void beep() = 0;
     // Ends the program at once; the caller unwinds with ui::ProgramEnded.
     virtual void endProgram() = 0;

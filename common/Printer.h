@@ -3,12 +3,29 @@
 
 namespace ui {
 
+// What one document holds: its kind ("源泉徴収票"), the company's name, and the employee's
+// number and name (0 and empty for a blank form). Print queues show the job name; PDF files
+// are named from all of it.
+struct DocumentName {
+    std::string kind;
+    std::string company;
+    int employeeNumber = 0;
+    std::string employeeName;
+
+    // "源泉徴収票 01 山田太郎": the kind, the number in at least two digits, the name; a
+    // blank form gives the kind alone.
+    std::string jobName() const;
+    bool operator==(const DocumentName &) const = default;
+};
+
 // The program's one printer, the current default printer. Documents set up the page, place
 // texts and lines in millimetres from the top-left corner of the printable page, and end with
 // one endDoc: one document, one page, one print job. Failures raise rt::RtError.
 class Printer {
   public:
     virtual ~Printer() = default;
+    // Names the next document; it holds until that document ends or is thrown away.
+    virtual void setDocName(const DocumentName &) {}
     virtual void setLandscape() = 0;
     virtual void setScaleMillimetres() = 0;
     virtual void setFontName(const std::string &face) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,8 +21,11 @@ bool isOpen(int number);
 class Writer {
   public:
     Writer &num(int64_t v);
+    // A text holding a line break or a double quote would not read back as written: the
+    // record is then refused by save, which raises rt::RtError.
     Writer &text(std::string_view s);
-    // The literal placeholder lines "予備<from>" .. "予備<to>".
+    // The placeholder texts "予備<from>" .. "予備<to>", quoted like every text. No reader
+    // takes them; files of either form, quoted or bare, read the same.
     Writer &spares(int from = 1, int to = 12);
     // Writes the whole record. The old file is replaced only once the new one is complete,
     // so a failure never leaves a truncated record behind. Raises rt::RtError.
@@ -30,7 +34,15 @@ class Writer {
 
   private:
     std::vector<std::string> lines_;
+    bool unstorable_ = false;
 };
+
+// Replaces a file with these bytes as Writer::save replaces a record: through a temporary
+// file beside it, renamed over it once complete. Raises rt::RtError.
+void saveBytes(const std::string &winPath, std::string_view bytes);
+// The temporary file a write of this file goes through. A write cut short leaves it behind;
+// the next write of the same file takes it over.
+std::filesystem::path temporaryFor(const std::filesystem::path &target);
 
 // Raw file bytes decoded into lines (CR LF, or a lone LF from a foreign editor), kept as one
 // text so that a record costs one conversion and no copy per line.

@@ -38,4 +38,11 @@ class RtError : public std::runtime_error {
     throw RtError(e);
 }
 
+// A file that may not be read: permission denied, told as a read ("書き込みできません。" is
+// the wording for a write).
+constexpr const char *ReadDenied = "読み込みできません。";
+[[noreturn]] inline void raiseReadDenied() {
+    throw RtError(Err::PermissionDenied, ReadDenied);
+}
+
 } // namespace rt

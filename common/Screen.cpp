@@ -1,9 +1,25 @@
 #include "common/Screen.h"
 #include "common/App.h"
+#include "common/StoredText.h"
 
 #include <stdexcept>
 
 namespace ui {
+
+namespace {
+int operationDepth = 0;
+unsigned long operationSerial = 0;
+} // namespace
+
+OperationScope::OperationScope() {
+    if (operationDepth++ == 0) ++operationSerial;
+}
+OperationScope::~OperationScope() {
+    --operationDepth;
+}
+unsigned long currentOperation() {
+    return operationSerial;
+}
 
 Control::Control(Screen &s, Kind k, std::string n, std::string caption, Rect r, Look l)
     : screen(s), kind(k), name(std::move(n)), place(r), look(std::move(l)),
@@ -38,8 +54,9 @@ void Control::setCaption(const std::string &c) {
 }
 
 int Control::keyPress(int keyAscii) {
+    OperationScope operation;
     Screen &s = screen;
-    if (keyAscii == 13 && s.defaultButton && kind != Kind::Command) {
+    if (keyAscii == 13 && s.defaultButton && kind != Kind::Command && !ownEnter) {
         s.defaultButton->press();
         return 0;
     }
@@ -60,13 +77,20 @@ void Control::setFocus() {
     if (screen.app.observer) screen.app.observer->focusRequested(*this);
 }
 
+// A one-line box cannot hold a line break (one pasted in would end up inside a stored
+// value); each becomes a blank, whoever sets the text.
 void TextBox::setText(const std::string &t) {
+    if (!look.multiline && stored::holdsLineBreak(t)) {
+        setText(stored::oneLine(t));
+        return;
+    }
     if (text_ == t) return;
     text_ = t;
     changed();
 }
 
 void CommandButton::press() {
+    OperationScope operation;
     if (onClick) onClick();
 }
 
@@ -89,6 +113,7 @@ void OptionButton::setValue(bool v) {
         }
     value_ = true;
     changed();
+    OperationScope operation;
     if (onClick) onClick();
 }
 
@@ -100,6 +125,7 @@ void CheckBox::setValue(int v) {
     if (value_ == v) return;
     value_ = v;
     changed();
+    OperationScope operation;
     if (onClick) onClick();
 }
 
@@ -124,6 +150,7 @@ void ListBox::pick(int i) {
         throw std::out_of_range(name + ": no item " + std::to_string(i));
     index_ = i;
     changed();
+    OperationScope operation;
     if (onClick) onClick();
 }
 
@@ -147,6 +174,7 @@ void DriveList::setDrive(const std::string &d) {
     if (drive_ == d) return;
     drive_ = d;
     changed();
+    OperationScope operation;
     if (onClick) onClick();
 }
 
@@ -209,7 +237,12 @@ void Screen::endProgram() {
 }
 
 int Screen::msgBox(const std::string &prompt, int style, const std::string &title) {
-    return platform().msgBox(prompt, style, title);
+    return platform().msgBoxFor(*this, prompt, style, title);
+}
+
+std::string Screen::inputBox(const std::string &prompt, const std::string &title,
+                             const std::string &initial) {
+    return platform().inputBoxFor(*this, prompt, title, initial);
 }
 
 void Screen::notify(Control &c) {

@@ -56,6 +56,8 @@ class Control {
 
     std::function<void()> onClick;
     std::function<void(int &)> onKeyPress;
+    // A box whose own key press takes Enter before the screen's default button.
+    bool ownEnter = false;
 
     bool visible() const { return look.visible; }
     void setVisible(bool v);
@@ -203,6 +205,18 @@ class ScreenObserver {
     virtual void focusRequested(Control &) = 0;
 };
 
+// One user operation: a click, key or pick from the front end together with everything it
+// presses in turn. Nested presses belong to the operation that started them.
+class OperationScope {
+  public:
+    OperationScope();
+    ~OperationScope();
+    OperationScope(const OperationScope &) = delete;
+    OperationScope &operator=(const OperationScope &) = delete;
+};
+// Counts operations begun; changes whenever a new outermost operation starts.
+unsigned long currentOperation();
+
 // Why a screen is being closed.
 enum class UnloadMode { User = 0, Code = 1, WindowsEnd = 2, TaskManager = 3, Owner = 5 };
 
@@ -245,7 +259,10 @@ class Screen {
     // Short beep then program end; does not return.
     [[noreturn]] void endProgram();
     void beep();
+    // Modal boxes asked on behalf of this screen.
     int msgBox(const std::string &prompt, int style = 0, const std::string &title = "");
+    std::string inputBox(const std::string &prompt, const std::string &title = "",
+                         const std::string &initial = "");
 
   protected:
     TextBox &addText(const std::string &name, Rect r, Look l = {});

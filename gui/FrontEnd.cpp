@@ -51,7 +51,7 @@ bool FrontEnd::call(const std::function<void()> &step, QWidget *parent) {
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "nencho: %s\n", problem.toLocal8Bit().constData());
         QMessageBox::critical(parent && parent->isVisible() ? parent : nullptr,
-                              QApplication::applicationName(), problem);
+                              QString::fromUtf8(ui::ProgramTitle), problem);
     }
     // A program without a window left could never be used or closed again.
     if (depth_ == 0 && !ended_ && !anyShown()) {

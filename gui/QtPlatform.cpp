@@ -1,16 +1,23 @@
 #include "gui/QtPlatform.h"
+#include "gui/ScreenWindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QSpacerItem>
 #include <QUrl>
 #include <QWidget>
 
 namespace {
+
+constexpr int TitleBarExtra = 160;
 
 QString qs(const std::string &s) {
     return QString::fromStdString(s);
@@ -24,8 +31,25 @@ QWidget *dialogParent() {
     return nullptr;
 }
 
+// A box opens over the window of the screen whose operation asks, so that no other screen is
+// brought to the front; a screen that is not shown leaves it to the window in use.
+QWidget *dialogParentFor(const ui::Screen &asker) {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *sw = dynamic_cast<ScreenWindow *>(w))
+            if (sw->screen() == &asker && sw->isVisible()) return sw;
+    return dialogParent();
+}
+
 QString titleOr(const std::string &title) {
-    return title.empty() ? QApplication::applicationName() : qs(title);
+    return qs(title.empty() ? std::string(ui::ProgramTitle) : title);
+}
+
+// Width a window needs to show its whole title: the text in the title bar's bold face, and
+// room for the bar's icon and buttons.
+int titleBarWidth(const QWidget &w, const QString &title) {
+    QFont f = w.font();
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(title) + TitleBarExtra;
 }
 
 // Button sets of the style number (style & 7) and the answer numbers they give back.
@@ -70,9 +94,23 @@ QMessageBox::Icon iconFor(int style) {
 } // namespace
 
 int QtPlatform::msgBox(const std::string &prompt, int style, const std::string &title) {
-    QMessageBox box(iconFor(style), titleOr(title), qs(prompt), QMessageBox::NoButton,
-                    dialogParent());
+    return showMsgBox(dialogParent(), prompt, style, title);
+}
+
+int QtPlatform::msgBoxFor(const ui::Screen &asker, const std::string &prompt, int style,
+                          const std::string &title) {
+    return showMsgBox(dialogParentFor(asker), prompt, style, title);
+}
+
+int QtPlatform::showMsgBox(QWidget *parent, const std::string &prompt, int style,
+                           const std::string &title) {
+    QMessageBox box(iconFor(style), titleOr(title), qs(prompt), QMessageBox::NoButton, parent);
     box.setWindowModality(Qt::ApplicationModal);
+    // A message box sizes itself to its text alone; a long title would be cut.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(box, box.windowTitle()), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     auto answers = buttonsFor(style);
     QMessageBox::StandardButtons set;
     for (auto &a : answers)
@@ -97,12 +135,26 @@ int QtPlatform::msgBox(const std::string &prompt, int style, const std::string &
 
 std::string QtPlatform::inputBox(const std::string &prompt, const std::string &title,
                                  const std::string &initial) {
-    QInputDialog dlg(dialogParent());
+    return showInputBox(dialogParent(), prompt, title, initial);
+}
+
+std::string QtPlatform::inputBoxFor(const ui::Screen &asker, const std::string &prompt,
+                                    const std::string &title, const std::string &initial) {
+    return showInputBox(dialogParentFor(asker), prompt, title, initial);
+}
+
+std::string QtPlatform::showInputBox(QWidget *parent, const std::string &prompt,
+                                     const std::string &title, const std::string &initial) {
+    QInputDialog dlg(parent);
     dlg.setWindowModality(Qt::ApplicationModal);
     dlg.setWindowTitle(titleOr(title));
     dlg.setLabelText(qs(prompt));
     dlg.setInputMode(QInputDialog::TextInput);
     dlg.setTextValue(qs(initial));
+    // The dialog's layout sets its size from its contents: the prompt is given the room the
+    // title needs.
+    if (auto *label = dlg.findChild<QLabel *>())
+        label->setMinimumWidth(titleBarWidth(dlg, dlg.windowTitle()));
     if (dlg.exec() != QDialog::Accepted) return {};
     return dlg.textValue().toStdString();
 }

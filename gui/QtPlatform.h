@@ -2,6 +2,8 @@
 #include "common/Platform.h"
 #include "gui/QtPrinter.h"
 
+class QWidget;
+
 // The machine as the screens see it, with Qt's dialogs, the desktop's link handler and the
 // CUPS printers.
 class QtPlatform : public ui::Platform {
@@ -9,6 +11,10 @@ class QtPlatform : public ui::Platform {
     int msgBox(const std::string &prompt, int style, const std::string &title) override;
     std::string inputBox(const std::string &prompt, const std::string &title,
                          const std::string &initial) override;
+    int msgBoxFor(const ui::Screen &asker, const std::string &prompt, int style,
+                  const std::string &title) override;
+    std::string inputBoxFor(const ui::Screen &asker, const std::string &prompt,
+                            const std::string &title, const std::string &initial) override;
     void beep() override;
     void endProgram() override;
     void sendTab() override;
@@ -19,6 +25,10 @@ class QtPlatform : public ui::Platform {
     ui::Printer &printer() override;
 
   private:
+    int showMsgBox(QWidget *parent, const std::string &prompt, int style, const std::string &title);
+    std::string showInputBox(QWidget *parent, const std::string &prompt, const std::string &title,
+                             const std::string &initial);
+
     QtPrinter printer_;
     bool pdfChosen_ = false;
 };

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
@@ -18,7 +20,53 @@ namespace {
 QString qs(const std::string &s) {
     return QString::fromStdString(s);
 }
+
+// One part of a PDF file name: blanks dropped, characters that file systems refuse made "_",
+// and short enough that the whole name stays within common file name limits.
+QString fileNamePart(const std::string &text) {
+    QString out;
+    for (QChar c : qs(text)) {
+        if (c.isSpace()) continue;
+        if (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c))
+            out += u'_';
+        else
+            out += c;
+    }
+    constexpr int MaxChars = 24;
+    if (out.size() > MaxChars) {
+        out.truncate(MaxChars);
+        if (out.back().isHighSurrogate()) out.chop(1);
+    }
+    return out;
+}
 } // namespace
+
+QString QtPrinter::pdfBaseName(const ui::DocumentName &doc, const QDateTime &when) {
+    QStringList parts;
+    for (const std::string *text : {&doc.kind, &doc.company}) {
+        QString part = fileNamePart(*text);
+        if (!part.isEmpty()) parts << part;
+    }
+    if (doc.employeeNumber != 0)
+        parts << QStringLiteral("%1").arg(doc.employeeNumber, 2, 10, QLatin1Char('0'));
+    QString name = fileNamePart(doc.employeeName);
+    if (!name.isEmpty()) parts << name;
+    if (parts.isEmpty()) parts << QStringLiteral("印刷");
+    parts << when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return parts.join(u'_');
+}
+
+QString QtPrinter::createPdfFile(const QString &folder, const QString &base) {
+    for (int n = 1; n <= 9999; ++n) {
+        QString path = folder + u'/' + base + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) +
+                       QStringLiteral(".pdf");
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+        // Only a name already taken moves on to the next one; anything else is a failure.
+        if (!QFileInfo::exists(path)) break;
+    }
+    return {};
+}
 
 QtPrinter::QtPrinter() {
     font_ = QFont(QStringLiteral("MS 明朝"), 10);
@@ -37,26 +85,36 @@ void QtPrinter::choose(const std::string &cupsName, bool pdf) {
 QPainter &QtPrinter::painter() {
     if (painter_) return *painter_;
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    pdfPath_.clear();
     if (pdf_) {
         std::string folder = keys::DataRoot + "印刷";
-        auto dir = drive::DriveMap::instance().resolve(folder);
-        QDir().mkpath(QString::fromStdString(dir.string()));
-        QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        QString dir = QString::fromStdString(drive::DriveMap::instance().resolve(folder).string());
+        QDir().mkpath(dir);
+        pdfPath_ = createPdfFile(dir, pdfBaseName(doc_, QDateTime::currentDateTime()));
+        if (pdfPath_.isEmpty()) {
+            printer_.reset();
+            rt::raise(rt::Err::DeviceIO);
+        }
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(QString::fromStdString(dir.string()) + "/" + name + ".pdf");
+        printer_->setOutputFileName(pdfPath_);
     } else {
         QPrinterInfo info = cupsName_.empty() ? QPrinterInfo::defaultPrinter()
                                               : QPrinterInfo::printerInfo(qs(cupsName_));
         if (info.isNull()) rt::raise(rt::Err::DeviceIO);
         printer_->setPrinterName(info.printerName());
     }
+    printer_->setDocName(qs(doc_.jobName()));
     printer_->setPageSize(QPageSize(QPageSize::A4));
     printer_->setPageOrientation(landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer_->setFullPage(false);
+    // A file has no unprintable edge: its page origin is the paper's corner. A real printer's
+    // origin is the corner of the area its driver can print.
+    if (pdf_) printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer_->setFullPage(pdf_);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
         printer_.reset();
+        discardPdf();
         rt::raise(rt::Err::DeviceIO);
     }
     return *painter_;
@@ -127,14 +185,24 @@ void QtPrinter::endDoc() {
     painter_.reset();
     printer_.reset();
     landscape_ = false;
+    doc_ = {};
 }
 
 void QtPrinter::killDoc() {
-    if (painter_) {
+    bool begun = painter_ != nullptr;
+    if (begun) {
         printer_->abort();
         painter_->end();
     }
     painter_.reset();
     printer_.reset();
+    // A thrown-away document leaves no file behind; an earlier document's file stays.
+    if (begun) discardPdf();
     landscape_ = false;
+    doc_ = {};
+}
+
+void QtPrinter::discardPdf() {
+    if (!pdfPath_.isEmpty()) QFile::remove(pdfPath_);
+    pdfPath_.clear();
 }

@@ -1,20 +1,32 @@
 #pragma once
 #include "common/Printer.h"
 
+#include <QDateTime>
 #include <QFont>
+#include <QString>
 #include <memory>
 
 class QPainter;
 class QPrinter;
 
 // Documents on the desktop's default CUPS printer, or into a PDF file under the data root's
-// folder "印刷" when the PDF entry is the chosen printer.
+// folder "印刷" when the PDF entry is the chosen printer. A PDF page is the whole sheet of
+// paper; a CUPS page starts at the printable area its driver reports.
 class QtPrinter : public ui::Printer {
   public:
     QtPrinter();
     ~QtPrinter() override;
     // "" for the CUPS default printer.
     void choose(const std::string &cupsName, bool pdf);
+
+    // "源泉徴収票_甲社_01_山田太郎_20071220-093000": what the file holds and when it was
+    // made, without characters that file names cannot carry.
+    static QString pdfBaseName(const ui::DocumentName &doc, const QDateTime &when);
+    // Creates a new empty file "BASE.pdf" in the folder, or "BASE-2.pdf", "BASE-3.pdf", ...
+    // when the name is taken; an existing file is never opened. Empty when none can be made.
+    static QString createPdfFile(const QString &folder, const QString &base);
+
+    void setDocName(const ui::DocumentName &doc) override { doc_ = doc; }
 
     void setLandscape() override;
     void setScaleMillimetres() override {}
@@ -33,6 +45,7 @@ class QtPrinter : public ui::Printer {
 
   private:
     QPainter &painter();
+    void discardPdf();
     double dotsPerMm() const;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
@@ -40,6 +53,8 @@ class QtPrinter : public ui::Printer {
     bool landscape_ = false;
     bool pdf_ = false;
     std::string cupsName_;
+    ui::DocumentName doc_;
+    QString pdfPath_;
     double x_ = 0, y_ = 0;
     int lineDots_ = 1;
 };

@@ -2,8 +2,10 @@
 #include "common/App.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 #include <optional>
 
@@ -245,7 +247,49 @@ void Form2::Command36_Click() {
 
 // ---- Save ----
 
+// The boxes still name the employee whose figures the grid shows (a company chosen without a
+// new employee leaves the grid as it was); otherwise told and false.
+bool Form2::keysAreShown() {
+    if (!shownKey_) return true;
+    int32_t key = 0;
+    try {
+        int32_t number = num::readLong(Text162.text());
+        // No employee of this screen in the boxes: the step that reads them fails its own way.
+        if (!LedgerTable::holds(number)) return true;
+        key = keys::employeeKey(num::readLong(Text161.text()), number);
+    } catch (const RtError &) {
+        return true;
+    }
+    if (key == *shownKey_) return true;
+    msgBox(record::OtherEmployeeMessage, ui::MbExclamation, LedgerTitle);
+    return false;
+}
+
 void Form2::Command22_Click() {
+    if (!keysAreShown()) return;
+    // Totals that failed (after their own message) do not add up: the file keeps its last
+    // good state.
+    if (salaryTotalsFailed_ || bonusTotalsFailed_) return;
+    // The pay days and bonus dates are stored texts: a double quote in one is refused before
+    // anything is handed on or written.
+    std::vector<stored::NamedBox> days;
+    for (int month = 1; month <= 12; ++month)
+        days.push_back({&box(month, Day), std::to_string(month) + "月の支給日"});
+    const ui::TextBox *bonusDays[] = {&Text127, &Text128, &Text136, &Text137, &Text145, &Text146};
+    for (int i = 0; i < 6; ++i)
+        days.push_back(
+            {bonusDays[i], "賞与" + std::to_string(i / 2 + 1) + (i % 2 == 0 ? "の月" : "の日")});
+    if (!stored::refuseQuotes(*this, days, caption())) return;
+    try {
+        // A stored ledger that could not be read is replaced only when the user says so.
+        std::string target = keys::yearFilePath(
+            ledgerYearTag,
+            keys::employeeKey(num::readLong(Text161.text()), num::readLong(Text162.text())),
+            keys::LedgerKind);
+        if (!record::damage::mayReplace(*this, target)) return;
+    } catch (const RtError &) {
+        // Reported by the save below when it reads the boxes.
+    }
     try {
         for (int month = 1; month <= 12; ++month)
             ledgerDayTexts[month] = box(month, Day).text();
@@ -277,8 +321,12 @@ void Form2::Command22_Click() {
         app.push(
             "Form4", "Text91",
             num::formatAmount(ledgerTable.at(e, LedgerRow::grandTotal, Q::socialInsuranceTotal)));
-        app.press("Form4", "Command1");
-        app.press("Form5", "Command3");
+        {
+            // Their records are rewritten on the ledger's behalf: a damaged one stays as it is.
+            record::damage::LeaveAlone keep;
+            app.press("Form4", "Command1");
+            app.press("Form5", "Command3");
+        }
 
         ledgerCompanyCode = num::readLong(Text161.text());
         ledgerEmployeeNumber = num::readLong(Text162.text());
@@ -321,38 +369,67 @@ void Form2::Command2_Click() {
         int32_t key = keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber);
         std::string path = keys::yearFilePath(ledgerYearTag, key, keys::LedgerKind);
         Command3.press();
+        shownKey_ = key;
+        salaryTotalsFailed_ = bonusTotalsFailed_ = false;
 
+        // Neither a missing nor a damaged ledger may leave in the slot what an employee with
+        // the same number in another company (or a deleted one) left there, or the next save
+        // would write that employee's months into this employee's file.
         const int e = ledgerEmployeeNumber;
+        auto forgetSlot = [&] {
+            if (!LedgerTable::holds(e)) return;
+            ledgerTable.clearSlot(e);
+            for (auto &t : ledgerDayTexts)
+                t.clear();
+        };
+        auto damaged = [&] {
+            forgetSlot();
+            record::damage::found(*this, path, key, keys::LedgerKind);
+            if (!LedgerTable::holds(e)) return;
+            pushYearTotal("Text2", LedgerRow::salaryTotal, Q::pay);
+            pushYearTotal("Text22", LedgerRow::salaryTotal, Q::withholdingTax);
+            pushYearTotal("Text23", LedgerRow::bonusTotal, Q::pay);
+            pushYearTotal("Text24", LedgerRow::bonusTotal, Q::withholdingTax);
+            pushYearTotal("Text25", LedgerRow::grandTotal, Q::pay);
+            pushYearTotal("Text26", LedgerRow::grandTotal, Q::withholdingTax);
+            pushYearTotal("Text29", LedgerRow::grandTotal, Q::socialInsuranceTotal);
+        };
         std::optional<record::Reader> file;
         try {
             file.emplace(path, record::OtherChannel);
         } catch (const RtError &err) {
-            // No ledger yet: the slot must not keep what an employee with the same number in
-            // another company (or a deleted one) left there, or the next save would write
-            // that employee's months into this employee's file.
-            bool missing = err.code == rt::Err::FileNotFound || err.code == rt::Err::PathNotFound;
-            if (missing && LedgerTable::holds(e)) {
-                ledgerTable.clearSlot(e);
-                for (auto &t : ledgerDayTexts)
-                    t.clear();
+            if (record::classify(err, path) == record::Found::Missing) {
+                forgetSlot();
+                record::damage::cleared(path);
+            } else {
+                damaged();
             }
             throw;
         }
         if (!LedgerTable::holds(e)) rt::raise(rt::Err::OutOfRange);
 
-        record::Reader &r = *file;
-        for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance})
+        try {
+            record::Reader &r = *file;
+            for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance})
+                for (int row = 1; row <= LedgerRow::count; ++row)
+                    ledgerTable.at(e, row, q) = r.num();
+            for (int row = 1; row <= LedgerRow::lastMonth; ++row)
+                ledgerTable.at(e, row, Q::dependantCount) = r.num();
+            for (int b = 1; b <= 3; ++b)
+                ledgerTable.at(e, LedgerRow::bonus(b), Q::dependantCount) = r.num();
             for (int row = 1; row <= LedgerRow::count; ++row)
-                ledgerTable.at(e, row, q) = r.num();
-        for (int row = 1; row <= LedgerRow::lastMonth; ++row)
-            ledgerTable.at(e, row, Q::dependantCount) = r.num();
-        for (int b = 1; b <= 3; ++b)
-            ledgerTable.at(e, LedgerRow::bonus(b), Q::dependantCount) = r.num();
-        for (int row = 1; row <= LedgerRow::count; ++row)
-            ledgerTable.at(e, row, Q::withholdingTax) = r.num();
-        for (int i = 1; i <= 18; ++i)
-            ledgerDayTexts[i] = r.text();
+                ledgerTable.at(e, row, Q::withholdingTax) = r.num();
+            for (int i = 1; i <= 18; ++i)
+                ledgerDayTexts[i] = r.text();
+        } catch (const RtError &) {
+            // A short file or a value that is not a number: nothing of it is shown or kept,
+            // and the file stays until the user agrees to replace it.
+            file.reset();
+            damaged();
+            throw;
+        }
         file.reset();
+        record::damage::cleared(path);
 
         auto amount = [&](int row, Q q) { return num::formatAmount(ledgerTable.at(e, row, q)); };
         for (int month = 1; month <= 12; ++month)
@@ -422,9 +499,11 @@ void Form2::Command17_Click() {
         pushYearTotal("Text22", total, Q::withholdingTax);
     } catch (const RtError &e) {
         // A year's total beyond the amount range cannot be kept; nothing is saved with it.
+        salaryTotalsFailed_ = true;
         msgBox(e.description(), ui::MbExclamation, "給与合計");
         return;
     }
+    salaryTotalsFailed_ = false;
     ++salaryTotalsCompleted_;
     Command22.press();
 }
@@ -456,7 +535,9 @@ void Form2::Command21_Click() {
         readBonuses(Dependants, Q::dependantCount);
         pushYearTotal("Text23", total, Q::pay);
         pushYearTotal("Text24", total, Q::withholdingTax);
+        bonusTotalsFailed_ = false;
     } catch (const RtError &e) {
+        bonusTotalsFailed_ = true;
         msgBox(e.description(), ui::MbExclamation, "賞与合計");
     }
 }
@@ -475,6 +556,7 @@ void Form2::Command3_Click() {
     }
     for (ui::TextBox *b : {&Text127, &Text136, &Text145})
         b->clear();
+    shownKey_.reset();
 }
 
 void Form2::clearMonthRow(int month) {
@@ -590,6 +672,7 @@ void Form2::Text147_KeyPress(int &k) {
 // The company and employee of the screen, from its own boxes. Without a readable employee
 // inside the table nothing can be stored, so the caller ends quietly.
 bool Form2::takeKeys() {
+    if (!keysAreShown()) return false;
     try {
         ledgerCompanyCode = num::readLong(Text161.text());
         int32_t employee = num::readLong(Text162.text());
@@ -601,11 +684,11 @@ bool Form2::takeKeys() {
     }
 }
 
-// Stores the typed pay of a row as its pay. A pay beyond the amount range is refused with a
-// message: storing 0 instead would lose the month without a word.
+// Stores the typed pay of a row as its pay. A pay that is not a number or beyond the amount
+// range is refused with a message: storing 0 instead would lose the month without a word.
 bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
     try {
-        pay = num::readAmountOr0(payBox.text());
+        pay = num::readStoredAmount(payBox.text());
     } catch (const RtError &e) {
         msgBox(e.description(), ui::MbExclamation, CalculateTitle);
         return false;
@@ -701,8 +784,8 @@ void Form2::CopyMonthForward(int n) {
     // The boxes read first, so that a refused figure leaves everything as it was.
     int32_t typedPay = 0, typedAfter = 0;
     try {
-        if (n == 3) typedPay = num::readAmountOr0(Text30.text());
-        if (n == 1) typedAfter = num::readAmountOr0(Text14.text());
+        if (n == 3) typedPay = num::readStoredAmount(Text30.text());
+        if (n == 1) typedAfter = num::readStoredAmount(Text14.text());
     } catch (const RtError &err) {
         msgBox(err.description(), ui::MbExclamation, LedgerTitle);
         return;
@@ -786,9 +869,12 @@ void Form2::Command59_Click() {
         msgBox("個人が選ばれていません。", ui::MbExclamation, ResetTitle);
         return;
     }
+    if (!keysAreShown()) return;
     if (msgBox("本当に源泉徴収簿のデータを削除しますか ？", ui::MbQuestion | ui::MbOkCancel,
                ResetTitle) != ui::AnswerOk)
         return;
+    // The user asked for the ledger to be replaced, a damaged one included.
+    record::damage::Replacing replacing;
     beep();
     Command3.press();
     Command1.press();

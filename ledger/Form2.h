@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The withholding ledger of one employee: twelve months, three bonuses and their totals. The
@@ -149,6 +150,13 @@ class Form2 : public ui::Screen {
     // written its row back.
     int salaryTotalsStarted_ = 0;
 
+    // The employee whose figures the grid shows, from the last load; the saves and the
+    // calculations refuse another company or employee chosen since without a load.
+    std::optional<int32_t> shownKey_;
+    bool keysAreShown();
+    // A totals pass that failed leaves totals that do not add up: no save until one passes.
+    bool salaryTotalsFailed_ = false;
+    bool bonusTotalsFailed_ = false;
     // The eight values last read from each month's pay record (index 1 to 12), in file order.
     std::array<std::array<int32_t, 8>, 13> payslipRecords_{};
 

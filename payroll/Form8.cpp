@@ -39,6 +39,10 @@ Form8::Form8(ui::App &app) : ui::Screen(app, Name, Title, 728, 392) {
     onKey(Text1, &Form8::Text1_KeyPress);
     onKey(Text2, &Form8::Text2_KeyPress);
     onKey(Text7, &Form8::Text7_KeyPress);
+    // A figure typed by hand is confirmed with Enter by moving on, as on the bonus screen;
+    // Enter elsewhere runs "介護保険なし", which would put the automatic figures in its place.
+    for (ui::TextBox *b : {&Text1, &Text2, &Text7})
+        b->ownEnter = true;
     defaultButton = &Command1;
 }
 
@@ -59,7 +63,7 @@ void Form8::refuse(const rt::RtError &e) {
 void Form8::AutomaticMonthCalculation(double healthPremiumRate) {
     // The ledger hands over a pay of 0 as an empty caption.
     try {
-        pay = num::readAmountOr0(Label3.caption());
+        pay = num::readStoredAmount(Label3.caption());
     } catch (const rt::RtError &e) {
         refuse(e);
         return;
@@ -94,7 +98,7 @@ void Form8::computeMonth(double healthPremiumRate) {
     in.noPension = chkNenkin.value() == 1;
     in.employmentInsurance = chkKoho.value() == 1;
     if (optFu5.value()) {
-        std::string answer = platform().inputBox(DependantsQuestion, "", "");
+        std::string answer = inputBox(DependantsQuestion);
         // Cancel gives the empty text.
         if (answer.empty()) throw Cancelled{};
         in.dependantCount = num::readLong(answer);
@@ -156,13 +160,14 @@ void Form8::Command2_Click() {
     int32_t payAfterSocialInsurance;
     int32_t m = num::readLongOr0(Text3.text());
     try {
-        manualPay = num::readAmountOr0(Label3.caption());
-        socialInsuranceTotal = num::readAmountOr0(Text1.text());
-        withholdingTax = num::readAmountOr0(Text2.text());
-        dependantCount = num::readAmountOr0(Text7.text());
+        manualPay = num::readStoredAmount(Label3.caption());
+        socialInsuranceTotal = num::readStoredAmount(Text1.text());
+        withholdingTax = num::readStoredAmount(Text2.text());
+        dependantCount = num::readStoredAmount(Text7.text());
         payAfterSocialInsurance = num::toLong(int64_t(manualPay) - socialInsuranceTotal);
     } catch (const rt::RtError &e) {
-        // A figure beyond 32 bits: nothing is taken, the operator corrects the box.
+        // A figure that is not a number or beyond 32 bits: nothing is taken, the operator
+        // corrects the box.
         refuse(e);
         return;
     }
@@ -209,7 +214,6 @@ void Form8::Command4_Click() {
     Hide();
 }
 
-// Enter reaches these boxes only if the default button lets it through.
 void Form8::Text1_KeyPress(int &keyAscii) {
     ReturnNext(keyAscii);
 }

@@ -56,13 +56,13 @@ void Form9::Command1_Click() {
     payroll::BonusInput in;
     int16_t bonusNumber = 0;
     try {
-        in.bonusAmount = num::readAmountOr0(Label3.caption());
+        in.bonusAmount = num::readStoredAmount(Label3.caption());
         try {
             bonusNumber = num::readInt(Text3.text());
         } catch (const rt::RtError &) {
             bonusNumber = 0; // no bonus row to write
         }
-        in.previousMonthPay = num::readAmountOr0(Text1.text());
+        in.previousMonthPay = num::readStoredAmount(Text1.text());
         in.dependantCount = dependantCount;
         in.healthInsurance = chkKenkou.value() == 1;
         in.employmentInsurance = chkKoho.value() == 1;
@@ -105,10 +105,10 @@ void Form9::Command4_Click() {
     int32_t bonusAmount, socialInsuranceTotal, withholdingTax, payAfterSocialInsurance;
     int16_t typedDependants;
     try {
-        bonusAmount = num::readAmountOr0(Label3.caption());
-        socialInsuranceTotal = num::readAmountOr0(Text8.text());
-        withholdingTax = num::readAmountOr0(Text2.text());
-        typedDependants = num::readCountOr0(Text7.text());
+        bonusAmount = num::readStoredAmount(Label3.caption());
+        socialInsuranceTotal = num::readStoredAmount(Text8.text());
+        withholdingTax = num::readStoredAmount(Text2.text());
+        typedDependants = num::readStoredCount(Text7.text());
         payAfterSocialInsurance = num::toLong(int64_t(bonusAmount) - socialInsuranceTotal);
     } catch (const rt::RtError &e) {
         refuse(e);

@@ -9,10 +9,6 @@ namespace printing {
 
 namespace {
 
-const std::string FormImagePath = std::string(NENCHO_RESOURCES) + "/dependants.svg";
-constexpr double FormWidthMm = 296;
-constexpr double FormHeightMm = 209;
-
 // A header or table item: TextOffset and both header offsets added to its position.
 void printItem(ui::Printer &p, const page::PrintOffsets &o, int x, int y, const std::string &t) {
     const auto &h = o.headerOffsets;
@@ -30,8 +26,9 @@ const Column SpouseColumns[] = {{59, 1}, {105, 3}, {157, 5}, {174, 6}, {250, 8}}
 const Column DependantColumns[] = {{59, 1},  {87, 2},  {105, 3}, {143, 4},
                                    {157, 5}, {174, 6}, {230, 7}, {250, 8}};
 
-void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec) {
-    page::setUpSheetPage(p, FormImagePath, FormWidthMm, FormHeightMm);
+void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec,
+                    const form::Drawing &blank) {
+    page::setUpSheetPage(p, blank);
 
     // The era year before the form's 年分; always this program's tax year.
     p.setFontSize(12);
@@ -65,7 +62,9 @@ void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecor
 
 bool printDependantsDeclarationSheet(ui::Printer &p, page::PrintOffsets &o,
                                      const LoadedYearRecord &rec) {
-    return page::runDocument(p, o, [&] { printSheetBody(p, o, rec); });
+    const form::Drawing &blank = blankForm(Sheet::DependantsDeclaration);
+    p.setDocName(sheetDocument(Sheet::DependantsDeclaration, rec));
+    return page::runDocument(p, o, [&] { printSheetBody(p, o, rec, blank); });
 }
 
 } // namespace printing

@@ -5,6 +5,7 @@
 #include "common/App.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 
@@ -63,6 +64,9 @@ void Form7::Command36_Click() {
 
 void Form7::Command5_Click() {
     if (!printing::loadYearRecord(loaded, Text161.text(), Text162.text(), taxYearTag)) return;
+    // The screen shows what could be read of a damaged record; the user is told of it.
+    for (const auto &d : loaded.damaged)
+        record::damage::found(*this, d.path, loaded.employeeKey, d.kind);
     Label14.setCaption("");
     Label42.setCaption("");
     Label43.setCaption("");
@@ -294,8 +298,14 @@ void Form7::Command12_Click() {
 // ---- The sheets over their blank forms ----
 
 namespace {
+// A printer failure ends the page silently; a form that cannot be drawn is told, as no page
+// went out.
 void printSheetOf(Form7 &f, printing::Sheet s) {
-    printing::printSheet(s, f.platform().printer(), f.offsets, f.loaded);
+    try {
+        printing::printSheet(s, f.platform().printer(), f.offsets, f.loaded);
+    } catch (const rt::RtError &e) {
+        f.platform().msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
+    }
 }
 } // namespace
 

@@ -12,11 +12,6 @@ namespace printing {
 
 namespace {
 
-// The form is drawn to the size it is painted at, so its units are page millimetres.
-const std::string FormImagePath = std::string(NENCHO_RESOURCES) + "/insurance.svg";
-constexpr double FormWidthMm = 291;
-constexpr double FormHeightMm = 208;
-
 // Places the items after the year: left-aligned texts move by TextOffset and both header
 // offsets; right-aligned amounts keep their edge and move by dy only.
 class SheetPen {
@@ -79,8 +74,9 @@ int64_t tenThousands(int32_t v) {
     return static_cast<int64_t>(std::floor((v - hundredThousands(v) * 100000.0) / 10000.0));
 }
 
-void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec) {
-    page::setUpSheetPage(p, FormImagePath, FormWidthMm, FormHeightMm);
+void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec,
+                    const form::Drawing &blank) {
+    page::setUpSheetPage(p, blank);
 
     // The era year before the form's 年分; always this program's tax year, never shifted.
     p.setFontSize(12);
@@ -146,7 +142,9 @@ void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecor
 
 bool printInsuranceSpouseDeclarationSheet(ui::Printer &p, page::PrintOffsets &o,
                                           const LoadedYearRecord &rec) {
-    return page::runDocument(p, o, [&] { printSheetBody(p, o, rec); });
+    const form::Drawing &blank = blankForm(Sheet::InsuranceSpouseDeclaration);
+    p.setDocName(sheetDocument(Sheet::InsuranceSpouseDeclaration, rec));
+    return page::runDocument(p, o, [&] { printSheetBody(p, o, rec, blank); });
 }
 
 } // namespace printing

@@ -14,10 +14,6 @@ namespace {
 
 using Q = LedgerQuantity;
 
-const std::string FormImage = std::string(NENCHO_RESOURCES) + "/ledger.svg";
-constexpr double FormWidthMm = 296;
-constexpr double FormHeightMm = 209;
-
 // The six amount columns of a ledger row, by right edge. The tax is printed twice: once as
 // computed and once as collected; the year-end difference column between them stays empty.
 struct Column {
@@ -171,8 +167,10 @@ void printYearEnd(LedgerPen &pen, const LoadedYearRecord &rec) {
 } // namespace
 
 bool printLedgerSheet(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec) {
+    const form::Drawing &blank = blankForm(Sheet::Ledger);
+    p.setDocName(sheetDocument(Sheet::Ledger, rec));
     return page::runDocument(p, o, [&] {
-        page::setUpSheetPage(p, FormImage, FormWidthMm, FormHeightMm);
+        page::setUpSheetPage(p, blank);
         LedgerPen pen(p, o);
 
         // The era year of the tax year, a fixed text above the form's 年分.

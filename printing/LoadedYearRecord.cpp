@@ -1,6 +1,7 @@
 #include "printing/LoadedYearRecord.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 #include "yearend/DependantDeduction.h"
@@ -18,12 +19,19 @@ size_t WithholdingLedger::index(int row, LedgerQuantity q) {
 
 namespace {
 
-// One file of the load: a missing, short or unreadable file ends its own reading only.
-template <class Read> void readSection(const std::string &path, int channel, Read read) {
+// The company file is not one of the employee's records.
+constexpr int NoKind = -2;
+
+// One file of the load: a missing, short or unreadable file ends its own reading only; one
+// that exists but fails is listed as damaged.
+template <class Read>
+void readSection(LoadedYearRecord &rec, const std::string &path, int channel, int kind, Read read) {
     try {
         record::Reader r(path, channel);
         read(r);
-    } catch (const rt::RtError &) {
+    } catch (const rt::RtError &e) {
+        if (kind != NoKind && record::classify(e, path) == record::Found::Damaged)
+            rec.damaged.push_back({path, kind});
     }
 }
 
@@ -79,14 +87,17 @@ void readLedger(record::Reader &r, WithholdingLedger &l) {
     }
 }
 
-// The dependants screen's record, with its counts as the small whole numbers they are.
-DependantsRecord dependantsFrom(const dependants::Record &d) {
-    DependantsRecord out;
-    out.dependantDeductionAmounts = d.amounts;
+// Lines 1 to 74, the counts as the small whole numbers they are; lines 73 and 74 are read
+// past.
+void readDependants(record::Reader &r, DependantsRecord &d) {
+    for (int k = 1; k <= 17; ++k)
+        d.dependantDeductionAmounts[k] = r.num();
     for (int k = 1; k <= 8; ++k)
-        out.conditionCounts[k] = num::toInt(d.counts[k]);
-    out.personTexts = d.personTexts;
-    return out;
+        d.conditionCounts[k] = r.num16();
+    for (int e = 1; e <= 48; ++e)
+        if (e != 7) d.personTexts[e] = r.text();
+    r.num();
+    r.num();
 }
 
 // Lines 1 to 25 in the order the year-end screen writes them.
@@ -142,42 +153,43 @@ bool loadYearRecord(LoadedYearRecord &rec, std::string_view companyCodeText,
     rec.spouseFlag = 0;
 
     rec.remarkLines = {};
-    readSection(yearFile(keys::SpecialRemarksKind), record::OtherChannel, [&](record::Reader &r) {
-        rec.remarkLines[1] = r.text();
-        rec.remarkLines[2] = r.text();
-    });
+    rec.damaged.clear();
+    readSection(rec, yearFile(keys::SpecialRemarksKind), record::OtherChannel,
+                keys::SpecialRemarksKind, [&](record::Reader &r) {
+                    rec.remarkLines[1] = r.text();
+                    rec.remarkLines[2] = r.text();
+                });
 
     rec.company = {};
-    readSection(keys::companyFilePath(rec.companyCode), record::CompanyChannel,
+    readSection(rec, keys::companyFilePath(rec.companyCode), record::CompanyChannel, NoKind,
                 [&](record::Reader &r) { readCompany(r, rec.company); });
 
     rec.employee = {};
-    readSection(keys::employeeFilePath(key), record::OtherChannel,
+    readSection(rec, keys::employeeFilePath(key), record::OtherChannel, record::EmployeeKind,
                 [&](record::Reader &r) { readEmployee(r, rec); });
 
     // The ledger's numbers run from 0 to 999; a stored number beyond them has no ledger here.
     rec.ledger = {};
     if (LedgerTable::holds(rec.employeeNumber))
-        readSection(yearFile(keys::LedgerKind), record::OtherChannel,
+        readSection(rec, yearFile(keys::LedgerKind), record::OtherChannel, keys::LedgerKind,
                     [&](record::Reader &r) { readLedger(r, rec.ledger); });
 
     rec.insurance = {};
-    readSection(yearFile(keys::InsuranceKind), record::OtherChannel,
-                [&](record::Reader &r) { rec.insurance = yearend::readInsuranceRecord(r); });
+    readSection(rec, yearFile(keys::InsuranceKind), record::OtherChannel, keys::InsuranceKind,
+                [&](record::Reader &r) { yearend::readInsuranceRecord(r, rec.insurance); });
 
     rec.dependants = {};
-    readSection(yearFile(keys::DependantsKind), record::OtherChannel, [&](record::Reader &r) {
-        rec.dependants = dependantsFrom(dependants::readRecord(r));
-    });
+    readSection(rec, yearFile(keys::DependantsKind), record::OtherChannel, keys::DependantsKind,
+                [&](record::Reader &r) { readDependants(r, rec.dependants); });
 
     rec.yearEnd = {};
-    readSection(yearFile(keys::YearEndResultKind), record::OtherChannel,
-                [&](record::Reader &r) { readYearEnd(r, rec.yearEnd); });
+    readSection(rec, yearFile(keys::YearEndResultKind), record::OtherChannel,
+                keys::YearEndResultKind, [&](record::Reader &r) { readYearEnd(r, rec.yearEnd); });
 
     rec.spouseHousing = {};
-    readSection(yearFile(keys::SpouseHousingKind), record::OtherChannel, [&](record::Reader &r) {
-        rec.spouseHousing = yearend::readSpouseHousingRecord(r);
-    });
+    readSection(rec, yearFile(keys::SpouseHousingKind), record::OtherChannel,
+                keys::SpouseHousingKind,
+                [&](record::Reader &r) { yearend::readSpouseHousingRecord(r, rec.spouseHousing); });
     return true;
 }
 

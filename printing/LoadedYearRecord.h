@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 // One employee's whole tax year as the print screen and the batch printing hold it: every
@@ -101,6 +102,14 @@ struct LoadedYearRecord {
     yearend::AdjustmentValues yearEnd; // YearEndResultRecord, lines 1 to 25
     yearend::SpouseHousingRecord spouseHousing;
 
+    // The files of the last load that exist but could not be read through the lines the
+    // print screen needs (the lines before the failure are loaded), for the caller to tell.
+    struct Damaged {
+        std::string path;
+        int kind; // keys::RecordKind, or record::EmployeeKind
+    };
+    std::vector<Damaged> damaged;
+
     // Set by the spouse choice after each load (applySpouse); printed by the slip.
     int32_t spouseFlag = 0;
     int32_t otherDependantsCount = 0;
@@ -112,10 +121,9 @@ struct LoadedYearRecord {
 // range (the keys converted before the failure are kept).
 //
 // Each file's values are blanked before the file is read, so nothing of the previously loaded
-// employee stays in the record: a missing file leaves its values 0 or empty, and a short file
-// keeps the lines read before the first missing one. The insurance, dependants and spouse
-// records are read whole or not at all. spouseFlag is reset to 0; otherDependantsCount is
-// left for applySpouse.
+// employee stays in the record: a missing file leaves its values 0 or empty, and a short or
+// unreadable file keeps the lines read before the first one that fails and is listed in
+// `damaged`. spouseFlag is reset to 0; otherDependantsCount is left for applySpouse.
 bool loadYearRecord(LoadedYearRecord &rec, std::string_view companyCodeText,
                     std::string_view employeeNumberText, const std::string &taxYearTag);
 

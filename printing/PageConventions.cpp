@@ -10,11 +10,11 @@ void setUpSlipPage(ui::Printer &p) {
     p.setFontName(FontName);
 }
 
-void setUpSheetPage(ui::Printer &p, const std::string &imagePath, double widthMm, double heightMm) {
+void setUpSheetPage(ui::Printer &p, const form::Drawing &blank) {
     p.setScaleMillimetres();
     p.setFontName(FontName);
     p.setLandscape();
-    p.paintPicture(imagePath, 0, 0, widthMm, heightMm);
+    form::draw(p, blank);
 }
 
 void printText(ui::Printer &p, double x, double y, const std::string &text) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Printer.h"
+#include "printing/FormDrawing.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +16,7 @@ inline const std::string FontName = "MS 明朝";
 inline constexpr double PageWidthMm = 297;
 inline constexpr double PageHeightMm = 210;
 
-// `TextOffset`: added to the positions of text items; lines and form images ignore it.
+// `TextOffset`: added to the positions of text items; lines and blank forms ignore it.
 struct TextOffset {
     int16_t dx = 0;
     int16_t dy = 0;
@@ -57,9 +58,9 @@ struct PrintOffsets {
 // The slip sheet's set-up: landscape, millimetres, the document font.
 void setUpSlipPage(ui::Printer &p);
 
-// The set-up of a sheet printed over a form image: millimetres, the font, landscape, then the
-// image painted at the page origin at w x h millimetres, under everything printed afterwards.
-void setUpSheetPage(ui::Printer &p, const std::string &imagePath, double widthMm, double heightMm);
+// The set-up of a sheet printed over a blank form: millimetres, the font, landscape, then the
+// form drawn from the page origin, under everything printed afterwards.
+void setUpSheetPage(ui::Printer &p, const form::Drawing &blank);
 
 // A text item with its top-left corner at (x, y). An empty text leaves nothing on the page.
 void printText(ui::Printer &p, double x, double y, const std::string &text);

@@ -1,15 +1,18 @@
 #pragma once
 #include "common/Printer.h"
+#include "printing/FormDrawing.h"
 #include "printing/LoadedYearRecord.h"
 #include "printing/PageConventions.h"
 
 #include <string>
 
-// The three sheets printed over images of the blank official forms: the withholding ledger
-// sheet, the dependants declaration and the insurance and spouse declaration. Each prints one
-// employee's page from the loaded year record alone, as one print job, and returns whether the
-// page went to the printer.
-// The blank forms are drawn in resources/ (ledger.svg, dependants.svg, insurance.svg).
+// The three sheets printed over the blank official forms: the withholding ledger sheet, the
+// dependants declaration and the insurance and spouse declaration. Each prints one employee's
+// page from the loaded year record alone, as one print job, and returns whether the page went
+// to the printer. A printer failure ends the page silently; a form that cannot be drawn raises
+// rt::RtError before anything is printed, for the caller to tell the user.
+// The blank forms are drawn in resources/ (ledger.svg, dependants.svg, insurance.svg) and built
+// into the program.
 namespace printing {
 
 enum class Sheet {
@@ -21,11 +24,20 @@ enum class Sheet {
 // The name the user knows the sheet by.
 std::string sheetTitle(Sheet s);
 
+// The name of the sheet's print job and PDF file for the loaded employee.
+ui::DocumentName sheetDocument(Sheet s, const LoadedYearRecord &rec);
+
 bool printLedgerSheet(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec);
 bool printDependantsDeclarationSheet(ui::Printer &p, page::PrintOffsets &o,
                                      const LoadedYearRecord &rec);
 bool printInsuranceSpouseDeclarationSheet(ui::Printer &p, page::PrintOffsets &o,
                                           const LoadedYearRecord &rec);
+
+// The sheet's blank form, read from the drawing built into the program when first needed.
+// Raises rt::RtError when the drawing cannot be read.
+const form::Drawing &blankForm(Sheet s);
+// Puts another drawing in place of the built-in one ("" restores it); for tests.
+void replaceFormDrawing(Sheet s, const std::string &svg);
 
 // The sheet's print by its kind.
 bool printSheet(Sheet s, ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec);

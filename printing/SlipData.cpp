@@ -5,6 +5,7 @@ namespace printing {
 slip::SlipData slipDataOf(const LoadedYearRecord &rec) {
     slip::SlipData d;
     const EmployeeFile &e = rec.employee;
+    d.employeeNumber = rec.employeeNumber;
     d.employee.addressLine1 = e.addressLine1;
     d.employee.addressLine2 = e.addressLine2;
     d.employee.employeeName = e.employeeName;

@@ -5,6 +5,7 @@
 #include "common/Numbers.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 #include <algorithm>
 #include <array>
@@ -105,17 +106,17 @@ void Form11::Command4_Click() {
 
 // A double quote would end the stored text early when it is read back.
 bool Form11::storedTextsHaveNoQuote() {
-    const std::pair<ui::TextBox *, const char *> boxes[] = {
-        {&Text2, "フリガナ"},       {&Text3, "法人名"},      {&Text5, "納税地"},
-        {&Text6, "代表者フリガナ"}, {&Text25, "代表者氏名"}, {&Text7, "代表者住所"},
-        {&Text8, "事業種目"},       {&Text9, "税務署名"},    {&Text12, "電話番号"}};
-    for (auto [box, caption] : boxes)
-        if (box->text().find('"') != std::string::npos) {
-            msgBox(std::string(caption) + "に「\"」（二重引用符）は使えません。", ui::MbExclamation,
-                   Title);
-            return false;
-        }
-    return true;
+    return stored::refuseQuotes(*this,
+                                {{&Text2, "フリガナ"},
+                                 {&Text3, "法人名"},
+                                 {&Text5, "納税地"},
+                                 {&Text6, "代表者フリガナ"},
+                                 {&Text25, "代表者氏名"},
+                                 {&Text7, "代表者住所"},
+                                 {&Text8, "事業種目"},
+                                 {&Text9, "税務署名"},
+                                 {&Text12, "電話番号"}},
+                                Title);
 }
 
 // Every folder the registers write into is made when it is missing, not only on a first run.

@@ -444,8 +444,10 @@ void Form12::copyCompany(bool toDrive) {
         return paths;
     };
 
-    // A restore never replaces records on c: that differ from the drive's copies; files that
-    // are the same may be copied again, so a restore that stopped can simply be repeated.
+    // Putting back the drive's copies is what a restore is for, but records on c: that differ
+    // from them may hold work done since the copy: the operator is asked once, with the files
+    // named, whether to replace them. Files that are the same are simply copied again, so a
+    // restore that stopped can be repeated.
     if (!toDrive) {
         std::vector<std::string> differing;
         try {
@@ -466,13 +468,13 @@ void Form12::copyCompany(bool toDrive) {
         }
         if (!differing.empty()) {
             std::string prompt = "次のファイルが既にあり、ドライブのものと内容が異なります。"
-                                 "上書きしないため、リストアを中止しました。";
+                                 "ドライブのもので置き換えますか。"
+                                 "（キャンセルでは何もリストアしません）";
             for (size_t i = 0; i < differing.size() && i < 10; ++i)
                 prompt += "\n" + differing[i];
             if (differing.size() > 10)
                 prompt += "\nほか " + num::dec(int64_t(differing.size() - 10)) + " 件";
-            msgBox(prompt, ui::MbExclamation, title);
-            return;
+            if (msgBox(prompt, ui::MbQuestion | ui::MbOkCancel, title) != ui::AnswerOk) return;
         }
     }
 

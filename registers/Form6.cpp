@@ -5,6 +5,7 @@
 #include "common/Numbers.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 #include <algorithm>
 #include <array>
@@ -358,6 +359,7 @@ void Form6::Command3_Click() {
         Option22.setValue(true);
         Option24.setValue(true);
         Command9.press();
+        if (!remarksStored_) return;
         Command6.press();
         endWithNextNumber();
         return;
@@ -367,6 +369,8 @@ void Form6::Command3_Click() {
     Option22.setValue(true);
     Option24.setValue(true);
     Command9.press();
+    // The screen keeps its values so that the operator can try again.
+    if (!remarksStored_) return;
     app.press("Form2", "Command3");
     app.press("Form4", "Command3");
     app.press("Form5", "Command10");
@@ -381,19 +385,18 @@ void Form6::Command3_KeyPress(int &) {
 
 // A double quote would end the stored text early when it is read back.
 bool Form6::storedTextsHaveNoQuote() {
-    const std::pair<ui::TextBox *, const char *> boxes[] = {
-        {&Text6, "フリガナ"},        {&Text7, "氏名"},
-        {&Text8, "住所(上欄)"},      {&Text15, "住所(下欄)"},
-        {&Text16, "役職"},           {&Text12, "就職・退職の年"},
-        {&Text13, "就職・退職の月"}, {&Text14, "就職・退職の日"},
-        {&Text20, "特記事項"},       {&Text21, "特記事項"}};
-    for (auto [box, caption] : boxes)
-        if (box->text().find('"') != std::string::npos) {
-            msgBox(std::string(caption) + "に「\"」（二重引用符）は使えません。", ui::MbExclamation,
-                   Title);
-            return false;
-        }
-    return true;
+    return stored::refuseQuotes(*this,
+                                {{&Text6, "フリガナ"},
+                                 {&Text7, "氏名"},
+                                 {&Text8, "住所(上欄)"},
+                                 {&Text15, "住所(下欄)"},
+                                 {&Text16, "役職"},
+                                 {&Text12, "就職・退職の年"},
+                                 {&Text13, "就職・退職の月"},
+                                 {&Text14, "就職・退職の日"},
+                                 {&Text20, "特記事項"},
+                                 {&Text21, "特記事項"}},
+                                Title);
 }
 
 // Every folder the registration writes into is made when it is missing, not only on a first
@@ -646,23 +649,34 @@ void Form6::Command5_Click() {
 // ---- Special remarks ----
 
 void Form6::Command9_Click() {
+    remarksStored_ = false;
+    std::string line1 = Text20.text(), line2 = Text21.text();
     try {
-        std::string line1 = Text20.text(), line2 = Text21.text();
         employeeNumber = num::readLong(Text5.text());
         companyCode = num::readLong(Text1.text());
         employeeKey = keys::employeeKey(companyCode, employeeNumber);
+    } catch (const RtError &) {
+        return; // no employee in the boxes: nothing to store
+    }
+    const char *what = "特記事項";
+    try {
         record::Writer().text(line1).text(line2).save(
             keys::yearFilePath(taxYearTag, employeeKey, keys::SpecialRemarksKind));
         // The spouse and housing record belongs to the year-end screens: it is only started
         // here, never overwritten.
+        what = "配偶者特別控除・住宅取得控除のデータ";
         std::string spouse = keys::yearFilePath(taxYearTag, employeeKey, keys::SpouseHousingKind);
         if (!files::fileExists(spouse)) {
             record::Writer w;
             w.num(0).num(0).num(0).num(0).text("").text("").num(0).num(0).num(0).num(0);
             w.save(spouse);
         }
-    } catch (const RtError &) {
+    } catch (const RtError &e) {
+        msgBox(std::string(what) + "のファイルに書き込めませんでした。" + e.description(),
+               ui::MbExclamation, Title);
+        return;
     }
+    remarksStored_ = true;
 }
 
 void Form6::Command8_Click() {

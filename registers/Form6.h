@@ -212,6 +212,9 @@ class Form6 : public ui::Screen {
     // Special remarks.
     void Command8_Click();
     void Command9_Click();
+    // Whether the last special-remarks save wrote its records; a registration that could not
+    // write them neither beeps nor clears.
+    bool remarksStored_ = false;
 
     // Next free number.
     void Command13_Click();

@@ -487,7 +487,16 @@ void printSlipData(ui::Printer &p, page::PrintOffsets &o, const SlipData &d,
     }
 }
 
+namespace {
+const std::string SlipKind = "源泉徴収票";
+
+ui::DocumentName slipDocument(const SlipData &d) {
+    return {SlipKind, d.company.companyName, d.employeeNumber, d.employee.employeeName};
+}
+} // namespace
+
 bool printBlankSlipSheet(ui::Printer &p, page::PrintOffsets &o, const std::string &eraYearText) {
+    p.setDocName({SlipKind});
     return page::runDocument(p, o, [&] {
         page::setUpSlipPage(p);
         printSlipCaptions(p, o, eraYearText);
@@ -497,6 +506,7 @@ bool printBlankSlipSheet(ui::Printer &p, page::PrintOffsets &o, const std::strin
 
 bool printSlipDataSheet(ui::Printer &p, page::PrintOffsets &o, const SlipData &d,
                         const PrintShift &shift) {
+    p.setDocName(slipDocument(d));
     return page::runDocument(p, o, [&] {
         printSlipData(p, o, d, shift);
         o.copyOrigin = {};
@@ -505,6 +515,7 @@ bool printSlipDataSheet(ui::Printer &p, page::PrintOffsets &o, const SlipData &d
 
 bool printCombinedSlipSheet(ui::Printer &p, page::PrintOffsets &o, const SlipData &d,
                             const PrintShift &shift, const std::string &eraYearText) {
+    p.setDocName(slipDocument(d));
     return page::runDocument(p, o, [&] {
         printSlipData(p, o, d, shift);
         // From the data to the form on the same page: no new page, no second set-up.

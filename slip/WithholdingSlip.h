@@ -76,6 +76,8 @@ struct SlipData {
 
     int32_t spouseFlag = 0; // 1 with a spouse, 0 without
     int32_t otherDependantsCount = 0;
+
+    int16_t employeeNumber = 0; // names the print job only
 };
 
 // The user's shift of the slip data: the texts of the boxes "右側へ … mm" and "下方へ … mm".

@@ -308,7 +308,7 @@ TEST(AnnualTax, RecordLayout) {
     EXPECT_EQ(lines[24], std::to_string(v.finalAnnualTax));
     EXPECT_EQ(lines[25], "\"年末調整実行\"");
     for (int i = 2; i <= 12; ++i)
-        EXPECT_EQ(lines[size_t(24 + i)], "予備" + std::to_string(i));
+        EXPECT_EQ(lines[size_t(24 + i)], "\"予備" + std::to_string(i) + "\"");
     const record::Writer declined = yearEndRecord(AdjustmentValues{}, StatusDeclined);
     EXPECT_EQ(declined.lines()[25], "\"年調しない\"");
 }

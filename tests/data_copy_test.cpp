@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -185,9 +186,27 @@ TEST_F(DataCopy, AFailedCopyIsReportedAndEndsTheRun) {
     }
 }
 
-// The restore names the files on c: that it would replace with different contents, the
-// CompanyFile (copied for every employee) once.
-TEST_F(DataCopy, RestoreRefusesToReplaceDifferingFilesAndNamesThem) {
+// A drive text holding "/" (as a script may give) names no folder of the drive: the copy is
+// refused with a message and nothing is made or written outside the mapped folders.
+TEST_F(DataCopy, ADriveTextWithASlashIsRefused) {
+    writeFile(Company1, "甲社");
+    employee(101);
+    form->Text1.setText("1");
+    const std::string outside = (drive.dir / "outside").string();
+    form->Drive1.setDrive("d:/" + outside);
+    form->Command14.press();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].title, "ドライブへのリカバリー");
+    EXPECT_EQ(platform.messages[0].prompt, "ファイル名または番号が不正です。");
+    EXPECT_FALSE(std::filesystem::exists(outside + "年末調整"));
+    EXPECT_TRUE(copies.empty());
+    EXPECT_EQ(platform.beeps, 0);
+}
+
+// The restore asks once before replacing files on c: whose contents differ from the drive's,
+// naming them (the CompanyFile, copied for every employee, once): Cancel restores nothing, OK
+// puts the drive's copies back.
+TEST_F(DataCopy, RestoreAsksBeforeReplacingDifferingFilesAndNamesThem) {
     writeFile(Company1, "甲社");
     employee(101);
     employee(102);
@@ -199,17 +218,31 @@ TEST_F(DataCopy, RestoreRefusesToReplaceDifferingFilesAndNamesThem) {
     writeFile(Year + "1011.txt", "新しい記録");
     writeFile(Year + "1024.txt", "新しい摘要");
     form->Drive2.setDrive("d:");
+    const std::string question = "次のファイルが既にあり、ドライブのものと内容が異なります。"
+                                 "ドライブのもので置き換えますか。"
+                                 "（キャンセルでは何もリストアしません）\n" +
+                                 Company1 + "\n" + Year + "1011.txt\n" + Year + "1024.txt";
+
+    platform.answers.push_back(ui::AnswerCancel);
     form->Command16.press();
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].style, 48);
+    EXPECT_EQ(platform.messages[0].style, 33);
     EXPECT_EQ(platform.messages[0].title, "ドライブよりリストア");
-    EXPECT_EQ(platform.messages[0].prompt,
-              "次のファイルが既にあり、ドライブのものと内容が異なります。上書きしないため、"
-              "リストアを中止しました。\n" +
-                  Company1 + "\n" + Year + "1011.txt\n" + Year + "1024.txt");
+    EXPECT_EQ(platform.messages[0].prompt, question);
     EXPECT_TRUE(copies.empty());
     EXPECT_FALSE(form->ProgressBar2.visible());
     EXPECT_EQ(record::Reader(Year + "1011.txt").text(), "新しい記録");
+    EXPECT_EQ(platform.beeps, 0);
+
+    platform.answers.push_back(ui::AnswerOk);
+    form->Command16.press();
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[1].prompt, question);
+    EXPECT_EQ(copies.size(), 8u + 8u + 1u); // and the CompanyFile once more for number 3
+    EXPECT_EQ(record::Reader(Year + "1011.txt").text(), "1");
+    EXPECT_EQ(record::Reader(Year + "1024.txt").text(), "4");
+    EXPECT_EQ(record::Reader(Company1).text(), "甲社");
+    EXPECT_EQ(platform.beeps, 0); // the run ends at the missing employee 3, as a copy does
 }
 
 // The number change copies kinds 0 to 5, then the EmployeeFile. A copy that fails takes back

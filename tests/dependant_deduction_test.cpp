@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace {
@@ -40,19 +41,35 @@ struct Case {
     std::array<int32_t, 7> counts;     // conditionCounts 1..6 as stored
     std::array<int32_t, 9> rowAmounts; // amounts 10..15, then 16, 17 and the shown total
     bool reset;
+    dependants::OwnStatus own;
 };
 
 TEST(DependantDeduction, Totals) {
     const Case cases[] = {
-        {"nothing entered", {}, 0, {}, {}, {0, 0, 0, 0, 0, 0, 380000, 380000, 380000}, false},
-        {"one person", {}, 1, {}, {}, {0, 0, 0, 0, 0, 0, 760000, 760000, 760000}, false},
+        {"nothing entered",
+         {},
+         0,
+         {},
+         {},
+         {0, 0, 0, 0, 0, 0, 380000, 380000, 380000},
+         false,
+         dependants::OwnStatus::None},
+        {"one person",
+         {},
+         1,
+         {},
+         {},
+         {0, 0, 0, 0, 0, 0, 760000, 760000, 760000},
+         false,
+         dependants::OwnStatus::None},
         {"two 特定 of two persons",
          work({{11, 2}}),
          2,
          {},
          {0, 0, 0, 0, 2, 0, 0},
          {0, 0, 0, 500000, 0, 0, 1140000, 1640000, 1640000},
-         false},
+         false,
+         dependants::OwnStatus::None},
         // A count of the 老人扶養 row is count 5 at 100,000; 特定 is count 4 at 250,000.
         {"老人扶養 row",
          work({{10, 1}}),
@@ -60,21 +77,24 @@ TEST(DependantDeduction, Totals) {
          {},
          {0, 0, 0, 0, 0, 1, 0},
          {0, 0, 0, 0, 100000, 0, 760000, 860000, 860000},
-         false},
+         false,
+         dependants::OwnStatus::None},
         {"同居老親等 and 同居特別障害者",
          work({{12, 1}, {9, 1}}),
          2,
          {},
          {0, 0, 0, 1, 0, 0, 1},
          {0, 0, 750000, 0, 0, 200000, 1140000, 2090000, 2090000},
-         false},
+         false,
+         dependants::OwnStatus::None},
         {"own 特別障害者 mark and two more",
          work({{2, 1}, {8, 2}}),
          2,
          {},
          {0, 0, 3, 0, 0, 0, 0},
          {0, 1200000, 0, 0, 0, 0, 1140000, 2340000, 2340000},
-         false},
+         false,
+         dependants::OwnStatus::None},
         // The own choice and the own mark of the same row: one condition, deducted once.
         {"Option1 and the own mark",
          work({{1, 1}}),
@@ -82,14 +102,16 @@ TEST(DependantDeduction, Totals) {
          amounts({{2, 270000}}),
          {0, 1, 0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0, 0, 380000, 650000, 650000},
-         false},
+         false,
+         dependants::OwnStatus::Disabled},
         {"Option2 and the own special mark",
          work({{2, 1}}),
          0,
          amounts({{3, 400000}}),
          {0, 0, 1, 0, 0, 0, 0},
          {0, 0, 0, 0, 0, 0, 380000, 780000, 780000},
-         false},
+         false,
+         dependants::OwnStatus::SpeciallyDisabled},
         // A mark in a row the own choice does not cover still adds its amount.
         {"special widow and the own disabled mark",
          work({{1, 1}}),
@@ -97,14 +119,16 @@ TEST(DependantDeduction, Totals) {
          amounts({{5, 350000}}),
          {0, 1, 0, 0, 0, 0, 0},
          {270000, 0, 0, 0, 0, 0, 380000, 1000000, 1000000},
-         false},
+         false,
+         dependants::OwnStatus::SpecialWidow},
         {"two conditions of two persons",
          work({{7, 1}, {8, 1}}),
          1,
          {},
          {0, 1, 1, 0, 0, 0, 0},
          {270000, 400000, 0, 0, 0, 0, 760000, 1430000, 1430000},
-         false},
+         false,
+         dependants::OwnStatus::None},
         // Three conditions for two persons: the entries go, and the stored amounts add up to
         // what remains (the employee alone and the own choice).
         {"three conditions of two persons",
@@ -113,7 +137,8 @@ TEST(DependantDeduction, Totals) {
          amounts({{2, 270000}}),
          {0, 1, 1, 0, 1, 0, 0},
          {0, 0, 0, 0, 0, 0, 380000, 650000, 1950000},
-         true},
+         true,
+         dependants::OwnStatus::None},
         // A spouse choice is one more condition.
         {"spouse choice makes it too many",
          work({{7, 1}}),
@@ -121,7 +146,8 @@ TEST(DependantDeduction, Totals) {
          amounts({{6, 270000}}),
          {0, 1, 0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0, 0, 380000, 380000, 920000},
-         true},
+         true,
+         dependants::OwnStatus::None},
         // A disabled spouse loaded back: the mark, the extra count and the choice.
         {"spouse counted three times",
          work({{3, 1}, {19, 1}}),
@@ -129,7 +155,8 @@ TEST(DependantDeduction, Totals) {
          amounts({{6, 270000}}),
          {0, 2, 0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0, 0, 380000, 380000, 1570000},
-         true},
+         true,
+         dependants::OwnStatus::None},
         // Amount 4 is carried but never totalled; amount 1 is totalled whatever it holds.
         {"carried amounts",
          {},
@@ -137,11 +164,12 @@ TEST(DependantDeduction, Totals) {
          amounts({{1, 10}, {4, 500000}, {5, 350000}}),
          {},
          {0, 0, 0, 0, 0, 0, 380000, 730010, 730010},
-         false},
+         false,
+         dependants::OwnStatus::None},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto r = dependants::calculate(c.work, c.persons, c.given);
+        auto r = dependants::calculate(c.work, c.persons, c.given, c.own);
         for (int k = 1; k <= 6; ++k)
             EXPECT_EQ(r.counts[k], c.counts[k]) << "count " << k;
         for (int k = 10; k <= 17; ++k)
@@ -156,6 +184,60 @@ TEST(DependantDeduction, Totals) {
         for (int k = 6; k <= 9; ++k)
             EXPECT_EQ(r.amounts[k], c.reset ? 0 : c.given[k]);
     }
+}
+
+// Every own status with each own mark: the mark repeats the choice only where both are the
+// same condition (障害者 or 勤労学生 with the 障害者 mark, 特別障害者 with its own); a
+// widow's or widower's disability is a second condition and counts in full.
+TEST(DependantDeduction, OwnStatusAndOwnMark) {
+    using dependants::OwnStatus;
+    struct Status {
+        const char *shown;
+        OwnStatus own;
+        int amount; // the choice's amount element, 0 for none
+        int32_t yen;
+    };
+    const Status statuses[] = {
+        {"", OwnStatus::None, 0, 0},
+        {"障害者", OwnStatus::Disabled, 2, 270000},
+        {"勤労学生", OwnStatus::Student, 2, 270000},
+        {"特別障害者", OwnStatus::SpeciallyDisabled, 3, 400000},
+        {"寡  婦", OwnStatus::Widow, 2, 270000},
+        {"寡婦", OwnStatus::Widow, 2, 270000},
+        {"寡  夫", OwnStatus::Widower, 2, 270000},
+        {"特別寡婦", OwnStatus::SpecialWidow, 5, 350000},
+        {"老年者", OwnStatus::Elderly, 0, 0},
+    };
+    struct Mark {
+        const char *name;
+        int element; // conditionWorkCounts element of the own mark, 0 for none
+        int32_t yen;
+    };
+    const Mark marks[] = {
+        {"no mark", 0, 0}, {"障害者 mark", 1, 270000}, {"特別障害者 mark", 2, 400000}};
+    for (const Status &s : statuses) {
+        for (const Mark &m : marks) {
+            SCOPED_TRACE(std::string(s.shown) + " / " + m.name);
+            EXPECT_EQ(dependants::ownStatus(s.shown), s.own);
+            WorkCounts w{};
+            if (m.element) w[m.element] = 1;
+            Amounts a{};
+            if (s.amount) a[s.amount] = s.yen;
+            const bool same =
+                (m.element == 1 && (s.own == OwnStatus::Disabled || s.own == OwnStatus::Student)) ||
+                (m.element == 2 && s.own == OwnStatus::SpeciallyDisabled);
+            auto r = dependants::calculate(w, 0, a, s.own);
+            EXPECT_EQ(r.amounts[17], 380000 + s.yen + (same ? 0 : m.yen));
+            EXPECT_EQ(r.amounts[10] + r.amounts[11], same ? 0 : m.yen);
+            EXPECT_FALSE(r.reset);
+        }
+    }
+    // The disabled widow of the complaint: 920,000 with the basic deduction.
+    EXPECT_EQ(dependants::calculate(work({{1, 1}}), 0, amounts({{2, 270000}}), OwnStatus::Widow)
+                  .amounts[17],
+              920000);
+    EXPECT_EQ(dependants::ownStatus("　特別寡婦 "), OwnStatus::SpecialWidow);
+    EXPECT_EQ(dependants::ownStatus("該当なし"), OwnStatus::None);
 }
 
 TEST(DependantDeduction, RowSums) {
@@ -227,8 +309,8 @@ TEST(DependantDeduction, RecordLayout) {
     EXPECT_EQ(lines[73], "0");
     EXPECT_EQ(lines[74], "71");
     EXPECT_EQ(lines[79], "76");
-    EXPECT_EQ(lines[80], "予備1");
-    EXPECT_EQ(lines[91], "予備12");
+    EXPECT_EQ(lines[80], "\"予備1\"");
+    EXPECT_EQ(lines[91], "\"予備12\"");
 }
 
 TEST(DependantDeduction, RecordReadsBackAndShortFilesFail) {

@@ -1,4 +1,5 @@
 #include "RecordingPrinter.h"
+#include "SheetPage.h"
 #include "TempDrive.h"
 #include "common/Drive.h"
 #include "common/RecordFile.h"
@@ -9,9 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,8 +19,12 @@ namespace {
 
 using printing::DependantsRecord;
 using printing::LoadedYearRecord;
+using printing::Sheet;
 
-const std::string FormImage = std::string(NENCHO_RESOURCES) + "/dependants.svg";
+// What the page printed of the record, as texts.
+std::vector<PrintedText> recordTexts(const std::vector<std::string> &page) {
+    return printedTexts(recordPart(page, Sheet::DependantsDeclaration));
+}
 
 using Item = PrintedText;
 
@@ -46,17 +50,22 @@ LoadedYearRecord fullRecord() {
     return r;
 }
 
-// Fails with a printer error when asked to print `failText`, or to paint any picture.
+// Fails with a printer error when asked to print `failText`, or at its first output when
+// `failOutput` is set, as a printer that cannot be used does.
 struct FailingPrinter : RecordingPrinter {
     std::string failText;
-    bool failPicture = false;
+    bool failOutput = false;
     void print(const std::string &text) override {
-        if (text == failText) rt::raise(rt::Err::DeviceIO);
+        if (failOutput || text == failText) rt::raise(rt::Err::DeviceIO);
         RecordingPrinter::print(text);
     }
-    void paintPicture(const std::string &path, double x, double y, double w, double h) override {
-        if (failPicture) rt::raise(rt::Err::DeviceIO);
-        RecordingPrinter::paintPicture(path, x, y, w, h);
+    double textWidth(const std::string &text) override {
+        if (failOutput) rt::raise(rt::Err::DeviceIO);
+        return RecordingPrinter::textWidth(text);
+    }
+    void line(double x1, double y1, double x2, double y2) override {
+        if (failOutput) rt::raise(rt::Err::DeviceIO);
+        RecordingPrinter::line(x1, y1, x2, y2);
     }
 };
 
@@ -67,40 +76,44 @@ struct DependantsSheetFixture : ::testing::Test {
     std::vector<Item> print(const LoadedYearRecord &r) {
         EXPECT_TRUE(printing::printDependantsDeclarationSheet(p, o, r));
         EXPECT_FALSE(p.jobs.empty());
-        return p.jobs.empty() ? std::vector<Item>{} : printedTexts(p.jobs.back());
+        return p.jobs.empty() ? std::vector<Item>{} : recordTexts(p.jobs.back());
     }
 };
 
-TEST_F(DependantsSheetFixture, SetsUpThePageAndPaintsTheFormFirst) {
+TEST_F(DependantsSheetFixture, SetsUpThePageAndDrawsTheFormFirst) {
     print(fullRecord());
     ASSERT_EQ(p.jobs.size(), 1u);
     const auto &job = p.jobs[0];
     ASSERT_GE(job.size(), 4u);
-    std::vector<std::string> head(job.begin(), job.begin() + 4);
-    EXPECT_EQ(head, (std::vector<std::string>{"scale mm", "font MS 明朝", "landscape",
-                                              "picture " + FormImage + " 0 0 296 209"}));
+    std::vector<std::string> head(job.begin(), job.begin() + 3);
+    EXPECT_EQ(head, (std::vector<std::string>{"scale mm", "font MS 明朝", "landscape"}));
     EXPECT_TRUE(p.page.empty());
-    // Texts only: no line, no other picture.
-    for (size_t i = 4; i < job.size(); ++i) {
-        EXPECT_NE(job[i].rfind("line", 0), 0u) << job[i];
-        EXPECT_NE(job[i].rfind("picture", 0), 0u) << job[i];
-    }
+    // The form is printer text and lines, built into the program: no picture is painted.
+    for (const std::string &op : job)
+        EXPECT_NE(op.rfind("picture", 0), 0u) << op;
+    EXPECT_TRUE(std::count(job.begin(), job.end(), "text 96.5 6.85 年分"));
+    EXPECT_GT(std::count_if(job.begin(), job.end(),
+                            [](const std::string &op) { return op.rfind("line ", 0) == 0; }),
+              50);
+    // Texts only over the form: no line.
+    for (const std::string &op : recordPart(job, Sheet::DependantsDeclaration))
+        EXPECT_NE(op.rfind("line", 0), 0u) << op;
 }
 
-TEST(DependantsSheetForm, ImageIsAnA4LandscapeFormInMillimetres) {
-    std::ifstream in(FormImage);
-    ASSERT_TRUE(in) << FormImage;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string svg = ss.str();
-    EXPECT_NE(svg.find(R"(width="296mm" height="209mm" viewBox="0 0 296 209")"), std::string::npos);
+TEST(DependantsSheetForm, IsAnA4LandscapeFormInMillimetres) {
+    const form::Drawing &blank = printing::blankForm(Sheet::DependantsDeclaration);
+    EXPECT_EQ(blank.widthMm, 296);
+    EXPECT_EQ(blank.heightMm, 209);
     // Every box the sheet prints into carries its caption.
+    std::string captions;
+    for (const std::string &c : formCaptions(Sheet::DependantsDeclaration))
+        captions += c;
     for (const char *caption :
          {"年分", "給与所得者の扶養控除等（異動）申告書", "名称（氏名）", "所在地（住所）",
           "（フリガナ）", "あなたの氏名", "あなたの住所", "控除対象配偶者", "扶養親族", "氏　名",
           "続柄", "生年月日", "老人・特定", "職　業", "住所又は居所", "所得の見積額",
           "異動月日及び事由"})
-        EXPECT_NE(svg.find(caption), std::string::npos) << caption;
+        EXPECT_NE(captions.find(caption), std::string::npos) << caption;
 }
 
 TEST_F(DependantsSheetFixture, ItemsLandInTheirBoxes) {
@@ -159,7 +172,7 @@ TEST_F(DependantsSheetFixture, PrintsInTheOrderOfTheFormAndReturnsToSizeEleven) 
         EXPECT_TRUE(a.y < b.y || (a.y == b.y && a.x < b.x)) << a << " / " << b;
     }
     std::vector<std::string> sizes;
-    for (const std::string &s : p.jobs[0])
+    for (const std::string &s : recordPart(p.jobs[0], Sheet::DependantsDeclaration))
         if (s.rfind("size ", 0) == 0) sizes.push_back(s);
     EXPECT_EQ(sizes, (std::vector<std::string>{"size 12", "size 11", "size 7", "size 11"}));
 }
@@ -231,7 +244,7 @@ TEST(DependantsSheetFailure, PrinterFailureStopsSilentlyAndTheNextSheetStartsCle
     EXPECT_FALSE(printing::printDependantsDeclarationSheet(f, o, fullRecord()));
     EXPECT_TRUE(f.jobs.empty());
     ASSERT_EQ(f.killed.size(), 1u);
-    auto stopped = printedTexts(f.killed[0]);
+    auto stopped = recordTexts(f.killed[0]);
     ASSERT_FALSE(stopped.empty());
     EXPECT_EQ(stopped.back().text, "p3f8");             // nothing after the failing item
     EXPECT_EQ(o.textOffset, (page::TextOffset{-3, 0})); // no reset
@@ -248,7 +261,7 @@ TEST(DependantsSheetFailure, PrinterFailureStopsSilentlyAndTheNextSheetStartsCle
 
 TEST(DependantsSheetFailure, UnusablePrinterStopsAtThePageSetUp) {
     FailingPrinter f;
-    f.failPicture = true;
+    f.failOutput = true;
     page::PrintOffsets o;
     EXPECT_FALSE(printing::printDependantsDeclarationSheet(f, o, fullRecord()));
     EXPECT_TRUE(f.jobs.empty());
@@ -289,7 +302,7 @@ TEST(DependantsSheetFromFiles, LoadedEmployeeLandsInTheBoxes) {
     RecordingPrinter p;
     page::PrintOffsets o;
     ASSERT_TRUE(printing::printDependantsDeclarationSheet(p, o, rec));
-    auto items = printedTexts(p.jobs.at(0));
+    auto items = recordTexts(p.jobs.at(0));
     const Item cases[] = {
         {79, 31, 11, "三星商事"},
         {79, 43, 11, "大阪市北区梅田1"},

@@ -1,13 +1,13 @@
 #include "RecordingPrinter.h"
+#include "SheetPage.h"
 #include "printing/Sheets.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,7 @@ namespace {
 
 using printing::LoadedYearRecord;
 
-const std::string FormImage = std::string(NENCHO_RESOURCES) + "/insurance.svg";
+using printing::Sheet;
 
 using Text = PrintedText;
 
@@ -89,7 +89,9 @@ std::vector<Text> printedTexts(const LoadedYearRecord &r) {
     print(out, r);
     EXPECT_TRUE(out.sent);
     EXPECT_EQ(out.printer.jobs.size(), 1u);
-    return out.printer.jobs.empty() ? std::vector<Text>{} : ::printedTexts(out.printer.jobs[0]);
+    return out.printer.jobs.empty()
+               ? std::vector<Text>{}
+               : ::printedTexts(recordPart(out.printer.jobs[0], Sheet::InsuranceSpouseDeclaration));
 }
 
 } // namespace
@@ -106,9 +108,14 @@ TEST(InsuranceSheet, SetsUpThePageAndPaintsTheFormFirstAsOneJob) {
     EXPECT_EQ(page[0], "scale mm");
     EXPECT_EQ(page[1], "font MS 明朝");
     EXPECT_EQ(page[2], "landscape");
-    EXPECT_EQ(page[3], "picture " + FormImage + " 0 0 291 208");
+    // The form follows as printer text and lines, built into the program: no picture.
     for (const std::string &op : page)
-        EXPECT_EQ(op.rfind("line", 0), std::string::npos) << op;
+        EXPECT_NE(op.rfind("picture", 0), 0u) << op;
+    EXPECT_EQ(std::count(page.begin(), page.end(), "text 74 7.65 給与所得者の保険料控除申告書"), 1);
+    EXPECT_EQ(std::count(page.begin(), page.end(), "line 10 15 150 15"), 1);
+    // The sheet itself draws no line.
+    for (const std::string &op : recordPart(page, Sheet::InsuranceSpouseDeclaration))
+        EXPECT_NE(op.rfind("line", 0), 0u) << op;
 }
 
 TEST(InsuranceSheet, TextsStandAtTheirBoxes) {
@@ -326,7 +333,8 @@ TEST(InsuranceSheet, FailuresStopTheSheetSilentlyAndTheNextStartsClean) {
         EXPECT_FALSE(out.sent);
         EXPECT_TRUE(out.printer.jobs.empty());
         ASSERT_EQ(out.printer.killed.size(), 1u);
-        std::vector<Text> ts = ::printedTexts(out.printer.killed[0]);
+        std::vector<Text> ts =
+            ::printedTexts(recordPart(out.printer.killed[0], Sheet::InsuranceSpouseDeclaration));
         ASSERT_FALSE(ts.empty());
         EXPECT_EQ(ts.back().text, c.lastText);
         // The stopped sheet leaves its offsets as they were.
@@ -336,19 +344,22 @@ TEST(InsuranceSheet, FailuresStopTheSheetSilentlyAndTheNextStartsClean) {
         print(out, sample());
         ASSERT_TRUE(out.sent);
         ASSERT_EQ(out.printer.jobs.size(), 1u);
-        EXPECT_EQ(at(::printedTexts(out.printer.jobs[0]), 72, 18).size(), 1u);
+        EXPECT_EQ(
+            at(::printedTexts(recordPart(out.printer.jobs[0], Sheet::InsuranceSpouseDeclaration)),
+               72, 18)
+                .size(),
+            1u);
         EXPECT_EQ(out.offsets.textOffset, page::TextOffset{});
     }
 }
 
-TEST(InsuranceSheet, FormImageIsDrawnToThePaintedSizeWithTheBoxesTheSheetFills) {
-    std::ifstream in(FormImage);
-    ASSERT_TRUE(in) << FormImage;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string svg = ss.str();
-    // One unit of the drawing is one millimetre of the page where the sheet paints it.
-    EXPECT_NE(svg.find("viewBox=\"0 0 291 208\""), std::string::npos);
+TEST(InsuranceSheet, FormIsDrawnToThePaintedSizeWithTheBoxesTheSheetFills) {
+    const form::Drawing &blank = printing::blankForm(Sheet::InsuranceSpouseDeclaration);
+    EXPECT_EQ(blank.widthMm, 291);
+    EXPECT_EQ(blank.heightMm, 208);
+    std::string svg;
+    for (const std::string &c : formCaptions(Sheet::InsuranceSpouseDeclaration))
+        svg += c;
     // The earthquake premiums go in A and the old long-term premiums in B, so the boxes say so.
     for (const char *caption :
          {"給与所得者の保険料控除申告書", "給与所得者の配偶者特別控除申告書",

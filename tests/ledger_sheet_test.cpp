@@ -1,4 +1,5 @@
 #include "RecordingPrinter.h"
+#include "SheetPage.h"
 #include "common/Numbers.h"
 #include "common/RtError.h"
 #include "printing/Sheets.h"
@@ -7,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,6 @@ int count(const std::vector<Text> &texts, const std::string &text) {
     return n;
 }
 
-const std::string FormPath = std::string(NENCHO_RESOURCES) + "/ledger.svg";
 const std::string Strike = "＝＝＝＝";
 
 // An employee with pay in every month, two bonuses and a year-end adjustment; every amount is
@@ -135,7 +133,7 @@ class LedgerSheetFixture : public ::testing::Test {
         EXPECT_EQ(p.killed.size(), killed);
         EXPECT_TRUE(p.page.empty());
         if (p.jobs.empty()) return {};
-        return printedTexts(p.jobs.back());
+        return printedTexts(recordPart(p.jobs.back(), printing::Sheet::Ledger));
     }
 };
 
@@ -149,10 +147,16 @@ TEST_F(LedgerSheetFixture, SetsUpThePageAndPaintsTheFormFirst) {
     EXPECT_EQ(ops[0], "scale mm");
     EXPECT_EQ(ops[1], "font MS 明朝");
     EXPECT_EQ(ops[2], "landscape");
-    EXPECT_EQ(ops[3], "picture " + FormPath + " 0 0 296 209");
+    // The form follows as printer text and lines, built into the program: no picture.
     EXPECT_EQ(std::count_if(ops.begin(), ops.end(),
                             [](const std::string &s) { return s.rfind("picture", 0) == 0; }),
-              1);
+              0);
+    auto head = sheetPageHead(printing::Sheet::Ledger);
+    ASSERT_GT(head.size(), 3u);
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), ops.begin()));
+    // 年分 below the year, and the box of the monthly table.
+    EXPECT_EQ(std::count(head.begin(), head.end(), "text 24 44.01 年"), 1);
+    EXPECT_EQ(std::count(head.begin(), head.end(), "line 30 23 166 23"), 1);
 }
 
 TEST_F(LedgerSheetFixture, ItemsLandInTheirBoxes) {
@@ -420,7 +424,7 @@ TEST_F(LedgerSheetFixture, EmployeeNumberOutsideTheLedgerStopsBeforeTheFirstAmou
         EXPECT_TRUE(p.jobs.empty());
         ASSERT_EQ(p.killed.size(), 1u);
         std::vector<std::string> printed;
-        for (const Text &t : printedTexts(p.killed[0]))
+        for (const Text &t : printedTexts(recordPart(p.killed[0], printing::Sheet::Ledger)))
             printed.push_back(t.text);
         EXPECT_EQ(printed, before);
     }
@@ -434,21 +438,14 @@ TEST_F(LedgerSheetFixture, EmployeeNumberOutsideTheLedgerStopsBeforeTheFirstAmou
 }
 
 TEST(LedgerForm, IsTheLedgerFormAtThePaintedSize) {
-    std::ifstream in(FormPath);
-    ASSERT_TRUE(in) << FormPath;
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string svg = s.str();
-    // One unit of the drawing is one millimetre of the page as the sheet paints it.
-    EXPECT_NE(svg.find("viewBox=\"0 0 296 209\""), std::string::npos);
+    const form::Drawing &blank = printing::blankForm(printing::Sheet::Ledger);
+    EXPECT_EQ(blank.widthMm, 296);
+    EXPECT_EQ(blank.heightMm, 209);
     // The captions of the boxes the sheet prints into. Vertical captions are drawn a
     // character at a time, so the texts are read run together.
     std::string captions;
-    for (size_t open = svg.find("<text"); open != std::string::npos;
-         open = svg.find("<text", open + 1)) {
-        size_t start = svg.find('>', open) + 1;
-        captions += svg.substr(start, svg.find("</text>", start) - start);
-    }
+    for (const std::string &c : formCaptions(printing::Sheet::Ledger))
+        captions += c;
     for (const char *caption : {"給与所得に対する源泉徴収簿",
                                 "年分",
                                 "住　所",

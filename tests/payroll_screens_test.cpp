@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -139,7 +141,7 @@ TEST_F(PayrollScreens, CareButtonChangesOnlyTheHealthRate) {
 
 TEST_F(PayrollScreens, EnterRunsWithoutCareUnlessAnotherButtonHasFocus) {
     openMonth("330,000");
-    run("key Form8.Text1 13\nexpect-line " + Slip + " 3 \"13940\"\n");
+    run("key Form8.Text3 13\nexpect-line " + Slip + " 3 \"13940\"\n");
     openMonth("330,000");
     run("key Form8.Command3 13\nexpect-line " + Slip + " 3 \"15826\"\n");
     // Enter on "クリア" clears and calculates nothing.
@@ -151,6 +153,22 @@ expect-shown Form8 1
 expect-tabs 0
 )");
     EXPECT_EQ(pressed().size(), 4u);
+}
+
+// Figures typed into the manual boxes are confirmed with Enter: it moves on and leaves them,
+// as on the bonus screen, instead of running the automatic calculation over them.
+TEST_F(PayrollScreens, EnterInAManualBoxMovesToTheNextBox) {
+    for (const char *box : {"Text1", "Text2", "Text7"}) {
+        SCOPED_TRACE(box);
+        openMonth("330,000");
+        oldRow4();
+        const int tabsBefore = r.platform.tabs;
+        run(std::string("push Form8.") + box + " \"45,000\"\nkey Form8." + box +
+            " 13\nexpect Form8." + box + " \"45,000\"\nexpect-shown Form8 1\nexpect-no-file " +
+            Slip + "\n");
+        EXPECT_EQ(r.platform.tabs, tabsBefore + 1);
+        expectRow4Untouched();
+    }
 }
 
 TEST_F(PayrollScreens, FiveOrMoreAsksTheQuestionAndTakesTheAnswerUnchanged) {
@@ -333,7 +351,13 @@ TEST_F(PayrollScreens, ManualMonthTakesFiguresAsTheyStand) {
         const char *row[6];
     } cases[] = {
         {"", "", "", {"300,000", "", "300,000", "", "", ""}},
-        {"350,000", "", "abc", {"300,000", "350,000", "-50,000", "", "", ""}},
+        {"350,000", "", "", {"300,000", "350,000", "-50,000", "", "", ""}},
+        // What a Japanese input method types: full-width digits, comma and blank.
+        {"４５，０００",
+         "６０００",
+         "　２",
+         {"300,000", "45,000", "255,000", "2", "6,000", "6,000"}},
+        {"－１，０００", "　", "", {"300,000", "-1,000", "301,000", "", "", ""}},
     };
     for (const Case &c : cases) {
         openMonth("300,000");
@@ -367,6 +391,23 @@ expect-shown Form8 1
 expect Form8.Text1 "3,000,000,000"
 )");
     expectRow4Untouched();
+}
+
+// A manual figure that is not a number is refused like one beyond 32 bits: the old month stays.
+TEST_F(PayrollScreens, ManualFigureNotANumberIsRefused) {
+    for (const char *box : {"Text1", "Text2", "Text7"}) {
+        for (const char *typed : {"abc", "1e9", "３００ ０００", "1-2"}) {
+            SCOPED_TRACE(std::string(box) + " " + typed);
+            openMonth("300,000");
+            oldRow4();
+            run(std::string("push Form8.") + box + " \"" + typed +
+                "\"\npress Form8.Command2\n"
+                "expect-message 48 \"毎月の給与計算\" \"型が一致しません。\"\n"
+                "expect-shown Form8 1\nexpect Form8." +
+                box + " \"" + typed + "\"\n");
+            expectRow4Untouched();
+        }
+    }
 }
 
 TEST_F(PayrollScreens, MonthDependantsButtonsClearAndEnd) {
@@ -522,6 +563,33 @@ expect-shown Form9 0
     EXPECT_EQ(pressed()[1].substr(0, 9), "Command22");
     // The typed dependants leave the option's count for the next calculation.
     EXPECT_EQ(r.app->form<Form9>().dependantCount, 3);
+}
+
+TEST_F(BonusScreen, TypedFiguresReadFullWidthAndRefuseText) {
+    openBonus("400,000", "2");
+    run(R"(push Form9.Text8 "１２，０００"
+push Form9.Text2 "２００００"
+push Form9.Text7 "２"
+press Form9.Command4
+expect-shown Form9 0
+)");
+    EXPECT_EQ(row(2), (Row{"400,000", "12,000", "388,000", "2", "20,000", "20,000"}));
+    const std::pair<const char *, const char *> refused[] = {
+        {"Text8", "abc"}, {"Text2", "1e9"}, {"Text7", "two"}};
+    for (auto [box, typed] : refused) {
+        SCOPED_TRACE(box);
+        openBonus("500,000", "1");
+        run(std::string("push Form9.") + box + " \"" + typed +
+            "\"\npress Form9.Command4\n"
+            "expect-message 48 \"賞与の源泉所得税\" \"型が一致しません。\"\n"
+            "expect-shown Form9 1\n");
+    }
+    // The previous month's pay of the calculation too.
+    openBonus("500,000", "1");
+    run("push Form9.Text1 \"３０万\"\npress Form9.Command1\n"
+        "expect-message 48 \"賞与の源泉所得税\" \"型が一致しません。\"\nexpect-shown Form9 1\n");
+    EXPECT_EQ(row(1), Row(6, ""));
+    EXPECT_EQ(pressed().size(), 2u); // only the first, good entry
 }
 
 TEST_F(BonusScreen, ManualEntryEdges) {

@@ -1,8 +1,11 @@
 #include "Headless.h"
 #include "LayoutCheck.h"
+#include "RawFile.h"
 #include "TempDrive.h"
 #include "common/App.h"
 #include "common/Drive.h"
+#include "common/Keys.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "printing/Form7.h"
 #include "printing/LoadedYearRecord.h"
@@ -258,10 +261,44 @@ TEST(LoadedYearRecord, ShortFilesKeepTheLinesReadBeforeTheEnd) {
     EXPECT_EQ(rec.yearEnd.finalAnnualTax, 0);
     EXPECT_EQ(rec.employee.employeeName, "短い");
     EXPECT_EQ(rec.employee.postTitle, "");
-    EXPECT_EQ(rec.insurance.policyTexts[1], "");
+    // The lines before a value that is not a number are loaded like those of a short file.
+    EXPECT_EQ(rec.insurance.policyTexts[1], "x");
+    EXPECT_EQ(rec.insurance.policyTexts[30], "x");
+    EXPECT_EQ(rec.insurance.lifeAmounts[1], 0);
     // The files after the short ones still load.
     EXPECT_EQ(rec.spouseHousing.spouseName, "甲花子");
+    // Each file that could not be read through is listed for the screen to tell.
+    std::vector<int> kinds;
+    for (const auto &d : rec.damaged)
+        kinds.push_back(d.kind);
+    EXPECT_EQ(kinds, (std::vector<int>{4, record::EmployeeKind, 1, 3}));
     EXPECT_FALSE(record::isOpen(record::OtherChannel));
+}
+
+// The print screen needs lines 1 to 74 of the dependants record: a record cut anywhere after
+// them still gives names and counts; one cut before gives the lines it has and is listed.
+TEST(LoadedYearRecord, DependantsRecordCutAtEachLine) {
+    DataDrive drive;
+    writeEmployee(105, 5, "山田");
+    writeYear(105, "甲");
+    const auto full = dependants::recordLines(dependantsRecord("甲")).lines();
+    ASSERT_EQ(full.size(), 92u);
+    for (size_t cut : {size_t(20), size_t(26), size_t(50), size_t(73), size_t(74), size_t(75),
+                       size_t(79), size_t(80), size_t(91), size_t(92)}) {
+        SCOPED_TRACE(cut);
+        writeRawLines(yearFile(105, 2), {full.begin(), full.begin() + long(cut)});
+        LoadedYearRecord rec;
+        ASSERT_TRUE(printing::loadYearRecord(rec, "1", "5", "H19"));
+        const auto &d = rec.dependants;
+        EXPECT_EQ(d.dependantDeductionAmounts[17], cut >= 17 ? 170 : 0);
+        EXPECT_EQ(d.conditionCounts[7], cut >= 24 ? 7 : 0);
+        EXPECT_EQ(d.personTexts[1], cut >= 26 ? "甲1" : "");
+        EXPECT_EQ(d.personTexts[48], cut >= 72 ? "甲48" : "");
+        bool listed = false;
+        for (const auto &x : rec.damaged)
+            listed = listed || x.kind == keys::DependantsKind;
+        EXPECT_EQ(listed, cut < 74);
+    }
 }
 
 TEST(LoadedYearRecord, KeysFromTheBoxes) {

@@ -7,9 +7,11 @@
 #include "TempDrive.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -35,7 +37,7 @@ rt::Err errorOf(const std::function<void()> &f) {
 TEST(RecordFile, RoundTripKeepsTextsAndNumbers) {
     TempDrive c;
     record::Writer w;
-    w.text("株式会社").text("㈱").text("～").text("a,b").text("").text("前\"後").num(-5).num(0);
+    w.text("株式会社").text("㈱").text("～").text("a,b").text("").num(-5).num(0);
     w.save("c:\\r.txt");
     record::Reader r("c:\\r.txt");
     EXPECT_EQ(r.text(), "株式会社");
@@ -43,10 +45,90 @@ TEST(RecordFile, RoundTripKeepsTextsAndNumbers) {
     EXPECT_EQ(r.text(), "～");
     EXPECT_EQ(r.text(), "a,b");
     EXPECT_EQ(r.text(), "");
-    EXPECT_EQ(r.text(), "前"); // a quote inside a text cuts it
     EXPECT_EQ(r.num(), -5);
     EXPECT_EQ(r.num(), 0);
     EXPECT_EQ(errorOf([&] { r.num(); }), rt::Err::PastEndOfFile);
+    // A quote inside a text line (written by something else) cuts the text there.
+    std::ofstream(c.dir / "q.txt", std::ios::binary) << cp932::fromUtf8("\"前\"後\"") << "\r\n";
+    EXPECT_EQ(record::Reader("c:\\q.txt", record::CompanyChannel).text(), "前");
+}
+
+// A text that would not read back as written (a quote cuts it, a line break shifts every
+// later value) is never written: the save fails, says why, and the old record stays.
+TEST(RecordFile, TextsWithLineBreaksOrQuotesAreNeverWritten) {
+    TempDrive c;
+    record::Writer().text("old").num(1).save("c:\\t.txt");
+    for (const char *bad : {"前\"後", "\"", "a\r\nb", "a\nb", "a\rb", "末尾\r"}) {
+        SCOPED_TRACE(bad);
+        try {
+            record::Writer().text("new").text(bad).num(2).save("c:\\t.txt");
+            ADD_FAILURE() << "written";
+        } catch (const rt::RtError &e) {
+            EXPECT_EQ(e.description(),
+                      "改行または「\"」（二重引用符）を含む文字は保存できません。");
+        }
+        EXPECT_EQ(rawBytes(c.dir / "t.txt"), "\"old\"\r\n1\r\n");
+        EXPECT_FALSE(record::isOpen(2));
+    }
+}
+
+// The temporary file of a write has one name per target: what a write cut short (the program
+// killed) left behind is taken over by the next write of that file and gone after it.
+TEST(RecordFile, LeftoverOfAnInterruptedWriteIsClearedByTheNextWrite) {
+    TempDrive c;
+    const std::filesystem::path target = c.dir / "l.txt";
+    const std::filesystem::path tmp = record::temporaryFor(target);
+    EXPECT_EQ(tmp, c.dir / "l.txt.nencho-tmp");
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly);
+        std::ofstream(tmp, std::ios::binary) << "half a record, much longer than the new one";
+        if (readOnly) std::filesystem::permissions(tmp, std::filesystem::perms::owner_read);
+        record::Writer().text("new").save("c:\\l.txt");
+        EXPECT_EQ(rawBytes(target), "\"new\"\r\n");
+        EXPECT_FALSE(std::filesystem::exists(tmp));
+    }
+    // Copies are written the same way.
+    std::ofstream(c.dir / "l2.txt.nencho-tmp", std::ios::binary) << "left over";
+    files::copy("c:\\l.txt", "c:\\l2.txt");
+    EXPECT_EQ(rawBytes(c.dir / "l2.txt"), "\"new\"\r\n");
+    EXPECT_FALSE(std::filesystem::exists(c.dir / "l2.txt.nencho-tmp"));
+}
+
+// A copy replaces its target whole, as a record save does, never rewriting it in place: a
+// copy cut short leaves the old file (seen here through a second link to it) as it was.
+TEST(RecordFile, CopyReplacesTheTargetWithoutRewritingItInPlace) {
+    TempDrive c;
+    record::Writer().text("old").save("c:\\to.txt");
+    record::Writer().text("new").num(5).save("c:\\from.txt");
+    std::filesystem::create_hard_link(c.dir / "to.txt", c.dir / "before.txt");
+    files::copy("c:\\from.txt", "c:\\to.txt");
+    EXPECT_EQ(rawBytes(c.dir / "to.txt"), "\"new\"\r\n5\r\n");
+    EXPECT_EQ(rawBytes(c.dir / "before.txt"), "\"old\"\r\n");
+    EXPECT_EQ(errorOf([] { files::copy("c:\\none.txt", "c:\\to.txt"); }), rt::Err::FileNotFound);
+    EXPECT_EQ(errorOf([] { files::copy("c:\\from.txt", "c:\\nofolder\\to.txt"); }),
+              rt::Err::PathNotFound);
+}
+
+// A file the user may not read is told as a read that was refused, not as a write.
+TEST(RecordFile, AReadRefusedByPermissionsSaysSo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    TempDrive c;
+    record::Writer().text("secret").save("c:\\p.txt");
+    record::Writer().text("old").save("c:\\q.txt");
+    std::filesystem::permissions(c.dir / "p.txt", std::filesystem::perms::none);
+    for (const auto &read : std::vector<std::function<void()>>{
+             [] { record::Reader r("c:\\p.txt"); }, [] { record::readLines("c:\\p.txt"); },
+             [] { files::copy("c:\\p.txt", "c:\\q.txt"); }}) {
+        try {
+            read();
+            ADD_FAILURE() << "read";
+        } catch (const rt::RtError &e) {
+            EXPECT_EQ(e.code, rt::Err::PermissionDenied);
+            EXPECT_EQ(e.description(), "読み込みできません。");
+        }
+    }
+    EXPECT_EQ(rawBytes(c.dir / "q.txt"), "\"old\"\r\n");
+    std::filesystem::permissions(c.dir / "p.txt", std::filesystem::perms::owner_all);
 }
 
 TEST(RecordFile, BytesAreCodePage932WithCrLf) {
@@ -55,10 +137,11 @@ TEST(RecordFile, BytesAreCodePage932WithCrLf) {
     w.text("㈱").num(-5).spares(11, 12);
     w.save("c:\\b.txt");
     // ㈱ is 0x878A in code page 932, and ～ must survive as 0x8160.
-    EXPECT_EQ(rawBytes(c.dir / "b.txt"), "\"\x87\x8A\"\r\n-5\r\n\x97\x5C\x94\xF5"
-                                         "11\r\n"
-                                         "\x97\x5C\x94\xF5"
-                                         "12\r\n");
+    // The placeholders are texts, quoted like every other.
+    EXPECT_EQ(rawBytes(c.dir / "b.txt"), "\"\x87\x8A\"\r\n-5\r\n\"\x97\x5C\x94\xF5"
+                                         "11\"\r\n"
+                                         "\"\x97\x5C\x94\xF5"
+                                         "12\"\r\n");
     EXPECT_EQ(cp932::fromUtf8("～"), "\x81\x60");
 }
 
@@ -97,7 +180,7 @@ TEST(RecordFile, FailedWriteKeepsTheOldFile) {
     record::Reader r("c:\\keep.txt");
     EXPECT_EQ(r.text(), "old");
     for (auto &e : std::filesystem::directory_iterator(c.dir))
-        EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+        EXPECT_EQ(e.path().filename().string().find("tmp"), std::string::npos) << e.path();
 }
 
 TEST(Amounts, FormatPattern) {
@@ -147,6 +230,42 @@ TEST(Amounts, ReadingABox) {
     EXPECT_EQ(errorOf([] { num::readCountOr0("40000"); }), rt::Err::Overflow);
 }
 
+// Full-width digits and signs as an input method types them, and the stored-box readers that
+// keep an empty box at 0 but refuse a text that is no number.
+TEST(Amounts, TypedFullWidthAndStoredBoxes) {
+    struct Case {
+        const char *text;
+        int32_t v;
+    } cases[] = {{"３００，０００", 300000},
+                 {"－１，２３４", -1234},
+                 {"\xE2\x88\x92"
+                  "５",
+                  -5},
+                 {"＋７", 7},
+                 {"１２．５", 12},
+                 {"１３．５", 14},
+                 {"　４２　", 42},
+                 {"0１2", 12}};
+    for (auto &c : cases) {
+        EXPECT_EQ(num::readLong(c.text), c.v) << c.text;
+        EXPECT_EQ(num::readStoredAmount(c.text), c.v) << c.text;
+    }
+    EXPECT_EQ(num::readStoredCount("３"), 3);
+    for (const char *empty : {"", " ", "　", "　 　"}) {
+        EXPECT_EQ(num::readStoredAmount(empty), 0) << empty;
+        EXPECT_EQ(num::readStoredCount(empty), 0) << empty;
+    }
+    for (const char *bad :
+         {"abc", "1e9", "３０万", "1 000", "３００　０００", "¥100", "１２ａ", "--1"}) {
+        EXPECT_EQ(errorOf([&] { num::readStoredAmount(bad); }), rt::Err::TypeMismatch) << bad;
+        EXPECT_EQ(errorOf([&] { num::readStoredCount(bad); }), rt::Err::TypeMismatch) << bad;
+        // The loose readers still count such a box as 0.
+        EXPECT_EQ(num::readAmountOr0(bad), 0) << bad;
+    }
+    EXPECT_EQ(errorOf([] { num::readStoredAmount("２１４７４８３６４８"); }), rt::Err::Overflow);
+    EXPECT_EQ(errorOf([] { num::readStoredCount("40000"); }), rt::Err::Overflow);
+}
+
 TEST(Keys, NamesOfFiles) {
     EXPECT_EQ(keys::employeeKey(1, 5), 105);
     EXPECT_EQ(keys::employeeFilePath(105), "c:\\年末調整\\個人名\\105.txt");
@@ -164,13 +283,33 @@ TEST(Keys, NamesOfFiles) {
     EXPECT_EQ(keys::listCode(120), "120");
 }
 
+TEST(Keys, PreviousTaxYear) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"H19", "H18"},
+        {"H10", "H9"},
+        {"H2", "H1"},
+        // Not a tag: the year before the program's own.
+        {"", "H18"},
+        {"H1", "H18"},
+        {"19", "H18"},
+        {"Hx", "H18"},
+        {"H", "H18"}};
+    for (auto [tag, previous] : cases)
+        EXPECT_EQ(keys::previousTaxYearTag(tag), previous) << tag;
+}
+
 TEST(DriveMap, PathsResolveThroughTheMap) {
     TempDrive c;
     auto p = drive::DriveMap::instance().resolve("c:\\年末調整\\個人名\\105.txt");
     EXPECT_EQ(p, c.dir / "年末調整" / "個人名" / "105.txt");
     EXPECT_EQ(errorOf([] { drive::DriveMap::instance().resolve("q:\\x"); }), rt::Err::PathNotFound);
-    EXPECT_EQ(errorOf([] { drive::DriveMap::instance().resolve("c:\\..\\etc"); }),
-              rt::Err::BadFileName);
+    // Every part stays inside the mapped folder: no way up, no "/" that starts another path.
+    for (const char *out : {"c:\\..\\etc", "c:..", "c:/tmp/x", "c:\\年末調整/../..\\x",
+                            "c:\\a\\/etc\\passwd", "c:\\a/b", "c:\\a\\..\\..\\b"})
+        EXPECT_EQ(errorOf([&] { drive::DriveMap::instance().resolve(out); }), rt::Err::BadFileName)
+            << out;
+    EXPECT_EQ(drive::DriveMap::instance().resolve("c:年末調整"), c.dir / "年末調整");
+    EXPECT_EQ(drive::DriveMap::instance().resolve("c:\\a\\.\\b..c"), c.dir / "a" / "b..c");
     EXPECT_EQ(errorOf([] { files::createFolder("c:\\a\\b"); }), rt::Err::PathNotFound);
     files::createFolder("c:\\a");
     EXPECT_EQ(errorOf([] { files::createFolder("c:\\a"); }), rt::Err::FileExists);

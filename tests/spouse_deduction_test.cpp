@@ -71,11 +71,10 @@ TEST(SpouseHousingRecordFile, TwentyTwoLinesAndTheTenLineForm) {
     r.spareAmounts = {7, 8, 9, 10};
     record::Writer w = spouseHousingRecordWriter(r);
     const std::vector<std::string> expected = {
-        "123456",       "600000", "-50000", "0",     "\"ヤマダ　ハナコ\"",
-        "\"山田花子\"", "7",      "8",      "9",     "10",
-        "予備1",        "予備2",  "予備3",  "予備4", "予備5",
-        "予備6",        "予備7",  "予備8",  "予備9", "予備10",
-        "予備11",       "予備12"};
+        "123456",    "600000",     "-50000",     "0",         "\"ヤマダ　ハナコ\"", "\"山田花子\"",
+        "7",         "8",          "9",          "10",        "\"予備1\"",          "\"予備2\"",
+        "\"予備3\"", "\"予備4\"",  "\"予備5\"",  "\"予備6\"", "\"予備7\"",          "\"予備8\"",
+        "\"予備9\"", "\"予備10\"", "\"予備11\"", "\"予備12\""};
     EXPECT_EQ(w.lines(), expected);
     EXPECT_EQ(int(w.lines().size()), SpouseHousingRecordLines);
     w.save(path);

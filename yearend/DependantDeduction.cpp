@@ -2,6 +2,8 @@
 #include "common/Numbers.h"
 #include "common/RtError.h"
 
+#include <utility>
+
 namespace dependants {
 
 int32_t deductionTotal(const Amounts &amounts) {
@@ -18,7 +20,33 @@ int32_t smallCount(int64_t v) {
 }
 } // namespace
 
-Calculation calculate(const WorkCounts &work, int32_t persons, const Amounts &amounts) {
+OwnStatus ownStatus(std::string_view shown) {
+    std::string text;
+    for (size_t i = 0; i < shown.size();) {
+        if (shown[i] == ' ' || shown[i] == '\t') {
+            ++i;
+        } else if (shown.substr(i, 3) == "\xE3\x80\x80") {
+            i += 3;
+        } else {
+            text += shown[i];
+            ++i;
+        }
+    }
+    static const std::pair<const char *, OwnStatus> known[] = {
+        {"障害者", OwnStatus::Disabled},
+        {"勤労学生", OwnStatus::Student},
+        {"特別障害者", OwnStatus::SpeciallyDisabled},
+        {"寡婦", OwnStatus::Widow},
+        {"寡夫", OwnStatus::Widower},
+        {"特別寡婦", OwnStatus::SpecialWidow},
+        {"老年者", OwnStatus::Elderly}};
+    for (auto [name, status] : known)
+        if (text == name) return status;
+    return OwnStatus::None;
+}
+
+Calculation calculate(const WorkCounts &work, int32_t persons, const Amounts &amounts,
+                      OwnStatus own) {
     Calculation c;
     c.work = work;
     WorkCounts &w = c.work;
@@ -41,11 +69,14 @@ Calculation calculate(const WorkCounts &work, int32_t persons, const Amounts &am
     a = amounts;
     for (int k = 1; k <= 6; ++k)
         a[9 + k] = num::toLong(int64_t(n[k]) * CountUnits[k]);
-    // The employee's own 障害者 or 特別障害者 is deducted once: when the own choice already
-    // carries its amount, the own mark in that row still counts as a condition but adds
-    // nothing more.
-    if (a[2] > 0 && w[1] > 0) a[10] = num::toLong(int64_t(a[10]) - DisabledUnit);
-    if (a[3] > 0 && w[2] > 0) a[11] = num::toLong(int64_t(a[11]) - SpeciallyDisabledUnit);
+    // The employee's own 障害者, 勤労学生 or 特別障害者 is deducted once: when the own
+    // choice stands for the very condition of the own mark, the mark still counts as a
+    // condition but adds nothing more. Amount 2 also stands for 寡婦 and 寡夫, and a disabled
+    // widow or widower gets both.
+    const bool ownDisabledRow = own == OwnStatus::Disabled || own == OwnStatus::Student;
+    if (ownDisabledRow && a[2] > 0 && w[1] > 0) a[10] = num::toLong(int64_t(a[10]) - DisabledUnit);
+    if (own == OwnStatus::SpeciallyDisabled && a[3] > 0 && w[2] > 0)
+        a[11] = num::toLong(int64_t(a[11]) - SpeciallyDisabledUnit);
     a[16] = num::toLong((int64_t(n[7]) + 1) * PersonUnit);
     a[17] = deductionTotal(a);
     c.shownTotal = a[17];

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The basic, dependant and personal deductions of the dependants screen, computed from the
 // counts and amounts that screen reads, and the layout of the DependantsRecord. No screen here.
@@ -50,6 +51,20 @@ inline constexpr std::array<int32_t, 7> CountUnits{0,
 // Amount 17: every amount from 1 to 16 except 4. Overflow beyond 32 bits raises.
 int32_t deductionTotal(const Amounts &amounts);
 
+// The employee's own status as the dependants screen shows it ("本人の条件").
+enum class OwnStatus {
+    None,
+    Disabled,
+    Student,
+    SpeciallyDisabled,
+    Widow,
+    Widower,
+    SpecialWidow,
+    Elderly
+};
+// From the shown text; blanks inside it are ignored ("寡  婦" is 寡婦). Unknown texts are None.
+OwnStatus ownStatus(std::string_view shown);
+
 struct Calculation {
     WorkCounts work{};          // the elements given, with the row sums 13 to 18 added
     Counts counts{};            // as stored: 8 is always 0, 7 is 0 after a reset
@@ -60,11 +75,13 @@ struct Calculation {
 };
 
 // work: elements 1 to 12 and 19 to 22 as read (0 where a box could not be read); persons: the
-// persons box (0 likewise); amounts: 1 to 9 as the choices left them, 4 carried.
+// persons box (0 likewise); amounts: 1 to 9 as the choices left them, 4 carried; own: the
+// employee's status, which tells whether an own mark repeats the own choice.
 // After a reset amounts 6 to 15 are 0 and 16 and 17 follow the persons count of 0, so the
 // stored record adds up. Counts outside the small whole numbers the record's readers take
 // (-32,768 to 32,767) and amounts beyond 32 bits raise rt::RtError(rt::Err::Overflow).
-Calculation calculate(const WorkCounts &work, int32_t persons, const Amounts &amounts);
+Calculation calculate(const WorkCounts &work, int32_t persons, const Amounts &amounts,
+                      OwnStatus own = OwnStatus::None);
 
 // One DependantsRecord: 92 lines, of which the readers take the first 80.
 struct Record {

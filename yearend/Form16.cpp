@@ -2,15 +2,16 @@
 #include "common/Keys.h"
 #include "common/Numbers.h"
 #include "common/Platform.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 using rt::RtError;
 
 namespace {
 
-const char *const OtherEmployee =
-    "表示中のデータは別の社員のものです。メニューから開き直してください。";
+const char *const OtherEmployee = record::OtherEmployeeMessage;
 
 } // namespace
 
@@ -38,10 +39,10 @@ std::optional<int32_t> Form16::keyFromBoxes() const {
     }
 }
 
-// An empty or non-numeric box counts as 0; a number beyond the 32-bit range is refused rather
-// than quietly taken as 0.
+// An empty box counts as 0; a text that is not a number or a number beyond the 32-bit range is
+// refused rather than quietly taken as 0.
 int32_t Form16::readAmount(const ui::TextBox &box) const {
-    return num::readAmountOr0(box.text());
+    return num::readStoredAmount(box.text());
 }
 
 void Form16::refuse(const std::string &prompt) {
@@ -85,6 +86,8 @@ void Form16::Command1_Click() {
 // SpouseHousingRecord.
 void Form16::Command3_Click() {
     record::closeAll();
+    if (!stored::refuseQuotes(*this, {{&Text5, "フリガナ"}, {&Text6, "配偶者の氏名"}}, caption()))
+        return;
     yearend::SpouseHousingRecord r = working;
     r.spouseFurigana = Text5.text();
     r.spouseName = Text6.text();
@@ -108,12 +111,15 @@ void Form16::Command3_Click() {
         refuse(OtherEmployee);
         return;
     }
+    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind);
+    if (!record::damage::mayReplace(*this, path)) return;
     try {
-        yearend::spouseHousingRecordWriter(r).save(
-            keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind), record::OtherChannel);
+        yearend::spouseHousingRecordWriter(r).save(path, record::OtherChannel);
         shownEmployeeKey = key;
-    } catch (const RtError &) {
-        // No year folder or a failed write: nothing is stored, the old record stays whole.
+    } catch (const RtError &e) {
+        // Nothing is stored and the old record stays whole. Before the screen's year is set
+        // there is no folder to write to and nothing to tell.
+        if (!taxYearTag.empty()) refuse(e.description());
     }
 }
 
@@ -123,14 +129,23 @@ void Form16::Command5_Click() {
     std::optional<int32_t> key = keyFromBoxes();
     if (!key) return;
     yearend::SpouseHousingRecord r;
+    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind);
     try {
-        record::Reader in(keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind),
-                          record::OtherChannel);
+        record::Reader in(path, record::OtherChannel);
         r = yearend::readSpouseHousingRecord(in);
-    } catch (const RtError &) {
-        // No record: the boxes keep what they showed.
+    } catch (const RtError &err) {
+        // The entries shown belong to the employee before: no record shows empty boxes, and a
+        // damaged one shows nothing of itself and is told.
+        Command10.press();
+        working = {};
+        shownEmployeeKey = key;
+        if (record::classify(err, path) == record::Found::Missing)
+            record::damage::cleared(path);
+        else
+            record::damage::found(*this, path, *key, keys::SpouseHousingKind);
         return;
     }
+    record::damage::cleared(path);
     working = r;
     Text5.setText(r.spouseFurigana);
     Text6.setText(r.spouseName);

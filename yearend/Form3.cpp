@@ -2,6 +2,7 @@
 #include "common/App.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 
@@ -14,11 +15,6 @@ constexpr int CaptionX = 12, CaptionW = 200;
 constexpr int ValueX = 218, ValueW = 136, ColumnGap = 6;
 constexpr int BesideX = ValueX + 2 * (ValueW + ColumnGap) + 10;
 constexpr int Top = 12, Pitch = 30, TallPitch = 48, BoxH = 24;
-
-// A file that is not there at all, as opposed to one that cannot be read through.
-bool missing(const RtError &e) {
-    return e.code == rt::Err::FileNotFound || e.code == rt::Err::PathNotFound;
-}
 
 bool isInsuranceText(int line) {
     return (line >= 1 && line <= 30) || (line >= 41 && line <= 54);
@@ -146,9 +142,23 @@ int Form3::ledgerIndexOf(const Employee &e) const {
     return e.employeeNumber;
 }
 
+void Form3::inputDamaged(const Employee &e, int kind) {
+    std::string path = keys::yearFilePath(taxYearTag, e.key, kind);
+    damagedInputs_.push_back(path);
+    record::damage::found(*this, path, e.key, kind);
+}
+
+bool Form3::inputsDamaged(const Employee &e) {
+    if (damagedInputs_.empty() || damagedInputsOwner_ != resultRecordPath(e)) return false;
+    for (const std::string &path : damagedInputs_)
+        record::damage::tell(*this, path);
+    return true;
+}
+
 void Form3::loadLedger(const Employee &e, int index) {
+    const std::string path = keys::yearFilePath(taxYearTag, e.key, keys::LedgerKind);
     try {
-        record::Reader r(keys::yearFilePath(taxYearTag, e.key, keys::LedgerKind));
+        record::Reader r(path);
         for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance})
             for (int row = 1; row <= LedgerRow::count; ++row)
                 ledgerTable.at(index, row, q) = r.num();
@@ -162,18 +172,19 @@ void Form3::loadLedger(const Employee &e, int index) {
             ledgerDayTexts[i] = r.text();
     } catch (const RtError &err) {
         // An employee without a ledger has no pay yet: the slot must not show what another
-        // company's employee with the same number left there.
-        if (missing(err)) {
-            ledgerTable.clearSlot(index);
-            for (auto &t : ledgerDayTexts)
-                t.clear();
-        }
+        // company's employee with the same number left there, nor part of a damaged file.
+        ledgerTable.clearSlot(index);
+        for (auto &t : ledgerDayTexts)
+            t.clear();
+        if (record::classify(err, path) == record::Found::Damaged)
+            inputDamaged(e, keys::LedgerKind);
     }
 }
 
 void Form3::loadInsurance(const Employee &e) {
+    const std::string path = keys::yearFilePath(taxYearTag, e.key, keys::InsuranceKind);
     try {
-        record::Reader r(keys::yearFilePath(taxYearTag, e.key, keys::InsuranceKind));
+        record::Reader r(path);
         for (int line = 1; line <= 63; ++line) {
             if (isInsuranceText(line))
                 insuranceTexts[line] = r.text();
@@ -181,17 +192,19 @@ void Form3::loadInsurance(const Employee &e) {
                 insuranceAmounts[line] = r.num();
         }
     } catch (const RtError &err) {
-        // No record: the employee declared nothing, whatever the last employee declared.
-        if (missing(err)) {
-            insuranceTexts.fill("");
-            insuranceAmounts.fill(0);
-        }
+        // No record: the employee declared nothing, whatever the last employee declared. A
+        // damaged one counts for nothing either.
+        insuranceTexts.fill("");
+        insuranceAmounts.fill(0);
+        if (record::classify(err, path) == record::Found::Damaged)
+            inputDamaged(e, keys::InsuranceKind);
     }
 }
 
 void Form3::loadDependants(const Employee &e) {
+    const std::string path = keys::yearFilePath(taxYearTag, e.key, keys::DependantsKind);
     try {
-        record::Reader r(keys::yearFilePath(taxYearTag, e.key, keys::DependantsKind));
+        record::Reader r(path);
         for (int line = 1; line <= 17; ++line)
             dependantsAmounts[line] = r.num();
         for (int line = 18; line <= 25; ++line)
@@ -199,16 +212,17 @@ void Form3::loadDependants(const Employee &e) {
         for (int line = 26; line <= 72; ++line)
             dependantsTexts[line] = r.text();
     } catch (const RtError &err) {
-        if (missing(err)) {
-            dependantsAmounts.fill(0);
-            dependantsTexts.fill("");
-        }
+        dependantsAmounts.fill(0);
+        dependantsTexts.fill("");
+        if (record::classify(err, path) == record::Found::Damaged)
+            inputDamaged(e, keys::DependantsKind);
     }
 }
 
 void Form3::loadSpouseHousing(const Employee &e) {
+    const std::string path = keys::yearFilePath(taxYearTag, e.key, keys::SpouseHousingKind);
     try {
-        record::Reader r(keys::yearFilePath(taxYearTag, e.key, keys::SpouseHousingKind));
+        record::Reader r(path);
         for (int line = 1; line <= 4; ++line)
             spouseHousingAmounts[line] = r.num();
         for (int line = 5; line <= 6; ++line)
@@ -216,10 +230,10 @@ void Form3::loadSpouseHousing(const Employee &e) {
         for (int line = 7; line <= 10; ++line)
             spouseHousingAmounts[line] = r.num();
     } catch (const RtError &err) {
-        if (missing(err)) {
-            spouseHousingAmounts.fill(0);
-            spouseHousingTexts.fill("");
-        }
+        spouseHousingAmounts.fill(0);
+        spouseHousingTexts.fill("");
+        if (record::classify(err, path) == record::Found::Damaged)
+            inputDamaged(e, keys::SpouseHousingKind);
     }
 }
 
@@ -245,6 +259,8 @@ void Form3::Command10_Click() {
     taxYearTag = Text16.text();
     showYearCaption();
 
+    damagedInputs_.clear();
+    damagedInputsOwner_ = resultRecordPath(e);
     const int index = ledgerIndexOf(e);
     loadLedger(e, index);
     loadInsurance(e);
@@ -297,28 +313,31 @@ void Form3::Command1_Click() {
     } catch (const RtError &) {
         return;
     }
+    // Inputs read only in part would give a wrong tax: nothing is computed or stored.
+    if (inputsDamaged(e)) return;
 
     yearend::AdjustmentValues v = values;
-    auto read = [](const ui::TextBox &b) { return num::readLongOr0(b.text()); };
-    v.salaryPaidTotal = read(Text2);
-    v.bonusPaidTotal = read(Text23);
-    v.totalPay = read(Text25);
-    v.bonusTaxTotal = read(Text24);
-    v.taxWithheldTotal = read(Text26);
-    v.socialInsuranceDeducted = read(Text29);
-    v.declaredSocialInsurance = read(Text30);
-    v.smallEnterpriseMutualAid = read(Text31);
-    v.lifeDeductionTotal = read(Text32);
-    v.casualtyDeductionTotal = read(Text33);
-    v.spouseSpecialDeduction = read(Text34);
-    v.basicAndDependantsDeduction = read(Text35);
-    v.housingLoanCredit = read(Text46);
-
     yearend::Stop stop;
     try {
+        // A box that is not a number (typed where no file refilled it) is refused: taking it
+        // as 0 would store a wrong year's tax.
+        auto read = [](const ui::TextBox &b) { return num::readStoredAmount(b.text()); };
+        v.salaryPaidTotal = read(Text2);
+        v.bonusPaidTotal = read(Text23);
+        v.totalPay = read(Text25);
+        v.bonusTaxTotal = read(Text24);
+        v.taxWithheldTotal = read(Text26);
+        v.socialInsuranceDeducted = read(Text29);
+        v.declaredSocialInsurance = read(Text30);
+        v.smallEnterpriseMutualAid = read(Text31);
+        v.lifeDeductionTotal = read(Text32);
+        v.casualtyDeductionTotal = read(Text33);
+        v.spouseSpecialDeduction = read(Text34);
+        v.basicAndDependantsDeduction = read(Text35);
+        v.housingLoanCredit = read(Text46);
         stop = yearend::adjust(v);
     } catch (const RtError &err) {
-        // Amounts beyond any real pay: nothing is stored from them.
+        // Amounts beyond any real pay, or no number at all: nothing is stored from them.
         msgBox(err.description(), ui::MbExclamation, yearend::LimitTitle);
         return;
     }
@@ -328,6 +347,11 @@ void Form3::Command1_Click() {
     if (stop == yearend::Stop::TotalPay) {
         msgBox(yearend::TotalPayLimitMessage, ui::MbCritical, yearend::LimitTitle);
         values.roundedPay = 0;
+        // Not computed at this run: an earlier run's employment income is not this year's
+        // figure for this pay.
+        values.annualEmploymentIncome = 0;
+        resultsOwner = path;
+        Text27.clear();
         Command7.press();
         return;
     }
@@ -370,13 +394,24 @@ void Form3::Command7_Click() {
         Employee e = readEmployee();
         taxYearTag = Text16.text();
         path = resultRecordPath(e);
+        // The pay totals stored with a decline come from the ledger as loaded.
+        if (inputsDamaged(e)) return;
     } catch (const RtError &) {
         beep();
         return;
     }
 
-    auto read = [](const ui::TextBox &b) { return num::readLongOr0(b.text()); };
-    values = yearend::decline(values, read(Text25), read(Text26), read(Text29));
+    int32_t totalPay = 0, taxWithheld = 0, socialInsurance = 0;
+    try {
+        auto read = [](const ui::TextBox &b) { return num::readStoredAmount(b.text()); };
+        totalPay = read(Text25);
+        taxWithheld = read(Text26);
+        socialInsurance = read(Text29);
+    } catch (const RtError &err) {
+        msgBox(err.description(), ui::MbExclamation, "年末調整しない");
+        return;
+    }
+    values = yearend::decline(values, totalPay, taxWithheld, socialInsurance);
     for (ui::TextBox *b : {&Text30, &Text31, &Text32, &Text33, &Text34, &Text35, &Text37, &Text38,
                            &Text45, &Text47, &Text49, &Text50, &Text48, &Text36, &Text55})
         b->clear();

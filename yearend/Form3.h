@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The year-end adjustment of one employee: the year's pay and tax from the ledger beside the
 // declared deductions, and the annual tax computed from them.
@@ -59,6 +60,12 @@ class Form3 : public ui::Screen {
     void loadInsurance(const Employee &e);
     void loadDependants(const Employee &e);
     void loadSpouseHousing(const Employee &e);
+    // An input record that exists but cannot be read: its values are dropped (never those of
+    // the employee before), it is told, and the adjustment stores nothing for this employee.
+    void inputDamaged(const Employee &e, int kind);
+    std::vector<std::string> damagedInputs_;
+    std::string damagedInputsOwner_;
+    bool inputsDamaged(const Employee &e);
     void showYearCaption();
 
     static int rowTop(int row);

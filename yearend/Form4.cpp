@@ -2,8 +2,10 @@
 #include "common/Keys.h"
 #include "common/Numbers.h"
 #include "common/Platform.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 using rt::RtError;
 
@@ -12,8 +14,27 @@ namespace {
 // A box that was never typed into.
 const char *const Untouched = "\u3000";
 
-const char *const OtherEmployee =
-    "表示中のデータは別の社員のものです。メニューから開き直してください。";
+const char *const OtherEmployee = record::OtherEmployeeMessage;
+
+// The policy boxes named by row and column, as the record orders them: each column for all
+// rows before the next (life rows 1-3, pension rows 1-2, casualty rows 1-2).
+std::vector<stored::NamedBox> policyTextBoxes(const Form4 &f) {
+    static const char *const policyColumns[] = {"保険会社等", "種類",   "期間",
+                                                "契約者",     "受取人", "続柄"};
+    static const char *const casualtyColumns[] = {"保険会社等", "種類", "期間", "契約者",
+                                                  "居住者等",   "続柄", "満期"};
+    std::vector<stored::NamedBox> boxes;
+    for (int i = 1; i <= 18; ++i)
+        boxes.push_back({f.policyBox[i], "生命保険" + std::to_string((i - 1) % 3 + 1) + "の" +
+                                             policyColumns[(i - 1) / 3]});
+    for (int i = 19; i <= 30; ++i)
+        boxes.push_back({f.policyBox[i], "年金保険" + std::to_string((i - 19) % 2 + 1) + "の" +
+                                             policyColumns[(i - 19) / 2]});
+    for (int i = 1; i <= 14; ++i)
+        boxes.push_back({f.casualtyBox[i], "損害保険" + std::to_string((i - 1) % 2 + 1) + "の" +
+                                               casualtyColumns[(i - 1) / 2]});
+    return boxes;
+}
 
 } // namespace
 
@@ -87,10 +108,10 @@ std::optional<int32_t> Form4::keyFromBoxes() const {
     }
 }
 
-// An empty or non-numeric box counts as 0; a number beyond the 32-bit range is refused rather
-// than quietly taken as 0.
+// An empty box counts as 0; a text that is not a number or a number beyond the 32-bit range is
+// refused rather than quietly taken as 0.
 int32_t Form4::readAmount(const ui::TextBox &box) const {
-    return num::readAmountOr0(box.text());
+    return num::readStoredAmount(box.text());
 }
 
 void Form4::refuse(const std::string &prompt) {
@@ -112,6 +133,7 @@ void Form4::Command1_Click() {
         refuse(OtherEmployee);
         return;
     }
+    if (!stored::refuseQuotes(*this, policyTextBoxes(*this), caption())) return;
     yearend::InsuranceRecord r;
     try {
         for (int i = 1; i <= 30; ++i)
@@ -127,7 +149,8 @@ void Form4::Command1_Click() {
         r.nationalPensionPremium = readAmount(Text90);
         r.computeDeductions();
     } catch (const RtError &e) {
-        // A sum beyond the 32-bit range: nothing is shown or stored as another amount.
+        // A box that is not a number, or a sum beyond the 32-bit range: nothing is shown or
+        // stored as another amount.
         refuse(e.description());
         return;
     }
@@ -144,13 +167,15 @@ void Form4::Command1_Click() {
     Text83.setText(num::formatAmount(r.declaredSocialInsurance));
     Text90.setText(num::formatAmount(r.nationalPensionPremium));
 
+    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind);
+    if (!record::damage::mayReplace(*this, path)) return;
     try {
-        yearend::insuranceRecordWriter(r).save(
-            keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind), record::OtherChannel);
+        yearend::insuranceRecordWriter(r).save(path, record::OtherChannel);
         shownEmployeeKey = key;
-    } catch (const RtError &) {
-        // No year folder (the screen's year is not set yet) or the write failed: nothing is
-        // stored, and the old record, if any, stays whole.
+    } catch (const RtError &e) {
+        // Nothing is stored and the old record, if any, stays whole. Before the screen's year
+        // is set (its menu never opened) there is no folder to write to and nothing to tell.
+        if (!taxYearTag.empty()) refuse(e.description());
     }
 }
 
@@ -161,14 +186,22 @@ void Form4::Command2_Click() {
     std::optional<int32_t> key = keyFromBoxes();
     if (!key) return;
     yearend::InsuranceRecord r;
+    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind);
     try {
-        record::Reader in(keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind),
-                          record::OtherChannel);
+        record::Reader in(path, record::OtherChannel);
         r = yearend::readInsuranceRecord(in);
-    } catch (const RtError &) {
-        // No record (or a short one): the boxes keep what they showed.
+    } catch (const RtError &err) {
+        // Nothing of another employee stays on the screen: no record shows empty boxes, and
+        // a damaged one shows nothing of itself and is told.
+        Command3.press();
+        shownEmployeeKey = key;
+        if (record::classify(err, path) == record::Found::Missing)
+            record::damage::cleared(path);
+        else
+            record::damage::found(*this, path, *key, keys::InsuranceKind);
         return;
     }
+    record::damage::cleared(path);
     working = r;
     for (int i = 1; i <= 30; ++i)
         policyBox[i]->setText(r.policyTexts[i]);
@@ -201,8 +234,10 @@ void Form4::Command3_Click() {
     shownEmployeeKey.reset();
 }
 
+// Ends at once: this END does not beep.
 void Form4::Command4_Click() {
-    endProgram();
+    platform().endProgram();
+    throw ui::ProgramEnded{};
 }
 
 // "給与控除社保料呼出": the year's social insurance deducted from pay (line 36 of the

@@ -2,8 +2,11 @@
 #include "common/App.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
+#include "common/Platform.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
+#include "common/StoredText.h"
 
 namespace {
 constexpr const char *Mark = "〇";
@@ -84,7 +87,26 @@ void Form5::showNoTotal(const std::string &text) {
 
 void Form5::Command3_Click() {
     record::closeAll();
+    try {
+        if (shownKey_ && selectedKey() != *shownKey_) {
+            msgBox(record::OtherEmployeeMessage, ui::MbExclamation, caption());
+            return;
+        }
+    } catch (const rt::RtError &) {
+        // No employee in the boxes: the save below ends quietly.
+    }
     auto boxes = personBoxes();
+    // The persons' texts are stored: one holding a double quote is refused before anything
+    // is computed or written.
+    static const char *const fields[] = {"氏名", "続柄", "生年月日",     "老人・特定",
+                                         "職業", "住所", "所得の見積額", "その他"};
+    std::vector<stored::NamedBox> named;
+    for (int e = 1; e <= 48; ++e)
+        if (boxes[e])
+            named.push_back({boxes[e], (e <= 8 ? std::string("配偶者")
+                                               : "扶養親族" + std::to_string((e - 1) / 8)) +
+                                           "の" + fields[(e - 1) % 8]});
+    if (!stored::refuseQuotes(*this, named, caption())) return;
     for (int e = 1; e <= 48; ++e)
         if (boxes[e]) personTexts[e] = boxes[e]->text();
 
@@ -93,12 +115,29 @@ void Form5::Command3_Click() {
         {7, &Text91},   {8, &Text90},   {9, &Text89},   {10, &Text88}, {11, &Text87}, {12, &Text86},
         {19, &Text108}, {20, &Text107}, {21, &Text106}, {22, &Text105}};
     dependants::WorkCounts read{};
-    for (auto [k, box] : sources)
-        read[k] = num::readLongOr0(box->text());
+    int32_t persons = 0;
+    try {
+        // The marks' flags and extra counts are the screen's own; the count column and the
+        // persons are typed, and a typed text that is not a number is refused rather than
+        // stored as no one.
+        for (auto [k, box] : sources)
+            read[k] = k >= 7 && k <= 12 ? num::readStoredAmount(box->text())
+                                        : num::readLongOr0(box->text());
+        persons = num::readStoredAmount(Text48.text());
+    } catch (const rt::RtError &e) {
+        if (e.code != rt::Err::TypeMismatch) {
+            showNoTotal(NoTotal);
+            beep();
+            return;
+        }
+        msgBox(e.description(), ui::MbExclamation, caption());
+        return;
+    }
 
     dependants::Calculation c;
     try {
-        c = dependants::calculate(read, num::readLongOr0(Text48.text()), dependantDeductionAmounts);
+        c = dependants::calculate(read, persons, dependantDeductionAmounts,
+                                  dependants::ownStatus(Text50.text()));
     } catch (const rt::RtError &) {
         // A count or an amount beyond what the record can hold: no total, nothing stored.
         showNoTotal(NoTotal);
@@ -125,18 +164,25 @@ void Form5::Command3_Click() {
     dependantDeductionAmounts = c.amounts;
     Text82.setText(c.conditionTotal == 0 ? "" : num::dec(c.conditionTotal));
 
+    record::closeAll();
+    dependants::Record rec;
+    rec.amounts = dependantDeductionAmounts;
+    rec.counts = conditionCounts;
+    rec.personTexts = personTexts;
+    for (int k = 1; k <= 6; ++k)
+        rec.categoryCounts[k] = conditionWorkCounts[6 + k];
+    std::string path;
     try {
-        record::closeAll();
-        dependants::Record rec;
-        rec.amounts = dependantDeductionAmounts;
-        rec.counts = conditionCounts;
-        rec.personTexts = personTexts;
-        for (int k = 1; k <= 6; ++k)
-            rec.categoryCounts[k] = conditionWorkCounts[6 + k];
-        std::string path =
-            keys::yearFilePath(dependantsYearTag, selectedKey(), keys::DependantsKind);
-        dependants::recordLines(rec).save(path);
+        path = keys::yearFilePath(dependantsYearTag, selectedKey(), keys::DependantsKind);
     } catch (const rt::RtError &) {
+        return; // no employee chosen: nothing to store
+    }
+    if (!record::damage::mayReplace(*this, path)) return;
+    try {
+        dependants::recordLines(rec).save(path);
+    } catch (const rt::RtError &e) {
+        // Before the screen's year is set there is no folder to write to and nothing to tell.
+        if (!dependantsYearTag.empty()) msgBox(e.description(), ui::MbExclamation, caption());
         return;
     }
     // The spouse's income is not part of this record: the preview label is cleared.
@@ -169,7 +215,29 @@ void Form5::choose(ui::OptionButton &option) {
 void Form5::load(const std::string &tag, bool previousYear) {
     record::closeAll();
     const int32_t key = selectedKey();
-    const auto attribute = readAttributes(key, false);
+    std::array<std::string, 8> attribute;
+    try {
+        attribute = readAttributes(key, false);
+    } catch (const rt::RtError &e) {
+        const std::string employeePath = keys::employeeFilePath(key);
+        if (record::classify(e, employeePath) == record::Found::Damaged)
+            record::damage::found(*this, employeePath, key, record::EmployeeKind);
+        throw;
+    }
+
+    const std::string path = keys::yearFilePath(tag, key, keys::DependantsKind);
+    dependants::Record rec;
+    std::optional<rt::RtError> failure;
+    try {
+        record::Reader in(path);
+        rec = dependants::readRecord(in);
+    } catch (const rt::RtError &e) {
+        failure = e;
+    }
+    if (!previousYear) {
+        if (failure) Command10.press();
+        shownKey_ = key;
+    }
 
     // The employee's own status; a later match overrides an earlier one.
     Command1.setCaption("");
@@ -187,11 +255,15 @@ void Form5::load(const std::string &tag, bool previousYear) {
     if (attribute[5] == "特別寡婦") Text50.setText("特別寡婦");
     if (attribute[6] == "寡夫") Text50.setText("寡夫");
 
-    // The record is taken whole or not at all: a short file leaves the arrays as they were.
-    dependants::Record rec;
-    {
-        record::Reader in(keys::yearFilePath(tag, key, keys::DependantsKind));
-        rec = dependants::readRecord(in);
+    // The record is taken whole or not at all. This year's screen then shows nothing of the
+    // employee before; a damaged record is told, and the previous year's is only told.
+    if (failure) {
+        if (record::classify(*failure, path) == record::Found::Missing) {
+            if (!previousYear) record::damage::cleared(path);
+        } else {
+            record::damage::found(*this, path, key, keys::DependantsKind);
+        }
+        throw *failure;
     }
     dependantDeductionAmounts = rec.amounts;
     conditionCounts = rec.counts;
@@ -254,6 +326,8 @@ void Form5::load(const std::string &tag, bool previousYear) {
     for (auto [button, flag] : flags)
         flag->setText(button->caption() == Mark ? "1" : "0");
 
+    if (!previousYear) record::damage::cleared(path);
+
     // Records of the earlier program kept 特定 in dependant 5's relationship.
     if (previousYear && personTexts[42] == "特定") {
         Command19.setCaption("特定");
@@ -270,10 +344,10 @@ void Form5::Command9_Click() {
     Command3.press();
 }
 
-// The record kept under the earlier tax year's folder; stored only by a later calculation.
+// The record kept under the previous tax year's folder; stored only by a later calculation.
 void Form5::Command12_Click() {
     try {
-        load("H17", true);
+        load(keys::previousTaxYearTag(dependantsYearTag), true);
     } catch (const rt::RtError &) {
     }
 }
@@ -550,6 +624,7 @@ void Form5::Command8_Click() {
 
 // Back to an empty screen; the status choices and the shared 老・特 counter stay.
 void Form5::Command10_Click() {
+    shownKey_.reset();
     Command6.press();
     Command23.setCaption("条件変更");
     Text18.setVisible(false);
@@ -582,8 +657,10 @@ void Form5::Command31_Click() {
     app.show("Form18");
 }
 
+// Ends at once: this END does not beep.
 void Form5::Command14_Click() {
-    endProgram();
+    platform().endProgram();
+    throw ui::ProgramEnded{};
 }
 
 void Form5::Command36_Click() {

@@ -3,6 +3,7 @@
 #include "yearend/DependantDeduction.h"
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 
@@ -306,4 +307,7 @@ class Form5 : public ui::Screen {
     int32_t selectedKey();
     // The two loaders' common steps; the caller presses the calculation or not.
     void load(const std::string &tag, bool previousYear);
+    // The employee whose record the screen shows since its last load; the calculation does
+    // not store it under another one chosen since.
+    std::optional<int32_t> shownKey_;
 };

@@ -81,6 +81,11 @@ record::Writer insuranceRecordWriter(const InsuranceRecord &r) {
 
 InsuranceRecord readInsuranceRecord(record::Reader &in) {
     InsuranceRecord r;
+    readInsuranceRecord(in, r);
+    return r;
+}
+
+void readInsuranceRecord(record::Reader &in, InsuranceRecord &r) {
     for (int i = 1; i <= 30; ++i)
         r.policyTexts[i] = in.text();
     for (int i = 1; i <= 10; ++i)
@@ -92,7 +97,6 @@ InsuranceRecord readInsuranceRecord(record::Reader &in) {
     r.smallEnterpriseMutualAid = in.num();
     r.declaredSocialInsurance = in.num();
     r.nationalPensionPremium = in.num();
-    return r;
 }
 
 } // namespace yearend

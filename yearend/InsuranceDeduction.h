@@ -86,5 +86,7 @@ inline constexpr int InsuranceRecordReadLines = 64;
 record::Writer insuranceRecordWriter(const InsuranceRecord &r);
 // Lines 1 to 64; a short or malformed file raises rt::RtError.
 InsuranceRecord readInsuranceRecord(record::Reader &in);
+// The same into `r`, value by value: a read that fails leaves the values before it in place.
+void readInsuranceRecord(record::Reader &in, InsuranceRecord &r);
 
 } // namespace yearend

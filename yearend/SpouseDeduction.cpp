@@ -30,6 +30,11 @@ record::Writer spouseHousingRecordWriter(const SpouseHousingRecord &r) {
 
 SpouseHousingRecord readSpouseHousingRecord(record::Reader &in) {
     SpouseHousingRecord r;
+    readSpouseHousingRecord(in, r);
+    return r;
+}
+
+void readSpouseHousingRecord(record::Reader &in, SpouseHousingRecord &r) {
     r.housingLoanCredit = in.num();
     r.spousePayReceived = in.num();
     r.spouseIncome = in.num();
@@ -38,7 +43,6 @@ SpouseHousingRecord readSpouseHousingRecord(record::Reader &in) {
     r.spouseName = in.text();
     for (int32_t &v : r.spareAmounts)
         v = in.num();
-    return r;
 }
 
 } // namespace yearend

@@ -56,5 +56,7 @@ record::Writer spouseHousingRecordWriter(const SpouseHousingRecord &r);
 // Lines 1 to 10 (the employee registration's ten-line form reads as zeros and names "0"); a
 // short or malformed file raises rt::RtError.
 SpouseHousingRecord readSpouseHousingRecord(record::Reader &in);
+// The same into `r`, value by value: a read that fails leaves the values before it in place.
+void readSpouseHousingRecord(record::Reader &in, SpouseHousingRecord &r);
 
 } // namespace yearend

@@ -3,6 +3,7 @@
 #include "common/Platform.h"
 
 #include <deque>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -47,5 +48,7 @@ class HeadlessPlatform : public ui::Platform {
         return true;
     }
     RecordingPrinter recorder;
-    ui::Printer &printer() override { return recorder; }
+    // Set by the script's "printer pdf": documents from then on go to it, not the recorder.
+    std::unique_ptr<ui::Printer> realPrinter;
+    ui::Printer &printer() override { return realPrinter ? *realPrinter : recorder; }
 };

@@ -60,6 +60,8 @@ void RecordingPrinter::line(double x1, double y1, double x2, double y2) {
 void RecordingPrinter::endDoc() {
     jobs.push_back(page);
     page.clear();
+    jobNames.push_back(docName);
+    docName.clear();
 }
 
 std::ostream &operator<<(std::ostream &os, const PrintedText &t) {

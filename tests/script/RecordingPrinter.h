@@ -12,9 +12,12 @@ class RecordingPrinter : public ui::Printer {
     std::vector<std::vector<std::string>> jobs;   // ended documents
     std::vector<std::string> page;                // the open document
     std::vector<std::vector<std::string>> killed; // documents thrown away unprinted
+    std::vector<std::string> jobNames;            // by ended document, as queues show them
+    std::string docName;                          // of the open document
     double x = 0, y = 0, size = 9;
     std::string face;
 
+    void setDocName(const ui::DocumentName &doc) override { docName = doc.jobName(); }
     void setLandscape() override { page.push_back("landscape"); }
     void setScaleMillimetres() override { page.push_back("scale mm"); }
     void setFontName(const std::string &f) override;
@@ -31,6 +34,7 @@ class RecordingPrinter : public ui::Printer {
     void killDoc() override {
         killed.push_back(page);
         page.clear();
+        docName.clear();
     }
 
     // "12.5" style numbers: up to two decimals, no trailing zeros.

@@ -1,4 +1,6 @@
 #include "ScriptRunner.h"
+#include "PdfPrinter.h"
+#include "common/RecordDamage.h"
 #include "common/Cp932.h"
 #include "common/Drive.h"
 #include "common/RecordFile.h"
@@ -44,6 +46,8 @@ std::string show(const std::string &s) {
 
 ScriptRunner::ScriptRunner(const std::function<void(ui::App &)> &screens)
     : app(std::make_unique<ui::App>(platform)) {
+    // A new program run remembers no damaged record of an earlier one.
+    record::damage::reset();
     screens(*app);
 }
 
@@ -232,6 +236,11 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
             s.Form_QueryUnload(cancel, ui::UnloadMode::User);
             if (!cancel) s.Hide();
         });
+    } else if (cmd == "printer") {
+        want(2, t);
+        if (t[1] != "pdf") fail("printer takes pdf");
+        if (!platform.realPrinter) platform.realPrinter = makePdfPrinter();
+        if (!platform.realPrinter) fail("this build has no Qt printer");
     } else if (cmd == "answer") {
         want(2, t);
         // A bare number answers a message box, a quoted text an input box.
@@ -352,6 +361,12 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         want(2, t);
         size_t n = platform.recorder.jobs.size();
         if (int(n) != toInt(t[1])) fail(std::to_string(n) + " print job(s)");
+    } else if (cmd == "expect-doc") {
+        want(3, t);
+        int job = toInt(t[1]);
+        auto &names = platform.recorder.jobNames;
+        if (job < 1 || job > int(names.size())) fail("no print job " + t[1]);
+        if (names[job - 1] != t[2]) fail("print job " + t[1] + " is named " + show(names[job - 1]));
     } else if (cmd == "expect-printed" || cmd == "expect-not-printed") {
         want(3, t);
         int job = toInt(t[1]);

@@ -1,0 +1,45 @@
+#include "common/StoredText.h"
+#include "common/Platform.h"
+#include "common/Screen.h"
+
+namespace stored {
+
+bool holdsLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool holdsQuote(std::string_view s) {
+    return s.find('"') != std::string_view::npos;
+}
+
+std::string oneLine(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+            out += ' ';
+        } else if (s[i] == '\n') {
+            out += ' ';
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::string quoteRefusal(const std::string &caption) {
+    return caption + "に「\"」（二重引用符）は使えません。";
+}
+
+bool refuseQuotes(ui::Screen &screen, const std::vector<NamedBox> &boxes,
+                  const std::string &title) {
+    for (const auto &[box, caption] : boxes)
+        if (holdsQuote(box->text())) {
+            screen.msgBox(quoteRefusal(caption), ui::MbExclamation, title);
+            return false;
+        }
+    return true;
+}
+
+} // namespace stored

@@ -1,0 +1,15 @@
+#pragma once
+#include "common/Cp932.h"
+#include "common/Drive.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+// Writes lines as they are, code page 932 with CR LF after each: fixtures such as a record cut
+// short, which the program's own writer never leaves behind.
+inline void writeRawLines(const std::string &winPath, const std::vector<std::string> &lines) {
+    std::ofstream out(drive::DriveMap::instance().resolve(winPath), std::ios::binary);
+    for (const std::string &l : lines)
+        out << cp932::fromUtf8(l) << "\r\n";
+}

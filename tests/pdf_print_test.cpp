@@ -1,0 +1,253 @@
+// Documents printed into real PDF files through the program's Qt printer, as the script
+// command "printer pdf" sends them, examined with poppler's pdfinfo and pdftotext.
+#ifdef NENCHO_SCRIPT_PDF
+#include "TempDrive.h"
+#include "gui/QtPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The company 甲社 and its employee 1, 山田太郎, opened on the print screen; then the
+// printer is switched to PDF files.
+const std::string Fixture =
+    R"(file "c:\年末調整\年調法人名\1.txt" 1 0 19 4 1 20 3 31 "\"フリガナ\"" "\"甲社\"" "\"東京都千代田区\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"03-1111-2222\"" 0 0 0 "予備1" "予備2" "予備3" "予備4" "予備5" "予備6" "予備7" "予備8" "予備9" "予備10" "予備11" "予備12"
+file "c:\年末調整\個人名\101.txt" 1 "\"ヤマダタロウ\"" "\"山田太郎\"" "\"東京都\"" "\"昭和\"" 45 3 12 "\"取締役\"" "\"\"" "\"障害者\"" "\"\"" "\"寡婦\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"未成年者\"" "\"死亡退職\"" "\"外国人\"" "\"就　職\"" "\"退　職\"" "\"\"" "\"4\"" "\"1\"" "\"乙欄\"" "\"災害者\"" "\"\"" "\"\"" "\"給与\"" "\"\"" "\"二丁目\"" "予備2" "予備3" "予備4" "予備5" "予備6" "予備7" "予備8" "予備9" "予備10" "予備11" "予備12"
+pick Form1.List1 0
+pick Form1.List2 0
+press Form1.Command6
+printer pdf
+)";
+
+std::string capture(const std::string &command) {
+    std::string out;
+    if (FILE *f = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), f)) > 0)
+            out.append(buf.data(), n);
+        pclose(f);
+    }
+    return out;
+}
+
+bool haveTool(const char *name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+constexpr double PtPerMm = 72 / 25.4;
+
+struct Word {
+    double x = 0, y = 0; // top-left corner, millimetres from the paper's corner
+    std::string text;
+};
+
+struct PdfFacts {
+    std::string info; // pdfinfo's report
+    std::vector<Word> words;
+    double widthMm = 0, heightMm = 0;
+};
+
+PdfFacts examine(const fs::path &pdf) {
+    PdfFacts f;
+    f.info = capture("pdfinfo '" + pdf.string() + "'");
+    std::string xml = capture("pdftotext -bbox '" + pdf.string() + "' -");
+    std::smatch m;
+    if (std::regex_search(xml, m, std::regex(R"re(<page width="([\d.]+)" height="([\d.]+)")re"))) {
+        f.widthMm = std::stod(m[1]) / PtPerMm;
+        f.heightMm = std::stod(m[2]) / PtPerMm;
+    }
+    std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator();
+         ++it)
+        f.words.push_back({std::stod((*it)[1]) / PtPerMm, std::stod((*it)[2]) / PtPerMm, (*it)[3]});
+    return f;
+}
+
+std::string infoLine(const std::string &info, const std::string &key) {
+    std::smatch m;
+    if (std::regex_search(info, m, std::regex("(^|\n)" + key + ": *([^\n]*)"))) return m[2];
+    return "";
+}
+
+bool wordAt(const PdfFacts &f, const std::string &text, double x, double y) {
+    for (const Word &w : f.words)
+        if (w.text == text && std::fabs(w.x - x) < 0.3 && std::fabs(w.y - y) < 0.3) return true;
+    return false;
+}
+
+class PdfPrint : public ::testing::Test {
+  protected:
+    fs::path dir;
+    void SetUp() override {
+        if (!haveTool("pdfinfo") || !haveTool("pdftotext"))
+            GTEST_SKIP() << "poppler-utils is not installed";
+        std::string tmpl = (fs::temp_directory_path() / "nencho-pdf-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+        fs::create_directory(dir / "c");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+    // Runs the script tool on the fixture followed by `steps`; its exit code.
+    int run(const std::string &steps) {
+        std::ofstream(dir / "print.nsc") << Fixture << steps;
+        std::string cmd = std::string("'") + NENCHO_SCRIPT_TOOL + "' '" +
+                          (dir / "print.nsc").string() + "' --drive c='" + (dir / "c").string() +
+                          "' 2>&1";
+        output = capture(cmd + "; echo \"exit $?\"");
+        std::smatch m;
+        return std::regex_search(output, m, std::regex(R"(exit (\d+)\s*$)")) ? std::stoi(m[1]) : -1;
+    }
+    std::vector<fs::path> pdfs() const {
+        std::vector<fs::path> out;
+        fs::path folder = dir / "c" / "年末調整" / "印刷";
+        if (fs::is_directory(folder))
+            for (const auto &e : fs::directory_iterator(folder))
+                out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The one file whose name starts with `prefix`.
+    fs::path pdfStarting(const std::string &prefix) const {
+        fs::path found;
+        for (const fs::path &p : pdfs())
+            if (p.filename().string().rfind(prefix, 0) == 0) {
+                EXPECT_TRUE(found.empty()) << "two files " << prefix;
+                found = p;
+            }
+        EXPECT_FALSE(found.empty()) << "no file " << prefix;
+        return found;
+    }
+    std::string output;
+};
+
+} // namespace
+
+// Each document is a file of its own, named for what it holds: one A4 landscape page whose
+// texts stand where the documents place them, measured from the paper's corner, as text
+// that extracts.
+TEST_F(PdfPrint, EachDocumentIsOneA4LandscapePageFromThePaperCorner) {
+    ASSERT_EQ(run("press Form7.Command12\n"   // slip, form and data
+                  "press Form7.Command16\n"   // ledger
+                  "press Form7.Command17\n"   // dependants declaration
+                  "press Form7.Command18\n"), // insurance and spouse declaration
+              0)
+        << output;
+    ASSERT_EQ(pdfs().size(), 4u);
+
+    struct Case {
+        std::string file, title;
+        double nameX, nameY; // where the document places the employee's name
+    };
+    const Case cases[] = {
+        {"源泉徴収票_甲社_01_山田太郎_", "源泉徴収票 01 山田太郎", 108, 18},
+        {"源泉徴収簿_甲社_01_山田太郎_", "源泉徴収簿 01 山田太郎", 211, 13},
+        {"扶養控除等申告書_甲社_01_山田太郎_", "扶養控除等申告書 01 山田太郎", 189, 32},
+        {"保険控除兼配偶者特別控除申告書_甲社_01_山田太郎_",
+         "保険控除 兼 配偶者特別控除申告書 01 山田太郎", 172, 20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::path pdf = pdfStarting(c.file);
+        if (pdf.empty()) continue;
+        PdfFacts f = examine(pdf);
+        EXPECT_EQ(infoLine(f.info, "Pages"), "1");
+        EXPECT_EQ(infoLine(f.info, "Title"), c.title);
+        EXPECT_NEAR(f.widthMm, 297, 0.5);
+        EXPECT_NEAR(f.heightMm, 210, 0.5);
+        EXPECT_TRUE(wordAt(f, "山田太郎", c.nameX, c.nameY))
+            << "name not at " << c.nameX << ", " << c.nameY;
+    }
+
+    // The slip's other three copies, and its year captions ("平成 19 年分", twice a sheet).
+    PdfFacts slip = examine(pdfStarting("源泉徴収票_"));
+    EXPECT_TRUE(wordAt(slip, "山田太郎", 253, 18));
+    EXPECT_TRUE(wordAt(slip, "山田太郎", 108, 118));
+    EXPECT_TRUE(wordAt(slip, "山田太郎", 253, 118));
+    size_t yearCaptions = 0;
+    for (const Word &w : slip.words)
+        yearCaptions += w.text == "年分";
+    EXPECT_EQ(yearCaptions, 2u);
+}
+
+// Printing the same document twice gives two files; a document that stops part-way leaves
+// no file behind, and the blank form is named by its kind alone.
+TEST_F(PdfPrint, FilesAreNeverReusedAndAStoppedDocumentLeavesNone) {
+    ASSERT_EQ(run("press Form7.Command12\n"
+                  "press Form7.Command12\n"
+                  // A shift that is not a number stops the data print after its notes.
+                  "push Form7.Text3 \"x\"\n"
+                  "press Form7.Command11\n"
+                  "press Form7.Command1\n"),
+              0)
+        << output;
+    std::vector<fs::path> files = pdfs();
+    ASSERT_EQ(files.size(), 3u);
+    int slips = 0, blank = 0;
+    for (const fs::path &p : files) {
+        std::string name = p.filename().string();
+        if (name.rfind("源泉徴収票_甲社_01_山田太郎_", 0) == 0) ++slips;
+        if (std::regex_match(name, std::regex("源泉徴収票_\\d{8}-\\d{6}(-\\d+)?\\.pdf"))) ++blank;
+        EXPECT_EQ(infoLine(examine(p).info, "Pages"), "1") << name;
+    }
+    EXPECT_EQ(slips, 2);
+    EXPECT_EQ(blank, 1);
+}
+
+TEST(PdfFileName, TellsWhatTheFileHolds) {
+    QDateTime when(QDate(2007, 12, 20), QTime(9, 30, 5));
+    struct Case {
+        ui::DocumentName doc;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {{"源泉徴収票", "甲社", 1, "山田太郎"}, "源泉徴収票_甲社_01_山田太郎_20071220-093005"},
+        // Blanks go; what a file name cannot hold becomes "_".
+        {{"保険控除 兼 配偶者特別控除申告書", "株式会社　A/B", 12, "山田　太郎"},
+         "保険控除兼配偶者特別控除申告書_株式会社A_B_12_山田太郎_20071220-093005"},
+        {{"源泉徴収簿", "a\\b:c*d?e\"f<g>h|i", 105, ""},
+         "源泉徴収簿_a_b_c_d_e_f_g_h_i_105_20071220-093005"},
+        // The blank form holds no company or employee.
+        {{"源泉徴収票"}, "源泉徴収票_20071220-093005"},
+        {{}, "印刷_20071220-093005"},
+        // Long names are cut short so that the whole name fits the file system.
+        {{"源泉徴収票", std::string(40 * 3, 'x'), 1, "山田太郎"},
+         "源泉徴収票_xxxxxxxxxxxxxxxxxxxxxxxx_01_山田太郎_20071220-093005"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QtPrinter::pdfBaseName(c.doc, when).toStdString(), c.expected) << c.doc.jobName();
+}
+
+TEST(PdfFileName, AnExistingFileIsNeverOpened) {
+    TempDrive drive;
+    QString folder = QString::fromStdString(drive.dir.string());
+    {
+        QFile old(folder + "/帳票.pdf");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+    EXPECT_EQ(QtPrinter::createPdfFile(folder, "帳票"), folder + "/帳票-2.pdf");
+    EXPECT_EQ(QtPrinter::createPdfFile(folder, "帳票"), folder + "/帳票-3.pdf");
+    EXPECT_EQ(QtPrinter::createPdfFile(folder, "別"), folder + "/別.pdf");
+    QFile old(folder + "/帳票.pdf");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("earlier"));
+    // A folder that is not there is a failure, not an endless search.
+    EXPECT_TRUE(QtPrinter::createPdfFile(folder + "/none", "帳票").isEmpty());
+}
+
+#endif
