@@ -82,19 +82,27 @@ fs::path DriveMap::resolve(const std::string &winPath) const {
             }
     }
     if (!found) rt::raise(rt::Err::PathNotFound);
-    fs::path p = root;
+    // The parts are joined first and appended once: appending part by part costs more than
+    // the file access the path is for.
+    std::string relative;
+    relative.reserve(winPath.size());
     size_t i = 2;
     while (i < winPath.size()) {
         size_t j = winPath.find('\\', i);
         if (j == std::string::npos) j = winPath.size();
-        std::string part = winPath.substr(i, j - i);
+        std::string_view part = std::string_view(winPath).substr(i, j - i);
         // A part must stay inside the mapped folder: no way up, and no "/" that would start
         // another path or an absolute one.
         if (part == ".." || part.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
             rt::raise(rt::Err::BadFileName);
-        if (!part.empty() && part != ".") p /= part;
+        if (!part.empty() && part != ".") {
+            if (!relative.empty()) relative += '/';
+            relative += part;
+        }
         i = j + 1;
     }
+    fs::path p = root;
+    if (!relative.empty()) p /= relative;
     return p;
 }
 

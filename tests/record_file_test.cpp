@@ -310,6 +310,12 @@ TEST(DriveMap, PathsResolveThroughTheMap) {
             << out;
     EXPECT_EQ(drive::DriveMap::instance().resolve("c:年末調整"), c.dir / "年末調整");
     EXPECT_EQ(drive::DriveMap::instance().resolve("c:\\a\\.\\b..c"), c.dir / "a" / "b..c");
+    // Empty parts add nothing: the same path, character for character.
+    for (auto [win, real] : {std::pair{"c:", c.dir},
+                             {"c:\\", c.dir},
+                             {"c:\\年末調整\\", c.dir / "年末調整"},
+                             {"c:\\a\\\\b", c.dir / "a" / "b"}})
+        EXPECT_EQ(drive::DriveMap::instance().resolve(win).native(), real.native()) << win;
     EXPECT_EQ(errorOf([] { files::createFolder("c:\\a\\b"); }), rt::Err::PathNotFound);
     files::createFolder("c:\\a");
     EXPECT_EQ(errorOf([] { files::createFolder("c:\\a"); }), rt::Err::FileExists);
