@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/file.h>
@@ -149,39 +150,48 @@ fs::path temporaryFor(const fs::path &target) {
     return tmp;
 }
 
-// Numbers and most texts are ASCII, which reads as it is: the lines before the first other
-// byte are cut as they stand, and the rest of the file is converted in one go and then cut.
-// That gives the same lines as converting line by line: CR and LF are never part of a
-// two-byte character, and a byte that does not convert is replaced on its own, so no
-// replacement takes a line end with it.
-Lines::Lines(std::string_view bytes) {
-    spans_.reserve(bytes.size() / 8 + 8);
-    // Cuts text_ from `from` on into lines; the ASCII lines first, while text_ is the bytes.
-    auto cut = [this](const char *p, size_t n, size_t from, bool stopAtOther) {
-        size_t k = from;
-        for (; k < n; ++k) {
-            if (stopAtOther && (p[k] & 0x80)) return from;
-            if (p[k] == '\n') {
-                size_t end = k > from && p[k - 1] == '\r' ? k - 1 : k;
-                spans_.emplace_back(from, end - from);
-                from = k + 1;
-            }
-        }
-        if (from < n) {
-            size_t end = p[n - 1] == '\r' ? n - 1 : n;
-            spans_.emplace_back(from, end - from);
-        }
-        return n;
-    };
-    size_t ascii = cut(bytes.data(), bytes.size(), 0, true);
-    if (ascii == bytes.size()) {
-        text_ = bytes;
-        return;
+namespace {
+// Where the first byte above ASCII stands (the size when there is none), eight bytes a step.
+size_t firstNonAscii(std::string_view bytes) {
+    const char *p = bytes.data();
+    const size_t n = bytes.size();
+    size_t k = 0;
+    for (uint64_t word; k + 8 <= n; k += 8) {
+        std::memcpy(&word, p + k, 8);
+        if (word & 0x8080808080808080ull) break;
     }
-    text_.reserve(bytes.size() * 3 / 2);
-    text_ = bytes.substr(0, ascii);
-    text_ += cp932::toUtf8(bytes.substr(ascii));
-    cut(text_.data(), text_.size(), ascii, false);
+    while (k < n && (p[k] & 0x80) == 0)
+        ++k;
+    return k;
+}
+} // namespace
+
+// Numbers and most texts are ASCII, which reads as it is: the lines before the first other
+// byte are taken as they stand, and the rest of the file is converted in one go; then the
+// text is cut into lines. That gives the same lines as converting line by line: CR and LF are
+// never part of a two-byte character, and a byte that does not convert is replaced on its
+// own, so no replacement takes a line end with it.
+Lines::Lines(std::string_view bytes) {
+    const size_t other = firstNonAscii(bytes);
+    if (other == bytes.size()) {
+        text_ = bytes;
+    } else {
+        const size_t lf = bytes.substr(0, other).rfind('\n');
+        const size_t ascii = lf == std::string_view::npos ? 0 : lf + 1;
+        text_.reserve(bytes.size() * 3 / 2);
+        text_ = bytes.substr(0, ascii);
+        text_ += cp932::toUtf8(bytes.substr(ascii));
+    }
+    const char *p = text_.data();
+    const size_t n = text_.size();
+    spans_.reserve(n / 8 + 8);
+    size_t from = 0;
+    for (size_t k = 0; k < n; ++k)
+        if (p[k] == '\n') {
+            spans_.emplace_back(from, (k > from && p[k - 1] == '\r' ? k - 1 : k) - from);
+            from = k + 1;
+        }
+    if (from < n) spans_.emplace_back(from, (p[n - 1] == '\r' ? n - 1 : n) - from);
 }
 
 std::vector<std::string> decodeLines(std::string_view bytes) {
