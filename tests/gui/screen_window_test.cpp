@@ -1,6 +1,7 @@
 #include "common/App.h"
 #include "gui/FrontEnd.h"
 #include "gui/QtPlatform.h"
+#include "tests/TempDrive.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -112,6 +113,26 @@ TEST_F(Front, HiddenScreenGetsItsWindowWhenShown) {
 
     s.Hide();
     EXPECT_FALSE(window("Lists")->isVisible());
+}
+
+// The program's own start-up: the work screens are made hidden, and the ledger opened from
+// the menu shows what the start-up pushed into it.
+TEST(FrontEndStartUp, WorkScreenShowsWhatWasPushedWhileHidden) {
+    TempDrive c;
+    QtPlatform platform;
+    ui::App app(platform);
+    FrontEnd front;
+    app.observer = &front;
+    ui::registerScreens(app);
+    front.call([&] { app.form("Form1").Show(); });
+    EXPECT_TRUE(Front::window("Form1") && Front::window("Form1")->isVisible());
+    EXPECT_EQ(Front::window("Form2"), nullptr);
+
+    front.call([&] { app.press("Form1", "Command1"); });
+    ASSERT_NE(Front::window("Form2"), nullptr);
+    EXPECT_TRUE(Front::window("Form2")->isVisible());
+    EXPECT_EQ(Front::widget<QLineEdit>("Form2", "Text10")->text(), "H19");
+    app.observer = nullptr;
 }
 
 } // namespace
