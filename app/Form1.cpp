@@ -121,6 +121,8 @@ void Form1::Command19_Click() {
     List1.clear();
     for (int code = 1; code <= 999; ++code) {
         try {
+            // Most codes have no file: looked for first, not found by a failing read.
+            if (!files::fileExists(keys::companyFilePath(code))) continue;
             registers::Head company = registers::readCompanyHead(code);
             List1.addItem(keys::listCode(company.number) + " : " + company.name);
         } catch (const RtError &) {
@@ -154,18 +156,22 @@ void Form1::listEmployees(bool skipGaps) {
     currentEmployeeNumber = 1;
     while (currentEmployeeNumber <= 99) {
         int16_t probe = currentEmployeeNumber;
+        bool listed = false;
         try {
             currentCompanyCode = num::readLong(Text161.text());
-            registers::Head employee =
-                registers::readEmployeeHead(keys::employeeKey(currentCompanyCode, probe));
-            currentEmployeeNumber = num::toInt(employee.number);
-            List2.addItem(keys::listCode(currentEmployeeNumber) + " : " + employee.name);
-        } catch (const RtError &) {
-            if (!skipGaps) {
-                currentEmployeeNumber = probe;
-                return;
+            int32_t key = keys::employeeKey(currentCompanyCode, probe);
+            // A number without a file is looked for first, not found by a failing read.
+            if (files::fileExists(keys::employeeFilePath(key))) {
+                registers::Head employee = registers::readEmployeeHead(key);
+                currentEmployeeNumber = num::toInt(employee.number);
+                List2.addItem(keys::listCode(currentEmployeeNumber) + " : " + employee.name);
+                listed = true;
             }
+        } catch (const RtError &) {
+        }
+        if (!listed) {
             currentEmployeeNumber = probe;
+            if (!skipGaps) return;
         }
         // A stored number that does not move forward would probe the same file again.
         currentEmployeeNumber = std::max<int16_t>(currentEmployeeNumber, probe) + 1;

@@ -22,6 +22,8 @@ const char *const Title = "全員の印刷";
 // batch's test that the employee exists.
 bool employeeFileReadable(int32_t key) {
     try {
+        // Numbers without a file are common: looked for first, not found by a failing read.
+        if (!files::fileExists(keys::employeeFilePath(key))) return false;
         record::Reader r(keys::employeeFilePath(key));
         r.num16();
         r.text();

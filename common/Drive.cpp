@@ -65,26 +65,44 @@ fs::path DriveMap::resolve(const std::string &winPath) const {
     char letter = char(std::tolower(winPath[0]));
     fs::path root;
     bool found = false;
-    for (auto &d : drives())
-        if (d.letter == letter) {
-            root = d.root;
-            found = true;
-            break;
-        }
+    // c: and mapped letters are known without looking for removable media, which every path
+    // of the data drive would otherwise pay for.
+    if (auto m = mapped_.find(letter); m != mapped_.end()) {
+        root = m->second;
+        found = true;
+    } else if (letter == 'c') {
+        root = homeFolder();
+        found = true;
+    } else {
+        for (auto &d : drives())
+            if (d.letter == letter) {
+                root = d.root;
+                found = true;
+                break;
+            }
+    }
     if (!found) rt::raise(rt::Err::PathNotFound);
-    fs::path p = root;
+    // The parts are joined first and appended once: appending part by part costs more than
+    // the file access the path is for.
+    std::string relative;
+    relative.reserve(winPath.size());
     size_t i = 2;
     while (i < winPath.size()) {
         size_t j = winPath.find('\\', i);
         if (j == std::string::npos) j = winPath.size();
-        std::string part = winPath.substr(i, j - i);
+        std::string_view part = std::string_view(winPath).substr(i, j - i);
         // A part must stay inside the mapped folder: no way up, and no "/" that would start
         // another path or an absolute one.
         if (part == ".." || part.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
             rt::raise(rt::Err::BadFileName);
-        if (!part.empty() && part != ".") p /= part;
+        if (!part.empty() && part != ".") {
+            if (!relative.empty()) relative += '/';
+            relative += part;
+        }
         i = j + 1;
     }
+    fs::path p = root;
+    if (!relative.empty()) p /= relative;
     return p;
 }
 

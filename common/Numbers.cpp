@@ -162,6 +162,7 @@ int16_t readInt(std::string_view text) {
 }
 
 int32_t readLongOr0(std::string_view text) {
+    if (text.empty()) return 0; // the usual empty box, without an error raised for it
     try {
         return readLong(text);
     } catch (const rt::RtError &) {
@@ -170,6 +171,7 @@ int32_t readLongOr0(std::string_view text) {
 }
 
 int32_t readAmountOr0(std::string_view text) {
+    if (text.empty()) return 0; // the usual empty box, without an error raised for it
     try {
         return readLong(text);
     } catch (const rt::RtError &e) {
@@ -196,6 +198,7 @@ int16_t readStoredCount(std::string_view text) {
 }
 
 int16_t readCountOr0(std::string_view text) {
+    if (text.empty()) return 0; // the usual empty box, without an error raised for it
     try {
         return readInt(text);
     } catch (const rt::RtError &e) {

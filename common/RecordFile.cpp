@@ -8,9 +8,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,30 +150,87 @@ fs::path temporaryFor(const fs::path &target) {
     return tmp;
 }
 
-std::vector<std::string> decodeLines(std::string_view bytes) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < bytes.size()) {
-        size_t j = bytes.find('\n', i);
-        size_t end = j == std::string_view::npos ? bytes.size() : j;
-        size_t len = end - i;
-        if (len > 0 && bytes[i + len - 1] == '\r') --len;
-        out.push_back(cp932::toUtf8(bytes.substr(i, len)));
-        if (j == std::string_view::npos) break;
-        i = j + 1;
+namespace {
+// Where the first byte above ASCII stands (the size when there is none), eight bytes a step.
+size_t firstNonAscii(std::string_view bytes) {
+    const char *p = bytes.data();
+    const size_t n = bytes.size();
+    size_t k = 0;
+    for (uint64_t word; k + 8 <= n; k += 8) {
+        std::memcpy(&word, p + k, 8);
+        if (word & 0x8080808080808080ull) break;
     }
+    while (k < n && (p[k] & 0x80) == 0)
+        ++k;
+    return k;
+}
+} // namespace
+
+// Numbers and most texts are ASCII, which reads as it is: the lines before the first other
+// byte are taken as they stand, and the rest of the file is converted in one go; then the
+// text is cut into lines. That gives the same lines as converting line by line: CR and LF are
+// never part of a two-byte character, and a byte that does not convert is replaced on its
+// own, so no replacement takes a line end with it.
+Lines::Lines(std::string_view bytes) {
+    const size_t other = firstNonAscii(bytes);
+    if (other == bytes.size()) {
+        text_ = bytes;
+    } else {
+        const size_t lf = bytes.substr(0, other).rfind('\n');
+        const size_t ascii = lf == std::string_view::npos ? 0 : lf + 1;
+        text_.reserve(bytes.size() * 3 / 2);
+        text_ = bytes.substr(0, ascii);
+        text_ += cp932::toUtf8(bytes.substr(ascii));
+    }
+    const char *p = text_.data();
+    const size_t n = text_.size();
+    spans_.reserve(n / 8 + 8);
+    size_t from = 0;
+    for (size_t k = 0; k < n; ++k)
+        if (p[k] == '\n') {
+            spans_.emplace_back(from, (k > from && p[k - 1] == '\r' ? k - 1 : k) - from);
+            from = k + 1;
+        }
+    if (from < n) spans_.emplace_back(from, (p[n - 1] == '\r' ? n - 1 : n) - from);
+}
+
+std::vector<std::string> decodeLines(std::string_view bytes) {
+    Lines lines(bytes);
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        out.emplace_back(lines[i]);
     return out;
 }
 
+// The file is opened first and the folder and file looked at only when that fails: a read
+// costs one open instead of three look-ups.
 static std::string slurp(const fs::path &p) {
-    std::error_code ec;
-    if (!fs::is_directory(p.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
-    if (!fs::is_regular_file(p, ec)) rt::raise(rt::Err::FileNotFound);
-    std::ifstream in(p, std::ios::binary);
-    if (!in) rt::raiseReadDenied();
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        std::error_code ec;
+        if (!fs::is_directory(p.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
+        if (!fs::is_regular_file(p, ec)) rt::raise(rt::Err::FileNotFound);
+        rt::raiseReadDenied();
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) rt::raise(rt::Err::FileNotFound);
+    std::string bytes(size_t(st.st_size), '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        // A file that cannot be read whole is not handed on in part.
+        if (n < 0) rt::raise(rt::Err::DeviceIO);
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    bytes.resize(got);
+    return bytes;
 }
 
 std::vector<std::string> readLines(const std::string &winPath) {
@@ -184,7 +241,7 @@ Reader::Reader(const std::string &winPath, int number) : number_(number) {
     fs::path p = drive::DriveMap::instance().resolve(winPath);
     openChannel(number);
     try {
-        lines_ = decodeLines(slurp(p));
+        lines_ = Lines(slurp(p));
     } catch (...) {
         closeChannel(number);
         throw;
@@ -195,15 +252,13 @@ Reader::~Reader() {
     closeChannel(number_);
 }
 
-const std::string &Reader::next() {
+std::string_view Reader::next() {
     if (pos_ >= lines_.size()) rt::raise(rt::Err::PastEndOfFile);
     return lines_[pos_++];
 }
 
 int32_t Reader::num() {
-    const std::string &l = next();
-    if (!l.empty() && l[0] == '"') rt::raise(rt::Err::TypeMismatch);
-    return num::readLong(l);
+    return numberValue(next());
 }
 
 int16_t Reader::num16() {
@@ -211,15 +266,34 @@ int16_t Reader::num16() {
 }
 
 std::string Reader::text() {
-    const std::string &l = next();
-    if (!l.empty() && l[0] == '"') {
-        size_t close = l.find('"', 1);
-        return close == std::string::npos ? l.substr(1) : l.substr(1, close - 1);
+    return textValue(next());
+}
+
+int32_t numberValue(std::string_view line) {
+    if (!line.empty() && line[0] == '"') rt::raise(rt::Err::TypeMismatch);
+    // Plain decimal, as every writer stores numbers, is read here directly; anything else
+    // (blanks, separators, a fraction, an error) is left to the box reader.
+    size_t i = !line.empty() && line[0] == '-' ? 1 : 0;
+    if (line.size() > i && line.size() - i <= 18) {
+        int64_t v = 0;
+        size_t k = i;
+        for (; k < line.size() && line[k] >= '0' && line[k] <= '9'; ++k)
+            v = v * 10 + (line[k] - '0');
+        if (k == line.size()) return num::toLong(i ? -v : v);
+    }
+    return num::readLong(line);
+}
+
+std::string textValue(std::string_view line) {
+    if (!line.empty() && line[0] == '"') {
+        size_t close = line.find('"', 1);
+        return std::string(close == std::string_view::npos ? line.substr(1)
+                                                           : line.substr(1, close - 1));
     }
     // An unquoted value ends at the first comma, blanks trimmed.
-    std::string v = l.substr(0, l.find(','));
+    std::string_view v = line.substr(0, line.find(','));
     size_t b = v.find_first_not_of(' '), e = v.find_last_not_of(' ');
-    return b == std::string::npos ? "" : v.substr(b, e - b + 1);
+    return b == std::string_view::npos ? "" : std::string(v.substr(b, e - b + 1));
 }
 
 } // namespace record

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The one text format of every record file: one value per line, CR LF after every line,
@@ -43,6 +44,22 @@ void saveBytes(const std::string &winPath, std::string_view bytes);
 // the next write of the same file takes it over.
 std::filesystem::path temporaryFor(const std::filesystem::path &target);
 
+// Raw file bytes decoded into lines (CR LF, or a lone LF from a foreign editor), kept as one
+// text so that a record costs one conversion and no copy per line.
+class Lines {
+  public:
+    Lines() = default;
+    explicit Lines(std::string_view bytes);
+    size_t size() const { return spans_.size(); }
+    std::string_view operator[](size_t i) const {
+        return std::string_view(text_).substr(spans_[i].first, spans_[i].second);
+    }
+
+  private:
+    std::string text_;
+    std::vector<std::pair<size_t, size_t>> spans_; // start and length of each line
+};
+
 class Reader {
   public:
     // Opens and reads the whole file; raises "ファイルが見つかりません。" /
@@ -59,14 +76,18 @@ class Reader {
     size_t remaining() const { return lines_.size() - pos_; }
 
   private:
-    const std::string &next();
-    std::vector<std::string> lines_;
+    std::string_view next();
+    Lines lines_;
     size_t pos_ = 0;
     int number_;
 };
 
-// Splits raw file bytes into decoded lines (CR LF, or a lone LF from a foreign editor).
+// The same lines as separate texts.
 std::vector<std::string> decodeLines(std::string_view bytes);
+// One line's value as a reader takes it: a whole number (a quoted line is a type mismatch),
+// or a text (between the quotes, or an unquoted value up to its first comma).
+int32_t numberValue(std::string_view line);
+std::string textValue(std::string_view line);
 // Reads a whole file's lines (for tests and tools).
 std::vector<std::string> readLines(const std::string &winPath);
 

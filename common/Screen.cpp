@@ -136,6 +136,7 @@ void CheckBox::pushText(const std::string &t) {
 void ListBox::clear() {
     items_.clear();
     index_ = -1;
+    ++clears_;
     changed();
 }
 

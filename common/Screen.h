@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -153,10 +154,14 @@ class ListBox : public Control {
     // No entry selected; runs nothing.
     void deselect();
     std::string selectedText() const;
+    // How often the list was cleared: a view that saw the same count has only to add the
+    // items beyond those it shows.
+    uint64_t clears() const { return clears_; }
 
   private:
     std::vector<std::string> items_;
     int index_ = -1;
+    uint64_t clears_ = 0;
 };
 
 class ProgressBar : public Control {

@@ -73,9 +73,14 @@ void FrontEnd::end() {
     QCoreApplication::exit(0);
 }
 
-void FrontEnd::screenCreated(ui::Screen &s) {
-    if (window(s)) return;
-    windows_[&s] = new ScreenWindow(s, *this);
+// A screen gets its window when it is first shown (or asked to focus a control): most screens
+// are created hidden at start-up, and a window follows its screen's whole state whenever it is
+// made, so nothing is lost by waiting.
+void FrontEnd::screenCreated(ui::Screen &) {}
+
+ScreenWindow *FrontEnd::windowMade(ui::Screen &s) {
+    if (ScreenWindow *w = window(s)) return w;
+    return windows_[&s] = new ScreenWindow(s, *this);
 }
 
 void FrontEnd::screenDestroyed(ui::Screen &s) {
@@ -89,7 +94,7 @@ void FrontEnd::screenDestroyed(ui::Screen &s) {
 }
 
 void FrontEnd::screenVisibility(ui::Screen &s) {
-    if (ScreenWindow *w = window(s)) w->syncVisibility();
+    if (ScreenWindow *w = s.shown() ? windowMade(s) : window(s)) w->syncVisibility();
 }
 
 void FrontEnd::screenCaption(ui::Screen &s) {
@@ -101,5 +106,5 @@ void FrontEnd::controlChanged(ui::Control &c) {
 }
 
 void FrontEnd::focusRequested(ui::Control &c) {
-    if (ScreenWindow *w = window(c.screen)) w->focusControl(c);
+    windowMade(c.screen)->focusControl(c);
 }

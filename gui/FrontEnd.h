@@ -33,6 +33,7 @@ class FrontEnd : public ui::ScreenObserver {
 
   private:
     ScreenWindow *window(const ui::Screen &s) const;
+    ScreenWindow *windowMade(ui::Screen &s);
     void end();
     bool anyShown() const;
 

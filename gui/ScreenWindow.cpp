@@ -478,18 +478,18 @@ void ScreenWindow::applyValue(ui::Control &c, QWidget *w) {
     }
     case ui::Kind::List: {
         auto *l = static_cast<QListWidget *>(w);
-        const auto &items = static_cast<ui::ListBox &>(c).items();
-        // Lists grow one item at a time: append when the shown items are a prefix.
-        int same = 0;
-        int shown = l->count();
-        while (same < shown && same < int(items.size()) && l->item(same)->text() == qs(items[same]))
-            ++same;
+        const auto &list = static_cast<ui::ListBox &>(c);
+        const auto &items = list.items();
         const QSignalBlocker block(l);
-        if (same < shown) {
+        // Lists are filled one item at a time: only the new items are added, unless the list
+        // was cleared since this widget last followed it. Comparing the shown items instead
+        // would make filling a list quadratic.
+        uint64_t &clears = listClears_[&c];
+        if (clears != list.clears() || l->count() > int(items.size())) {
             l->clear();
-            same = 0;
+            clears = list.clears();
         }
-        for (int i = same; i < int(items.size()); ++i)
+        for (int i = l->count(); i < int(items.size()); ++i)
             l->addItem(qs(items[i]));
         int index = static_cast<ui::ListBox &>(c).listIndex();
         if (index >= 0 && index < l->count()) {

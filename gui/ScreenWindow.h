@@ -45,6 +45,8 @@ class ScreenWindow : public QWidget {
     std::map<const ui::Control *, QWidget *> widgets_;
     std::map<const QObject *, ui::Control *> controls_;
     std::map<std::string, QButtonGroup *> optionGroups_;
+    // For each list, the model's clear count its widget has followed.
+    std::map<const ui::Control *, uint64_t> listClears_;
     // Set while widgets are being brought in line with the model, so that their signals
     // are not taken for the user's edits.
     int syncing_ = 0;

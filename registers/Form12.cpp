@@ -96,6 +96,8 @@ void Form12::Command12_Click() {
     List1.clear();
     for (int code = 1; code <= 999; ++code) {
         try {
+            // Most codes have no file: looked for first, not found by a failing read.
+            if (!files::fileExists(keys::companyFilePath(code))) continue;
             Head company = registers::readCompanyHead(code);
             List1.addItem(keys::listCode(company.number) + " : " + company.name);
         } catch (const RtError &) {
@@ -118,7 +120,9 @@ void Form12::List1_Click() {
     for (int n = 1; n <= 99; ++n) {
         try {
             int32_t code = num::readLong(Text1.text());
-            Head employee = registers::readEmployeeHead(keys::employeeKey(code, n), 3);
+            int32_t key = keys::employeeKey(code, n);
+            if (!files::fileExists(keys::employeeFilePath(key))) continue;
+            Head employee = registers::readEmployeeHead(key, 3);
             List2.addItem(keys::listCode(employee.number) + " : " + employee.name);
             lastEmployeeName = employee.name;
         } catch (const RtError &) {

@@ -705,6 +705,8 @@ void Form6::Command13_Click() {
             companyCode = num::readLong(Text1.text());
             employeeNumber = int32_t(n);
             employeeKey = keys::employeeKey(companyCode, n);
+            // The first number without a file ends the search; looked for, not read for.
+            if (!files::fileExists(keys::employeeFilePath(employeeKey))) break;
             int32_t stored;
             {
                 record::Reader r(keys::employeeFilePath(employeeKey));

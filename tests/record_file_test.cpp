@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -309,6 +310,12 @@ TEST(DriveMap, PathsResolveThroughTheMap) {
             << out;
     EXPECT_EQ(drive::DriveMap::instance().resolve("c:年末調整"), c.dir / "年末調整");
     EXPECT_EQ(drive::DriveMap::instance().resolve("c:\\a\\.\\b..c"), c.dir / "a" / "b..c");
+    // Empty parts add nothing: the same path, character for character.
+    for (auto [win, real] : {std::pair{"c:", c.dir},
+                             {"c:\\", c.dir},
+                             {"c:\\年末調整\\", c.dir / "年末調整"},
+                             {"c:\\a\\\\b", c.dir / "a" / "b"}})
+        EXPECT_EQ(drive::DriveMap::instance().resolve(win).native(), real.native()) << win;
     EXPECT_EQ(errorOf([] { files::createFolder("c:\\a\\b"); }), rt::Err::PathNotFound);
     files::createFolder("c:\\a");
     EXPECT_EQ(errorOf([] { files::createFolder("c:\\a"); }), rt::Err::FileExists);
@@ -316,4 +323,92 @@ TEST(DriveMap, PathsResolveThroughTheMap) {
     EXPECT_EQ(errorOf([] { files::createNewFile("c:\\a\\n.txt"); }), rt::Err::FileExists);
     files::kill("c:\\a\\n.txt");
     EXPECT_EQ(errorOf([] { files::kill("c:\\a\\n.txt"); }), rt::Err::FileNotFound);
+}
+
+// Bytes that do not convert are replaced where they stand, also in the middle of a file and
+// right before a line end; the lines around them and the line ends stay as they are.
+TEST(RecordFile, DecodingKeepsLinesAroundBytesThatDoNotConvert) {
+    const std::string yobi = cp932::fromUtf8("予備1"); // its trail byte 0x5C is ASCII
+    const std::string bad = "\xEF\xBF\xBD";            // U+FFFD
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"1\r\n2\r\n", {"1", "2"}},
+        {"1\n2", {"1", "2"}},                    // lone LF, no line end at the close
+        {"1\r\n2\r", {"1", "2"}},                // a last CR without LF
+        {"\r\n\r\n5\r\n", {"", "", "5"}},        // empty lines
+        {"a\rb\r\n", {"a\rb"}},                  // a CR inside a line stays
+        {"1\r\n\x81\r\n3\r\n", {"1", bad, "3"}}, // a lead byte alone before CR LF
+        {"1\r\n\x81\n3\r\n", {"1", bad, "3"}},   // ... and before a lone LF
+        {"1\r\n2\x81", {"1", "2" + bad}},        // ... and at the very end
+        {"A\xFF"
+         "B\r\n" +
+             yobi + "\r\n",
+         {"A" + bad + "B", "予備1"}},
+        {yobi + "\r\n\x80\xFD\r\n7\r\n", {"予備1", bad + bad, "7"}},
+        {"12\r\n-5\r\n\"\x81\"\r\n" + yobi + "\r\n", {"12", "-5", "\"" + bad + "\"", "予備1"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(record::decodeLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+}
+
+// Whole-file decoding gives the lines that converting each line on its own gives.
+TEST(RecordFile, DecodingMatchesLineByLineConversion) {
+    const char alphabet[] = {'\r',   '\n',   'a',    '1',    '"',    '\x5C',
+                             '\x81', '\x82', '\x97', '\x94', '\xF5', '\xA0',
+                             '\xB1', '\xE0', '\xFC', '\xFF', '\x40', '\x7F'};
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes;
+        for (size_t n = next() % 24; n > 0; --n)
+            bytes += alphabet[next() % sizeof alphabet];
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < bytes.size();) {
+            size_t j = bytes.find('\n', i);
+            size_t end = j == std::string::npos ? bytes.size() : j;
+            size_t len = end - i;
+            if (len > 0 && bytes[i + len - 1] == '\r') --len;
+            expected.push_back(cp932::toUtf8(bytes.substr(i, len)));
+            if (j == std::string::npos) break;
+            i = j + 1;
+        }
+        ASSERT_EQ(record::decodeLines(bytes), expected) << testing::PrintToString(bytes);
+    }
+}
+
+// Numbers read as the box reader reads them, the plain decimal that writers store included.
+TEST(RecordFile, NumberLines) {
+    struct Case {
+        const char *line;
+        int32_t value;
+        std::optional<rt::Err> error;
+    } cases[] = {
+        {"123", 123, std::nullopt},
+        {"-5", -5, std::nullopt},
+        {"007", 7, std::nullopt},
+        {"-0", 0, std::nullopt},
+        {"2147483647", 2147483647, std::nullopt},
+        {"-2147483648", -2147483647 - 1, std::nullopt},
+        {"2147483648", 0, rt::Err::Overflow},
+        {"-2147483649", 0, rt::Err::Overflow},
+        {"99999999999999999999", 0, rt::Err::Overflow},
+        {"000000000000000000001", 1, std::nullopt},
+        {"12,345", 12345, std::nullopt},
+        {" 5 ", 5, std::nullopt},
+        {"2.5", 2, std::nullopt},
+        {"-", 0, rt::Err::TypeMismatch},
+        {"", 0, rt::Err::TypeMismatch},
+        {"1a", 0, rt::Err::TypeMismatch},
+        {"\"5\"", 0, rt::Err::TypeMismatch},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        if (!c.error)
+            EXPECT_EQ(record::numberValue(c.line), c.value);
+        else
+            EXPECT_EQ(errorOf([&] { record::numberValue(c.line); }), *c.error);
+    }
 }

@@ -1,0 +1,61 @@
+#include "bench/BenchDrive.h"
+#include "common/Cp932.h"
+#include "common/RecordFile.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The bytes of a 117-line ledger file to its 87 numbers and 18 day texts.
+void BM_DecodeRecord(benchmark::State &state) {
+    const std::string bytes = bench::ledgerFileBytes();
+    for (auto _ : state) {
+        record::Lines lines(bytes);
+        int64_t sum = 0;
+        for (int i = 0; i < 87; ++i)
+            sum += record::numberValue(lines[i]);
+        size_t texts = 0;
+        for (int i = 87; i < 105; ++i)
+            texts += record::textValue(lines[i]).size();
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(texts);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_DecodeRecord);
+
+// Its floor: the same bytes in one conversion.
+void BM_ConvertWhole(benchmark::State &state) {
+    const std::string bytes = bench::ledgerFileBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cp932::toUtf8(bytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_ConvertWhole);
+
+// The floor of the start-up: the company files' bytes, read whole, nothing else.
+void BM_ReadFiles(benchmark::State &state) {
+    const auto paths = bench::companyFiles(int(state.range(0)));
+    std::string buf;
+    for (auto _ : state) {
+        size_t total = 0;
+        for (const auto &p : paths) {
+            int fd = ::open(p.c_str(), O_RDONLY);
+            if (fd < 0) continue;
+            struct stat st;
+            if (::fstat(fd, &st) == 0) {
+                buf.resize(size_t(st.st_size));
+                ssize_t n = ::read(fd, buf.data(), buf.size());
+                if (n > 0) total += size_t(n);
+            }
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_ReadFiles)->Arg(999)->Unit(benchmark::kMillisecond);
+
+} // namespace
