@@ -279,6 +279,9 @@ QWidget *ScreenWindow::create(ui::Control &c) {
     case ui::Kind::List: {
         auto *l = new QListWidget(parent);
         l->setSelectionMode(QAbstractItemView::SingleSelection);
+        // The rows in view are laid out before the window first paints, the rest of a long
+        // list (999 companies) right after, so the window does not wait for all of them.
+        l->setLayoutMode(QListView::Batched);
         return l;
     }
     case ui::Kind::Frame:
