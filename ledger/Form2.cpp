@@ -359,6 +359,17 @@ void Form2::pushYearTotal(const char *boxName, int row, LedgerQuantity q) {
     app.push("Form3", boxName, num::formatAmount(ledgerTable.at(ledgerEmployeeNumber, row, q)));
 }
 
+// The year-end screen's salary, bonus and grand totals of the loaded employee.
+void Form2::pushYearTotals() {
+    pushYearTotal("Text2", LedgerRow::salaryTotal, Q::pay);
+    pushYearTotal("Text22", LedgerRow::salaryTotal, Q::withholdingTax);
+    pushYearTotal("Text23", LedgerRow::bonusTotal, Q::pay);
+    pushYearTotal("Text24", LedgerRow::bonusTotal, Q::withholdingTax);
+    pushYearTotal("Text25", LedgerRow::grandTotal, Q::pay);
+    pushYearTotal("Text26", LedgerRow::grandTotal, Q::withholdingTax);
+    pushYearTotal("Text29", LedgerRow::grandTotal, Q::socialInsuranceTotal);
+}
+
 // ---- Load ----
 
 void Form2::Command2_Click() {
@@ -386,13 +397,7 @@ void Form2::Command2_Click() {
             forgetSlot();
             record::damage::found(*this, path, key, keys::LedgerKind);
             if (!LedgerTable::holds(e)) return;
-            pushYearTotal("Text2", LedgerRow::salaryTotal, Q::pay);
-            pushYearTotal("Text22", LedgerRow::salaryTotal, Q::withholdingTax);
-            pushYearTotal("Text23", LedgerRow::bonusTotal, Q::pay);
-            pushYearTotal("Text24", LedgerRow::bonusTotal, Q::withholdingTax);
-            pushYearTotal("Text25", LedgerRow::grandTotal, Q::pay);
-            pushYearTotal("Text26", LedgerRow::grandTotal, Q::withholdingTax);
-            pushYearTotal("Text29", LedgerRow::grandTotal, Q::socialInsuranceTotal);
+            pushYearTotals();
         };
         std::optional<record::Reader> file;
         try {
@@ -454,13 +459,7 @@ void Form2::Command2_Click() {
         Text145.setText(ledgerDayTexts[17]);
         Text146.setText(ledgerDayTexts[18]);
 
-        pushYearTotal("Text2", LedgerRow::salaryTotal, Q::pay);
-        pushYearTotal("Text22", LedgerRow::salaryTotal, Q::withholdingTax);
-        pushYearTotal("Text23", LedgerRow::bonusTotal, Q::pay);
-        pushYearTotal("Text24", LedgerRow::bonusTotal, Q::withholdingTax);
-        pushYearTotal("Text25", LedgerRow::grandTotal, Q::pay);
-        pushYearTotal("Text26", LedgerRow::grandTotal, Q::withholdingTax);
-        pushYearTotal("Text29", LedgerRow::grandTotal, Q::socialInsuranceTotal);
+        pushYearTotals();
     } catch (const RtError &) {
         // Silent: what was done before the failing step stays done.
     }

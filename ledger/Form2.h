@@ -136,6 +136,7 @@ class Form2 : public ui::Screen {
 
     void clearMonthRow(int month);
     void pushYearTotal(const char *box, int row, LedgerQuantity q);
+    void pushYearTotals();
     bool takeKeys();
     bool takePay(ui::TextBox &payBox, int row, int32_t &pay);
     void calculateMonth(int month);
