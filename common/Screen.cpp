@@ -230,8 +230,8 @@ void Screen::beep() {
     platform().beep();
 }
 
-void Screen::endProgram() {
-    platform().beep();
+void Screen::endProgram(bool withBeep) {
+    if (withBeep) platform().beep();
     platform().endProgram();
     throw ProgramEnded{};
 }

@@ -256,8 +256,8 @@ class Screen {
     Control *focused = nullptr;
 
     Platform &platform() const;
-    // Short beep then program end; does not return.
-    [[noreturn]] void endProgram();
+    // Short beep then program end; does not return. Some END buttons end without the beep.
+    [[noreturn]] void endProgram(bool beep = true);
     void beep();
     // Modal boxes asked on behalf of this screen.
     int msgBox(const std::string &prompt, int style = 0, const std::string &title = "");
