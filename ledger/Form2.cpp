@@ -248,28 +248,35 @@ void Form2::Command36_Click() {
 // ---- Save ----
 
 // The boxes still name the employee whose figures the grid shows (a company chosen without a
-// new employee leaves the grid as it was); otherwise told and false.
+// new employee leaves the grid as it was); otherwise told and false. Boxes that name no
+// employee of this screen pass: the step that reads them fails its own way.
 bool Form2::keysAreShown() {
-    if (!shownKey_) return true;
-    int32_t key = 0;
+    std::optional<int32_t> key;
     try {
         int32_t number = num::readLong(Text162.text());
-        // No employee of this screen in the boxes: the step that reads them fails its own way.
-        if (!LedgerTable::holds(number)) return true;
-        key = keys::employeeKey(num::readLong(Text161.text()), number);
+        if (LedgerTable::holds(number))
+            key = keys::employeeKey(num::readLong(Text161.text()), number);
     } catch (const RtError &) {
-        return true;
     }
-    if (key == *shownKey_) return true;
-    msgBox(record::OtherEmployeeMessage, ui::MbExclamation, LedgerTitle);
-    return false;
+    return shown_.allows(*this, key, LedgerTitle);
 }
 
 void Form2::Command22_Click() {
-    if (!keysAreShown()) return;
-    // Totals that failed (after their own message) do not add up: the file keeps its last
-    // good state.
-    if (salaryTotalsFailed_ || bonusTotalsFailed_) return;
+    // The employee the boxes name, read once for the guard, the damage question and the file.
+    // Boxes that do not read are told where the save takes them.
+    std::optional<int32_t> company, number, key;
+    std::optional<std::string> path;
+    std::optional<RtError> unnamed;
+    try {
+        company = num::readLong(Text161.text());
+        number = num::readLong(Text162.text());
+        key = keys::employeeKey(*company, *number);
+        path = keys::yearFilePath(ledgerYearTag, *key, keys::LedgerKind);
+    } catch (const RtError &e) {
+        unnamed = e;
+    }
+    if (!shown_.allows(*this, key && LedgerTable::holds(*number) ? key : std::nullopt, LedgerTitle))
+        return;
     // The pay days and bonus dates are stored texts: a double quote in one is refused before
     // anything is handed on or written.
     std::vector<stored::NamedBox> days;
@@ -281,16 +288,22 @@ void Form2::Command22_Click() {
             {bonusDays[i], "賞与" + std::to_string(i / 2 + 1) + (i % 2 == 0 ? "の月" : "の日")});
     if (!stored::refuseQuotes(*this, days, caption())) return;
     try {
+        const int e = ledgerEmployeeNumber;
+        // Totals that cannot be added (a year beyond the amount range) would be stored not
+        // adding up: the save is refused here, told, and the file keeps its last good state.
+        for (Q q :
+             {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance, Q::withholdingTax}) {
+            int64_t months = 0, bonuses = 0;
+            for (int m = 1; m <= LedgerRow::lastMonth; ++m)
+                months += ledgerTable.at(e, m, q);
+            for (int b = 1; b <= 3; ++b)
+                bonuses += ledgerTable.at(e, LedgerRow::bonus(b), q);
+            num::toLong(months);
+            num::toLong(bonuses);
+        }
         // A stored ledger that could not be read is replaced only when the user says so.
-        std::string target = keys::yearFilePath(
-            ledgerYearTag,
-            keys::employeeKey(num::readLong(Text161.text()), num::readLong(Text162.text())),
-            keys::LedgerKind);
-        if (!record::damage::mayReplace(*this, target)) return;
-    } catch (const RtError &) {
-        // Reported by the save below when it reads the boxes.
-    }
-    try {
+        if (path && !record::damage::mayReplace(*this, *path)) return;
+
         for (int month = 1; month <= 12; ++month)
             ledgerDayTexts[month] = box(month, Day).text();
         ledgerDayTexts[13] = Text127.text();
@@ -300,7 +313,6 @@ void Form2::Command22_Click() {
         ledgerDayTexts[17] = Text145.text();
         ledgerDayTexts[18] = Text146.text();
 
-        const int e = ledgerEmployeeNumber;
         for (Q q :
              {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance, Q::withholdingTax}) {
             int32_t sum = num::toLong(int64_t(ledgerTable.at(e, LedgerRow::salaryTotal, q)) +
@@ -328,10 +340,9 @@ void Form2::Command22_Click() {
             app.press("Form5", "Command3");
         }
 
-        ledgerCompanyCode = num::readLong(Text161.text());
-        ledgerEmployeeNumber = num::readLong(Text162.text());
-        int32_t key = keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber);
-        std::string path = keys::yearFilePath(ledgerYearTag, key, keys::LedgerKind);
+        if (company) ledgerCompanyCode = *company;
+        if (number) ledgerEmployeeNumber = *number;
+        if (unnamed) throw *unnamed;
 
         // The record is complete in memory before the file is touched, and the writer
         // replaces the old file only once the new one is whole.
@@ -349,7 +360,7 @@ void Form2::Command22_Click() {
         for (int i = 1; i <= 18; ++i)
             w.text(ledgerDayTexts[i]);
         w.spares(1, 12);
-        w.save(path, record::OtherChannel);
+        w.save(*path, record::OtherChannel);
     } catch (const RtError &e) {
         msgBox(e.description(), ui::MbExclamation, "メモリー不足により登録不可");
     }
@@ -380,8 +391,7 @@ void Form2::Command2_Click() {
         int32_t key = keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber);
         std::string path = keys::yearFilePath(ledgerYearTag, key, keys::LedgerKind);
         Command3.press();
-        shownKey_ = key;
-        salaryTotalsFailed_ = bonusTotalsFailed_ = false;
+        shown_.set(key);
 
         // Neither a missing nor a damaged ledger may leave in the slot what an employee with
         // the same number in another company (or a deleted one) left there, or the next save
@@ -498,11 +508,9 @@ void Form2::Command17_Click() {
         pushYearTotal("Text22", total, Q::withholdingTax);
     } catch (const RtError &e) {
         // A year's total beyond the amount range cannot be kept; nothing is saved with it.
-        salaryTotalsFailed_ = true;
         msgBox(e.description(), ui::MbExclamation, "給与合計");
         return;
     }
-    salaryTotalsFailed_ = false;
     ++salaryTotalsCompleted_;
     Command22.press();
 }
@@ -534,9 +542,8 @@ void Form2::Command21_Click() {
         readBonuses(Dependants, Q::dependantCount);
         pushYearTotal("Text23", total, Q::pay);
         pushYearTotal("Text24", total, Q::withholdingTax);
-        bonusTotalsFailed_ = false;
     } catch (const RtError &e) {
-        bonusTotalsFailed_ = true;
+        // Told here; the save that follows refuses totals that cannot be added.
         msgBox(e.description(), ui::MbExclamation, "賞与合計");
     }
 }
@@ -555,7 +562,7 @@ void Form2::Command3_Click() {
     }
     for (ui::TextBox *b : {&Text127, &Text136, &Text145})
         b->clear();
-    shownKey_.reset();
+    shown_.reset();
 }
 
 void Form2::clearMonthRow(int month) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Screen.h"
+#include "common/ShownEmployee.h"
 #include "ledger/LedgerTable.h"
 
 #include <array>
@@ -153,11 +154,8 @@ class Form2 : public ui::Screen {
 
     // The employee whose figures the grid shows, from the last load; the saves and the
     // calculations refuse another company or employee chosen since without a load.
-    std::optional<int32_t> shownKey_;
+    ShownEmployee shown_;
     bool keysAreShown();
-    // A totals pass that failed leaves totals that do not add up: no save until one passes.
-    bool salaryTotalsFailed_ = false;
-    bool bonusTotalsFailed_ = false;
     // The eight values last read from each month's pay record (index 1 to 12), in file order.
     std::array<std::array<int32_t, 8>, 13> payslipRecords_{};
 

@@ -9,12 +9,6 @@
 
 using rt::RtError;
 
-namespace {
-
-const char *const OtherEmployee = record::OtherEmployeeMessage;
-
-} // namespace
-
 Form16::Form16(ui::App &app) : ui::Screen(app, Name, "配偶者特別控除・住宅取得控除", 900, 380) {
     for (ui::TextBox *box : {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6})
         box->setText(" ");
@@ -29,14 +23,6 @@ Form16::Form16(ui::App &app) : ui::Screen(app, Name, "配偶者特別控除・�
     onClick(Command10, &Form16::Command10_Click);
     onClick(Command26, &Form16::Command26_Click);
     onClick(Command36, &Form16::Command36_Click);
-}
-
-std::optional<int32_t> Form16::keyFromBoxes() const {
-    try {
-        return keys::employeeKey(num::readLong(Text161.text()), num::readLong(Text162.text()));
-    } catch (const RtError &) {
-        return std::nullopt;
-    }
 }
 
 // An empty box counts as 0; a text that is not a number or a number beyond the 32-bit range is
@@ -103,19 +89,16 @@ void Form16::Command3_Click() {
     working = r;
     Text1.setText(num::formatAmount(r.housingLoanCredit));
 
-    std::optional<int32_t> key = keyFromBoxes();
+    std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
     // The main screen may have chosen another employee while this screen stayed open: the
     // entries shown must not be stored under that employee.
-    if (shownEmployeeKey && *shownEmployeeKey != *key) {
-        refuse(OtherEmployee);
-        return;
-    }
+    if (!shownEmployee.allows(*this, key, caption())) return;
     const std::string path = keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind);
     if (!record::damage::mayReplace(*this, path)) return;
     try {
         yearend::spouseHousingRecordWriter(r).save(path, record::OtherChannel);
-        shownEmployeeKey = key;
+        shownEmployee.set(*key);
     } catch (const RtError &e) {
         // Nothing is stored and the old record stays whole. Before the screen's year is set
         // there is no folder to write to and nothing to tell.
@@ -126,7 +109,7 @@ void Form16::Command3_Click() {
 // "DATA": the stored record into the boxes.
 void Form16::Command5_Click() {
     record::closeAll();
-    std::optional<int32_t> key = keyFromBoxes();
+    std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
     yearend::SpouseHousingRecord r;
     const std::string path = keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind);
@@ -138,7 +121,7 @@ void Form16::Command5_Click() {
         // damaged one shows nothing of itself and is told.
         Command10.press();
         working = {};
-        shownEmployeeKey = key;
+        shownEmployee.set(*key);
         if (record::classify(err, path) == record::Found::Missing)
             record::damage::cleared(path);
         else
@@ -153,14 +136,14 @@ void Form16::Command5_Click() {
     Text4.setText(num::formatAmount(r.spousePayReceived));
     Text2.setText(num::formatAmount(r.spouseIncome));
     Text3.setText(num::formatAmount(r.spouseSpecialDeduction));
-    shownEmployeeKey = key;
+    shownEmployee.set(*key);
 }
 
 // "クリア": the six boxes; working values and the file stay.
 void Form16::Command10_Click() {
     for (ui::TextBox *box : {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6})
         box->clear();
-    shownEmployeeKey.reset();
+    shownEmployee.reset();
 }
 
 void Form16::Command2_Click() {

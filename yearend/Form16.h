@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Screen.h"
+#include "common/ShownEmployee.h"
 #include "yearend/SpouseDeduction.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ class Form16 : public ui::Screen {
     yearend::SpouseHousingRecord working;
     // The employee whose entries the boxes hold: set by a successful DATA, forgotten by
     // クリア. Unknown, the boxes are taken to belong to the employee the key boxes name.
-    std::optional<int32_t> shownEmployeeKey;
+    ShownEmployee shownEmployee;
 
     void Command1_Click();
     void Command2_Click();
@@ -41,7 +42,6 @@ class Form16 : public ui::Screen {
         return {.align = align, .fontPt = 9, .back = back};
     }
 
-    std::optional<int32_t> keyFromBoxes() const;
     int32_t readAmount(const ui::TextBox &box) const;
     void refuse(const std::string &prompt);
 

@@ -14,8 +14,6 @@ namespace {
 // A box that was never typed into.
 const char *const Untouched = "\u3000";
 
-const char *const OtherEmployee = record::OtherEmployeeMessage;
-
 // The policy boxes named by row and column, as the record orders them: each column for all
 // rows before the next (life rows 1-3, pension rows 1-2, casualty rows 1-2).
 std::vector<stored::NamedBox> policyTextBoxes(const Form4 &f) {
@@ -100,14 +98,6 @@ Form4::Form4(ui::App &app) : ui::Screen(app, Name, "保険等", 780, 552) {
     onClick(Command36, &Form4::Command36_Click);
 }
 
-std::optional<int32_t> Form4::keyFromBoxes() const {
-    try {
-        return keys::employeeKey(num::readLong(Text161.text()), num::readLong(Text162.text()));
-    } catch (const RtError &) {
-        return std::nullopt;
-    }
-}
-
 // An empty box counts as 0; a text that is not a number or a number beyond the 32-bit range is
 // refused rather than quietly taken as 0.
 int32_t Form4::readAmount(const ui::TextBox &box) const {
@@ -125,14 +115,11 @@ void Form4::Command36_Click() {
 // "計　算　実　行": the deductions from the boxes, shown and written as the InsuranceRecord.
 void Form4::Command1_Click() {
     record::closeAll();
-    std::optional<int32_t> key = keyFromBoxes();
+    std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
     // The boxes still hold the entries of the employee they were loaded for (the company was
     // changed without loading again): they must not be stored under another employee.
-    if (shownEmployeeKey && *shownEmployeeKey != *key) {
-        refuse(OtherEmployee);
-        return;
-    }
+    if (!shownEmployee.allows(*this, key, caption())) return;
     if (!stored::refuseQuotes(*this, policyTextBoxes(*this), caption())) return;
     yearend::InsuranceRecord r;
     try {
@@ -171,7 +158,7 @@ void Form4::Command1_Click() {
     if (!record::damage::mayReplace(*this, path)) return;
     try {
         yearend::insuranceRecordWriter(r).save(path, record::OtherChannel);
-        shownEmployeeKey = key;
+        shownEmployee.set(*key);
     } catch (const RtError &e) {
         // Nothing is stored and the old record, if any, stays whole. Before the screen's year
         // is set (its menu never opened) there is no folder to write to and nothing to tell.
@@ -183,7 +170,7 @@ void Form4::Command1_Click() {
 void Form4::Command2_Click() {
     record::closeAll();
     working = {};
-    std::optional<int32_t> key = keyFromBoxes();
+    std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
     yearend::InsuranceRecord r;
     const std::string path = keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind);
@@ -194,7 +181,7 @@ void Form4::Command2_Click() {
         // Nothing of another employee stays on the screen: no record shows empty boxes, and
         // a damaged one shows nothing of itself and is told.
         Command3.press();
-        shownEmployeeKey = key;
+        shownEmployee.set(*key);
         if (record::classify(err, path) == record::Found::Missing)
             record::damage::cleared(path);
         else
@@ -215,7 +202,7 @@ void Form4::Command2_Click() {
     Text84.setText(num::formatAmount(r.smallEnterpriseMutualAid));
     Text83.setText(num::formatAmount(r.declaredSocialInsurance));
     Text90.setText(num::formatAmount(r.nationalPensionPremium));
-    shownEmployeeKey = key;
+    shownEmployee.set(*key);
     Command5.press();
 }
 
@@ -231,13 +218,12 @@ void Form4::Command3_Click() {
         if (box) box->clear();
     for (ui::TextBox *box : {&Text91, &Text83, &Text84, &Text90})
         box->clear();
-    shownEmployeeKey.reset();
+    shownEmployee.reset();
 }
 
 // Ends at once: this END does not beep.
 void Form4::Command4_Click() {
-    platform().endProgram();
-    throw ui::ProgramEnded{};
+    endProgram(false);
 }
 
 // "給与控除社保料呼出": the year's social insurance deducted from pay (line 36 of the

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Screen.h"
+#include "common/ShownEmployee.h"
 #include "yearend/InsuranceDeduction.h"
 
 #include <array>
@@ -22,7 +23,7 @@ class Form4 : public ui::Screen {
     yearend::InsuranceRecord working;
     // The employee whose entries the boxes hold: set by a successful データ呼出, forgotten by
     // クリア. Unknown, the boxes are taken to belong to the employee the key boxes name.
-    std::optional<int32_t> shownEmployeeKey;
+    ShownEmployee shownEmployee;
 
     void Command1_Click();
     void Command2_Click();
@@ -58,7 +59,6 @@ class Form4 : public ui::Screen {
     }
     static ui::Look heading(const char *frame) { return captionLook(frame, Grey); }
 
-    std::optional<int32_t> keyFromBoxes() const;
     int32_t readAmount(const ui::TextBox &box) const;
     void refuse(const std::string &prompt);
 

@@ -87,14 +87,13 @@ void Form5::showNoTotal(const std::string &text) {
 
 void Form5::Command3_Click() {
     record::closeAll();
+    std::optional<int32_t> boxesKey;
     try {
-        if (shownKey_ && selectedKey() != *shownKey_) {
-            msgBox(record::OtherEmployeeMessage, ui::MbExclamation, caption());
-            return;
-        }
+        boxesKey = selectedKey();
     } catch (const rt::RtError &) {
         // No employee in the boxes: the save below ends quietly.
     }
+    if (!shown_.allows(*this, boxesKey, caption())) return;
     auto boxes = personBoxes();
     // The persons' texts are stored: one holding a double quote is refused before anything
     // is computed or written.
@@ -236,7 +235,7 @@ void Form5::load(const std::string &tag, bool previousYear) {
     }
     if (!previousYear) {
         if (failure) Command10.press();
-        shownKey_ = key;
+        shown_.set(key);
     }
 
     // The employee's own status; a later match overrides an earlier one.
@@ -624,7 +623,7 @@ void Form5::Command8_Click() {
 
 // Back to an empty screen; the status choices and the shared 老・特 counter stay.
 void Form5::Command10_Click() {
-    shownKey_.reset();
+    shown_.reset();
     Command6.press();
     Command23.setCaption("条件変更");
     Text18.setVisible(false);
@@ -659,8 +658,7 @@ void Form5::Command31_Click() {
 
 // Ends at once: this END does not beep.
 void Form5::Command14_Click() {
-    platform().endProgram();
-    throw ui::ProgramEnded{};
+    endProgram(false);
 }
 
 void Form5::Command36_Click() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Screen.h"
+#include "common/ShownEmployee.h"
 #include "yearend/DependantDeduction.h"
 
 #include <array>
@@ -309,5 +310,5 @@ class Form5 : public ui::Screen {
     void load(const std::string &tag, bool previousYear);
     // The employee whose record the screen shows since its last load; the calculation does
     // not store it under another one chosen since.
-    std::optional<int32_t> shownKey_;
+    ShownEmployee shown_;
 };
