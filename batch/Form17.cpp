@@ -4,6 +4,7 @@
 #include "common/Keys.h"
 #include "common/Numbers.h"
 #include "common/Platform.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 #include "printing/SlipData.h"
@@ -17,22 +18,6 @@ using printing::Sheet;
 namespace {
 
 const char *const Title = "全員の印刷";
-
-// Whether the employee of this key has an EmployeeFile that reads as far as the name: the
-// batch's test that the employee exists.
-bool employeeFileReadable(int32_t key) {
-    try {
-        // Numbers without a file are common: looked for first, not found by a failing read.
-        if (!files::fileExists(keys::employeeFilePath(key))) return false;
-        record::Reader r(keys::employeeFilePath(key));
-        r.num16();
-        r.text();
-        r.text();
-        return true;
-    } catch (const rt::RtError &) {
-        return false;
-    }
-}
 
 // Whether anything stands where the EmployeeFile belongs: a missing file is a number without
 // an employee, anything else that can't be read is an employee passed over.
@@ -94,18 +79,21 @@ void Form17::Command36_Click() {
 
 // The print screen's loading steps and spouse choice, on this screen's own copy.
 void Form17::Command5_Click() {
-    loadFailed_ = false;
+    loadEmployee();
+}
+
+// False when the employee of Text162 could not be loaded whole: a record read only in part
+// would print wrong figures on a legal form.
+bool Form17::loadEmployee() {
     try {
-        // A record read only in part would print wrong figures on a legal form.
         if (!printing::loadYearRecord(loaded, Text161.text(), Text162.text(), taxYearTag) ||
-            !loaded.damaged.empty()) {
-            loadFailed_ = true;
-            return;
-        }
+            !loaded.damaged.empty())
+            return false;
         printing::applySpouse(loaded, printing::hasSpouse(loaded) ? 1 : 0);
     } catch (const rt::RtError &) {
         // The counts stay as they were; the slip prints what was loaded.
     }
+    return true;
 }
 
 // The highest employee number of the company with an EmployeeFile; gaps are passed over. A
@@ -114,7 +102,7 @@ void Form17::Command7_Click() {
     for (int n = 1; n <= MaxEmployeeNumber; ++n) {
         try {
             int32_t key = keys::employeeKey(num::readInt(Text161.text()), n);
-            if (employeeFileReadable(key) || employeeFilePresent(key)) Text11.setText(num::dec(n));
+            if (employeeFilePresent(key)) Text11.setText(num::dec(n));
         } catch (const rt::RtError &) {
         }
     }
@@ -136,35 +124,44 @@ std::string Form17::printScreenText(const std::string &box) {
 }
 
 void Form17::Command12_Click() {
-    try {
-        slip::printCombinedSlipSheet(
-            platform().printer(), offsets, printing::slipDataOf(loaded),
-            slip::PrintShift{printScreenText("Text3"), printScreenText("Text6")},
-            printScreenText("Text9"));
-    } catch (const rt::RtError &) {
-    }
-}
-
-// A form that cannot be drawn fails every employee alike: told once, and the run ends.
-void Form17::printSheet(Sheet s) {
-    try {
-        printing::printSheet(s, platform().printer(), offsets, loaded);
-    } catch (const rt::RtError &e) {
-        platform().msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
-        runStopped = true;
-    }
+    printDocument(Document::Slip);
 }
 
 void Form17::Command16_Click() {
-    printSheet(Sheet::Ledger);
+    printDocument(Document::Ledger);
 }
 
 void Form17::Command17_Click() {
-    printSheet(Sheet::DependantsDeclaration);
+    printDocument(Document::Dependants);
 }
 
 void Form17::Command18_Click() {
-    printSheet(Sheet::InsuranceSpouseDeclaration);
+    printDocument(Document::InsuranceSpouse);
+}
+
+// The document of the loaded employee; false when the run must end. A form that cannot be
+// drawn fails every employee alike: told once, and the run ends.
+bool Form17::printDocument(Document d) {
+    if (d == Document::Slip) {
+        try {
+            slip::printCombinedSlipSheet(
+                platform().printer(), offsets, printing::slipDataOf(loaded),
+                slip::PrintShift{printScreenText("Text3"), printScreenText("Text6")},
+                printScreenText("Text9"));
+        } catch (const rt::RtError &) {
+        }
+        return true;
+    }
+    const Sheet s = d == Document::Ledger       ? Sheet::Ledger
+                    : d == Document::Dependants ? Sheet::DependantsDeclaration
+                                                : Sheet::InsuranceSpouseDeclaration;
+    try {
+        printing::printSheet(s, platform().printer(), offsets, loaded);
+    } catch (const rt::RtError &e) {
+        msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
+        return false;
+    }
+    return true;
 }
 
 // ---- The runs ----
@@ -173,27 +170,26 @@ void Form17::Command18_Click() {
 // A missing EmployeeFile (a deleted employee) is passed over in silence; one that exists but
 // can't be read, or an employee the load command could not load, is passed over and noted.
 // A company box without a number ends the run.
-Form17::Step Form17::employeeStep(int n, ui::CommandButton &document) {
+Form17::Step Form17::employeeStep(int n, Document document) {
     int32_t key = 0;
     try {
         key = keys::employeeKey(num::readInt(Text161.text()), n);
     } catch (const rt::RtError &) {
         return Step::Stop;
     }
-    if (!employeeFileReadable(key)) {
-        if (employeeFilePresent(key)) passedOver_.push_back(n);
-        return Step::Skipped;
-    }
+    if (!employeeFilePresent(key)) return Step::Skipped;
+    const std::string loadedNumber = Text162.text();
     Text162.setText(num::dec(n));
-    Command5.press();
     // Printing now would give the previous employee's values under this number.
-    if (loadFailed_) {
+    if (!loadEmployee()) {
         passedOver_.push_back(n);
+        // An EmployeeFile that can't be read names no employee: the box keeps the one before.
+        if (std::any_of(loaded.damaged.begin(), loaded.damaged.end(),
+                        [](const auto &d) { return d.kind == record::EmployeeKind; }))
+            Text162.setText(loadedNumber);
         return Step::Skipped;
     }
-    runStopped = false;
-    document.press();
-    return runStopped ? Step::Stop : Step::Done;
+    return printDocument(document) ? Step::Done : Step::Stop;
 }
 
 // One message at the end of a run, only when an employee was passed over.
@@ -208,7 +204,7 @@ void Form17::tellPassedOver() {
     msgBox(prompt, ui::MbExclamation, Title);
 }
 
-void Form17::allEmployeesBatch(ui::CommandButton &document) {
+void Form17::allEmployeesBatch(Document document) {
     passedOver_.clear();
     try {
         Command7.press();
@@ -220,7 +216,7 @@ void Form17::allEmployeesBatch(ui::CommandButton &document) {
     tellPassedOver();
 }
 
-void Form17::rangeBatch(ui::CommandButton &document) {
+void Form17::rangeBatch(Document document) {
     int first = 0, last = 0;
     try {
         first = num::readInt(Text1.text());
@@ -238,37 +234,37 @@ void Form17::rangeBatch(ui::CommandButton &document) {
 }
 
 void Form17::Command2_Click() {
-    allEmployeesBatch(Command12);
+    allEmployeesBatch(Document::Slip);
 }
 
 void Form17::Command1_Click() {
-    allEmployeesBatch(Command16);
+    allEmployeesBatch(Document::Ledger);
 }
 
 void Form17::Command3_Click() {
-    allEmployeesBatch(Command17);
+    allEmployeesBatch(Document::Dependants);
 }
 
 void Form17::Command4_Click() {
-    allEmployeesBatch(Command18);
+    allEmployeesBatch(Document::InsuranceSpouse);
 }
 
 void Form17::Command9_Click() {
     // A file number left open by an earlier failure must not stop the run.
     record::closeAll();
-    rangeBatch(Command12);
+    rangeBatch(Document::Slip);
 }
 
 void Form17::Command10_Click() {
-    rangeBatch(Command16);
+    rangeBatch(Document::Ledger);
 }
 
 void Form17::Command11_Click() {
-    rangeBatch(Command17);
+    rangeBatch(Document::Dependants);
 }
 
 void Form17::Command13_Click() {
-    rangeBatch(Command18);
+    rangeBatch(Document::InsuranceSpouse);
 }
 
 // "Ｃ": a new range.

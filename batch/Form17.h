@@ -53,16 +53,16 @@ class Form17 : public ui::Screen {
     static constexpr int Background = 0xFFFFC0;
 
     enum class Step { Done, Skipped, Stop };
-    bool runStopped = false; // set by a document that ends the run
-    Step employeeStep(int n, ui::CommandButton &document);
+    enum class Document { Slip, Ledger, Dependants, InsuranceSpouse };
+    bool loadEmployee();
+    bool printDocument(Document d);
+    Step employeeStep(int n, Document document);
     // The employees of the run in progress whose files exist but could not be read; told once
     // at the end of the run.
     std::vector<int> passedOver_;
-    bool loadFailed_ = false; // the last load command did not load the employee
     void tellPassedOver();
-    void allEmployeesBatch(ui::CommandButton &document);
-    void rangeBatch(ui::CommandButton &document);
-    void printSheet(printing::Sheet s);
+    void allEmployeesBatch(Document document);
+    void rangeBatch(Document document);
     std::string printScreenText(const std::string &box);
 
     static ui::Look bigButton(const char *frame) {
