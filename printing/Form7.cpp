@@ -304,7 +304,7 @@ void printSheetOf(Form7 &f, printing::Sheet s) {
     try {
         printing::printSheet(s, f.platform().printer(), f.offsets, f.loaded);
     } catch (const rt::RtError &e) {
-        f.platform().msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
+        f.msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
     }
 }
 } // namespace

@@ -146,10 +146,21 @@ TEST(FormDrawing, WhatItCannotDrawIsRefusedWithWhereItStands) {
 // The sheets print their forms with nothing of the source tree at hand: run from an empty
 // folder, every caption and rule of the form is on the page, as printer text and lines, and
 // every one of them lies on the A4 landscape page.
+// Works in another folder for its lifetime; the folder before comes back however the test ends.
+struct WorkingFolder {
+    explicit WorkingFolder(const std::filesystem::path &dir)
+        : before(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(before); }
+    WorkingFolder(const WorkingFolder &) = delete;
+    WorkingFolder &operator=(const WorkingFolder &) = delete;
+    std::filesystem::path before;
+};
+
 TEST(BuiltInForms, EverySheetPrintsItsWholeFormFromAnyFolder) {
     TempDrive elsewhere;
-    auto before = std::filesystem::current_path();
-    std::filesystem::current_path(elsewhere.dir);
+    WorkingFolder inElsewhere(elsewhere.dir);
     for (Sheet s : AllSheets) {
         SCOPED_TRACE(printing::sheetTitle(s));
         RecordingPrinter p;
@@ -180,7 +191,6 @@ TEST(BuiltInForms, EverySheetPrintsItsWholeFormFromAnyFolder) {
         for (const PrintedText &t : printedTexts(sheetPageHead(s)))
             EXPECT_TRUE(t.x >= 0 && t.y >= 0 && t.x < 297 && t.y < 210) << t;
     }
-    std::filesystem::current_path(before);
 }
 
 // ---- A form that cannot be drawn is told, and nothing is printed ----
@@ -231,6 +241,7 @@ TEST(UnreadableForm, PrintScreenTellsTheUserAndPrintsNoPage) {
         ASSERT_EQ(platform.messages.size(), 1u);
         EXPECT_EQ(platform.messages[0].style, ui::MbExclamation);
         EXPECT_EQ(platform.messages[0].title, c.title);
+        EXPECT_EQ(platform.messages[0].asker, "Form7"); // opened over the asking screen
         EXPECT_NE(platform.messages[0].prompt.find("<path> は描けない要素です"), std::string::npos);
         EXPECT_TRUE(platform.recorder.jobs.empty());
         EXPECT_TRUE(platform.recorder.page.empty());
@@ -271,6 +282,7 @@ TEST(UnreadableForm, BatchRunTellsTheUserOnceAndEnds) {
     b.Command3.press(); // all employees
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].title, "扶養控除等申告書");
+    EXPECT_EQ(platform.messages[0].asker, "Form17");
     b.Text1.setText("1");
     b.Text3.setText("3");
     b.Command11.press(); // the range

@@ -1,4 +1,5 @@
 #include "Headless.h"
+#include "common/Screen.h"
 
 int HeadlessPlatform::msgBox(const std::string &prompt, int style, const std::string &title) {
     messages.push_back({style, title, prompt});
@@ -10,6 +11,14 @@ int HeadlessPlatform::msgBox(const std::string &prompt, int style, const std::st
     int a = std::get<int>(answers.front());
     answers.pop_front();
     return a;
+}
+
+int HeadlessPlatform::msgBoxFor(const ui::Screen &asker, const std::string &prompt, int style,
+                                const std::string &title) {
+    const size_t before = messages.size();
+    const int answer = msgBox(prompt, style, title);
+    if (messages.size() > before) messages[before].asker = asker.name;
+    return answer;
 }
 
 std::string HeadlessPlatform::inputBox(const std::string &prompt, const std::string &,

@@ -15,6 +15,7 @@ class HeadlessPlatform : public ui::Platform {
     struct Message {
         int style;
         std::string title, prompt;
+        std::string asker = {}; // the screen the box was opened over; empty: none named
     };
     // A dialog the script did not answer, or a wrong kind of answer.
     struct Unanswered : std::runtime_error {
@@ -32,6 +33,8 @@ class HeadlessPlatform : public ui::Platform {
     std::string defaultName = "PDF";
 
     int msgBox(const std::string &prompt, int style, const std::string &title) override;
+    int msgBoxFor(const ui::Screen &asker, const std::string &prompt, int style,
+                  const std::string &title) override;
     std::string inputBox(const std::string &prompt, const std::string &title,
                          const std::string &initial) override;
     void beep() override { ++beeps; }
