@@ -6,6 +6,8 @@
 #include "common/RtError.h"
 #include "yearend/DependantDeduction.h"
 
+#include <optional>
+
 namespace printing {
 
 using Q = LedgerQuantity;
@@ -87,17 +89,21 @@ void readLedger(record::Reader &r, WithholdingLedger &l) {
     }
 }
 
-// Lines 1 to 74, the counts as the small whole numbers they are; lines 73 and 74 are read
-// past.
+// Lines 1 to 74, the counts as the small whole numbers they are. What was read before a
+// failure is kept, as far as it goes.
 void readDependants(record::Reader &r, DependantsRecord &d) {
-    for (int k = 1; k <= 17; ++k)
-        d.dependantDeductionAmounts[k] = r.num();
+    dependants::Record read;
+    std::optional<rt::RtError> failure;
+    try {
+        dependants::readRecord(r, read, false);
+    } catch (const rt::RtError &e) {
+        failure = e;
+    }
+    d.dependantDeductionAmounts = read.amounts;
     for (int k = 1; k <= 8; ++k)
-        d.conditionCounts[k] = r.num16();
-    for (int e = 1; e <= 48; ++e)
-        if (e != 7) d.personTexts[e] = r.text();
-    r.num();
-    r.num();
+        d.conditionCounts[k] = num::toInt(read.counts[k]);
+    d.personTexts = read.personTexts;
+    if (failure) throw *failure;
 }
 
 // Lines 1 to 25 in the order the year-end screen writes them.

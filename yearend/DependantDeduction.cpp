@@ -116,6 +116,11 @@ record::Writer recordLines(const Record &r) {
 
 Record readRecord(record::Reader &in) {
     Record r;
+    readRecord(in, r);
+    return r;
+}
+
+void readRecord(record::Reader &in, Record &r, bool categoryCounts) {
     for (int k = 1; k <= 17; ++k)
         r.amounts[k] = in.num();
     for (int k = 1; k <= 8; ++k)
@@ -124,9 +129,9 @@ Record readRecord(record::Reader &in) {
         if (e != 7) r.personTexts[e] = in.text();
     r.zeroPair[1] = in.num();
     r.zeroPair[2] = in.num();
+    if (!categoryCounts) return;
     for (int k = 1; k <= 6; ++k)
         r.categoryCounts[k] = in.num();
-    return r;
 }
 
 } // namespace dependants

@@ -97,5 +97,9 @@ inline constexpr int RecordLines = 92;
 record::Writer recordLines(const Record &r);
 // Lines 1 to 80; a short or malformed file raises and the caller keeps what it had.
 Record readRecord(record::Reader &in);
+// The same into r in place, value by value: a file that ends early or holds a value that is
+// not a number raises and leaves r filled up to there. Without categoryCounts the reading
+// stops after line 74, where the print's loader stops.
+void readRecord(record::Reader &in, Record &r, bool categoryCounts = true);
 
 } // namespace dependants
