@@ -85,10 +85,7 @@ std::string ledgerFileBytes() {
     for (int i = 0; i < 18; ++i)
         w.text(i % 3 == 0 ? "末日" : "25");
     w.spares(1, 12);
-    std::string bytes;
-    for (const auto &l : w.lines())
-        bytes += cp932::fromUtf8(l) + "\r\n";
-    return bytes;
+    return w.bytes();
 }
 
 } // namespace bench

@@ -1,10 +1,14 @@
 #include "common/Drive.h"
-#include "common/RecordFile.h"
+#include "common/RecordDamage.h"
 #include "common/RtError.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace drive {
@@ -161,12 +165,90 @@ void copy(const std::string &fromWinPath, const std::string &toWinPath) {
     fs::path to = DriveMap::instance().resolve(toWinPath);
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) rt::raise(rt::Err::FileNotFound);
-    if (!fs::is_directory(to.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
     std::ifstream in(from, std::ios::binary);
     if (!in) rt::raiseReadDenied();
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) rt::raise(rt::Err::DeviceIO);
-    record::saveBytes(toWinPath, bytes);
+    replaceWhole(to, bytes);
+    // A whole file stands where a damaged one may have been.
+    record::damage::cleared(toWinPath);
+}
+
+namespace {
+
+// Closes a descriptor on every exit path.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Never through a link: one left at the temporary name must not make a write truncate the
+// file it points to.
+int openForWrite(const fs::path &tmp) {
+    return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+}
+
+// Opens the target's temporary file for a new write, locked against another copy of the
+// program writing the same file at the same time. The name is fixed per target: a leftover of
+// an interrupted write is taken over here and renamed away below.
+void openTemporary(const fs::path &tmp, Fd &out) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Fd f;
+        f.fd = openForWrite(tmp);
+        // A leftover this user may not write to, or a link in its place, is removed and the
+        // file made afresh.
+        if (f.fd < 0 && (errno == EACCES || errno == EPERM || errno == ELOOP) &&
+            ::unlink(tmp.c_str()) == 0)
+            f.fd = openForWrite(tmp);
+        if (f.fd < 0) rt::raise(rt::Err::PermissionDenied);
+        if (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) rt::raise(rt::Err::FileAlreadyOpen);
+        // A write that ended meanwhile has renamed the file opened here onto its target; the
+        // name now stands for a new file, or none.
+        struct stat held = {};
+        struct stat named = {};
+        if (::fstat(f.fd, &held) == 0 && ::lstat(tmp.c_str(), &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+            std::swap(out.fd, f.fd);
+            return;
+        }
+    }
+    rt::raise(rt::Err::FileAlreadyOpen);
+}
+
+} // namespace
+
+void replaceWhole(const fs::path &target, std::string_view bytes) {
+    std::error_code ec;
+    if (!fs::is_directory(target.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
+    if (fs::is_directory(target, ec)) rt::raise(rt::Err::PathFileAccess);
+    const fs::path tmp = temporaryFor(target);
+    Fd f;
+    openTemporary(tmp, f);
+    bool written = ::ftruncate(f.fd, 0) == 0;
+    for (size_t done = 0; written && done < bytes.size();) {
+        ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            written = false;
+        else
+            done += size_t(n);
+    }
+    if (!written) {
+        ::unlink(tmp.c_str());
+        rt::raise(rt::Err::DeviceIO);
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        rt::raise(rt::Err::PermissionDenied);
+    }
+}
+
+fs::path temporaryFor(const fs::path &target) {
+    fs::path tmp = target;
+    tmp += ".nencho-tmp";
+    return tmp;
 }
 
 } // namespace files

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Paths in the program are written as on the office PC ("c:\年末調整\個人名\105.txt").
@@ -48,4 +49,12 @@ void createFolder(const std::string &winPath);
 void createNewFile(const std::string &winPath);
 void kill(const std::string &winPath);
 void copy(const std::string &fromWinPath, const std::string &toWinPath);
+
+// The one way a file is written: the bytes go to a temporary file beside the target, which
+// then replaces it whole, so a failure never leaves a truncated file behind. Raises
+// rt::RtError.
+void replaceWhole(const std::filesystem::path &target, std::string_view bytes);
+// The temporary file a write of this file goes through. A write cut short leaves it behind;
+// the next write of the same file takes it over.
+std::filesystem::path temporaryFor(const std::filesystem::path &target);
 } // namespace files

@@ -6,12 +6,11 @@
 #include "common/RtError.h"
 #include "common/StoredText.h"
 
-#include <cerrno>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,67 +29,6 @@ void openChannel(int number) {
 
 void closeChannel(int number) {
     if (number >= 1 && number <= 2) openFlags[number] = false;
-}
-
-// Closes a descriptor on every exit path.
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-// Opens the target's temporary file for a new write, locked against another copy of the
-// program writing the same file at the same time. The name is fixed per target: a leftover of
-// an interrupted write is taken over here and renamed away below.
-void openTemporary(const fs::path &tmp, Fd &out) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        Fd f;
-        f.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        // A leftover this user may not write to is removed and made afresh.
-        if (f.fd < 0 && (errno == EACCES || errno == EPERM) && ::unlink(tmp.c_str()) == 0)
-            f.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (f.fd < 0) rt::raise(rt::Err::PermissionDenied);
-        if (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) rt::raise(rt::Err::FileAlreadyOpen);
-        // A write that ended meanwhile has renamed the file opened here onto its target; the
-        // name now stands for a new file, or none.
-        struct stat held = {};
-        struct stat named = {};
-        if (::fstat(f.fd, &held) == 0 && ::stat(tmp.c_str(), &named) == 0 &&
-            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
-            std::swap(out.fd, f.fd);
-            return;
-        }
-    }
-    rt::raise(rt::Err::FileAlreadyOpen);
-}
-
-// The one way a file is written: the bytes go to the temporary file, which then replaces the
-// target whole, so a failure never leaves a truncated file behind.
-void replaceWhole(const fs::path &target, std::string_view bytes) {
-    std::error_code ec;
-    if (!fs::is_directory(target.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
-    if (fs::is_directory(target, ec)) rt::raise(rt::Err::PathFileAccess);
-    const fs::path tmp = temporaryFor(target);
-    Fd f;
-    openTemporary(tmp, f);
-    bool written = ::ftruncate(f.fd, 0) == 0;
-    for (size_t done = 0; written && done < bytes.size();) {
-        ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            written = false;
-        else
-            done += size_t(n);
-    }
-    if (!written) {
-        ::unlink(tmp.c_str());
-        rt::raise(rt::Err::DeviceIO);
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        rt::raise(rt::Err::PermissionDenied);
-    }
 }
 
 // Closes its file number on every exit path.
@@ -125,29 +63,26 @@ Writer &Writer::spares(int from, int to) {
     return *this;
 }
 
+std::string fileBytes(const std::vector<std::string> &lines) {
+    std::string bytes;
+    for (const std::string &l : lines) {
+        bytes += cp932::fromUtf8(l);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+std::string Writer::bytes() const {
+    return fileBytes(lines_);
+}
+
 void Writer::save(const std::string &winPath, int number) const {
     fs::path target = drive::DriveMap::instance().resolve(winPath);
     ChannelGuard guard(number);
     if (unstorable_) throw rt::RtError(rt::Err::InvalidCall, stored::UnstorableText);
-    std::string bytes;
-    for (auto &l : lines_) {
-        bytes += cp932::fromUtf8(l);
-        bytes += "\r\n";
-    }
-    replaceWhole(target, bytes);
+    files::replaceWhole(target, bytes());
     // A whole new record stands where a damaged one was.
     damage::cleared(winPath);
-}
-
-void saveBytes(const std::string &winPath, std::string_view bytes) {
-    replaceWhole(drive::DriveMap::instance().resolve(winPath), bytes);
-    damage::cleared(winPath);
-}
-
-fs::path temporaryFor(const fs::path &target) {
-    fs::path tmp = target;
-    tmp += ".nencho-tmp";
-    return tmp;
 }
 
 namespace {

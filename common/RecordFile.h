@@ -31,18 +31,16 @@ class Writer {
     // so a failure never leaves a truncated record behind. Raises rt::RtError.
     void save(const std::string &winPath, int number = OtherChannel) const;
     const std::vector<std::string> &lines() const { return lines_; }
+    // The record as its file holds it.
+    std::string bytes() const;
 
   private:
     std::vector<std::string> lines_;
     bool unstorable_ = false;
 };
 
-// Replaces a file with these bytes as Writer::save replaces a record: through a temporary
-// file beside it, renamed over it once complete. Raises rt::RtError.
-void saveBytes(const std::string &winPath, std::string_view bytes);
-// The temporary file a write of this file goes through. A write cut short leaves it behind;
-// the next write of the same file takes it over.
-std::filesystem::path temporaryFor(const std::filesystem::path &target);
+// Lines as a record file holds them: code page 932, CR LF after every line.
+std::string fileBytes(const std::vector<std::string> &lines);
 
 // Raw file bytes decoded into lines (CR LF, or a lone LF from a foreign editor), kept as one
 // text so that a record costs one conversion and no copy per line.

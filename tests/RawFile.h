@@ -1,6 +1,6 @@
 #pragma once
-#include "common/Cp932.h"
 #include "common/Drive.h"
+#include "common/RecordFile.h"
 
 #include <fstream>
 #include <string>
@@ -10,6 +10,5 @@
 // short, which the program's own writer never leaves behind.
 inline void writeRawLines(const std::string &winPath, const std::vector<std::string> &lines) {
     std::ofstream out(drive::DriveMap::instance().resolve(winPath), std::ios::binary);
-    for (const std::string &l : lines)
-        out << cp932::fromUtf8(l) << "\r\n";
+    out << record::fileBytes(lines);
 }

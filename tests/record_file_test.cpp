@@ -77,7 +77,7 @@ TEST(RecordFile, TextsWithLineBreaksOrQuotesAreNeverWritten) {
 TEST(RecordFile, LeftoverOfAnInterruptedWriteIsClearedByTheNextWrite) {
     TempDrive c;
     const std::filesystem::path target = c.dir / "l.txt";
-    const std::filesystem::path tmp = record::temporaryFor(target);
+    const std::filesystem::path tmp = files::temporaryFor(target);
     EXPECT_EQ(tmp, c.dir / "l.txt.nencho-tmp");
     for (bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly);
@@ -92,6 +92,29 @@ TEST(RecordFile, LeftoverOfAnInterruptedWriteIsClearedByTheNextWrite) {
     files::copy("c:\\l.txt", "c:\\l2.txt");
     EXPECT_EQ(rawBytes(c.dir / "l2.txt"), "\"new\"\r\n");
     EXPECT_FALSE(std::filesystem::exists(c.dir / "l2.txt.nencho-tmp"));
+}
+
+// A link left at the temporary name (by whatever means) must not lead a write to the file it
+// points to: the link is replaced and the target becomes a file of its own.
+TEST(RecordFile, ALinkAtTheTemporaryNameIsNeverWrittenThrough) {
+    TempDrive c;
+    std::ofstream(c.dir / "other.txt", std::ios::binary) << "not ours";
+    std::ofstream(c.dir / "o2.txt", std::ios::binary) << "old";
+    for (const char *name : {"o.txt", "o2.txt"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path target = c.dir / name;
+        std::filesystem::create_symlink(c.dir / "other.txt", files::temporaryFor(target));
+        record::Writer().text("new").save(std::string("c:\\") + name);
+        EXPECT_EQ(rawBytes(c.dir / "other.txt"), "not ours");
+        EXPECT_FALSE(std::filesystem::is_symlink(target));
+        EXPECT_EQ(rawBytes(target), "\"new\"\r\n");
+        EXPECT_FALSE(std::filesystem::exists(files::temporaryFor(target)));
+    }
+    // A copy goes the same way.
+    std::filesystem::create_symlink(c.dir / "other.txt", c.dir / "o3.txt.nencho-tmp");
+    files::copy("c:\\o.txt", "c:\\o3.txt");
+    EXPECT_EQ(rawBytes(c.dir / "other.txt"), "not ours");
+    EXPECT_EQ(rawBytes(c.dir / "o3.txt"), "\"new\"\r\n");
 }
 
 // A copy replaces its target whole, as a record save does, never rewriting it in place: a
