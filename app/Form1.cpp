@@ -306,8 +306,7 @@ void Form1::stepEmployee(int delta) {
         } catch (const RtError &err) {
             // A gap in the numbers ends the step quietly; a file that is there but cannot be
             // read is said.
-            if (record::classify(err, path) == record::Found::Damaged)
-                record::damage::found(*this, path, employeeKey, record::EmployeeKind);
+            record::damage::afterFailedRead(*this, err, path, employeeKey, record::EmployeeKind);
             throw;
         }
         // Only now that the new employee is loaded: row 11 of the shown ledger belongs to the
@@ -415,8 +414,8 @@ void Form1::Command2_Click() {
             status = r.text();
         } catch (const RtError &err) {
             status.clear(); // no record yet, or one that cannot be read: no replay
-            if (record::classify(err, resultPath) == record::Found::Damaged)
-                record::damage::found(*this, resultPath, employeeKey, keys::YearEndResultKind);
+            record::damage::afterFailedRead(*this, err, resultPath, employeeKey,
+                                            keys::YearEndResultKind);
         }
         if (status == "年末調整実行" || status == "年調しない") {
             app.push("Form3", "Text40", status);

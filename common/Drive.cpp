@@ -157,6 +157,8 @@ void kill(const std::string &winPath) {
     std::error_code ec;
     if (!fs::is_regular_file(p, ec)) rt::raise(rt::Err::FileNotFound);
     if (!fs::remove(p, ec) || ec) rt::raise(rt::Err::PermissionDenied);
+    // Nothing is left to protect: a later save there must not ask about the deleted file.
+    record::damage::cleared(winPath);
 }
 
 // The copy is written as records are, so a copy cut short leaves the old file whole.

@@ -14,19 +14,19 @@ namespace record {
 namespace fs = std::filesystem;
 
 Found classify(const rt::RtError &e, const std::string &winPath) {
-    if (e.code != rt::Err::FileNotFound && e.code != rt::Err::PathNotFound) return Found::Damaged;
+    if (e.code == rt::Err::FileAlreadyOpen) throw e;
+    fs::path p;
     try {
-        std::error_code ec;
-        fs::path p = drive::DriveMap::instance().resolve(winPath);
-        // A folder or another non-file standing where the record belongs is not "no record".
-        if (fs::exists(fs::symlink_status(p, ec)) && !ec) return Found::Damaged;
+        p = drive::DriveMap::instance().resolve(winPath);
     } catch (const rt::RtError &) {
-        // A path the drive map refuses names no file at all.
+        return Found::Missing; // a path the drive map refuses names no file at all
     }
-    return Found::Missing;
+    // Whatever the reader's error, only what stands at the path is damage: a folder or another
+    // non-file where the record belongs is not "no record", a path that leads nowhere is.
+    std::error_code ec;
+    fs::file_status st = fs::symlink_status(p, ec);
+    return !ec && fs::exists(st) ? Found::Damaged : Found::Missing;
 }
-
-namespace {
 
 const char *kindName(int kind) {
     switch (kind) {
@@ -47,20 +47,22 @@ const char *kindName(int kind) {
     }
 }
 
-// "会社コード 1・社員番号 5（山田太郎）" or "会社コード 1・社員番号 5 ": the name from the
+std::string writeFailedMessage(int kind, const rt::RtError &e) {
+    return std::string(kindName(kind)) + "のファイルに書き込めませんでした。" + e.description();
+}
+
+namespace {
+
+// "会社コード 1・個人コード 5（山田太郎）" or "会社コード 1・個人コード 5 ": the name from the
 // EmployeeFile when it can be read.
 std::string employeeWords(int32_t key, int kind) {
-    std::string words = "会社コード " + num::dec(key / 100) + "・社員番号 " + num::dec(key % 100);
+    std::string words = "会社コード " + num::dec(key / 100) + "・個人コード " + num::dec(key % 100);
     if (kind == EmployeeKind) return words + " ";
     try {
         // Read without a file number: the caller may still hold one.
         auto lines = readLines(keys::employeeFilePath(key));
         if (lines.size() >= 3) {
-            std::string name = lines[2];
-            if (!name.empty() && name[0] == '"') {
-                size_t close = name.find('"', 1);
-                name = name.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-            }
+            std::string name = textValue(lines[2]);
             if (!name.empty()) return words + "（" + name + "）";
         }
     } catch (const rt::RtError &) {
@@ -94,6 +96,10 @@ State &state() {
     return s;
 }
 
+void remember(const std::string &winPath, int32_t employeeKey, int kind) {
+    state().damaged[winPath] = {employeeKey, kind};
+}
+
 } // namespace
 
 std::string damagedMessage(int32_t employeeKey, int kind) {
@@ -102,10 +108,6 @@ std::string damagedMessage(int32_t employeeKey, int kind) {
 }
 
 namespace damage {
-
-void remember(const std::string &winPath, int32_t employeeKey, int kind) {
-    state().damaged[winPath] = {employeeKey, kind};
-}
 
 void tell(ui::Screen &s, const std::string &winPath) {
     State &st = state();
@@ -119,6 +121,16 @@ void tell(ui::Screen &s, const std::string &winPath) {
 void found(ui::Screen &s, const std::string &winPath, int32_t employeeKey, int kind) {
     remember(winPath, employeeKey, kind);
     tell(s, winPath);
+}
+
+Found afterFailedRead(ui::Screen &s, const rt::RtError &e, const std::string &winPath,
+                      int32_t employeeKey, int kind) {
+    Found f = classify(e, winPath);
+    if (f == Found::Missing)
+        cleared(winPath);
+    else
+        found(s, winPath, employeeKey, kind);
+    return f;
 }
 
 void cleared(const std::string &winPath) {

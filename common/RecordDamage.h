@@ -14,11 +14,12 @@ class Screen;
 // replace it.
 namespace record {
 
-enum class Found { Whole, Missing, Damaged };
+enum class Found { Missing, Damaged };
 
-// What a failed read of the file at winPath means: only a file (or folder) that is not there
-// at all is missing; a short file, a value that is not a number, a folder in its place or a
-// file that cannot be opened are damage.
+// What a failed read of the file at winPath means: damage only when something stands at the
+// path (a short file, a value that is not a number, a folder in its place, a file that cannot
+// be opened); a path that names no file at all is missing. A file number still in use is a
+// fault of the program, not of the file: that error is thrown on.
 Found classify(const rt::RtError &e, const std::string &winPath);
 
 // The EmployeeFile among the record kinds of keys::RecordKind.
@@ -28,16 +29,24 @@ constexpr const char *DamagedTitle = "データ読込";
 constexpr const char *OtherEmployeeMessage =
     "表示中のデータは別の社員のものです。メニューから開き直してください。";
 
-// "会社コード 1・社員番号 5（山田太郎）の源泉徴収簿のファイルが壊れています。…"
+// "源泉徴収簿" for keys::LedgerKind, "個人データ" for EmployeeKind.
+const char *kindName(int kind);
+
+// "会社コード 1・個人コード 5（山田太郎）の源泉徴収簿のファイルが壊れています。…"
 std::string damagedMessage(int32_t employeeKey, int kind);
+
+// "保険料控除のデータのファイルに書き込めませんでした。" followed by the reason.
+std::string writeFailedMessage(int kind, const rt::RtError &e);
 
 namespace damage {
 
 // A reader found the record damaged. It is remembered until it is replaced, found missing or
 // read whole by its own screen, and told unless this user operation has told it already.
 void found(ui::Screen &s, const std::string &winPath, int32_t employeeKey, int kind);
-// Remembers without telling (for callers that tell the user by other means).
-void remember(const std::string &winPath, int32_t employeeKey, int kind);
+// A read of winPath failed with e: a record that is not there is forgotten, a damaged one is
+// found (remembered and told). Returns which it was.
+Found afterFailedRead(ui::Screen &s, const rt::RtError &e, const std::string &winPath,
+                      int32_t employeeKey, int kind);
 // Tells a remembered record again, unless this user operation has told it already.
 void tell(ui::Screen &s, const std::string &winPath);
 // The record's own screen read it whole, or it is not there: nothing left to protect.

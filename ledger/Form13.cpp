@@ -142,9 +142,9 @@ void Form13::Command5_Click() {
     // Files that are there but cannot be read through what the sum needs: summed as far as
     // they go, and named in one message afterwards.
     std::string damaged;
-    auto noteDamaged = [&](int e, const char *what) {
-        damaged +=
-            (damaged.empty() ? "" : "、") + std::string("社員番号 ") + num::dec(e) + " の" + what;
+    auto noteDamaged = [&](int e, int kind) {
+        damaged += (damaged.empty() ? "" : "、") + std::string("個人コード ") + num::dec(e) +
+                   " の" + record::kindName(kind);
     };
     int64_t difference = 0;
     for (int e = firstEmployee; haveCompany && e <= lastEmployee; ++e) {
@@ -157,7 +157,7 @@ void Form13::Command5_Click() {
             difference += r.num();
         } catch (const RtError &err) {
             if (record::classify(err, path) == record::Found::Damaged)
-                noteDamaged(e, "年末調整の結果");
+                noteDamaged(e, keys::YearEndResultKind);
         }
     }
 
@@ -191,9 +191,10 @@ void Form13::Command5_Click() {
                 } else
                     ledgerTable.at(e, i - 69 + 1, Q::withholdingTax) = value;
             }
-            if (!whole) noteDamaged(e, "源泉徴収簿");
+            if (!whole) noteDamaged(e, keys::LedgerKind);
         } catch (const RtError &err) {
-            if (record::classify(err, path) == record::Found::Damaged) noteDamaged(e, "源泉徴収簿");
+            if (record::classify(err, path) == record::Found::Damaged)
+                noteDamaged(e, keys::LedgerKind);
             continue; // no ledger: the employee adds nothing
         }
         for (int row = 1; row <= LedgerRow::count; ++row) {

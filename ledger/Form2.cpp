@@ -403,22 +403,19 @@ void Form2::Command2_Click() {
             for (auto &t : ledgerDayTexts)
                 t.clear();
         };
-        auto damaged = [&] {
+        auto failed = [&](const RtError &err) {
             forgetSlot();
-            record::damage::found(*this, path, key, keys::LedgerKind);
-            if (!LedgerTable::holds(e)) return;
+            if (record::damage::afterFailedRead(*this, err, path, key, keys::LedgerKind) ==
+                    record::Found::Missing ||
+                !LedgerTable::holds(e))
+                return;
             pushYearTotals();
         };
         std::optional<record::Reader> file;
         try {
             file.emplace(path, record::OtherChannel);
         } catch (const RtError &err) {
-            if (record::classify(err, path) == record::Found::Missing) {
-                forgetSlot();
-                record::damage::cleared(path);
-            } else {
-                damaged();
-            }
+            failed(err);
             throw;
         }
         if (!LedgerTable::holds(e)) rt::raise(rt::Err::OutOfRange);
@@ -436,11 +433,11 @@ void Form2::Command2_Click() {
                 ledgerTable.at(e, row, Q::withholdingTax) = r.num();
             for (int i = 1; i <= 18; ++i)
                 ledgerDayTexts[i] = r.text();
-        } catch (const RtError &) {
+        } catch (const RtError &err) {
             // A short file or a value that is not a number: nothing of it is shown or kept,
             // and the file stays until the user agrees to replace it.
             file.reset();
-            damaged();
+            failed(err);
             throw;
         }
         file.reset();

@@ -3,6 +3,7 @@
 #include "common/Drive.h"
 #include "common/Keys.h"
 #include "common/Numbers.h"
+#include "common/RecordDamage.h"
 #include "common/RecordFile.h"
 #include "common/RtError.h"
 #include "common/StoredText.h"
@@ -658,13 +659,15 @@ void Form6::Command9_Click() {
     } catch (const RtError &) {
         return; // no employee in the boxes: nothing to store
     }
-    const char *what = "特記事項";
+    const std::string remarks =
+        keys::yearFilePath(taxYearTag, employeeKey, keys::SpecialRemarksKind);
+    if (!record::damage::mayReplace(*this, remarks)) return;
+    int kind = keys::SpecialRemarksKind;
     try {
-        record::Writer().text(line1).text(line2).save(
-            keys::yearFilePath(taxYearTag, employeeKey, keys::SpecialRemarksKind));
+        record::Writer().text(line1).text(line2).save(remarks);
         // The spouse and housing record belongs to the year-end screens: it is only started
         // here, never overwritten.
-        what = "配偶者特別控除・住宅取得控除のデータ";
+        kind = keys::SpouseHousingKind;
         std::string spouse = keys::yearFilePath(taxYearTag, employeeKey, keys::SpouseHousingKind);
         if (!files::fileExists(spouse)) {
             record::Writer w;
@@ -672,28 +675,35 @@ void Form6::Command9_Click() {
             w.save(spouse);
         }
     } catch (const RtError &e) {
-        msgBox(std::string(what) + "のファイルに書き込めませんでした。" + e.description(),
-               ui::MbExclamation, Title);
+        msgBox(record::writeFailedMessage(kind, e), ui::MbExclamation, Title);
         return;
     }
     remarksStored_ = true;
 }
 
 void Form6::Command8_Click() {
+    std::string path;
     try {
         employeeNumber = num::readLong(Text5.text());
         companyCode = num::readLong(Text1.text());
         employeeKey = keys::employeeKey(companyCode, employeeNumber);
-        std::string line1, line2;
-        {
-            record::Reader r(keys::yearFilePath(taxYearTag, employeeKey, keys::SpecialRemarksKind));
-            line1 = r.text();
-            line2 = r.text();
-        }
-        Text20.setText(line1);
-        Text21.setText(line2);
+        path = keys::yearFilePath(taxYearTag, employeeKey, keys::SpecialRemarksKind);
     } catch (const RtError &) {
+        return; // no employee in the boxes
     }
+    std::string line1, line2;
+    try {
+        record::Reader r(path);
+        line1 = r.text();
+        line2 = r.text();
+    } catch (const RtError &err) {
+        // None: the lines shown stay. Damaged: told, and kept until a registration replaces it.
+        record::damage::afterFailedRead(*this, err, path, employeeKey, keys::SpecialRemarksKind);
+        return;
+    }
+    record::damage::cleared(path);
+    Text20.setText(line1);
+    Text21.setText(line2);
 }
 
 // ---- Next free number ----

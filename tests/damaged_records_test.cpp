@@ -99,6 +99,10 @@ struct Road {
     std::function<bool(ScriptRunner &)> showsEmployee1;
     std::string save;      // a save over the record, pressed once it is known to be damaged
     std::string saveTitle; // the screen that asks
+    // Answers to the save's own questions before the one about the damaged record, and how
+    // many messages the save shows in all (that question last).
+    std::string saveAnswers = "";
+    size_t saveMessages = 1;
 };
 
 std::string box(ScriptRunner &r, const std::string &form, const std::string &control) {
@@ -111,6 +115,9 @@ printing::LoadedYearRecord &printed(ScriptRunner &r) {
 std::vector<Road> roads() {
     const std::string step = "press Form1.Command14\n";
     const std::string print = "push Form7.Text162 \"2\"\npress Form7.Command5\n";
+    const std::string recall =
+        "press Form1.Command13\npush Form6.Text5 \"1\"\npress Form6.Command4\n"
+        "push Form6.Text5 \"2\"\npress Form6.Command4\n";
     return {
         {"ledger", yearFile(102, keys::LedgerKind), keys::LedgerKind, 105, 1, step,
          [](ScriptRunner &r) {
@@ -129,13 +136,19 @@ std::vector<Road> roads() {
          "press Form16.Command3\n", "配偶者特別控除・住宅取得控除"},
         {"year-end result, year-end menu", yearFile(102, keys::YearEndResultKind),
          keys::YearEndResultKind, 26, 1, step + "press Form1.Command2\n",
-         [](ScriptRunner &r) { return box(r, "Form3", "Text50") == "1,025"; }, "", ""},
+         [](ScriptRunner &r) { return box(r, "Form3", "Text50") == "1,025"; },
+         "press Form3.Command1\n", "年末調整"},
         {"year-end result, print screen", yearFile(102, keys::YearEndResultKind),
          keys::YearEndResultKind, 25, 1, print,
-         [](ScriptRunner &r) { return printed(r).yearEnd.finalAnnualTax == 1025; }, "", ""},
+         [](ScriptRunner &r) { return printed(r).yearEnd.finalAnnualTax == 1025; },
+         "push Form3.Text162 \"2\"\npress Form3.Command7\n", "年末調整"},
         {"special remarks, print screen", yearFile(102, keys::SpecialRemarksKind),
          keys::SpecialRemarksKind, 2, 0, print,
          [](ScriptRunner &r) { return printed(r).remarkLines[1] == "甲特記1"; }, "", ""},
+        {"special remarks, registration screen", yearFile(102, keys::SpecialRemarksKind),
+         keys::SpecialRemarksKind, 2, 0, recall,
+         [](ScriptRunner &r) { return box(r, "Form6", "Text20") == "甲特記1"; },
+         "press Form6.Command3\n", "会社登録・個人の登録", "answer 1\nanswer 1\n", 3},
         {"employee, print screen", employeeFile(102), record::EmployeeKind, 32, 6, print,
          [](ScriptRunner &r) { return printed(r).employee.employeeName == "一郎"; }, "", ""},
         // A step that cannot read the new employee stays with the one before: nothing to mix.
@@ -192,8 +205,8 @@ void runCase(const Road &road, const std::vector<std::string> &lines, bool damag
 
     // Not overwritten: a save asks first and Cancel keeps the file as it is.
     if (!road.save.empty()) {
-        ASSERT_TRUE(r.run("answer 2\n" + road.save)) << r.failure;
-        ASSERT_EQ(r.platform.messages.size(), before + 2);
+        ASSERT_TRUE(r.run(road.saveAnswers + "answer 2\n" + road.save)) << r.failure;
+        ASSERT_EQ(r.platform.messages.size(), before + 1 + road.saveMessages);
         EXPECT_EQ(r.platform.messages.back().style, ui::MbQuestion | ui::MbOkCancel);
         EXPECT_EQ(r.platform.messages.back().title, road.saveTitle);
     }
@@ -222,6 +235,53 @@ TEST(DamagedRecords, CutAtEachLineOrHoldingANonNumber) {
             bad[road.numberLine - 1] = "\"x\"";
             runCase(road, bad, true);
         }
+    }
+}
+
+// What a failed read means depends on what stands at the path, whatever the reader's error.
+TEST(DamagedRecords, OnlyWhatStandsAtThePathIsDamage) {
+    enum Stands { Nothing, File, Folder };
+    enum Answer { Missing, Damaged, ThrownOn };
+    const std::string ledger = yearFile(105, keys::LedgerKind);
+    struct Case {
+        const char *name;
+        Stands stands;
+        std::string path;
+        rt::Err error;
+        Answer answer;
+    } cases[] = {
+        {"no file", Nothing, ledger, rt::Err::FileNotFound, Missing},
+        {"no file, refused", Nothing, ledger, rt::Err::PermissionDenied, Missing},
+        {"no folder", Nothing, "c:\\年末調整\\H18年末調整\\1050.txt", rt::Err::PathNotFound,
+         Missing},
+        {"a file where a folder belongs", File, ledger + "\\1050.txt", rt::Err::PathNotFound,
+         Missing},
+        {"a year box with a slash", Nothing, "c:\\年末調整\\H/19年末調整\\1050.txt",
+         rt::Err::BadFileName, Missing},
+        {"cut short", File, ledger, rt::Err::PastEndOfFile, Damaged},
+        {"not a number", File, ledger, rt::Err::TypeMismatch, Damaged},
+        {"cannot be opened", File, ledger, rt::Err::PermissionDenied, Damaged},
+        {"a folder in its place", Folder, ledger, rt::Err::FileNotFound, Damaged},
+        {"file number in use", File, ledger, rt::Err::FileAlreadyOpen, ThrownOn},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDrive drive;
+        makeFolders();
+        if (c.stands == File) writeRawLines(ledger, {"1"});
+        if (c.stands == Folder) files::createFolder(ledger);
+        const rt::RtError error(c.error);
+        if (c.answer == ThrownOn) {
+            try {
+                record::classify(error, c.path);
+                ADD_FAILURE() << "not thrown on";
+            } catch (const rt::RtError &e) {
+                EXPECT_EQ(e.code, c.error);
+            }
+            continue;
+        }
+        EXPECT_EQ(record::classify(error, c.path),
+                  c.answer == Damaged ? record::Found::Damaged : record::Found::Missing);
     }
 }
 

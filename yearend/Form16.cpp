@@ -102,7 +102,7 @@ void Form16::Command3_Click() {
     } catch (const RtError &e) {
         // Nothing is stored and the old record stays whole. Before the screen's year is set
         // there is no folder to write to and nothing to tell.
-        if (!taxYearTag.empty()) refuse(e.description());
+        if (!taxYearTag.empty()) refuse(record::writeFailedMessage(keys::SpouseHousingKind, e));
     }
 }
 
@@ -122,10 +122,7 @@ void Form16::Command5_Click() {
         Command10.press();
         working = {};
         shownEmployee.set(*key);
-        if (record::classify(err, path) == record::Found::Missing)
-            record::damage::cleared(path);
-        else
-            record::damage::found(*this, path, *key, keys::SpouseHousingKind);
+        record::damage::afterFailedRead(*this, err, path, *key, keys::SpouseHousingKind);
         return;
     }
     record::damage::cleared(path);

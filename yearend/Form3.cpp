@@ -142,17 +142,15 @@ int Form3::ledgerIndexOf(const Employee &e) const {
     return e.employeeNumber;
 }
 
-void Form3::inputDamaged(const Employee &e, int kind) {
-    std::string path = keys::yearFilePath(taxYearTag, e.key, kind);
-    damagedInputs_.push_back(path);
-    record::damage::found(*this, path, e.key, kind);
-}
-
-bool Form3::inputsDamaged(const Employee &e) {
-    if (damagedInputs_.empty() || damagedInputsOwner_ != resultRecordPath(e)) return false;
-    for (const std::string &path : damagedInputs_)
+bool Form3::inputsDamaged(const Employee &e, std::initializer_list<int> kinds) {
+    bool damaged = false;
+    for (int kind : kinds) {
+        const std::string path = keys::yearFilePath(taxYearTag, e.key, kind);
+        if (!record::damage::isDamaged(path)) continue;
         record::damage::tell(*this, path);
-    return true;
+        damaged = true;
+    }
+    return damaged;
 }
 
 void Form3::loadLedger(const Employee &e, int index) {
@@ -176,8 +174,7 @@ void Form3::loadLedger(const Employee &e, int index) {
         ledgerTable.clearSlot(index);
         for (auto &t : ledgerDayTexts)
             t.clear();
-        if (record::classify(err, path) == record::Found::Damaged)
-            inputDamaged(e, keys::LedgerKind);
+        record::damage::afterFailedRead(*this, err, path, e.key, keys::LedgerKind);
     }
 }
 
@@ -196,8 +193,7 @@ void Form3::loadInsurance(const Employee &e) {
         // damaged one counts for nothing either.
         insuranceTexts.fill("");
         insuranceAmounts.fill(0);
-        if (record::classify(err, path) == record::Found::Damaged)
-            inputDamaged(e, keys::InsuranceKind);
+        record::damage::afterFailedRead(*this, err, path, e.key, keys::InsuranceKind);
     }
 }
 
@@ -214,8 +210,7 @@ void Form3::loadDependants(const Employee &e) {
     } catch (const RtError &err) {
         dependantsAmounts.fill(0);
         dependantsTexts.fill("");
-        if (record::classify(err, path) == record::Found::Damaged)
-            inputDamaged(e, keys::DependantsKind);
+        record::damage::afterFailedRead(*this, err, path, e.key, keys::DependantsKind);
     }
 }
 
@@ -232,8 +227,7 @@ void Form3::loadSpouseHousing(const Employee &e) {
     } catch (const RtError &err) {
         spouseHousingAmounts.fill(0);
         spouseHousingTexts.fill("");
-        if (record::classify(err, path) == record::Found::Damaged)
-            inputDamaged(e, keys::SpouseHousingKind);
+        record::damage::afterFailedRead(*this, err, path, e.key, keys::SpouseHousingKind);
     }
 }
 
@@ -259,8 +253,6 @@ void Form3::Command10_Click() {
     taxYearTag = Text16.text();
     showYearCaption();
 
-    damagedInputs_.clear();
-    damagedInputsOwner_ = resultRecordPath(e);
     const int index = ledgerIndexOf(e);
     loadLedger(e, index);
     loadInsurance(e);
@@ -314,7 +306,9 @@ void Form3::Command1_Click() {
         return;
     }
     // Inputs read only in part would give a wrong tax: nothing is computed or stored.
-    if (inputsDamaged(e)) return;
+    if (inputsDamaged(e, {keys::LedgerKind, keys::InsuranceKind, keys::DependantsKind,
+                          keys::SpouseHousingKind}))
+        return;
 
     yearend::AdjustmentValues v = values;
     yearend::Stop stop;
@@ -378,10 +372,17 @@ void Form3::Command1_Click() {
 
     try {
         e = readEmployee();
-        yearend::yearEndRecord(v, yearend::StatusAdjusted).save(resultRecordPath(e));
+        path = resultRecordPath(e);
+    } catch (const RtError &) {
+        return;
+    }
+    if (!record::damage::mayReplace(*this, path)) return;
+    try {
+        yearend::yearEndRecord(v, yearend::StatusAdjusted).save(path);
     } catch (const RtError &err) {
         // The screen shows the result, so a record that was not stored must be said.
-        msgBox(err.description(), ui::MbExclamation, "年末調整実行");
+        msgBox(record::writeFailedMessage(keys::YearEndResultKind, err), ui::MbExclamation,
+               "年末調整実行");
         return;
     }
     app.push("Form7", "Label24", num::formatAmount(v.housingLoanCredit));
@@ -394,8 +395,9 @@ void Form3::Command7_Click() {
         Employee e = readEmployee();
         taxYearTag = Text16.text();
         path = resultRecordPath(e);
-        // The pay totals stored with a decline come from the ledger as loaded.
-        if (inputsDamaged(e)) return;
+        // The pay totals stored with a decline come from the ledger as loaded; the declared
+        // deductions are not stored.
+        if (inputsDamaged(e, {keys::LedgerKind})) return;
     } catch (const RtError &) {
         beep();
         return;
@@ -411,6 +413,7 @@ void Form3::Command7_Click() {
         msgBox(err.description(), ui::MbExclamation, "年末調整しない");
         return;
     }
+    if (!record::damage::mayReplace(*this, path)) return;
     values = yearend::decline(values, totalPay, taxWithheld, socialInsurance);
     for (ui::TextBox *b : {&Text30, &Text31, &Text32, &Text33, &Text34, &Text35, &Text37, &Text38,
                            &Text45, &Text47, &Text49, &Text50, &Text48, &Text36, &Text55})
@@ -429,7 +432,8 @@ void Form3::Command7_Click() {
         yearend::yearEndRecord(stored, yearend::StatusDeclined).save(path);
     } catch (const RtError &err) {
         beep();
-        msgBox(err.description(), ui::MbExclamation, "年末調整しない");
+        msgBox(record::writeFailedMessage(keys::YearEndResultKind, err), ui::MbExclamation,
+               "年末調整しない");
         return;
     }
     for (const char *label : {"Label25", "Label26", "Label27"})

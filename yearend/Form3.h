@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
-#include <vector>
 
 // The year-end adjustment of one employee: the year's pay and tax from the ledger beside the
 // declared deductions, and the annual tax computed from them.
@@ -60,12 +60,10 @@ class Form3 : public ui::Screen {
     void loadInsurance(const Employee &e);
     void loadDependants(const Employee &e);
     void loadSpouseHousing(const Employee &e);
-    // An input record that exists but cannot be read: its values are dropped (never those of
-    // the employee before), it is told, and the adjustment stores nothing for this employee.
-    void inputDamaged(const Employee &e, int kind);
-    std::vector<std::string> damagedInputs_;
-    std::string damagedInputsOwner_;
-    bool inputsDamaged(const Employee &e);
+    // Input records of the employee that exist but cannot be read (until their own screens
+    // replace them): told again, and true when there is one. An adjustment computed from them
+    // would store a wrong tax.
+    bool inputsDamaged(const Employee &e, std::initializer_list<int> kinds);
     void showYearCaption();
 
     static int rowTop(int row);

@@ -162,7 +162,7 @@ void Form4::Command1_Click() {
     } catch (const RtError &e) {
         // Nothing is stored and the old record, if any, stays whole. Before the screen's year
         // is set (its menu never opened) there is no folder to write to and nothing to tell.
-        if (!taxYearTag.empty()) refuse(e.description());
+        if (!taxYearTag.empty()) refuse(record::writeFailedMessage(keys::InsuranceKind, e));
     }
 }
 
@@ -182,10 +182,7 @@ void Form4::Command2_Click() {
         // a damaged one shows nothing of itself and is told.
         Command3.press();
         shownEmployee.set(*key);
-        if (record::classify(err, path) == record::Found::Missing)
-            record::damage::cleared(path);
-        else
-            record::damage::found(*this, path, *key, keys::InsuranceKind);
+        record::damage::afterFailedRead(*this, err, path, *key, keys::InsuranceKind);
         return;
     }
     record::damage::cleared(path);

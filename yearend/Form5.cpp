@@ -181,7 +181,9 @@ void Form5::Command3_Click() {
         dependants::recordLines(rec).save(path);
     } catch (const rt::RtError &e) {
         // Before the screen's year is set there is no folder to write to and nothing to tell.
-        if (!dependantsYearTag.empty()) msgBox(e.description(), ui::MbExclamation, caption());
+        if (!dependantsYearTag.empty())
+            msgBox(record::writeFailedMessage(keys::DependantsKind, e), ui::MbExclamation,
+                   caption());
         return;
     }
     // The spouse's income is not part of this record: the preview label is cleared.
@@ -218,9 +220,8 @@ void Form5::load(const std::string &tag, bool previousYear) {
     try {
         attribute = readAttributes(key, false);
     } catch (const rt::RtError &e) {
-        const std::string employeePath = keys::employeeFilePath(key);
-        if (record::classify(e, employeePath) == record::Found::Damaged)
-            record::damage::found(*this, employeePath, key, record::EmployeeKind);
+        record::damage::afterFailedRead(*this, e, keys::employeeFilePath(key), key,
+                                        record::EmployeeKind);
         throw;
     }
 
@@ -257,11 +258,7 @@ void Form5::load(const std::string &tag, bool previousYear) {
     // The record is taken whole or not at all. This year's screen then shows nothing of the
     // employee before; a damaged record is told, and the previous year's is only told.
     if (failure) {
-        if (record::classify(*failure, path) == record::Found::Missing) {
-            if (!previousYear) record::damage::cleared(path);
-        } else {
-            record::damage::found(*this, path, key, keys::DependantsKind);
-        }
+        record::damage::afterFailedRead(*this, *failure, path, key, keys::DependantsKind);
         throw *failure;
     }
     dependantDeductionAmounts = rec.amounts;
