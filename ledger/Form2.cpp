@@ -362,6 +362,9 @@ void Form2::Command22_Click() {
         w.spares(1, 12);
         w.save(*path, record::OtherChannel);
     } catch (const RtError &e) {
+        // The monthly screen saves twice in one operation: the same refusal is told once.
+        if (saveRefusalTold_ == std::pair{ui::currentOperation(), e.description()}) return;
+        saveRefusalTold_ = {ui::currentOperation(), e.description()};
         msgBox(e.description(), ui::MbExclamation, "メモリー不足により登録不可");
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 // The withholding ledger of one employee: twelve months, three bonuses and their totals. The
 // grid shows the employee's slot of the LedgerTable; the hidden save writes the ledger file and
@@ -155,6 +156,8 @@ class Form2 : public ui::Screen {
     // The employee whose figures the grid shows, from the last load; the saves and the
     // calculations refuse another company or employee chosen since without a load.
     ShownEmployee shown_;
+    // The operation whose save was last refused, and why.
+    std::pair<unsigned long, std::string> saveRefusalTold_;
     bool keysAreShown();
     // The eight values last read from each month's pay record (index 1 to 12), in file order.
     std::array<std::array<int32_t, 8>, 13> payslipRecords_{};
