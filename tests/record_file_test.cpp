@@ -9,8 +9,10 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <optional>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -134,21 +136,45 @@ TEST(RecordFile, CopyReplacesTheTargetWithoutRewritingItInPlace) {
 
 // A file the user may not read is told as a read that was refused, not as a write.
 TEST(RecordFile, AReadRefusedByPermissionsSaysSo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     TempDrive c;
     record::Writer().text("secret").save("c:\\p.txt");
     record::Writer().text("old").save("c:\\q.txt");
     std::filesystem::permissions(c.dir / "p.txt", std::filesystem::perms::none);
-    for (const auto &read : std::vector<std::function<void()>>{
-             [] { record::Reader r("c:\\p.txt"); }, [] { record::readLines("c:\\p.txt"); },
-             [] { files::copy("c:\\p.txt", "c:\\q.txt"); }}) {
-        try {
-            read();
-            ADD_FAILURE() << "read";
-        } catch (const rt::RtError &e) {
-            EXPECT_EQ(e.code, rt::Err::PermissionDenied);
-            EXPECT_EQ(e.description(), "読み込みできません。");
+    // Each failure as a word, so that the reads can also run in a child process.
+    auto reads = [] {
+        std::string failures;
+        for (const auto &read : std::vector<std::function<void()>>{
+                 [] { record::Reader r("c:\\p.txt"); }, [] { record::readLines("c:\\p.txt"); },
+                 [] { files::copy("c:\\p.txt", "c:\\q.txt"); }}) {
+            try {
+                read();
+                failures += "read ";
+            } catch (const rt::RtError &e) {
+                if (e.code != rt::Err::PermissionDenied ||
+                    e.description() != "読み込みできません。")
+                    failures += e.description() + " ";
+            }
         }
+        return failures;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_EQ(reads(), "");
+    } else {
+        // Permissions do not bind the superuser: the reads run as an ordinary user.
+        std::filesystem::permissions(
+            c.dir, std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+            std::filesystem::perm_options::add);
+        std::fflush(nullptr);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+            ::_exit(reads().empty() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a read was not refused as a refused read";
     }
     EXPECT_EQ(rawBytes(c.dir / "q.txt"), "\"old\"\r\n");
     std::filesystem::permissions(c.dir / "p.txt", std::filesystem::perms::owner_all);
