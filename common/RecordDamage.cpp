@@ -42,6 +42,8 @@ const char *kindName(int kind) {
         return "特記事項";
     case keys::SpouseHousingKind:
         return "配偶者特別控除・住宅取得控除のデータ";
+    case PayRecordKind:
+        return "給与明細のデータ";
     default:
         return "個人データ";
     }

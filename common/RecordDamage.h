@@ -24,6 +24,8 @@ Found classify(const rt::RtError &e, const std::string &winPath);
 
 // The EmployeeFile among the record kinds of keys::RecordKind.
 constexpr int EmployeeKind = -1;
+// A month's pay record behind a payslip.
+constexpr int PayRecordKind = -2;
 
 constexpr const char *DamagedTitle = "データ読込";
 constexpr const char *OtherEmployeeMessage =

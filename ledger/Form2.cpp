@@ -915,10 +915,19 @@ void Form2::ShowPayslip(int month) {
         // A number left open by an earlier failure must not block the record.
         record::closeAll();
         auto &slot = payslipRecords_[size_t(month)];
-        {
+        try {
+            std::array<int32_t, 8> values{};
             record::Reader r(path, record::OtherChannel);
-            for (int32_t &value : slot)
+            for (int32_t &value : values)
                 value = r.num();
+            slot = values;
+        } catch (const RtError &e) {
+            // A record that is there but cannot be read whole is damaged, not "not saved".
+            if (record::classify(e, path) != record::Found::Damaged) throw;
+            record::damage::found(*this, path,
+                                  keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber),
+                                  record::PayRecordKind);
+            return;
         }
         const int32_t pay = slot[1], health = slot[2], pension = slot[3], employment = slot[4],
                       tax = slot[5];
