@@ -11,21 +11,12 @@
 #include "slip/WithholdingSlip.h"
 
 #include <algorithm>
-#include <filesystem>
 
 using printing::Sheet;
 
 namespace {
 
 const char *const Title = "全員の印刷";
-
-// Whether anything stands where the EmployeeFile belongs: a missing file is a number without
-// an employee, anything else that can't be read is an employee passed over.
-bool employeeFilePresent(int32_t key) {
-    std::error_code ec;
-    return std::filesystem::exists(drive::DriveMap::instance().resolve(keys::employeeFilePath(key)),
-                                   ec);
-}
 
 } // namespace
 
@@ -102,7 +93,7 @@ void Form17::Command7_Click() {
     for (int n = 1; n <= MaxEmployeeNumber; ++n) {
         try {
             int32_t key = keys::employeeKey(num::readInt(Text161.text()), n);
-            if (employeeFilePresent(key)) Text11.setText(num::dec(n));
+            if (files::entryExists(keys::employeeFilePath(key))) Text11.setText(num::dec(n));
         } catch (const rt::RtError &) {
         }
     }
@@ -177,7 +168,7 @@ Form17::Step Form17::employeeStep(int n, Document document) {
     } catch (const rt::RtError &) {
         return Step::Stop;
     }
-    if (!employeeFilePresent(key)) return Step::Skipped;
+    if (!files::entryExists(keys::employeeFilePath(key))) return Step::Skipped;
     const std::string loadedNumber = Text162.text();
     Text162.setText(num::dec(n));
     // Printing now would give the previous employee's values under this number.

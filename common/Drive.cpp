@@ -135,6 +135,17 @@ bool fileExists(const std::string &winPath) {
     return fs::is_regular_file(DriveMap::instance().resolve(winPath), ec);
 }
 
+bool entryExists(const std::string &winPath) {
+    fs::path p;
+    try {
+        p = DriveMap::instance().resolve(winPath);
+    } catch (const rt::RtError &) {
+        return false;
+    }
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec)) && !ec;
+}
+
 void createFolder(const std::string &winPath) {
     fs::path p = DriveMap::instance().resolve(winPath);
     std::error_code ec;

@@ -42,6 +42,9 @@ bool parseDriveOption(const std::string &arg, char &letter, fs::path &dir);
 namespace files {
 bool folderExists(const std::string &winPath);
 bool fileExists(const std::string &winPath);
+// Whether anything at all stands at the path (a file, a folder, a link); false for a path the
+// drive map refuses.
+bool entryExists(const std::string &winPath);
 // One level only: fails with "パスが見つかりません。" when the parent is missing and with
 // "既に同名のファイルが存在します。" when it exists.
 void createFolder(const std::string &winPath);

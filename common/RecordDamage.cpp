@@ -11,21 +11,12 @@
 
 namespace record {
 
-namespace fs = std::filesystem;
-
 Found classify(const rt::RtError &e, const std::string &winPath) {
     if (e.code == rt::Err::FileAlreadyOpen) throw e;
-    fs::path p;
-    try {
-        p = drive::DriveMap::instance().resolve(winPath);
-    } catch (const rt::RtError &) {
-        return Found::Missing; // a path the drive map refuses names no file at all
-    }
     // Whatever the reader's error, only what stands at the path is damage: a folder or another
-    // non-file where the record belongs is not "no record", a path that leads nowhere is.
-    std::error_code ec;
-    fs::file_status st = fs::symlink_status(p, ec);
-    return !ec && fs::exists(st) ? Found::Damaged : Found::Missing;
+    // non-file where the record belongs is not "no record"; a path that leads nowhere, or one
+    // the drive map refuses, is.
+    return files::entryExists(winPath) ? Found::Damaged : Found::Missing;
 }
 
 const char *kindName(int kind) {
