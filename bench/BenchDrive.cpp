@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 namespace bench {
 
@@ -43,6 +44,24 @@ void writeCompany(int code) {
 }
 
 } // namespace
+
+void mapStandInDrive() {
+    static TempFolder standIn;
+    drive::DriveMap::instance().map('c', standIn.dir);
+}
+
+ScratchDrive::ScratchDrive() : previous_(drive::DriveMap::instance().drives().front().root) {
+    std::string tmpl = (fs::temp_directory_path() / "nencho-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder for drive c:");
+    dir_ = tmpl;
+    drive::DriveMap::instance().map('c', dir_);
+}
+
+ScratchDrive::~ScratchDrive() {
+    drive::DriveMap::instance().map('c', previous_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
 
 const fs::path &companyDrive(int companies) {
     static std::map<int, std::unique_ptr<TempFolder>> drives;
