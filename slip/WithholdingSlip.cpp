@@ -488,15 +488,20 @@ void printSlipData(ui::Printer &p, page::PrintOffsets &o, const SlipData &d,
 }
 
 namespace {
+// The three prints are named as the print screen's buttons name them, so that their jobs and
+// PDF files tell them apart: "源泉徴収票の印刷" (form and data, also the batch's),
+// "データのみ印刷" and "源泉徴収票のフォームのみ印刷".
 const std::string SlipKind = "源泉徴収票";
+const std::string SlipDataOnlyKind = "源泉徴収票のデータのみ";
+const std::string SlipFormOnlyKind = "源泉徴収票のフォームのみ";
 
-ui::DocumentName slipDocument(const SlipData &d) {
-    return {SlipKind, d.company.companyName, d.employeeNumber, d.employee.employeeName};
+ui::DocumentName slipDocument(const std::string &kind, const SlipData &d) {
+    return {kind, d.company.companyName, d.employeeNumber, d.employee.employeeName};
 }
 } // namespace
 
 bool printBlankSlipSheet(ui::Printer &p, page::PrintOffsets &o, const std::string &eraYearText) {
-    p.setDocName({SlipKind});
+    p.setDocName({SlipFormOnlyKind});
     return page::runDocument(p, o, [&] {
         page::setUpSlipPage(p);
         printSlipCaptions(p, o, eraYearText);
@@ -506,7 +511,7 @@ bool printBlankSlipSheet(ui::Printer &p, page::PrintOffsets &o, const std::strin
 
 bool printSlipDataSheet(ui::Printer &p, page::PrintOffsets &o, const SlipData &d,
                         const PrintShift &shift) {
-    p.setDocName(slipDocument(d));
+    p.setDocName(slipDocument(SlipDataOnlyKind, d));
     return page::runDocument(p, o, [&] {
         printSlipData(p, o, d, shift);
         o.copyOrigin = {};
@@ -515,7 +520,7 @@ bool printSlipDataSheet(ui::Printer &p, page::PrintOffsets &o, const SlipData &d
 
 bool printCombinedSlipSheet(ui::Printer &p, page::PrintOffsets &o, const SlipData &d,
                             const PrintShift &shift, const std::string &eraYearText) {
-    p.setDocName(slipDocument(d));
+    p.setDocName(slipDocument(SlipKind, d));
     return page::runDocument(p, o, [&] {
         printSlipData(p, o, d, shift);
         // From the data to the form on the same page: no new page, no second set-up.
