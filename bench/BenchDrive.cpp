@@ -14,12 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+fs::path newTempFolder() {
+    std::string tmpl = (fs::temp_directory_path() / "nencho-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
+    return tmpl;
+}
+
 struct TempFolder {
-    fs::path dir;
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "nencho-bench-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
-    }
+    fs::path dir = newTempFolder();
     ~TempFolder() {
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -50,10 +52,8 @@ void mapStandInDrive() {
     drive::DriveMap::instance().map('c', standIn.dir);
 }
 
-ScratchDrive::ScratchDrive() : previous_(drive::DriveMap::instance().drives().front().root) {
-    std::string tmpl = (fs::temp_directory_path() / "nencho-bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder for drive c:");
-    dir_ = tmpl;
+ScratchDrive::ScratchDrive()
+    : dir_(newTempFolder()), previous_(drive::DriveMap::instance().drives().front().root) {
     drive::DriveMap::instance().map('c', dir_);
 }
 
