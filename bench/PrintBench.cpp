@@ -1,4 +1,4 @@
-#include "common/Drive.h"
+#include "store/Drive.h"
 #include "gui/QtPrinter.h"
 #include "printing/LoadedYearRecord.h"
 #include "printing/Sheets.h"

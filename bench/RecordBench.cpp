@@ -1,6 +1,6 @@
 #include "bench/BenchDrive.h"
-#include "common/Cp932.h"
-#include "common/RecordFile.h"
+#include "store/Cp932.h"
+#include "store/RecordFile.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "gui/FrontEnd.h"
 #include "common/Platform.h"
-#include "common/RtError.h"
+#include "store/RtError.h"
 #include "gui/ScreenWindow.h"
 
 #include <QApplication>

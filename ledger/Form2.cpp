@@ -1,10 +1,10 @@
 #include "ledger/Form2.h"
 #include "common/App.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "common/RecordTelling.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "common/StoredText.h"
 
 #include <optional>
@@ -271,7 +271,7 @@ void Form2::Command22_Click() {
         company = num::readLong(Text161.text());
         number = num::readLong(Text162.text());
         key = keys::employeeKey(*company, *number);
-        path = keys::yearFilePath(ledgerYearTag, *key, keys::LedgerKind);
+        path = keys::yearFilePath(ledgerYearTag, *key, store::Kind::Ledger);
     } catch (const RtError &e) {
         unnamed = e;
     }
@@ -392,7 +392,7 @@ void Form2::Command2_Click() {
         ledgerCompanyCode = num::readLong(Text161.text());
         ledgerEmployeeNumber = num::readLong(Text162.text());
         int32_t key = keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber);
-        std::string path = keys::yearFilePath(ledgerYearTag, key, keys::LedgerKind);
+        std::string path = keys::yearFilePath(ledgerYearTag, key, store::Kind::Ledger);
         Command3.press();
         shown_.set(key);
 
@@ -408,7 +408,7 @@ void Form2::Command2_Click() {
         };
         auto failed = [&](const RtError &err) {
             forgetSlot();
-            if (record::damage::afterFailedRead(*this, err, path, key, keys::LedgerKind) ==
+            if (record::damage::afterFailedRead(*this, err, path, key, store::Kind::Ledger) ==
                     record::Found::Missing ||
                 !LedgerTable::holds(e))
                 return;
@@ -926,7 +926,7 @@ void Form2::ShowPayslip(int month) {
             if (record::classify(e, path) != record::Found::Damaged) throw;
             record::damage::found(*this, path,
                                   keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber),
-                                  record::PayRecordKind);
+                                  store::Kind::PayRecord);
             return;
         }
         const int32_t pay = slot[1], health = slot[2], pension = slot[3], employment = slot[4],

@@ -3,11 +3,11 @@
 #include "printing/SlipData.h"
 #include "slip/WithholdingSlip.h"
 #include "common/App.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "common/RecordTelling.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 
 #include <cstdlib>
 #include <tuple>
@@ -200,7 +200,7 @@ void Form7::Command8_Click() {
         loaded.employeeNumber = num::readInt(Text162.text());
         int32_t key = keys::employeeKey(loaded.companyCode, loaded.employeeNumber);
         {
-            record::Reader r(keys::yearFilePath(taxYearTag, key, keys::SpecialRemarksKind));
+            record::Reader r(keys::yearFilePath(taxYearTag, key, store::Kind::SpecialRemarks));
             loaded.remarkLines[1] = r.text();
             loaded.remarkLines[2] = r.text();
         }

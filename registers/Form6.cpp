@@ -1,11 +1,11 @@
 #include "registers/Form6.h"
 #include "common/App.h"
-#include "common/Drive.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Drive.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "common/RecordTelling.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "common/StoredText.h"
 
 #include <algorithm>
@@ -660,15 +660,15 @@ void Form6::Command9_Click() {
         return; // no employee in the boxes: nothing to store
     }
     const std::string remarks =
-        keys::yearFilePath(taxYearTag, employeeKey, keys::SpecialRemarksKind);
+        keys::yearFilePath(taxYearTag, employeeKey, store::Kind::SpecialRemarks);
     if (!record::damage::mayReplace(*this, remarks)) return;
-    int kind = keys::SpecialRemarksKind;
+    int kind = store::Kind::SpecialRemarks;
     try {
         record::Writer().text(line1).text(line2).save(remarks);
         // The spouse and housing record belongs to the year-end screens: it is only started
         // here, never overwritten.
-        kind = keys::SpouseHousingKind;
-        std::string spouse = keys::yearFilePath(taxYearTag, employeeKey, keys::SpouseHousingKind);
+        kind = store::Kind::SpouseHousing;
+        std::string spouse = keys::yearFilePath(taxYearTag, employeeKey, store::Kind::SpouseHousing);
         if (!files::fileExists(spouse)) {
             record::Writer w;
             w.num(0).num(0).num(0).num(0).text("").text("").num(0).num(0).num(0).num(0);
@@ -687,7 +687,7 @@ void Form6::Command8_Click() {
         employeeNumber = num::readLong(Text5.text());
         companyCode = num::readLong(Text1.text());
         employeeKey = keys::employeeKey(companyCode, employeeNumber);
-        path = keys::yearFilePath(taxYearTag, employeeKey, keys::SpecialRemarksKind);
+        path = keys::yearFilePath(taxYearTag, employeeKey, store::Kind::SpecialRemarks);
     } catch (const RtError &) {
         return; // no employee in the boxes
     }
@@ -698,7 +698,7 @@ void Form6::Command8_Click() {
         line2 = r.text();
     } catch (const RtError &err) {
         // None: the lines shown stay. Damaged: told, and kept until a registration replaces it.
-        record::damage::afterFailedRead(*this, err, path, employeeKey, keys::SpecialRemarksKind);
+        record::damage::afterFailedRead(*this, err, path, employeeKey, store::Kind::SpecialRemarks);
         return;
     }
     record::damage::cleared(path);

@@ -1,10 +1,10 @@
 #include "yearend/Form16.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
 #include "common/Platform.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "common/RecordTelling.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "common/StoredText.h"
 
 using rt::RtError;
@@ -94,7 +94,7 @@ void Form16::Command3_Click() {
     // The main screen may have chosen another employee while this screen stayed open: the
     // entries shown must not be stored under that employee.
     if (!shownEmployee.allows(*this, key, caption())) return;
-    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind);
+    const std::string path = keys::yearFilePath(taxYearTag, *key, store::Kind::SpouseHousing);
     if (!record::damage::mayReplace(*this, path)) return;
     try {
         yearend::spouseHousingRecordWriter(r).save(path, record::OtherChannel);
@@ -102,7 +102,7 @@ void Form16::Command3_Click() {
     } catch (const RtError &e) {
         // Nothing is stored and the old record stays whole. Before the screen's year is set
         // there is no folder to write to and nothing to tell.
-        if (!taxYearTag.empty()) refuse(record::writeFailedMessage(keys::SpouseHousingKind, e));
+        if (!taxYearTag.empty()) refuse(record::writeFailedMessage(store::Kind::SpouseHousing, e));
     }
 }
 
@@ -112,7 +112,7 @@ void Form16::Command5_Click() {
     std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
     yearend::SpouseHousingRecord r;
-    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind);
+    const std::string path = keys::yearFilePath(taxYearTag, *key, store::Kind::SpouseHousing);
     try {
         record::Reader in(path, record::OtherChannel);
         r = yearend::readSpouseHousingRecord(in);
@@ -122,7 +122,7 @@ void Form16::Command5_Click() {
         Command10.press();
         working = {};
         shownEmployee.set(*key);
-        record::damage::afterFailedRead(*this, err, path, *key, keys::SpouseHousingKind);
+        record::damage::afterFailedRead(*this, err, path, *key, store::Kind::SpouseHousing);
         return;
     }
     record::damage::cleared(path);

@@ -1,10 +1,10 @@
 #include "yearend/Form3.h"
 #include "common/App.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "common/RecordTelling.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 
 using rt::RtError;
 using Q = LedgerQuantity;
@@ -125,7 +125,7 @@ Form3::Employee Form3::readEmployee() {
 }
 
 std::string Form3::resultRecordPath(const Employee &e) const {
-    return keys::yearFilePath(taxYearTag, e.key, keys::YearEndResultKind);
+    return keys::yearFilePath(taxYearTag, e.key, store::Kind::YearEndResult);
 }
 
 // ---- Loading ----
@@ -154,7 +154,7 @@ bool Form3::inputsDamaged(const Employee &e, std::initializer_list<int> kinds) {
 }
 
 void Form3::loadLedger(const Employee &e, int index) {
-    const std::string path = keys::yearFilePath(taxYearTag, e.key, keys::LedgerKind);
+    const std::string path = keys::yearFilePath(taxYearTag, e.key, store::Kind::Ledger);
     try {
         record::Reader r(path);
         for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance})
@@ -174,12 +174,12 @@ void Form3::loadLedger(const Employee &e, int index) {
         ledgerTable.clearSlot(index);
         for (auto &t : ledgerDayTexts)
             t.clear();
-        record::damage::afterFailedRead(*this, err, path, e.key, keys::LedgerKind);
+        record::damage::afterFailedRead(*this, err, path, e.key, store::Kind::Ledger);
     }
 }
 
 void Form3::loadInsurance(const Employee &e) {
-    const std::string path = keys::yearFilePath(taxYearTag, e.key, keys::InsuranceKind);
+    const std::string path = keys::yearFilePath(taxYearTag, e.key, store::Kind::Insurance);
     try {
         record::Reader r(path);
         for (int line = 1; line <= 63; ++line) {
@@ -193,12 +193,12 @@ void Form3::loadInsurance(const Employee &e) {
         // damaged one counts for nothing either.
         insuranceTexts.fill("");
         insuranceAmounts.fill(0);
-        record::damage::afterFailedRead(*this, err, path, e.key, keys::InsuranceKind);
+        record::damage::afterFailedRead(*this, err, path, e.key, store::Kind::Insurance);
     }
 }
 
 void Form3::loadDependants(const Employee &e) {
-    const std::string path = keys::yearFilePath(taxYearTag, e.key, keys::DependantsKind);
+    const std::string path = keys::yearFilePath(taxYearTag, e.key, store::Kind::Dependants);
     try {
         record::Reader r(path);
         for (int line = 1; line <= 17; ++line)
@@ -210,12 +210,12 @@ void Form3::loadDependants(const Employee &e) {
     } catch (const RtError &err) {
         dependantsAmounts.fill(0);
         dependantsTexts.fill("");
-        record::damage::afterFailedRead(*this, err, path, e.key, keys::DependantsKind);
+        record::damage::afterFailedRead(*this, err, path, e.key, store::Kind::Dependants);
     }
 }
 
 void Form3::loadSpouseHousing(const Employee &e) {
-    const std::string path = keys::yearFilePath(taxYearTag, e.key, keys::SpouseHousingKind);
+    const std::string path = keys::yearFilePath(taxYearTag, e.key, store::Kind::SpouseHousing);
     try {
         record::Reader r(path);
         for (int line = 1; line <= 4; ++line)
@@ -227,7 +227,7 @@ void Form3::loadSpouseHousing(const Employee &e) {
     } catch (const RtError &err) {
         spouseHousingAmounts.fill(0);
         spouseHousingTexts.fill("");
-        record::damage::afterFailedRead(*this, err, path, e.key, keys::SpouseHousingKind);
+        record::damage::afterFailedRead(*this, err, path, e.key, store::Kind::SpouseHousing);
     }
 }
 
@@ -306,8 +306,8 @@ void Form3::Command1_Click() {
         return;
     }
     // Inputs read only in part would give a wrong tax: nothing is computed or stored.
-    if (inputsDamaged(e, {keys::LedgerKind, keys::InsuranceKind, keys::DependantsKind,
-                          keys::SpouseHousingKind}))
+    if (inputsDamaged(e, {store::Kind::Ledger, store::Kind::Insurance, store::Kind::Dependants,
+                          store::Kind::SpouseHousing}))
         return;
 
     yearend::AdjustmentValues v = values;
@@ -381,7 +381,7 @@ void Form3::Command1_Click() {
         yearend::yearEndRecord(v, yearend::StatusAdjusted).save(path);
     } catch (const RtError &err) {
         // The screen shows the result, so a record that was not stored must be said.
-        msgBox(record::writeFailedMessage(keys::YearEndResultKind, err), ui::MbExclamation,
+        msgBox(record::writeFailedMessage(store::Kind::YearEndResult, err), ui::MbExclamation,
                "年末調整実行");
         return;
     }
@@ -397,7 +397,7 @@ void Form3::Command7_Click() {
         path = resultRecordPath(e);
         // The pay totals stored with a decline come from the ledger as loaded; the declared
         // deductions are not stored.
-        if (inputsDamaged(e, {keys::LedgerKind})) return;
+        if (inputsDamaged(e, {store::Kind::Ledger})) return;
     } catch (const RtError &) {
         beep();
         return;
@@ -432,7 +432,7 @@ void Form3::Command7_Click() {
         yearend::yearEndRecord(stored, yearend::StatusDeclined).save(path);
     } catch (const RtError &err) {
         beep();
-        msgBox(record::writeFailedMessage(keys::YearEndResultKind, err), ui::MbExclamation,
+        msgBox(record::writeFailedMessage(store::Kind::YearEndResult, err), ui::MbExclamation,
                "年末調整しない");
         return;
     }

@@ -1,10 +1,10 @@
 #include "yearend/Form4.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
 #include "common/Platform.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "common/RecordTelling.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "common/StoredText.h"
 
 using rt::RtError;
@@ -154,7 +154,7 @@ void Form4::Command1_Click() {
     Text83.setText(num::formatAmount(r.declaredSocialInsurance));
     Text90.setText(num::formatAmount(r.nationalPensionPremium));
 
-    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind);
+    const std::string path = keys::yearFilePath(taxYearTag, *key, store::Kind::Insurance);
     if (!record::damage::mayReplace(*this, path)) return;
     try {
         yearend::insuranceRecordWriter(r).save(path, record::OtherChannel);
@@ -162,7 +162,7 @@ void Form4::Command1_Click() {
     } catch (const RtError &e) {
         // Nothing is stored and the old record, if any, stays whole. Before the screen's year
         // is set (its menu never opened) there is no folder to write to and nothing to tell.
-        if (!taxYearTag.empty()) refuse(record::writeFailedMessage(keys::InsuranceKind, e));
+        if (!taxYearTag.empty()) refuse(record::writeFailedMessage(store::Kind::Insurance, e));
     }
 }
 
@@ -173,7 +173,7 @@ void Form4::Command2_Click() {
     std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
     yearend::InsuranceRecord r;
-    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind);
+    const std::string path = keys::yearFilePath(taxYearTag, *key, store::Kind::Insurance);
     try {
         record::Reader in(path, record::OtherChannel);
         r = yearend::readInsuranceRecord(in);
@@ -182,7 +182,7 @@ void Form4::Command2_Click() {
         // a damaged one shows nothing of itself and is told.
         Command3.press();
         shownEmployee.set(*key);
-        record::damage::afterFailedRead(*this, err, path, *key, keys::InsuranceKind);
+        record::damage::afterFailedRead(*this, err, path, *key, store::Kind::Insurance);
         return;
     }
     record::damage::cleared(path);
@@ -233,7 +233,7 @@ void Form4::Command5_Click() {
         int32_t key = keys::employeeKey(code, number);
         // The ledger's table holds employee numbers 0 to 999 only.
         if (number < 0 || number > 999) return;
-        record::Reader r(keys::yearFilePath(taxYearTag, key, keys::LedgerKind),
+        record::Reader r(keys::yearFilePath(taxYearTag, key, store::Kind::Ledger),
                          record::OtherChannel);
         int32_t socialInsurance = 0;
         for (int line = 1; line <= 36; ++line)

@@ -1,11 +1,11 @@
 #include "yearend/Form5.h"
 #include "common/App.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
 #include "common/Platform.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "common/RecordTelling.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "common/StoredText.h"
 
 namespace {
@@ -172,7 +172,7 @@ void Form5::Command3_Click() {
         rec.categoryCounts[k] = conditionWorkCounts[6 + k];
     std::string path;
     try {
-        path = keys::yearFilePath(dependantsYearTag, selectedKey(), keys::DependantsKind);
+        path = keys::yearFilePath(dependantsYearTag, selectedKey(), store::Kind::Dependants);
     } catch (const rt::RtError &) {
         return; // no employee chosen: nothing to store
     }
@@ -182,7 +182,7 @@ void Form5::Command3_Click() {
     } catch (const rt::RtError &e) {
         // Before the screen's year is set there is no folder to write to and nothing to tell.
         if (!dependantsYearTag.empty())
-            msgBox(record::writeFailedMessage(keys::DependantsKind, e), ui::MbExclamation,
+            msgBox(record::writeFailedMessage(store::Kind::Dependants, e), ui::MbExclamation,
                    caption());
         return;
     }
@@ -221,11 +221,11 @@ void Form5::load(const std::string &tag, bool previousYear) {
         attribute = readAttributes(key, false);
     } catch (const rt::RtError &e) {
         record::damage::afterFailedRead(*this, e, keys::employeeFilePath(key), key,
-                                        record::EmployeeKind);
+                                        store::Kind::Employee);
         throw;
     }
 
-    const std::string path = keys::yearFilePath(tag, key, keys::DependantsKind);
+    const std::string path = keys::yearFilePath(tag, key, store::Kind::Dependants);
     dependants::Record rec;
     std::optional<rt::RtError> failure;
     try {
@@ -258,7 +258,7 @@ void Form5::load(const std::string &tag, bool previousYear) {
     // The record is taken whole or not at all. This year's screen then shows nothing of the
     // employee before; a damaged record is told, and the previous year's is only told.
     if (failure) {
-        record::damage::afterFailedRead(*this, *failure, path, key, keys::DependantsKind);
+        record::damage::afterFailedRead(*this, *failure, path, key, store::Kind::Dependants);
         throw *failure;
     }
     dependantDeductionAmounts = rec.amounts;

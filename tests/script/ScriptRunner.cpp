@@ -1,10 +1,10 @@
 #include "ScriptRunner.h"
 #include "PdfPrinter.h"
-#include "common/RecordDamage.h"
-#include "common/Cp932.h"
-#include "common/Drive.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "common/RecordTelling.h"
+#include "store/Cp932.h"
+#include "store/Drive.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 
 #include <cctype>
 #include <filesystem>
