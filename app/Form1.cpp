@@ -238,7 +238,7 @@ void Form1::Command11_Click() {
 void Form1::refreshWorkScreens(bool step) {
     // The step's recompute rewrites the insurance record on the selection's behalf: one that
     // could not be read stays as it is.
-    record::damage::LeaveAlone keep;
+    store::LeaveAlone keep;
     app.press("Form4", "Command3");
     app.press("Form4", "Command2");
     app.press("Form5", "Command10");
@@ -306,7 +306,7 @@ void Form1::stepEmployee(int delta) {
         } catch (const RtError &err) {
             // A gap in the numbers ends the step quietly; a file that is there but cannot be
             // read is said.
-            record::damage::afterFailedRead(*this, err, path, employeeKey, store::Kind::Employee);
+            store::afterFailedRead(err, store::employeeRecord(employeeKey));
             throw;
         }
         // Only now that the new employee is loaded: row 11 of the shown ledger belongs to the
@@ -414,8 +414,8 @@ void Form1::Command2_Click() {
             status = r.text();
         } catch (const RtError &err) {
             status.clear(); // no record yet, or one that cannot be read: no replay
-            record::damage::afterFailedRead(*this, err, resultPath, employeeKey,
-                                            store::Kind::YearEndResult);
+            store::afterFailedRead(err,
+                                   store::yearRecord(taxYearTag, employeeKey, store::Kind::YearEndResult));
         }
         if (status == "年末調整実行" || status == "年調しない") {
             app.push("Form3", "Text40", status);

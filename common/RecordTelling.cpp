@@ -7,6 +7,7 @@
 #include "store/RecordFile.h"
 #include "store/RtError.h"
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -85,15 +86,15 @@ class Teller : public store::Reporter {
 
     bool askReplace(const store::Read &r, const std::string &keptAs) override {
         sync();
-        if (inOperation() && declined_.count(r.path)) return false;
+        if (inOperation())
+            if (auto it = answers_.find(r.path); it != answers_.end()) return it->second;
         Screen *s = actingScreen();
         const std::string prompt = record::replaceQuestion(r.id, keptAs);
         const int style = MbQuestion | MbOkCancel;
         const int answer = s ? s->msgBox(prompt, style, s->caption())
                              : app.platform.msgBox(prompt, style, ProgramTitle);
-        if (answer == AnswerOk) return true;
-        if (inOperation()) declined_.insert(r.path);
-        return false;
+        if (inOperation()) answers_[r.path] = answer == AnswerOk;
+        return answer == AnswerOk;
     }
 
     void notWritten(const store::RecordId &id, const std::string &reason) override {
@@ -123,7 +124,7 @@ class Teller : public store::Reporter {
         if (operation_ == currentOperation()) return;
         operation_ = currentOperation();
         told_.clear();
-        declined_.clear();
+        answers_.clear();
     }
     // False when the same thing was told in this operation already.
     bool once(const std::string &what) {
@@ -138,7 +139,7 @@ class Teller : public store::Reporter {
 
     unsigned long operation_ = 0;
     std::set<std::string> told_;
-    std::set<std::string> declined_;
+    std::map<std::string, bool> answers_; // the replace question, asked once per operation
     std::vector<Telling> pending_;
 };
 

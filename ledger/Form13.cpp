@@ -3,6 +3,7 @@
 #include "store/Keys.h"
 #include "store/Numbers.h"
 #include "common/RecordTelling.h"
+#include "store/Store.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
 
@@ -144,7 +145,7 @@ void Form13::Command5_Click() {
     std::string damaged;
     auto noteDamaged = [&](int e, int kind) {
         damaged += (damaged.empty() ? "" : "、") + std::string("個人コード ") + num::dec(e) +
-                   " の" + record::kindName(kind);
+                   " の" + store::kindName(store::Kind(kind));
     };
     int64_t difference = 0;
     for (int e = firstEmployee; haveCompany && e <= lastEmployee; ++e) {
@@ -156,7 +157,7 @@ void Form13::Command5_Click() {
                 r.num();
             difference += r.num();
         } catch (const RtError &err) {
-            if (record::classify(err, path) == record::Found::Damaged)
+            if (store::statusAfter(err, path) == store::Status::Damaged)
                 noteDamaged(e, store::Kind::YearEndResult);
         }
     }
@@ -193,7 +194,7 @@ void Form13::Command5_Click() {
             }
             if (!whole) noteDamaged(e, store::Kind::Ledger);
         } catch (const RtError &err) {
-            if (record::classify(err, path) == record::Found::Damaged)
+            if (store::statusAfter(err, path) == store::Status::Damaged)
                 noteDamaged(e, store::Kind::Ledger);
             continue; // no ledger: the employee adds nothing
         }

@@ -6,6 +6,7 @@
 #include "store/Keys.h"
 #include "store/Numbers.h"
 #include "common/RecordTelling.h"
+#include "store/Store.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
 
@@ -65,8 +66,14 @@ void Form7::Command36_Click() {
 void Form7::Command5_Click() {
     if (!printing::loadYearRecord(loaded, Text161.text(), Text162.text(), taxYearTag)) return;
     // The screen shows what could be read of a damaged record; the user is told of it.
-    for (const auto &d : loaded.damaged)
-        record::damage::found(*this, d.path, loaded.employeeKey, d.kind);
+    for (const auto &d : loaded.damaged) {
+        store::Read told;
+        told.id.kind = store::Kind(d.kind);
+        told.id.key = loaded.employeeKey;
+        told.path = d.path;
+        told.status = store::Status::Damaged;
+        if (store::reporter()) store::reporter()->damaged(told);
+    }
     Label14.setCaption("");
     Label42.setCaption("");
     Label43.setCaption("");

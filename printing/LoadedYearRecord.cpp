@@ -1,7 +1,7 @@
 #include "printing/LoadedYearRecord.h"
 #include "store/Keys.h"
 #include "store/Numbers.h"
-#include "common/RecordTelling.h"
+#include "store/Store.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
 #include "yearend/DependantDeduction.h"
@@ -32,7 +32,7 @@ void readSection(LoadedYearRecord &rec, const std::string &path, int channel, in
         record::Reader r(path, channel);
         read(r);
     } catch (const rt::RtError &e) {
-        if (kind != NoKind && record::classify(e, path) == record::Found::Damaged)
+        if (kind != NoKind && store::statusAfter(e, path) == store::Status::Damaged)
             rec.damaged.push_back({path, kind});
     }
 }

@@ -504,7 +504,11 @@ void Form12::copyCompany(bool toDrive) {
     bool allCopied = false;
     std::string failure;
     try {
+        // The copies are flushed once, all together, before the copy is said to be finished:
+        // a drive pulled after that holds them.
+        files::BulkFlush bulk;
         allCopied = copyAll();
+        bulk.finish();
     } catch (const RtError &e) {
         failure = e.description();
     }

@@ -45,6 +45,13 @@ std::array<Layout, 9> build() {
 
 } // namespace
 
+size_t Layout::required() const {
+    size_t n = fields.size();
+    while (n > 0 && fields[n - 1] == Field::Spare)
+        --n;
+    return n;
+}
+
 const Layout &layout(Kind k) {
     static const std::array<Layout, 9> all = build();
     return all[size_t(k)];
@@ -57,7 +64,7 @@ bool fits(Field f, std::string_view line) {
     case Field::Text:
         return record::isText(line);
     case Field::Spare:
-        return record::isText(line) || record::isNumber(line);
+        return true;
     }
     return false;
 }

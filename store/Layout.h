@@ -5,22 +5,26 @@
 #include <string_view>
 #include <vector>
 
-// The record formats: which value stands on which line of each kind's file. Derived from the
-// writers; a file of the kind is whole only when every line up to the layout's last has the
-// type given here. Lines beyond the layout are not looked at (no reader takes them).
+// The record formats: which value stands on which line of each kind's file, as the writers
+// write them. A file of the kind is whole when every line up to the last that is not a spare
+// is there and has the type given here. The trailing spares are never read: files without
+// them (the spouse record the registration starts has 10 lines) are whole, and what they hold
+// is not looked at, nor is anything beyond the layout.
 namespace store {
 
 enum class Field {
     Number, // a whole number as a reader takes it (record::numberValue)
     Text,   // one quoted text without a quote inside; or, as older files hold it, an
             // unquoted text without comma or quote
-    Spare,  // the placeholder "予備N", quoted or bare; any text or number is taken
+    Spare,  // the placeholder "予備N", quoted or bare; never read
 };
 
 struct Layout {
     Kind kind;
     std::vector<Field> fields; // line 1 first
     size_t lines() const { return fields.size(); }
+    // The lines a whole file must have: up to the last that is not a spare.
+    size_t required() const;
 };
 
 // EmployeeFile 43 lines, CompanyFile 32, pay record 8, ledger 117, insurance 75,

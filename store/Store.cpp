@@ -169,7 +169,7 @@ Read judge(const RecordId &id, std::string_view bytes) {
     Read r;
     r.id = id;
     r.status = Status::Whole;
-    size_t readable = l.lines(); // lines the file gives, at most the layout's
+    size_t readable = l.required(); // lines the file gives, at most those a whole one needs
     std::string reason;
     auto damagedAt = [&](size_t line, const std::string &why) {
         if (line < readable) {
@@ -208,7 +208,7 @@ Read judge(const RecordId &id, std::string_view bytes) {
                                                        : "行目が一つの文字列ではありません"));
             break;
         }
-    if (readable < l.lines()) {
+    if (readable < l.required()) {
         r.status = Status::Damaged;
         r.reason = reason;
         r.lines.keep(readable);
@@ -366,6 +366,27 @@ SaveResult save(const RecordId &id, record::Writer lines) {
 Status statusAfter(const rt::RtError &e, const std::string &winPath) {
     if (e.code == rt::Err::FileAlreadyOpen) throw e;
     return files::entryExists(winPath) ? Status::Damaged : Status::Missing;
+}
+
+bool mayReplace(const RecordId &id) {
+    State &st = state();
+    Read now = peek(id);
+    if (!now.damaged()) return true;
+    if (st.leaveAlone > 0) return false;
+    if (st.replacing > 0) return true;
+    return st.reporter && st.reporter->askReplace(now, keptCopyPath(now.path));
+}
+
+Status afterFailedRead(const rt::RtError &e, const RecordId &id) {
+    Read r;
+    r.id = id;
+    r.path = id.path();
+    r.status = statusAfter(e, r.path);
+    if (r.damaged()) {
+        r.reason = e.description();
+        if (state().reporter) state().reporter->damaged(r);
+    }
+    return r.status;
 }
 
 } // namespace store

@@ -1,6 +1,7 @@
 #pragma once
 #include "store/Kind.h"
 #include "store/RecordFile.h"
+#include "store/RtError.h"
 
 #include <functional>
 #include <string>
@@ -137,5 +138,12 @@ void setStampSource(std::function<std::string()> stamp);
 // means. A file number still open is thrown on; otherwise Damaged when anything stands at the
 // path, Missing when nothing does.
 Status statusAfter(const rt::RtError &e, const std::string &winPath);
+// The same for the record id, and a damaged one is told to the reporter as read() tells it.
+Status afterFailedRead(const rt::RtError &e, const RecordId &id);
+// For a save that must know before it does other work whether it may replace the record: the
+// check save() makes (the damage of what stands there now, the contexts, the question). The
+// reporter remembers the answer for the operation, so the save that follows does not ask
+// again.
+bool mayReplace(const RecordId &id);
 
 } // namespace store

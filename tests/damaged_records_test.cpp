@@ -7,6 +7,7 @@
 #include "common/App.h"
 #include "store/Keys.h"
 #include "common/RecordTelling.h"
+#include "store/Store.h"
 #include "store/RecordFile.h"
 #include "printing/Form7.h"
 #include "yearend/AnnualTax.h"
@@ -195,7 +196,7 @@ void runCase(const Road &road, const std::vector<std::string> &lines, bool damag
         ASSERT_EQ(said.size(), 1u);
         EXPECT_EQ(said[0].style, ui::MbExclamation);
         EXPECT_EQ(said[0].title, record::DamagedTitle);
-        EXPECT_EQ(said[0].prompt, record::damagedMessage(102, road.kind));
+        EXPECT_EQ(said[0].prompt, record::damagedMessage(102, store::Kind(road.kind)));
     } else {
         EXPECT_TRUE(said.empty()) << said[0].prompt;
     }
@@ -273,15 +274,15 @@ TEST(DamagedRecords, OnlyWhatStandsAtThePathIsDamage) {
         const rt::RtError error(c.error);
         if (c.answer == ThrownOn) {
             try {
-                record::classify(error, c.path);
+                store::statusAfter(error, c.path);
                 ADD_FAILURE() << "not thrown on";
             } catch (const rt::RtError &e) {
                 EXPECT_EQ(e.code, c.error);
             }
             continue;
         }
-        EXPECT_EQ(record::classify(error, c.path),
-                  c.answer == Damaged ? record::Found::Damaged : record::Found::Missing);
+        EXPECT_EQ(store::statusAfter(error, c.path),
+                  c.answer == Damaged ? store::Status::Damaged : store::Status::Missing);
     }
 }
 

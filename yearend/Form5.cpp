@@ -4,6 +4,7 @@
 #include "store/Numbers.h"
 #include "common/Platform.h"
 #include "common/RecordTelling.h"
+#include "store/Store.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
 #include "common/StoredText.h"
@@ -176,16 +177,13 @@ void Form5::Command3_Click() {
     } catch (const rt::RtError &) {
         return; // no employee chosen: nothing to store
     }
-    if (!record::damage::mayReplace(*this, path)) return;
-    try {
-        dependants::recordLines(rec).save(path);
-    } catch (const rt::RtError &e) {
-        // Before the screen's year is set there is no folder to write to and nothing to tell.
-        if (!dependantsYearTag.empty())
-            msgBox(record::writeFailedMessage(store::Kind::Dependants, e), ui::MbExclamation,
-                   caption());
+    // Before the screen's year is set there is no folder to write to and nothing to tell.
+    if (dependantsYearTag.empty()) return;
+    // A damaged record is asked about, a failed write told, by the store.
+    if (!store::save(store::yearRecord(dependantsYearTag, selectedKey(), store::Kind::Dependants),
+                     dependants::recordLines(rec))
+             .written())
         return;
-    }
     // The spouse's income is not part of this record: the preview label is cleared.
     app.push("Form7", "Label25", "");
 }
@@ -220,8 +218,7 @@ void Form5::load(const std::string &tag, bool previousYear) {
     try {
         attribute = readAttributes(key, false);
     } catch (const rt::RtError &e) {
-        record::damage::afterFailedRead(*this, e, keys::employeeFilePath(key), key,
-                                        store::Kind::Employee);
+        store::afterFailedRead(e, store::employeeRecord(key));
         throw;
     }
 
@@ -258,7 +255,7 @@ void Form5::load(const std::string &tag, bool previousYear) {
     // The record is taken whole or not at all. This year's screen then shows nothing of the
     // employee before; a damaged record is told, and the previous year's is only told.
     if (failure) {
-        record::damage::afterFailedRead(*this, *failure, path, key, store::Kind::Dependants);
+        store::afterFailedRead(*failure, store::yearRecord(tag, key, store::Kind::Dependants));
         throw *failure;
     }
     dependantDeductionAmounts = rec.amounts;
@@ -321,8 +318,6 @@ void Form5::load(const std::string &tag, bool previousYear) {
         {&Command26, &Text107}, {&Command27, &Text106}, {&Command13, &Text105}};
     for (auto [button, flag] : flags)
         flag->setText(button->caption() == Mark ? "1" : "0");
-
-    if (!previousYear) record::damage::cleared(path);
 
     // Records of the earlier program kept 特定 in dependant 5's relationship.
     if (previousYear && personTexts[42] == "特定") {

@@ -1,6 +1,8 @@
 #include "ScriptRunner.h"
 #include "PdfPrinter.h"
 #include "common/RecordTelling.h"
+#include "common/Screen.h"
+#include "store/Store.h"
 #include "store/Cp932.h"
 #include "store/Drive.h"
 #include "store/RecordFile.h"
@@ -46,8 +48,8 @@ std::string show(const std::string &s) {
 
 ScriptRunner::ScriptRunner(const std::function<void(ui::App &)> &screens)
     : app(std::make_unique<ui::App>(platform)) {
-    // A new program run remembers no damaged record of an earlier one.
-    record::damage::reset();
+    // Copies of damaged records are kept under names the scripts can expect.
+    store::setStampSource([] { return std::string("20261212-193600"); });
     screens(*app);
 }
 
@@ -55,9 +57,12 @@ ScriptRunner::~ScriptRunner() = default;
 
 void ScriptRunner::start() {
     started_ = true;
+    // The start-up is one operation: what it has to tell is one box.
     try {
+        ui::OperationScope operation;
         app->form("Form1").Show();
     } catch (const ui::ProgramEnded &) {
+        ui::dropTellings();
     }
 }
 
@@ -183,10 +188,13 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
     bool acts = cmd == "push" || cmd == "check" || cmd == "select" || cmd == "press" ||
                 cmd == "key" || cmd == "pick" || cmd == "close" || cmd == "show" || cmd == "hide";
     if (acts && platform.ended) fail("the program has ended");
+    // Each command is one operation, as a step of the front end is.
     auto act = [&](auto &&f) {
         try {
+            ui::OperationScope operation;
             f();
         } catch (const ui::ProgramEnded &) {
+            ui::dropTellings();
         }
     };
 
