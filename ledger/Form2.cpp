@@ -303,7 +303,9 @@ void Form2::Command22_Click() {
             num::toLong(bonuses);
         }
         // A stored ledger that could not be read is replaced only when the user says so.
-        if (key && !store::mayReplace(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger)))
+        // (A number outside the table is refused below, before anything is written.)
+        if (key && LedgerTable::holds(*number) &&
+            !store::mayReplace(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger)))
             return;
 
         for (int month = 1; month <= 12; ++month)

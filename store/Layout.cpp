@@ -26,9 +26,10 @@ constexpr Field S = Field::Spare;
 
 std::array<Layout, 9> build() {
     return {
-        // Pay, social insurance and pay after it for 15 rows (12 months, 3 bonuses), the
-        // dependants of the months and the bonuses, the tax of 15 rows, 18 pay days.
-        make(Ledger, {{N, 15 * 3}, {N, 12}, {N, 3}, {N, 15}, {T, 18}, {S, 12}}),
+        // Pay, social insurance and pay after it for 18 rows (12 months, their total, 3
+        // bonuses, their total, the year's), the dependants of the months and the bonuses,
+        // the tax of 18 rows, 18 pay days.
+        make(Ledger, {{N, 18 * 3}, {N, 12}, {N, 3}, {N, 18}, {T, 18}, {S, 12}}),
         make(Insurance, {{T, 30}, {N, 10}, {T, 14}, {N, 7}, {N, 3}, {S, 11}}),
         make(Dependants, {{N, 17}, {N, 8}, {T, 47}, {N, 2}, {N, 6}, {S, 12}}),
         make(YearEndResult, {{N, 25}, {T, 1}, {S, 11}}),

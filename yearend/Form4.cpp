@@ -227,8 +227,9 @@ void Form4::Command5_Click() {
         int32_t key = keys::employeeKey(code, number);
         // The ledger's table holds employee numbers 0 to 999 only.
         if (number < 0 || number > 999) return;
+        // For reference only: the ledger's damage is the ledger screen's to tell.
         const store::Read ledger =
-            store::read(store::yearRecord(taxYearTag, key, store::Kind::Ledger));
+            store::peek(store::yearRecord(taxYearTag, key, store::Kind::Ledger));
         ledger.values([&](record::Reader &in) {
             int32_t socialInsurance = 0;
             for (int line = 1; line <= 36; ++line)

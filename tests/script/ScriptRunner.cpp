@@ -291,6 +291,17 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         if (m.style != toInt(t[1]) || m.title != t[2] || m.prompt != t[3])
             fail("message was " + std::to_string(m.style) + " " + show(m.title) + " " +
                  show(m.prompt));
+    } else if (cmd == "expect-message-lines") {
+        // One box listing several things, one a line.
+        if (t.size() < 4) fail("expect-message-lines takes a style, a title and its lines");
+        std::string prompt;
+        for (size_t i = 3; i < t.size(); ++i)
+            prompt += (i > 3 ? "\n" : "") + t[i];
+        if (checkedMessages_ >= platform.messages.size()) fail("no message box was shown");
+        auto &m = platform.messages[checkedMessages_++];
+        if (m.style != toInt(t[1]) || m.title != t[2] || m.prompt != prompt)
+            fail("message was " + std::to_string(m.style) + " " + show(m.title) + " " +
+                 show(m.prompt));
     } else if (cmd == "expect-no-message") {
         want(1, t);
         if (checkedMessages_ < platform.messages.size()) {
