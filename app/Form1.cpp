@@ -414,8 +414,8 @@ void Form1::Command2_Click() {
             status = r.text();
         } catch (const RtError &err) {
             status.clear(); // no record yet, or one that cannot be read: no replay
-            store::afterFailedRead(err,
-                                   store::yearRecord(taxYearTag, employeeKey, store::Kind::YearEndResult));
+            store::afterFailedRead(
+                err, store::yearRecord(taxYearTag, employeeKey, store::Kind::YearEndResult));
         }
         if (status == "年末調整実行" || status == "年調しない") {
             app.push("Form3", "Text40", status);

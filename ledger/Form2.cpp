@@ -413,8 +413,8 @@ void Form2::Command2_Click() {
         };
         auto failed = [&](const RtError &err) {
             forgetSlot();
-            if (store::afterFailedRead(err, store::yearRecord(ledgerYearTag, key,
-                                                              store::Kind::Ledger)) ==
+            if (store::afterFailedRead(
+                    err, store::yearRecord(ledgerYearTag, key, store::Kind::Ledger)) ==
                     store::Status::Missing ||
                 !LedgerTable::holds(e))
                 return;

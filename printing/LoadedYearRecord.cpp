@@ -185,12 +185,14 @@ bool loadYearRecord(LoadedYearRecord &rec, std::string_view companyCodeText,
                 [&](record::Reader &r) { yearend::readInsuranceRecord(r, rec.insurance); });
 
     rec.dependants = {};
-    readSection(rec, yearFile(store::Kind::Dependants), record::OtherChannel, store::Kind::Dependants,
+    readSection(rec, yearFile(store::Kind::Dependants), record::OtherChannel,
+                store::Kind::Dependants,
                 [&](record::Reader &r) { readDependants(r, rec.dependants); });
 
     rec.yearEnd = {};
     readSection(rec, yearFile(store::Kind::YearEndResult), record::OtherChannel,
-                store::Kind::YearEndResult, [&](record::Reader &r) { readYearEnd(r, rec.yearEnd); });
+                store::Kind::YearEndResult,
+                [&](record::Reader &r) { readYearEnd(r, rec.yearEnd); });
 
     rec.spouseHousing = {};
     readSection(rec, yearFile(store::Kind::SpouseHousing), record::OtherChannel,

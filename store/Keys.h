@@ -12,7 +12,6 @@ inline const std::string EmployeeFolder = "c:\\年末調整\\個人名";
 inline const std::string CompanyFolder = "c:\\年末調整\\年調法人名";
 inline const std::string TaxYearTag = "H19";
 
-
 int32_t employeeKey(int64_t companyCode, int64_t employeeNumber);
 // kind: a year kind of store::Kind (0 to 5).
 int32_t yearFileNumber(int64_t employeeKey, int kind);

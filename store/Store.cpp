@@ -51,7 +51,8 @@ Status readBytes(const std::string &winPath, std::string &bytes, std::string &re
     if (f.fd < 0) {
         const int err = errno;
         struct stat st = {};
-        if ((err == ENOENT || err == ENOTDIR) && ::lstat(p.c_str(), &st) != 0) return Status::Missing;
+        if ((err == ENOENT || err == ENOTDIR) && ::lstat(p.c_str(), &st) != 0)
+            return Status::Missing;
         reason = err == EACCES ? "読み込みできません" : "開けません";
         return Status::Damaged;
     }
@@ -204,8 +205,8 @@ Read judge(const RecordId &id, std::string_view bytes) {
     for (size_t i = 0; i < readable && i < r.lines.size(); ++i)
         if (!fits(l.fields[i], r.lines[i])) {
             damagedAt(i, num::dec(int64_t(i + 1)) + (l.fields[i] == Field::Number
-                                                       ? "行目が数値ではありません"
-                                                       : "行目が一つの文字列ではありません"));
+                                                         ? "行目が数値ではありません"
+                                                         : "行目が一つの文字列ではありません"));
             break;
         }
     if (readable < l.required()) {

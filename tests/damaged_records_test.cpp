@@ -75,7 +75,8 @@ void writeYear(int key, const std::string &tag, int base) {
     yearend::AdjustmentValues v;
     v.salaryPaidTotal = base;
     v.finalAnnualTax = base + 25;
-    yearend::yearEndRecord(v, yearend::StatusDeclined).save(yearFile(key, store::Kind::YearEndResult));
+    yearend::yearEndRecord(v, yearend::StatusDeclined)
+        .save(yearFile(key, store::Kind::YearEndResult));
 
     record::Writer()
         .text(tag + "特記1")
@@ -128,11 +129,11 @@ std::vector<Road> roads() {
         {"insurance", yearFile(102, store::Kind::Insurance), store::Kind::Insurance, 64, 31, step,
          [](ScriptRunner &r) { return box(r, "Form4", "Text9") == "甲1"; },
          "press Form4.Command1\n", "保険等"},
-        {"dependants", yearFile(102, store::Kind::Dependants), store::Kind::Dependants, 80, 18, step,
-         [](ScriptRunner &r) { return box(r, "Form5", "Text13") == "甲1"; },
+        {"dependants", yearFile(102, store::Kind::Dependants), store::Kind::Dependants, 80, 18,
+         step, [](ScriptRunner &r) { return box(r, "Form5", "Text13") == "甲1"; },
          "press Form5.Command3\n", "扶養控除等"},
-        {"spouse and housing", yearFile(102, store::Kind::SpouseHousing), store::Kind::SpouseHousing, 10,
-         1, step + "press Form1.Command21\n",
+        {"spouse and housing", yearFile(102, store::Kind::SpouseHousing),
+         store::Kind::SpouseHousing, 10, 1, step + "press Form1.Command21\n",
          [](ScriptRunner &r) { return box(r, "Form16", "Text6") == "甲花子"; },
          "press Form16.Command3\n", "配偶者特別控除・住宅取得控除"},
         {"year-end result, year-end menu", yearFile(102, store::Kind::YearEndResult),

@@ -226,7 +226,8 @@ void Form3::loadSpouseHousing(const Employee &e) {
     } catch (const RtError &err) {
         spouseHousingAmounts.fill(0);
         spouseHousingTexts.fill("");
-        store::afterFailedRead(err, store::yearRecord(taxYearTag, e.key, store::Kind::SpouseHousing));
+        store::afterFailedRead(err,
+                               store::yearRecord(taxYearTag, e.key, store::Kind::SpouseHousing));
     }
 }
 
