@@ -1,7 +1,7 @@
 #include "bench/BenchDrive.h"
-#include "common/Cp932.h"
-#include "common/Keys.h"
-#include "common/RecordFile.h"
+#include "store/Cp932.h"
+#include "store/Keys.h"
+#include "store/RecordFile.h"
 
 #include <cstdlib>
 #include <map>

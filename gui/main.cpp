@@ -1,6 +1,6 @@
 #include "common/App.h"
-#include "common/Drive.h"
 #include "gui/Display.h"
+#include "store/Drive.h"
 #include "gui/Fonts.h"
 #include "gui/FrontEnd.h"
 #include "gui/QtPlatform.h"

@@ -1,5 +1,5 @@
 #include "slip/WithholdingSlip.h"
-#include "common/Numbers.h"
+#include "store/Numbers.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 #include "RecordingPrinter.h"
-#include "common/RtError.h"
+#include "store/RtError.h"
 #include "printing/PageConventions.h"
 #include "slip/WithholdingSlip.h"
 

@@ -1,7 +1,7 @@
 #include "ScriptRunner.h"
 #include "TempDrive.h"
 #include "common/App.h"
-#include "common/RecordFile.h"
+#include "store/RecordFile.h"
 #include "common/Screen.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // nencho-script SCRIPT [--drive X=DIR ...]: runs a scenario against the program headless.
 // Without a mapping for c: the script gets a fresh temporary folder, removed afterwards.
 #include "ScriptRunner.h"
-#include "common/Drive.h"
+#include "store/Drive.h"
 
 #include <cstdlib>
 #include <filesystem>
