@@ -6,6 +6,7 @@
 #include "PdfPrinter.h"
 #include "RecordingPrinter.h"
 #include "SheetPage.h"
+#include "PdfTools.h"
 #include "TempDrive.h"
 #include "common/Numbers.h"
 #include "printing/SlipData.h"
@@ -39,22 +40,6 @@ constexpr double MmPerPt = 25.4 / 72;
 // share of an em (a caption that sits on its cell's top rule does not count; 昭 of
 // 明大昭, 0.18 em into the rule between 昭 and 平, does).
 constexpr double Bearing = 0.15;
-
-std::string capture(const std::string &command) {
-    std::string out;
-    if (FILE *f = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), f)) > 0)
-            out.append(buf.data(), n);
-        pclose(f);
-    }
-    return out;
-}
-
-bool haveTool(const char *name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 std::string mm(double v) {
     return RecordingPrinter::mm(v);
@@ -240,11 +225,11 @@ PdfPage readPdf(const fs::path &pdf, const fs::path &work) {
 struct Item {
     PrintedText text;
     bool value = false; // printed from the record, not a caption of the form
-    std::vector<const Glyph *> glyphs;
+    std::vector<Glyph> glyphs;
     Box box() const {
-        Box b = glyphs.front()->ink();
-        for (const Glyph *g : glyphs)
-            b = b.joined(g->ink());
+        Box b = glyphs.front().ink();
+        for (const Glyph &g : glyphs)
+            b = b.joined(g.ink());
         return b;
     }
     std::string where() const {
@@ -260,15 +245,15 @@ struct Examined {
 };
 
 // Finds each recorded text's characters in the PDF, and checks that the PDF holds exactly the
-// recorded texts and lines.
-Examined examine(PdfPage &page, const std::vector<std::string> &recorded, size_t captionsFirst,
-                 size_t captionsEnd) {
+// recorded texts and lines. The values are the first `split` texts, or all but those.
+Examined examine(PdfPage &page, const std::vector<std::string> &recorded, size_t split,
+                 bool valuesFirst) {
     Examined out;
     out.unread = page.unread;
     out.rules = page.rules;
     std::vector<PrintedText> texts = printedTexts(recorded);
     for (size_t i = 0; i < texts.size(); ++i) {
-        Item item{texts[i], i < captionsFirst || i >= captionsEnd, {}};
+        Item item{texts[i], (i < split) == valuesFirst, {}};
         double x = item.text.x, scale = 1;
         for (const std::string &ch : characters(item.text.text)) {
             double a = advance(ch) * item.text.size * MmPerPt;
@@ -289,7 +274,7 @@ Examined examine(PdfPage &page, const std::vector<std::string> &recorded, size_t
                 continue;
             }
             found->taken = true;
-            item.glyphs.push_back(found);
+            item.glyphs.push_back(*found);
             scale = (found->box.x1 - found->box.x0) / a;
             x = found->box.x1;
         }
@@ -344,11 +329,11 @@ class Offenders {
 void checkRules(const Examined &e, Offenders &out) {
     for (const Item &item : e.items) {
         bool crossed = false;
-        for (const Glyph *g : item.glyphs)
+        for (const Glyph &g : item.glyphs)
             for (const Rule &r : e.rules)
-                if (g->ink().meets(r.stroke())) {
-                    out.add("「" + g->ch + "」 of " + item.where() + " at x " + mm(g->box.x0) +
-                            ": " + r.name() + " runs through it");
+                if (g.ink().meets(r.stroke())) {
+                    out.add("「" + g.ch + "」 of " + item.where() + " at x " + mm(g.box.x0) + ": " +
+                            r.name() + " runs through it");
                     crossed = true;
                 }
         if (!item.value || crossed) continue;
@@ -368,6 +353,8 @@ void checkPage(const Examined &e, Offenders &out) {
 // ---------------------------------------------------------------------------------------------
 // Printing through the program's Qt printer into PDF files on a temporary drive.
 
+using Document = std::function<bool(ui::Printer &, page::PrintOffsets &)>;
+
 class PrintedCells : public ::testing::Test {
   protected:
     std::unique_ptr<TempDrive> drive;
@@ -385,7 +372,7 @@ class PrintedCells : public ::testing::Test {
     }
 
     // Prints a document through the Qt printer and returns its one new PDF file.
-    fs::path printPdf(const std::function<bool(ui::Printer &, page::PrintOffsets &)> &document) {
+    fs::path printPdf(const Document &document) {
         fs::path folder = drive->dir / "年末調整" / "印刷";
         std::set<fs::path> before;
         if (fs::is_directory(folder))
@@ -402,12 +389,23 @@ class PrintedCells : public ::testing::Test {
     }
 
     // The same document on the recording printer: its operations.
-    static std::vector<std::string>
-    record(const std::function<bool(ui::Printer &, page::PrintOffsets &)> &document) {
+    static std::vector<std::string> record(const Document &document) {
         RecordingPrinter p;
         page::PrintOffsets o;
         EXPECT_TRUE(document(p, o));
         return p.jobs.empty() ? std::vector<std::string>{} : p.jobs.front();
+    }
+
+    // The document as the PDF shows it, each text known by the recording.
+    Examined printed(const Document &document, size_t split, bool valuesFirst) {
+        std::vector<std::string> recorded = record(document);
+        fs::path file = printPdf(document);
+        if (file.empty()) return {};
+        PdfPage page = readPdf(file, work);
+        Examined e = examine(page, recorded, split, valuesFirst);
+        for (const std::string &u : e.unread)
+            ADD_FAILURE() << "PDF: " << u;
+        return e;
     }
 };
 
@@ -650,10 +648,10 @@ void checkSlip(const Examined &e, const slip::SlipData &d, Offenders &out) {
         std::string copyName = "copy " + std::to_string(copy) + ": ";
         for (const Item &item : e.items) {
             if (!ofCopy(item)) continue;
-            for (const Glyph *g : item.glyphs)
-                if (!g->ink().within(inside))
-                    out.add(copyName + "「" + g->ch + "」 of " + item.where() + " at x " +
-                            mm(g->box.x0) + " lies outside the copy's frame");
+            for (const Glyph &g : item.glyphs)
+                if (!g.ink().within(inside))
+                    out.add(copyName + "「" + g.ch + "」 of " + item.where() + " at x " +
+                            mm(g.box.x0) + " lies outside the copy's frame");
             if (!item.value) continue;
             Expected *home = nullptr;
             for (Expected &x : expected) {
@@ -689,14 +687,22 @@ void checkSlip(const Examined &e, const slip::SlipData &d, Offenders &out) {
 
 using printing::LoadedYearRecord;
 
-LoadedYearRecord widestLedgerRecord() {
+// The payer and the employee, each text as long as the sheet's header holds it.
+LoadedYearRecord withHeader(size_t company, size_t name, size_t furigana, size_t address) {
     LoadedYearRecord r;
     r.employeeNumber = 1;
+    r.company.companyName = widest("株式会社日本橋三越前商事本店営業部第一課", company);
+    r.company.taxPlace = widest("東京都中央区日本橋室町一丁目四番一号三越前", company);
+    r.employee.employeeName = widest("長谷川左衛門太郎兵衛之介", name);
+    r.employee.furigana = widest(Kana, furigana);
+    r.employee.addressLine1 = widest(Kanji, address);
+    r.employee.addressLine2 = widest("大阪府大阪市北区梅田三丁目一番一号梅田ビル", address);
+    return r;
+}
+
+LoadedYearRecord widestLedgerRecord() {
+    LoadedYearRecord r = withHeader(0, 9, 14, 20);
     auto &e = r.employee;
-    e.addressLine1 = widest(Kanji, 20);
-    e.addressLine2 = widest("大阪府大阪市北区梅田三丁目一番一号梅田ビル", 20);
-    e.employeeName = widest("長谷川左衛門太郎兵衛", 9);
-    e.furigana = widest(Kana, 14);
     e.birthEra = "昭和";
     e.birthYear = 64;
     e.birthMonth = 12;
@@ -738,14 +744,7 @@ LoadedYearRecord widestLedgerRecord() {
 }
 
 LoadedYearRecord widestDependantsRecord() {
-    LoadedYearRecord r;
-    r.employeeNumber = 1;
-    r.company.companyName = widest("株式会社日本橋三越前商事本店営業部第一課", 20);
-    r.company.taxPlace = widest("東京都中央区日本橋室町一丁目四番一号三越前", 20);
-    r.employee.employeeName = widest("長谷川左衛門太郎兵衛之介", 13);
-    r.employee.furigana = widest(Kana, 20);
-    r.employee.addressLine1 = widest(Kanji, 18);
-    r.employee.addressLine2 = widest("大阪府大阪市北区梅田三丁目一番一号梅田ビル", 18);
+    LoadedYearRecord r = withHeader(20, 13, 20, 18);
     // By field: name, relationship, birth date, mark, occupation, address, (income, never
     // stored), other; each as long as its column holds.
     const std::pair<const char *, int> Fields[] = {{"長谷川太郎", 6},
@@ -765,14 +764,8 @@ LoadedYearRecord widestDependantsRecord() {
 }
 
 LoadedYearRecord widestInsuranceRecord() {
-    LoadedYearRecord r;
-    r.employeeNumber = 1;
-    r.company.companyName = widest("株式会社日本橋三越前商事本店営業部第一課", 20);
-    r.company.taxPlace = widest("東京都中央区日本橋室町一丁目四番一号三越前", 20);
-    r.employee.employeeName = widest("長谷川左衛門太郎兵衛之介", 27);
-    r.employee.furigana = widest(Kana, 46);
-    r.employee.addressLine1 = widest(Kanji, 29);
-    r.employee.addressLine2 = widest("大阪府大阪市北区梅田三丁目一番一号梅田ビル", 29);
+    // The name ends before the seal's circle.
+    LoadedYearRecord r = withHeader(20, 27, 46, 29);
     r.spouseHousing.spouseFurigana = widest(Kana, 23);
     r.spouseHousing.spouseName = widest("長谷川花子", 15);
     r.spouseHousing.spouseSpecialDeduction = 380'000;
@@ -828,19 +821,14 @@ TEST_F(PrintedCells, WithholdingSlipKeepsEveryCharacterInItsCell) {
         auto document = [&](ui::Printer &p, page::PrintOffsets &o) {
             return slip::printCombinedSlipSheet(p, o, d, none, "19");
         };
-        std::vector<std::string> recorded = record(document);
+        // The data comes first, as the data-only print prints it.
         size_t values = printedTexts(record([&](ui::Printer &p, page::PrintOffsets &o) {
                             return slip::printSlipDataSheet(p, o, d, none);
                         })).size();
-        fs::path file = printPdf(document);
-        ASSERT_FALSE(file.empty());
-        PdfPage page = readPdf(file, work);
-        Examined e = examine(page, recorded, values, printedTexts(recorded).size());
+        Examined e = printed(document, values, true);
         checkRules(e, out);
         checkPage(e, out);
         checkSlip(e, d, out);
-        for (const std::string &u : e.unread)
-            ADD_FAILURE() << "PDF: " << u;
     }
     EXPECT_TRUE(out.list().empty()) << out.report();
 }
@@ -859,17 +847,11 @@ TEST_F(PrintedCells, SheetsKeepEveryCharacterInItsCell) {
         auto document = [&](ui::Printer &p, page::PrintOffsets &o) {
             return printing::printSheet(sheet, p, o, rec);
         };
-        std::vector<std::string> recorded = record(document);
-        size_t captions = printedTexts(sheetPageHead(sheet)).size();
-        fs::path file = printPdf(document);
-        ASSERT_FALSE(file.empty());
-        PdfPage page = readPdf(file, work);
-        Examined e = examine(page, recorded, 0, captions);
+        // The form's captions come first.
+        Examined e = printed(document, printedTexts(sheetPageHead(sheet)).size(), false);
         Offenders out;
         checkRules(e, out);
         checkPage(e, out);
-        for (const std::string &u : e.unread)
-            ADD_FAILURE() << "PDF: " << u;
         EXPECT_TRUE(out.list().empty()) << out.report();
     }
 }
