@@ -1,6 +1,7 @@
 // Documents printed into real PDF files through the program's Qt printer, as the script
 // command "printer pdf" sends them, examined with poppler's pdfinfo and pdftotext.
 #ifdef NENCHO_SCRIPT_PDF
+#include "PdfTools.h"
 #include "TempDrive.h"
 #include "gui/QtPrinter.h"
 
@@ -30,22 +31,6 @@ pick Form1.List2 0
 press Form1.Command6
 printer pdf
 )";
-
-std::string capture(const std::string &command) {
-    std::string out;
-    if (FILE *f = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), f)) > 0)
-            out.append(buf.data(), n);
-        pclose(f);
-    }
-    return out;
-}
-
-bool haveTool(const char *name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 constexpr double PtPerMm = 72 / 25.4;
 
