@@ -8,7 +8,7 @@
 #include "SheetPage.h"
 #include "PdfTools.h"
 #include "TempDrive.h"
-#include "common/Numbers.h"
+#include "store/Numbers.h"
 #include "printing/SlipData.h"
 #include "slip/WithholdingSlip.h"
 
