@@ -39,6 +39,15 @@ QString fileNamePart(const std::string &text) {
     }
     return out;
 }
+
+// The top-left corner of the area the printer's driver says it can print, in millimetres
+// from the paper's corner.
+QPointF printableCorner(const QPrinter &printer) {
+    QPageLayout layout = printer.pageLayout();
+    QMarginsF edge = layout.minimumMargins();
+    double toMm = layout.fullRect(QPageLayout::Millimeter).width() / layout.fullRect().width();
+    return {edge.left() * toMm, edge.top() * toMm};
+}
 } // namespace
 
 QString QtPrinter::pdfBaseName(const ui::DocumentName &doc, const QDateTime &when) {
@@ -106,16 +115,21 @@ QPainter &QtPrinter::painter() {
     printer_->setDocName(qs(doc_.jobName()));
     printer_->setPageSize(QPageSize(QPageSize::A4));
     printer_->setPageOrientation(landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait);
-    // A file has no unprintable edge: its page origin is the paper's corner. A real printer's
-    // origin is the corner of the area its driver can print.
-    if (pdf_) printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    printer_->setFullPage(pdf_);
+    // Qt's default margins (10 pt) would move every item: the page is the whole sheet, and a
+    // printer's origin is moved to its printable area's corner here, exactly, where Qt's own
+    // margins would round it.
+    printer_->setFullPage(true);
+    printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
         printer_.reset();
         discardPdf();
         rt::raise(rt::Err::DeviceIO);
+    }
+    if (!pdf_) {
+        QPointF edge = printableCorner(*printer_);
+        painter_->translate(edge * dotsPerMm());
     }
     return *painter_;
 }

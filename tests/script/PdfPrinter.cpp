@@ -2,6 +2,7 @@
 
 #ifdef NENCHO_SCRIPT_PDF
 #include "gui/Fonts.h"
+#include "gui/QtPlatform.h"
 #include "gui/QtPrinter.h"
 
 #include <QApplication>
@@ -29,9 +30,18 @@ std::unique_ptr<ui::Printer> makePdfPrinter() {
     return printer;
 }
 
+std::unique_ptr<ui::Platform> makeQtPrinting() {
+    startOffscreenApplication();
+    return std::make_unique<QtPlatform>();
+}
+
 #else
 
 std::unique_ptr<ui::Printer> makePdfPrinter() {
+    return nullptr;
+}
+
+std::unique_ptr<ui::Platform> makeQtPrinting() {
     return nullptr;
 }
 

@@ -238,9 +238,15 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         });
     } else if (cmd == "printer") {
         want(2, t);
-        if (t[1] != "pdf") fail("printer takes pdf");
-        if (!platform.realPrinter) platform.realPrinter = makePdfPrinter();
-        if (!platform.realPrinter) fail("this build has no Qt printer");
+        if (t[1] == "pdf") {
+            if (!platform.realPrinter) platform.realPrinter = makePdfPrinter();
+            if (!platform.realPrinter) fail("this build has no Qt printer");
+        } else if (t[1] == "cups") {
+            if (!platform.printing) platform.printing = makeQtPrinting();
+            if (!platform.printing) fail("this build has no Qt printer");
+        } else {
+            fail("printer takes pdf or cups");
+        }
     } else if (cmd == "answer") {
         want(2, t);
         // A bare number answers a message box, a quoted text an input box.
