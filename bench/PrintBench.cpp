@@ -94,7 +94,7 @@ void printPages(benchmark::State &state,
 
     const printing::LoadedYearRecord rec = sampleRecord();
     QtPrinter printer;
-    printer.choose("", true);
+    printer.choose(QtPrinter::Route::ChosenPdf);
     page::PrintOffsets offsets;
     int64_t bytes = 0, pages = 0;
     for (auto _ : state) {

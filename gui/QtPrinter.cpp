@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSvgRenderer>
+#include <utility>
 
 namespace {
 QString qs(const std::string &s) {
@@ -86,16 +87,17 @@ QtPrinter::~QtPrinter() {
     if (painter_) painter_->end();
 }
 
-void QtPrinter::choose(const std::string &cupsName, bool pdf) {
-    cupsName_ = cupsName;
-    pdf_ = pdf;
+void QtPrinter::choose(Route route, const std::string &queue) {
+    route_ = route;
+    queue_ = queue;
 }
 
 QPainter &QtPrinter::painter() {
     if (painter_) return *painter_;
+    const bool pdf = route_ != Route::Queue;
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     pdfPath_.clear();
-    if (pdf_) {
+    if (pdf) {
         std::string folder = keys::DataRoot + "印刷";
         QString dir = QString::fromStdString(drive::DriveMap::instance().resolve(folder).string());
         QDir().mkpath(dir);
@@ -107,9 +109,13 @@ QPainter &QtPrinter::painter() {
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(pdfPath_);
     } else {
-        QPrinterInfo info = cupsName_.empty() ? QPrinterInfo::defaultPrinter()
-                                              : QPrinterInfo::printerInfo(qs(cupsName_));
-        if (info.isNull()) rt::raise(rt::Err::DeviceIO);
+        // A queue removed, or a scheduler no longer running.
+        QPrinterInfo info = QPrinterInfo::printerInfo(qs(queue_));
+        if (info.isNull()) {
+            printer_.reset();
+            notice_.unusablePrinter = queue_;
+            rt::raise(rt::Err::DeviceIO);
+        }
         printer_->setPrinterName(info.printerName());
     }
     printer_->setDocName(qs(doc_.jobName()));
@@ -127,7 +133,7 @@ QPainter &QtPrinter::painter() {
         discardPdf();
         rt::raise(rt::Err::DeviceIO);
     }
-    if (!pdf_) {
+    if (!pdf) {
         QPointF edge = printableCorner(*printer_);
         painter_->translate(edge * dotsPerMm());
     }
@@ -196,6 +202,10 @@ void QtPrinter::line(double x1, double y1, double x2, double y2) {
 void QtPrinter::endDoc() {
     if (!painter_) painter(); // an empty document is still one job
     painter_->end();
+    if (route_ == Route::FallbackPdf) {
+        notice_.pdfFiles.push_back(pdfPath_.toStdString());
+        notice_.pdfFolder = QFileInfo(pdfPath_).absolutePath().toStdString();
+    }
     painter_.reset();
     printer_.reset();
     landscape_ = false;
@@ -214,6 +224,10 @@ void QtPrinter::killDoc() {
     if (begun) discardPdf();
     landscape_ = false;
     doc_ = {};
+}
+
+ui::PrintNotice QtPrinter::takeNotice() {
+    return std::exchange(notice_, {});
 }
 
 void QtPrinter::discardPdf() {

@@ -1,5 +1,6 @@
 // Printing through print queues of the test's own CUPS scheduler, by the program's own printer
-// choice and Qt printer: where the pages land in the spooled jobs.
+// choice and Qt printer: where the pages land in the spooled jobs, and what the clerk is told
+// when there is no printer or the chosen one is gone.
 #include "CupsScheduler.h"
 #include "PdfFacts.h"
 #include "ScriptRunner.h"
@@ -47,6 +48,11 @@ struct Item {
 };
 constexpr Item Slip{"Form7.Command12", "slip", 108, 18};
 constexpr Item Ledger{"Form7.Command16", "ledger", 211, 13};
+
+const std::string Gone =
+    "」が使えないため、印刷していません。\nプリンターの変更で、使えるプリンターを選"
+    "んでください。";
+const std::string NoPrinter = "プリンターが見つからないため、PDF ファイルに保存しました。\n";
 
 class CupsPrint : public ::testing::Test {
   protected:
@@ -136,6 +142,83 @@ TEST_F(CupsPrint, PagesStartAtTheCornerOfThePrintableArea) {
     }
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(pdfFiles().empty());
+}
+
+// With no default printer and none chosen, each document goes into a PDF file, which the
+// clerk is told once per operation: the file for one document, the folder for a batch. The
+// PDF file's page starts at the paper's corner.
+TEST_F(CupsPrint, WithNoPrinterTheClerkIsToldWhichPdfFileHoldsTheDocument) {
+    run("press Form7.Command12");
+    ASSERT_EQ(pdfFiles().size(), 1u);
+    fs::path slip = pdfFiles()[0];
+    run("press Form7.Command16");
+    ASSERT_EQ(pdfFiles().size(), 2u);
+    fs::path ledger = pdfFiles()[0] == slip ? pdfFiles()[1] : pdfFiles()[0];
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[0].style, 48);
+    EXPECT_EQ(messages()[0].title, "源泉徴収票");
+    EXPECT_EQ(messages()[0].prompt, NoPrinter + slip.string());
+    EXPECT_EQ(messages()[1].title, "源泉徴収簿");
+    EXPECT_EQ(messages()[1].prompt, NoPrinter + ledger.string());
+    EXPECT_TRUE(pdf::wordAt(pdf::examine(slip), "山田太郎", Slip.x, Slip.y));
+    EXPECT_TRUE(pdf::wordAt(pdf::examine(ledger), "山田太郎", Ledger.x, Ledger.y));
+
+    // A batch of two slips: two files, one message naming their folder.
+    run("press Form7.Command2\npress Form17.Command2");
+    EXPECT_EQ(pdfFiles().size(), 4u);
+    ASSERT_EQ(messages().size(), 3u);
+    EXPECT_EQ(messages()[2].style, 48);
+    EXPECT_EQ(messages()[2].title, "全員の印刷");
+    EXPECT_EQ(messages()[2].prompt, NoPrinter + (drive.dir / "年末調整" / "印刷").string());
+    EXPECT_TRUE(scheduler->jobFiles().empty());
+
+    // PDF files the clerk chose are not told.
+    choose("PDF ファイル");
+    run("press Form7.Command12");
+    EXPECT_EQ(pdfFiles().size(), 5u);
+    EXPECT_EQ(messages().size(), 3u);
+}
+
+// A chosen printer that is removed: every print operation says so once, prints nothing and
+// writes no file; a batch stops at its first document.
+TEST_F(CupsPrint, AChosenPrinterRemovedIsToldAndNothingGoesElsewhere) {
+    choose(Edge5.name);
+    ASSERT_FALSE(printJob(Slip.button).empty());
+    EXPECT_TRUE(messages().empty());
+
+    ASSERT_TRUE(scheduler->removeQueue(Edge5.name)) << scheduler->log();
+    const size_t jobs = scheduler->jobFiles().size();
+    run("press Form7.Command12\npress Form7.Command16\npress Form7.Command2\npress "
+        "Form17.Command1");
+    ASSERT_EQ(messages().size(), 3u);
+    const std::string told = std::string("プリンター「") + Edge5.name + Gone;
+    const char *titles[] = {"源泉徴収票", "源泉徴収簿", "全員の印刷"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(messages()[i].style, 48);
+        EXPECT_EQ(messages()[i].title, titles[i]);
+        EXPECT_EQ(messages()[i].prompt, told);
+    }
+    EXPECT_EQ(scheduler->jobFiles().size(), jobs);
+    EXPECT_TRUE(pdfFiles().empty());
+}
+
+// The scheduler gone after the default queue printed: the same, as that printer cannot be
+// reached; back again, the next print goes out.
+TEST_F(CupsPrint, TheSchedulerGoneIsToldAsThePrinterUnusable) {
+    ASSERT_TRUE(scheduler->setServerDefault(NoEdge2.name)) << scheduler->log();
+    ASSERT_FALSE(printJob(Ledger.button).empty());
+    const size_t jobs = scheduler->jobFiles().size();
+    scheduler->stop();
+    run("press Form7.Command12");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].style, 48);
+    EXPECT_EQ(messages()[0].prompt, std::string("プリンター「") + NoEdge2.name + Gone);
+    EXPECT_TRUE(pdfFiles().empty());
+
+    ASSERT_TRUE(scheduler->start()) << scheduler->failure;
+    EXPECT_FALSE(printJob(Slip.button).empty());
+    EXPECT_EQ(scheduler->jobFiles().size(), jobs + 1);
+    EXPECT_EQ(messages().size(), 1u);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ void startOffscreenApplication() {
 std::unique_ptr<ui::Printer> makePdfPrinter() {
     startOffscreenApplication();
     auto printer = std::make_unique<QtPrinter>();
-    printer->choose("", true);
+    printer->choose(QtPrinter::Route::ChosenPdf);
     return printer;
 }
 
