@@ -115,44 +115,65 @@ std::string Form17::printScreenText(const std::string &box) {
 }
 
 void Form17::Command12_Click() {
-    printDocument(Document::Slip);
+    printOne(Document::Slip);
 }
 
 void Form17::Command16_Click() {
-    printDocument(Document::Ledger);
+    printOne(Document::Ledger);
 }
 
 void Form17::Command17_Click() {
-    printDocument(Document::Dependants);
+    printOne(Document::Dependants);
 }
 
 void Form17::Command18_Click() {
-    printDocument(Document::InsuranceSpouse);
+    printOne(Document::InsuranceSpouse);
+}
+
+void Form17::printOne(Document d) {
+    startPrintNotice();
+    printDocument(d);
+    tellPrintNotice(false);
 }
 
 // The document of the loaded employee; false when the run must end. A form that cannot be
-// drawn fails every employee alike: told once, and the run ends.
+// drawn fails every employee alike: told once, and the run ends; so does a printer that
+// cannot be used, told at the end.
 bool Form17::printDocument(Document d) {
+    ui::Printer &printer = platform().printer();
     if (d == Document::Slip) {
         try {
             slip::printCombinedSlipSheet(
-                platform().printer(), offsets, printing::slipDataOf(loaded),
+                printer, offsets, printing::slipDataOf(loaded),
                 slip::PrintShift{printScreenText("Text3"), printScreenText("Text6")},
                 printScreenText("Text9"));
         } catch (const rt::RtError &) {
         }
-        return true;
+    } else {
+        const Sheet s = d == Document::Ledger       ? Sheet::Ledger
+                        : d == Document::Dependants ? Sheet::DependantsDeclaration
+                                                    : Sheet::InsuranceSpouseDeclaration;
+        try {
+            printing::printSheet(s, printer, offsets, loaded);
+        } catch (const rt::RtError &e) {
+            msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
+            return false;
+        }
     }
-    const Sheet s = d == Document::Ledger       ? Sheet::Ledger
-                    : d == Document::Dependants ? Sheet::DependantsDeclaration
-                                                : Sheet::InsuranceSpouseDeclaration;
-    try {
-        printing::printSheet(s, platform().printer(), offsets, loaded);
-    } catch (const rt::RtError &e) {
-        msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
-        return false;
-    }
-    return true;
+    printNotice_.add(printer.takeNotice());
+    return printNotice_.unusablePrinter.empty();
+}
+
+// A notice an earlier operation left is not this one's.
+void Form17::startPrintNotice() {
+    printNotice_ = {};
+    platform().printer().takeNotice();
+}
+
+void Form17::tellPrintNotice(bool batch) {
+    std::string told = printNotice_.message(batch);
+    printNotice_ = {};
+    if (!told.empty()) msgBox(told, ui::MbExclamation, Title);
 }
 
 // ---- The runs ----
@@ -197,6 +218,7 @@ void Form17::tellPassedOver() {
 
 void Form17::allEmployeesBatch(Document document) {
     passedOver_.clear();
+    startPrintNotice();
     try {
         Command7.press();
         int last = std::min<int>(num::toInt(lastEmployeeNumber), MaxEmployeeNumber);
@@ -204,6 +226,7 @@ void Form17::allEmployeesBatch(Document document) {
             if (employeeStep(n, document) == Step::Stop) break;
     } catch (const rt::RtError &) {
     }
+    tellPrintNotice(true);
     tellPassedOver();
 }
 
@@ -219,8 +242,10 @@ void Form17::rangeBatch(Document document) {
     first = std::max(first, 1);
     last = std::min(last, MaxEmployeeNumber);
     passedOver_.clear();
+    startPrintNotice();
     for (int n = first; n <= last; ++n)
         if (employeeStep(n, document) == Step::Stop) break;
+    tellPrintNotice(true);
     tellPassedOver();
 }
 

@@ -61,6 +61,12 @@ class Form17 : public ui::Screen {
     // at the end of the run.
     std::vector<int> passedOver_;
     void tellPassedOver();
+    // Where the documents of the operation in progress went, when the clerk must be told;
+    // told once at its end.
+    ui::PrintNotice printNotice_;
+    void startPrintNotice();
+    void tellPrintNotice(bool batch);
+    void printOne(Document d);
     void allEmployeesBatch(Document document);
     void rangeBatch(Document document);
     std::string printScreenText(const std::string &box);

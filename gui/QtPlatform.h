@@ -25,10 +25,15 @@ class QtPlatform : public ui::Platform {
     ui::Printer &printer() override;
 
   private:
+    // Takes the desktop's default printer as the queue when there is one.
+    void refreshQueue();
     int showMsgBox(QWidget *parent, const std::string &prompt, int style, const std::string &title);
     std::string showInputBox(QWidget *parent, const std::string &prompt, const std::string &title,
                              const std::string &initial);
 
     QtPrinter printer_;
     bool pdfChosen_ = false;
+    // The CUPS printer chosen here or last seen as the default: when it goes away, documents
+    // are not sent elsewhere without a word.
+    std::string queue_;
 };

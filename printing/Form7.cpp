@@ -11,6 +11,7 @@
 #include "store/RtError.h"
 
 #include <cstdlib>
+#include <functional>
 #include <tuple>
 
 using printing::DependantsRecord;
@@ -286,33 +287,57 @@ void Form7::Command2_Click() {
     }
 }
 
+// ---- Where a print went ----
+
+namespace {
+// One print operation: a notice an earlier one left is dropped, and where this one's document
+// went is told once, when that is not the printer chosen.
+void printOperation(Form7 &f, const std::string &title,
+                    const std::function<void(ui::Printer &)> &print) {
+    ui::Printer &printer = f.platform().printer();
+    printer.takeNotice();
+    print(printer);
+    std::string told = printer.takeNotice().message(false);
+    if (!told.empty()) f.msgBox(told, ui::MbExclamation, title);
+}
+
+const char *const SlipTitle = "源泉徴収票";
+} // namespace
+
 // ---- The withholding slip, from the loaded record alone ----
 
 void Form7::Command1_Click() {
-    slip::printBlankSlipSheet(platform().printer(), offsets, eraYearText);
+    printOperation(*this, SlipTitle,
+                   [&](ui::Printer &p) { slip::printBlankSlipSheet(p, offsets, eraYearText); });
 }
 
 void Form7::Command11_Click() {
-    slip::printSlipDataSheet(platform().printer(), offsets, printing::slipDataOf(loaded),
-                             slip::PrintShift{Text3.text(), Text6.text()});
+    printOperation(*this, SlipTitle, [&](ui::Printer &p) {
+        slip::printSlipDataSheet(p, offsets, printing::slipDataOf(loaded),
+                                 slip::PrintShift{Text3.text(), Text6.text()});
+    });
 }
 
 void Form7::Command12_Click() {
-    slip::printCombinedSlipSheet(platform().printer(), offsets, printing::slipDataOf(loaded),
-                                 slip::PrintShift{Text3.text(), Text6.text()}, eraYearText);
+    printOperation(*this, SlipTitle, [&](ui::Printer &p) {
+        slip::printCombinedSlipSheet(p, offsets, printing::slipDataOf(loaded),
+                                     slip::PrintShift{Text3.text(), Text6.text()}, eraYearText);
+    });
 }
 
 // ---- The sheets over their blank forms ----
 
 namespace {
-// A printer failure ends the page silently; a form that cannot be drawn is told, as no page
-// went out.
+// A failure while the page prints ends it; a printer that cannot be used is told as every
+// print's, a form that cannot be drawn here, as no page went out.
 void printSheetOf(Form7 &f, printing::Sheet s) {
-    try {
-        printing::printSheet(s, f.platform().printer(), f.offsets, f.loaded);
-    } catch (const rt::RtError &e) {
-        f.msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
-    }
+    printOperation(f, printing::sheetTitle(s), [&](ui::Printer &p) {
+        try {
+            printing::printSheet(s, p, f.offsets, f.loaded);
+        } catch (const rt::RtError &e) {
+            f.msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
+        }
+    });
 }
 } // namespace
 

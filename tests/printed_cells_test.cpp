@@ -6,7 +6,7 @@
 #include "PdfPrinter.h"
 #include "RecordingPrinter.h"
 #include "SheetPage.h"
-#include "PdfTools.h"
+#include "PdfFacts.h"
 #include "TempDrive.h"
 #include "store/Numbers.h"
 #include "printing/SlipData.h"
@@ -31,6 +31,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using pdf::capture;
+using pdf::haveTool;
 
 constexpr double MmPerPt = 25.4 / 72;
 

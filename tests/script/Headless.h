@@ -44,14 +44,25 @@ class HeadlessPlatform : public ui::Platform {
         links.push_back(target);
         return true;
     }
-    std::vector<std::string> printers() override { return printerNames; }
-    std::string defaultPrinter() override { return defaultName; }
+    std::vector<std::string> printers() override {
+        return printing ? printing->printers() : printerNames;
+    }
+    std::string defaultPrinter() override {
+        return printing ? printing->defaultPrinter() : defaultName;
+    }
     bool setDefaultPrinter(const std::string &name) override {
+        if (printing) return printing->setDefaultPrinter(name);
         defaultName = name;
         return true;
     }
     RecordingPrinter recorder;
     // Set by the script's "printer pdf": documents from then on go to it, not the recorder.
     std::unique_ptr<ui::Printer> realPrinter;
-    ui::Printer &printer() override { return realPrinter ? *realPrinter : recorder; }
+    // Set by "printer cups": the machine's printers as the program's own front end sees them;
+    // its dialogs are never used.
+    std::unique_ptr<ui::Platform> printing;
+    ui::Printer &printer() override {
+        if (printing) return printing->printer();
+        return realPrinter ? *realPrinter : recorder;
+    }
 };

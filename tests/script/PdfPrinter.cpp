@@ -2,6 +2,7 @@
 
 #ifdef NENCHO_SCRIPT_PDF
 #include "gui/Fonts.h"
+#include "gui/QtPlatform.h"
 #include "gui/QtPrinter.h"
 
 #include <QApplication>
@@ -25,13 +26,22 @@ void startOffscreenApplication() {
 std::unique_ptr<ui::Printer> makePdfPrinter() {
     startOffscreenApplication();
     auto printer = std::make_unique<QtPrinter>();
-    printer->choose("", true);
+    printer->choose(QtPrinter::Route::ChosenPdf);
     return printer;
+}
+
+std::unique_ptr<ui::Platform> makeQtPrinting() {
+    startOffscreenApplication();
+    return std::make_unique<QtPlatform>();
 }
 
 #else
 
 std::unique_ptr<ui::Printer> makePdfPrinter() {
+    return nullptr;
+}
+
+std::unique_ptr<ui::Platform> makeQtPrinting() {
     return nullptr;
 }
 

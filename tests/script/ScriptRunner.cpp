@@ -245,10 +245,22 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
             if (!cancel) s.Hide();
         });
     } else if (cmd == "printer") {
-        want(2, t);
-        if (t[1] != "pdf") fail("printer takes pdf");
-        if (!platform.realPrinter) platform.realPrinter = makePdfPrinter();
-        if (!platform.realPrinter) fail("this build has no Qt printer");
+        if (t.size() < 2 || t.size() != (t[1] == "gone" ? 3u : 2u))
+            fail("printer takes pdf, cups, none or gone NAME");
+        if (t[1] == "pdf") {
+            if (!platform.realPrinter) platform.realPrinter = makePdfPrinter();
+            if (!platform.realPrinter) fail("this build has no Qt printer");
+        } else if (t[1] == "cups") {
+            if (!platform.printing) platform.printing = makeQtPrinting();
+            if (!platform.printing) fail("this build has no Qt printer");
+        } else if (t[1] == "none" || t[1] == "gone") {
+            platform.realPrinter.reset();
+            platform.printing.reset();
+            platform.recorder.noPrinter = t[1] == "none";
+            platform.recorder.unusable = t[1] == "gone" ? t[2] : "";
+        } else {
+            fail("printer takes pdf, cups, none or gone NAME");
+        }
     } else if (cmd == "answer") {
         want(2, t);
         // A bare number answers a message box, a quoted text an input box.
