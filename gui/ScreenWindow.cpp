@@ -223,6 +223,11 @@ QWidget *ScreenWindow::parentFor(const ui::Control &c) {
     return w ? w : this;
 }
 
+QWidget *ScreenWindow::widgetOf(const ui::Control &c) const {
+    auto it = widgets_.find(&c);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
 QWidget *ScreenWindow::widgetFor(ui::Control &c) {
     auto it = widgets_.find(&c);
     if (it != widgets_.end()) return it->second;
