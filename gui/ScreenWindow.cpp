@@ -559,7 +559,9 @@ bool ScreenWindow::eventFilter(QObject *watched, QEvent *event) {
         screen_->focused = c;
         return false;
     case QEvent::KeyPress:
-        if (forwarding_) return false;
+        // A frame never has the focus: a key reaching it is one that a box inside it left
+        // unused (Enter after its move to the next box), not one for the screen's buttons.
+        if (forwarding_ || c->kind == ui::Kind::Frame) return false;
         return deliverKey(*c, static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
     case QEvent::MouseButtonRelease:
         // Labels with a click operation are links (the usage notes).
