@@ -18,6 +18,8 @@ class Alpha : public ui::Screen {
         onClick(Option1, &Alpha::Option1_Click);
         onClick(Check1, &Alpha::Check1_Click);
         onKey(Text1, &Alpha::Text1_KeyPress);
+        onClick(Command3, &Alpha::Command3_Click);
+        onKey(Command3, &Alpha::Command3_KeyPress);
         returnNextOn({Text2});
     }
     void Form_Load() override { trace.push_back("Form1.Load sees '" + Text1.text() + "'"); }
@@ -25,6 +27,7 @@ class Alpha : public ui::Screen {
     ui::TextBox &Text2 = addText("Text2", {0, 0, 10, 10});
     ui::CommandButton &Command1 = addCommand("Command1", "a", {0, 0, 10, 10});
     ui::CommandButton &Command2 = addCommand("Command2", "b", {0, 0, 10, 10}, {.visible = false});
+    ui::CommandButton &Command3 = addCommand("Command3", "c", {0, 0, 10, 10});
     ui::OptionButton &Option1 = addOption("Option1", "o1", {0, 0, 10, 10});
     ui::OptionButton &Option2 = addOption("Option2", "o2", {0, 0, 10, 10});
     ui::OptionButton &Option3 = addOption("Option3", "o3", {0, 0, 10, 10}, {.frame = "Frame1"});
@@ -35,6 +38,9 @@ class Alpha : public ui::Screen {
         trace.push_back("A.Command1 out");
     }
     void Command2_Click() { trace.push_back("A.Command2"); }
+    void Command3_Click() { trace.push_back("A.Command3"); }
+    // Any key on the button presses it.
+    void Command3_KeyPress(int &) { Command3.press(); }
     void Option1_Click() {
         trace.push_back("Option1");
         Option1.setValue(true); // selecting itself again runs nothing
@@ -135,6 +141,18 @@ TEST_F(ScreenModel, EnterAndEscapeFollowTheDefaultAndCancelButtons) {
                                                "B.Command1 out", "key 13", "B.Command1 in",
                                                "A.Command2", "B.Command1 out"}));
     EXPECT_EQ(platform.tabs, 1);
+}
+
+// The space clicks the focused button once, also one whose own key procedure presses it (in a
+// window the button's own click on the key's release would be a second press).
+TEST_F(ScreenModel, SpaceOnAButtonPressesItOnce) {
+    auto &a = app.form<Alpha>();
+    trace.clear();
+    EXPECT_EQ(a.Command2.keyPress(32), 0);
+    EXPECT_EQ(a.Command3.keyPress(32), 0);
+    EXPECT_EQ(a.Command3.keyPress(65), 65);
+    EXPECT_EQ(a.Command2.keyPress(65), 65);
+    EXPECT_EQ(trace, (std::vector<std::string>{"A.Command2", "A.Command3", "A.Command3"}));
 }
 
 TEST_F(ScreenModel, UnknownControlsAreErrors) {
