@@ -124,19 +124,6 @@ int keyCodeOf(const QKeyEvent *e) {
     return ch.unicode();
 }
 
-int qtKeyFor(int code) {
-    switch (code) {
-    case 13:
-        return Qt::Key_Return;
-    case 27:
-        return Qt::Key_Escape;
-    case 8:
-        return Qt::Key_Backspace;
-    default:
-        return code < 128 ? QChar(code).toUpper().unicode() : int(Qt::Key_unknown);
-    }
-}
-
 void fillDrives(QComboBox *box, const std::string &current) {
     box->clear();
     int chosen = -1;
@@ -221,6 +208,21 @@ QWidget *ScreenWindow::parentFor(const ui::Control &c) {
     if (!f || f->kind != ui::Kind::Frame) return this;
     QWidget *w = widgetFor(*f);
     return w ? w : this;
+}
+
+int ScreenWindow::qtKeyFor(int code) {
+    switch (code) {
+    case 13:
+        return Qt::Key_Return;
+    case 27:
+        return Qt::Key_Escape;
+    case 8:
+        return Qt::Key_Backspace;
+    case 9:
+        return Qt::Key_Tab;
+    default:
+        return code < 128 ? QChar(code).toUpper().unicode() : int(Qt::Key_unknown);
+    }
 }
 
 QWidget *ScreenWindow::widgetOf(const ui::Control &c) const {

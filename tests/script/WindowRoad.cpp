@@ -138,6 +138,9 @@ class QtWindowRoad : public WindowRoad {
     void key(ui::Control &c, int code) override {
         if (!c.screen.shown())
             throw std::runtime_error(c.screen.name + " is not shown: no key reaches " + c.name);
+        if (code < 0 || ScreenWindow::qtKeyFor(code) == Qt::Key_unknown ||
+            (code < 32 && ScreenWindow::qtKeyFor(code) < 32))
+            refuse(c, "gets no key " + std::to_string(code));
         QWidget *x = reachable(c);
         if (!x) {
             // A hidden control never holds the focus: only its key procedure can be run.
@@ -151,23 +154,10 @@ class QtWindowRoad : public WindowRoad {
             x->setFocus(Qt::OtherFocusReason);
             if (QApplication::focusWidget() != x) refuse(c, "cannot take the focus");
             QWindow *win = x->window()->windowHandle();
-            switch (code) {
-            case 13:
-                QTest::keyClick(win, Qt::Key_Return);
-                break;
-            case 27:
-                QTest::keyClick(win, Qt::Key_Escape);
-                break;
-            case 8:
-                QTest::keyClick(win, Qt::Key_Backspace);
-                break;
-            case 9:
-                QTest::keyClick(win, Qt::Key_Tab);
-                break;
-            default:
-                if (code < 32 || code > 126) refuse(c, "gets no key " + std::to_string(code));
+            if (code >= 32 && code < 127)
                 QTest::keyClick(win, char(code));
-            }
+            else
+                QTest::keyClick(win, Qt::Key(ScreenWindow::qtKeyFor(code)));
         });
     }
 
