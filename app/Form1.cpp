@@ -1,12 +1,12 @@
 #include "app/Form1.h"
 #include "app/Links.h"
 #include "common/App.h"
-#include "common/Drive.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Drive.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "common/RecordTelling.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "registers/RecordHeads.h"
 
 using rt::RtError;
@@ -238,7 +238,7 @@ void Form1::Command11_Click() {
 void Form1::refreshWorkScreens(bool step) {
     // The step's recompute rewrites the insurance record on the selection's behalf: one that
     // could not be read stays as it is.
-    record::damage::LeaveAlone keep;
+    store::LeaveAlone keep;
     app.press("Form4", "Command3");
     app.press("Form4", "Command2");
     app.press("Form5", "Command10");
@@ -306,7 +306,7 @@ void Form1::stepEmployee(int delta) {
         } catch (const RtError &err) {
             // A gap in the numbers ends the step quietly; a file that is there but cannot be
             // read is said.
-            record::damage::afterFailedRead(*this, err, path, employeeKey, record::EmployeeKind);
+            store::afterFailedRead(err, store::employeeRecord(employeeKey));
             throw;
         }
         // Only now that the new employee is loaded: row 11 of the shown ledger belongs to the
@@ -399,14 +399,14 @@ void Form1::Command2_Click() {
         currentEmployeeNumber = num::readInt(Text162.text());
         currentCompanyCode = num::readLong(Text161.text());
         employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
-        keys::yearFileNumber(employeeKey, keys::YearEndResultKind);
+        keys::yearFileNumber(employeeKey, store::Kind::YearEndResult);
         app.push("Form3", "Text161", num::dec(currentCompanyCode));
         app.push("Form3", "Text162", num::dec(currentEmployeeNumber));
         app.press("Form3", "Command6");
         app.press("Form3", "Command10");
         std::string status;
         const std::string resultPath =
-            keys::yearFilePath(taxYearTag, employeeKey, keys::YearEndResultKind);
+            keys::yearFilePath(taxYearTag, employeeKey, store::Kind::YearEndResult);
         try {
             record::Reader r(resultPath);
             for (int i = 0; i < 25; ++i)
@@ -414,8 +414,8 @@ void Form1::Command2_Click() {
             status = r.text();
         } catch (const RtError &err) {
             status.clear(); // no record yet, or one that cannot be read: no replay
-            record::damage::afterFailedRead(*this, err, resultPath, employeeKey,
-                                            keys::YearEndResultKind);
+            store::afterFailedRead(
+                err, store::yearRecord(taxYearTag, employeeKey, store::Kind::YearEndResult));
         }
         if (status == "年末調整実行" || status == "年調しない") {
             app.push("Form3", "Text40", status);

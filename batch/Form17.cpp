@@ -1,12 +1,12 @@
 #include "batch/Form17.h"
 #include "common/App.h"
-#include "common/Drive.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
+#include "store/Drive.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
 #include "common/Platform.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "common/RecordTelling.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "printing/SlipData.h"
 #include "slip/WithholdingSlip.h"
 
@@ -176,7 +176,7 @@ Form17::Step Form17::employeeStep(int n, Document document) {
         passedOver_.push_back(n);
         // An EmployeeFile that can't be read names no employee: the box keeps the one before.
         if (std::any_of(loaded.damaged.begin(), loaded.damaged.end(),
-                        [](const auto &d) { return d.kind == record::EmployeeKind; }))
+                        [](const auto &d) { return d.kind == store::Kind::Employee; }))
             Text162.setText(loadedNumber);
         return Step::Skipped;
     }

@@ -1,11 +1,12 @@
 #include "bench/BenchDrive.h"
-#include "common/Cp932.h"
-#include "common/Keys.h"
-#include "common/RecordFile.h"
+#include "store/Cp932.h"
+#include "store/Keys.h"
+#include "store/RecordFile.h"
 
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 namespace bench {
 
@@ -13,12 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+fs::path newTempFolder() {
+    std::string tmpl = (fs::temp_directory_path() / "nencho-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
+    return tmpl;
+}
+
 struct TempFolder {
-    fs::path dir;
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "nencho-bench-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
-    }
+    fs::path dir = newTempFolder();
     ~TempFolder() {
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -43,6 +46,22 @@ void writeCompany(int code) {
 }
 
 } // namespace
+
+void mapStandInDrive() {
+    static TempFolder standIn;
+    drive::DriveMap::instance().map('c', standIn.dir);
+}
+
+ScratchDrive::ScratchDrive()
+    : dir_(newTempFolder()), previous_(drive::DriveMap::instance().drives().front().root) {
+    drive::DriveMap::instance().map('c', dir_);
+}
+
+ScratchDrive::~ScratchDrive() {
+    drive::DriveMap::instance().map('c', previous_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
 
 const fs::path &companyDrive(int companies) {
     static std::map<int, std::unique_ptr<TempFolder>> drives;

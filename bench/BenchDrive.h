@@ -1,5 +1,5 @@
 #pragma once
-#include "common/Drive.h"
+#include "store/Drive.h"
 #include "gui/QtPlatform.h"
 
 #include <filesystem>
@@ -7,8 +7,26 @@
 #include <vector>
 
 // Fixtures of the benchmarks: a temporary folder mapped as drive c:, made once per run and
-// removed at exit.
+// removed at exit. No benchmark ever reaches the home folder.
 namespace bench {
+
+// Maps drive c: to an empty temporary folder before any benchmark runs, so that one that
+// forgets its own drive never opens the user's records.
+void mapStandInDrive();
+
+// A fresh temporary folder as drive c: for one benchmark; when it goes, so does the folder,
+// and drive c: is again what it was before.
+class ScratchDrive {
+  public:
+    ScratchDrive();
+    ~ScratchDrive();
+    ScratchDrive(const ScratchDrive &) = delete;
+    ScratchDrive &operator=(const ScratchDrive &) = delete;
+    const std::filesystem::path &dir() const { return dir_; }
+
+  private:
+    std::filesystem::path dir_, previous_;
+};
 
 // Drive c: with the data folders and `companies` company files 1..n, written as the company
 // registration writes them. The same call with the same count returns the same folder.

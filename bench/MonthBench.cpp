@@ -1,6 +1,6 @@
 #include "bench/BenchDrive.h"
 #include "common/App.h"
-#include "common/Keys.h"
+#include "store/Keys.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "common/Drive.h"
+#include "bench/BenchDrive.h"
 #include "gui/QtPrinter.h"
 #include "printing/LoadedYearRecord.h"
 #include "printing/Sheets.h"
@@ -87,11 +87,8 @@ printing::LoadedYearRecord sampleRecord() {
 void printPages(benchmark::State &state,
                 const std::function<bool(ui::Printer &, page::PrintOffsets &,
                                          const printing::LoadedYearRecord &)> &print) {
-    std::string tmpl = (fs::temp_directory_path() / "nencho-bench-XXXXXX").string();
-    fs::path root = mkdtemp(tmpl.data());
-    drive::DriveMap::instance().clear();
-    drive::DriveMap::instance().map('c', root);
-
+    bench::ScratchDrive c;
+    const fs::path &root = c.dir();
     const printing::LoadedYearRecord rec = sampleRecord();
     QtPrinter printer;
     printer.choose("", true);
@@ -112,8 +109,6 @@ void printPages(benchmark::State &state,
         state.ResumeTiming();
     }
     if (pages > 0) state.counters["bytes_per_page"] = double(bytes) / double(pages);
-    drive::DriveMap::instance().clear();
-    fs::remove_all(root);
 }
 
 void BM_PrintSlipPdf(benchmark::State &state) {

@@ -1,6 +1,7 @@
 #include "bench/BenchDrive.h"
-#include "common/Cp932.h"
-#include "common/RecordFile.h"
+#include "store/Cp932.h"
+#include "store/Drive.h"
+#include "store/RecordFile.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -59,3 +60,22 @@ void BM_ReadFiles(benchmark::State &state) {
 BENCHMARK(BM_ReadFiles)->Arg(999)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The floor of a save: N record-sized files (a ledger's bytes) written, flushed and renamed
+// over their targets through the store's one road, then their folder flushed.
+void BM_WriteFilesSynced(benchmark::State &state) {
+    const auto &root = bench::companyDrive(1);
+    const std::filesystem::path folder = root / "年末調整" / "bench-writes";
+    std::filesystem::create_directories(folder);
+    const std::string bytes = bench::ledgerFileBytes();
+    std::vector<std::filesystem::path> targets;
+    for (int i = 0; i < state.range(0); ++i)
+        targets.push_back(folder / (std::to_string(1050 + i) + ".txt"));
+    for (auto _ : state) {
+        files::Staging staging;
+        for (const auto &t : targets)
+            staging.add(t, bytes);
+        staging.commit();
+    }
+}
+BENCHMARK(BM_WriteFilesSynced)->Arg(7)->Unit(benchmark::kMicrosecond);

@@ -1,12 +1,16 @@
 #include "common/App.h"
+#include "common/RecordTelling.h"
 
 #include <stdexcept>
 
 namespace ui {
 
-App::App(Platform &p) : platform(p) {}
+App::App(Platform &p) : platform(p) {
+    installRecordTeller(*this);
+}
 
 App::~App() {
+    removeRecordTeller(*this);
     // Screens go in reverse order of creation; the front end is told first.
     for (auto it = creation_.rbegin(); it != creation_.rend(); ++it) {
         auto s = screens_.find(*it);

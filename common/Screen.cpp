@@ -1,7 +1,9 @@
 #include "common/Screen.h"
 #include "common/App.h"
+#include "common/RecordTelling.h"
 #include "common/StoredText.h"
 
+#include <exception>
 #include <stdexcept>
 
 namespace ui {
@@ -9,16 +11,34 @@ namespace ui {
 namespace {
 int operationDepth = 0;
 unsigned long operationSerial = 0;
+std::vector<Screen *> actingScreens;
 } // namespace
 
-OperationScope::OperationScope() {
+OperationScope::OperationScope(Screen *acting) : exceptions_(std::uncaught_exceptions()) {
     if (operationDepth++ == 0) ++operationSerial;
+    actingScreens.push_back(acting);
 }
 OperationScope::~OperationScope() {
-    --operationDepth;
+    actingScreens.pop_back();
+    if (--operationDepth > 0) return;
+    // Leaving through an error (the program's end among them): the caller decides whether
+    // what was collected is still shown.
+    if (std::uncaught_exceptions() > exceptions_) return;
+    try {
+        showTellings();
+    } catch (...) {
+    }
 }
 unsigned long currentOperation() {
     return operationSerial;
+}
+bool inOperation() {
+    return operationDepth > 0;
+}
+Screen *actingScreen() {
+    for (auto it = actingScreens.rbegin(); it != actingScreens.rend(); ++it)
+        if (*it) return *it;
+    return nullptr;
 }
 
 Control::Control(Screen &s, Kind k, std::string n, std::string caption, Rect r, Look l)
@@ -54,7 +74,7 @@ void Control::setCaption(const std::string &c) {
 }
 
 int Control::keyPress(int keyAscii) {
-    OperationScope operation;
+    OperationScope operation(&screen);
     Screen &s = screen;
     if (keyAscii == 13 && s.defaultButton && kind != Kind::Command && !ownEnter) {
         s.defaultButton->press();
@@ -97,7 +117,7 @@ void TextBox::setText(const std::string &t) {
 }
 
 void CommandButton::press() {
-    OperationScope operation;
+    OperationScope operation(&screen);
     if (onClick) onClick();
 }
 
@@ -120,7 +140,7 @@ void OptionButton::setValue(bool v) {
         }
     value_ = true;
     changed();
-    OperationScope operation;
+    OperationScope operation(&screen);
     if (onClick) onClick();
 }
 
@@ -132,7 +152,7 @@ void CheckBox::setValue(int v) {
     if (value_ == v) return;
     value_ = v;
     changed();
-    OperationScope operation;
+    OperationScope operation(&screen);
     if (onClick) onClick();
 }
 
@@ -157,7 +177,7 @@ void ListBox::pick(int i) {
         throw std::out_of_range(name + ": no item " + std::to_string(i));
     index_ = i;
     changed();
-    OperationScope operation;
+    OperationScope operation(&screen);
     if (onClick) onClick();
 }
 
@@ -181,7 +201,7 @@ void DriveList::setDrive(const std::string &d) {
     if (drive_ == d) return;
     drive_ = d;
     changed();
-    OperationScope operation;
+    OperationScope operation(&screen);
     if (onClick) onClick();
 }
 

@@ -207,16 +207,26 @@ class ScreenObserver {
 };
 
 // One user operation: a click, key or pick from the front end together with everything it
-// presses in turn. Nested presses belong to the operation that started them.
+// presses in turn. Nested presses belong to the operation that started them. The front end's
+// call into the model and the script runner's command open one around everything they do;
+// a control's own press, key or pick opens one naming its screen. When the outermost one
+// ends, what it collected to tell about records is shown (common/RecordTelling.h).
 class OperationScope {
   public:
-    OperationScope();
+    explicit OperationScope(Screen *acting = nullptr);
     ~OperationScope();
     OperationScope(const OperationScope &) = delete;
     OperationScope &operator=(const OperationScope &) = delete;
+
+  private:
+    int exceptions_;
 };
 // Counts operations begun; changes whenever a new outermost operation starts.
 unsigned long currentOperation();
+bool inOperation();
+// The screen of the innermost operation that names one (the screen whose button runs);
+// nullptr outside any.
+Screen *actingScreen();
 
 // Why a screen is being closed.
 enum class UnloadMode { User = 0, Code = 1, WindowsEnd = 2, TaskManager = 3, Owner = 5 };

@@ -1,9 +1,9 @@
 #include "common/ShownEmployee.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
 #include "common/Platform.h"
-#include "common/RecordDamage.h"
-#include "common/RtError.h"
+#include "common/RecordTelling.h"
+#include "store/RtError.h"
 #include "common/Screen.h"
 
 bool ShownEmployee::allows(ui::Screen &s, std::optional<int32_t> boxesKey,

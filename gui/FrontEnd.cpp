@@ -1,6 +1,8 @@
 #include "gui/FrontEnd.h"
 #include "common/Platform.h"
-#include "common/RtError.h"
+#include "common/RecordTelling.h"
+#include "common/Screen.h"
+#include "store/RtError.h"
 #include "gui/ScreenWindow.h"
 
 #include <QApplication>
@@ -50,10 +52,13 @@ bool FrontEnd::call(const std::function<void()> &step, QWidget *parent) {
     bool done = false;
     ++depth_;
     try {
+        // One operation: what it has to tell about records is one box at its end.
+        ui::OperationScope operation;
         step();
         done = true;
     } catch (const ui::ProgramEnded &) {
         --depth_;
+        ui::dropTellings();
         end();
         return false;
     } catch (...) {
@@ -63,6 +68,8 @@ bool FrontEnd::call(const std::function<void()> &step, QWidget *parent) {
             problem = describe(std::current_exception());
     }
     --depth_;
+    // Left through an error: what was collected before it is still told.
+    if (!ended_) ui::showTellings();
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "nencho: %s\n", problem.toLocal8Bit().constData());
         QMessageBox::critical(parent && parent->isVisible() ? parent : nullptr,

@@ -1,7 +1,7 @@
 #include "gui/QtPrinter.h"
-#include "common/Drive.h"
-#include "common/Keys.h"
-#include "common/RtError.h"
+#include "store/Drive.h"
+#include "store/Keys.h"
+#include "store/RtError.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "gui/ScreenWindow.h"
-#include "common/Drive.h"
+#include "store/Drive.h"
 #include "gui/Fonts.h"
 #include "gui/FrontEnd.h"
 

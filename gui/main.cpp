@@ -1,5 +1,6 @@
 #include "common/App.h"
-#include "common/Drive.h"
+#include "gui/Display.h"
+#include "store/Drive.h"
 #include "gui/Fonts.h"
 #include "gui/FrontEnd.h"
 #include "gui/QtPlatform.h"
@@ -41,6 +42,11 @@ bool mapDrives(const QStringList &options) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Qt would abort without a word the user can act on.
+    if (!gui::canOpenWindows(gui::startEnvironment(argc, argv))) {
+        std::fprintf(stderr, "%s\n", gui::NoDisplayMessage);
+        return 1;
+    }
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nencho"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

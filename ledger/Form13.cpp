@@ -1,10 +1,11 @@
 #include "ledger/Form13.h"
 #include "common/App.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "common/RecordTelling.h"
+#include "store/Store.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 
 using rt::RtError;
 using Q = LedgerQuantity;
@@ -144,20 +145,20 @@ void Form13::Command5_Click() {
     std::string damaged;
     auto noteDamaged = [&](int e, int kind) {
         damaged += (damaged.empty() ? "" : "、") + std::string("個人コード ") + num::dec(e) +
-                   " の" + record::kindName(kind);
+                   " の" + store::kindName(store::Kind(kind));
     };
     int64_t difference = 0;
     for (int e = firstEmployee; haveCompany && e <= lastEmployee; ++e) {
         std::string path = keys::yearFilePath(taxYearTag, keys::employeeKey(companyCode, e),
-                                              keys::YearEndResultKind);
+                                              store::Kind::YearEndResult);
         try {
             record::Reader r(path, record::OtherChannel);
             for (int line = 1; line < 19; ++line)
                 r.num();
             difference += r.num();
         } catch (const RtError &err) {
-            if (record::classify(err, path) == record::Found::Damaged)
-                noteDamaged(e, keys::YearEndResultKind);
+            if (store::statusAfter(err, path) == store::Status::Damaged)
+                noteDamaged(e, store::Kind::YearEndResult);
         }
     }
 
@@ -165,7 +166,7 @@ void Form13::Command5_Click() {
     std::array<int64_t, LedgerRow::count + 1> pay{}, tax{};
     for (int e = firstEmployee; haveCompany && e <= lastEmployee; ++e) {
         std::string path =
-            keys::yearFilePath(taxYearTag, keys::employeeKey(companyCode, e), keys::LedgerKind);
+            keys::yearFilePath(taxYearTag, keys::employeeKey(companyCode, e), store::Kind::Ledger);
         try {
             record::Reader r(path, record::OtherChannel);
             bool whole = r.remaining() >= size_t(LedgerValues);
@@ -191,10 +192,10 @@ void Form13::Command5_Click() {
                 } else
                     ledgerTable.at(e, i - 69 + 1, Q::withholdingTax) = value;
             }
-            if (!whole) noteDamaged(e, keys::LedgerKind);
+            if (!whole) noteDamaged(e, store::Kind::Ledger);
         } catch (const RtError &err) {
-            if (record::classify(err, path) == record::Found::Damaged)
-                noteDamaged(e, keys::LedgerKind);
+            if (store::statusAfter(err, path) == store::Status::Damaged)
+                noteDamaged(e, store::Kind::Ledger);
             continue; // no ledger: the employee adds nothing
         }
         for (int row = 1; row <= LedgerRow::count; ++row) {

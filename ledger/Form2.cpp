@@ -1,10 +1,11 @@
 #include "ledger/Form2.h"
 #include "common/App.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "common/RecordTelling.h"
+#include "store/Store.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "common/StoredText.h"
 
 #include <optional>
@@ -271,7 +272,7 @@ void Form2::Command22_Click() {
         company = num::readLong(Text161.text());
         number = num::readLong(Text162.text());
         key = keys::employeeKey(*company, *number);
-        path = keys::yearFilePath(ledgerYearTag, *key, keys::LedgerKind);
+        path = keys::yearFilePath(ledgerYearTag, *key, store::Kind::Ledger);
     } catch (const RtError &e) {
         unnamed = e;
     }
@@ -302,7 +303,10 @@ void Form2::Command22_Click() {
             num::toLong(bonuses);
         }
         // A stored ledger that could not be read is replaced only when the user says so.
-        if (path && !record::damage::mayReplace(*this, *path)) return;
+        // (A number outside the table is refused below, before anything is written.)
+        if (key && LedgerTable::holds(*number) &&
+            !store::mayReplace(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger)))
+            return;
 
         for (int month = 1; month <= 12; ++month)
             ledgerDayTexts[month] = box(month, Day).text();
@@ -335,7 +339,7 @@ void Form2::Command22_Click() {
             num::formatAmount(ledgerTable.at(e, LedgerRow::grandTotal, Q::socialInsuranceTotal)));
         {
             // Their records are rewritten on the ledger's behalf: a damaged one stays as it is.
-            record::damage::LeaveAlone keep;
+            store::LeaveAlone keep;
             app.press("Form4", "Command1");
             app.press("Form5", "Command3");
         }
@@ -360,7 +364,8 @@ void Form2::Command22_Click() {
         for (int i = 1; i <= 18; ++i)
             w.text(ledgerDayTexts[i]);
         w.spares(1, 12);
-        w.save(*path, record::OtherChannel);
+        // A write that fails is told by the store.
+        store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w);
     } catch (const RtError &e) {
         // The monthly screen saves twice in one operation: the same refusal is told once.
         if (saveRefusalTold_ == std::pair{ui::currentOperation(), e.description()}) return;
@@ -392,7 +397,7 @@ void Form2::Command2_Click() {
         ledgerCompanyCode = num::readLong(Text161.text());
         ledgerEmployeeNumber = num::readLong(Text162.text());
         int32_t key = keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber);
-        std::string path = keys::yearFilePath(ledgerYearTag, key, keys::LedgerKind);
+        std::string path = keys::yearFilePath(ledgerYearTag, key, store::Kind::Ledger);
         Command3.press();
         shown_.set(key);
 
@@ -408,8 +413,9 @@ void Form2::Command2_Click() {
         };
         auto failed = [&](const RtError &err) {
             forgetSlot();
-            if (record::damage::afterFailedRead(*this, err, path, key, keys::LedgerKind) ==
-                    record::Found::Missing ||
+            if (store::afterFailedRead(
+                    err, store::yearRecord(ledgerYearTag, key, store::Kind::Ledger)) ==
+                    store::Status::Missing ||
                 !LedgerTable::holds(e))
                 return;
             pushYearTotals();
@@ -444,7 +450,6 @@ void Form2::Command2_Click() {
             throw;
         }
         file.reset();
-        record::damage::cleared(path);
 
         auto amount = [&](int row, Q q) { return num::formatAmount(ledgerTable.at(e, row, q)); };
         for (int month = 1; month <= 12; ++month)
@@ -880,7 +885,7 @@ void Form2::Command59_Click() {
                ResetTitle) != ui::AnswerOk)
         return;
     // The user asked for the ledger to be replaced, a damaged one included.
-    record::damage::Replacing replacing;
+    store::Replacing replacing;
     beep();
     Command3.press();
     Command1.press();
@@ -923,10 +928,11 @@ void Form2::ShowPayslip(int month) {
             slot = values;
         } catch (const RtError &e) {
             // A record that is there but cannot be read whole is damaged, not "not saved".
-            if (record::classify(e, path) != record::Found::Damaged) throw;
-            record::damage::found(*this, path,
-                                  keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber),
-                                  record::PayRecordKind);
+            if (store::afterFailedRead(
+                    e, store::payRecord(ledgerYearTag,
+                                        keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber),
+                                        month)) != store::Status::Damaged)
+                throw;
             return;
         }
         const int32_t pay = slot[1], health = slot[2], pension = slot[3], employment = slot[4],

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/RtError.h"
+#include "store/RtError.h"
 
 #include <algorithm>
 #include <cstdint>

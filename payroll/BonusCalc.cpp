@@ -1,6 +1,6 @@
 #include "payroll/BonusCalc.h"
 
-#include "common/Numbers.h"
+#include "store/Numbers.h"
 #include "payroll/MonthlyCalc.h"
 
 namespace payroll {

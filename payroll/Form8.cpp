@@ -1,9 +1,9 @@
 #include "payroll/Form8.h"
 #include "common/App.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "payroll/Form9.h"
 #include "common/App.h"
-#include "common/Numbers.h"
-#include "common/RtError.h"
+#include "store/Numbers.h"
+#include "store/RtError.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "payroll/MonthlyCalc.h"
 
-#include "common/Numbers.h"
+#include "store/Numbers.h"
 
 #include <cmath>
 #include <iterator>

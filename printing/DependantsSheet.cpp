@@ -1,5 +1,5 @@
 #include "printing/Sheets.h"
-#include "common/Numbers.h"
+#include "store/Numbers.h"
 
 #include <string>
 

@@ -3,11 +3,12 @@
 #include "printing/SlipData.h"
 #include "slip/WithholdingSlip.h"
 #include "common/App.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "common/RecordTelling.h"
+#include "store/Store.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 
 #include <cstdlib>
 #include <tuple>
@@ -65,8 +66,14 @@ void Form7::Command36_Click() {
 void Form7::Command5_Click() {
     if (!printing::loadYearRecord(loaded, Text161.text(), Text162.text(), taxYearTag)) return;
     // The screen shows what could be read of a damaged record; the user is told of it.
-    for (const auto &d : loaded.damaged)
-        record::damage::found(*this, d.path, loaded.employeeKey, d.kind);
+    for (const auto &d : loaded.damaged) {
+        store::Read told;
+        told.id.kind = store::Kind(d.kind);
+        told.id.key = loaded.employeeKey;
+        told.path = d.path;
+        told.status = store::Status::Damaged;
+        if (store::reporter()) store::reporter()->damaged(told);
+    }
     Label14.setCaption("");
     Label42.setCaption("");
     Label43.setCaption("");
@@ -200,7 +207,7 @@ void Form7::Command8_Click() {
         loaded.employeeNumber = num::readInt(Text162.text());
         int32_t key = keys::employeeKey(loaded.companyCode, loaded.employeeNumber);
         {
-            record::Reader r(keys::yearFilePath(taxYearTag, key, keys::SpecialRemarksKind));
+            record::Reader r(keys::yearFilePath(taxYearTag, key, store::Kind::SpecialRemarks));
             loaded.remarkLines[1] = r.text();
             loaded.remarkLines[2] = r.text();
         }

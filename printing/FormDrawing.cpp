@@ -1,5 +1,5 @@
 #include "printing/FormDrawing.h"
-#include "common/RtError.h"
+#include "store/RtError.h"
 
 #include <algorithm>
 #include <cctype>

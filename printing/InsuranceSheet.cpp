@@ -1,6 +1,6 @@
 #include "printing/Sheets.h"
-#include "common/Numbers.h"
-#include "common/RtError.h"
+#include "store/Numbers.h"
+#include "store/RtError.h"
 
 #include <cmath>
 #include <string>

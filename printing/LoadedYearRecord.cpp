@@ -1,9 +1,9 @@
 #include "printing/LoadedYearRecord.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "store/Store.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "yearend/DependantDeduction.h"
 
 #include <optional>
@@ -32,7 +32,7 @@ void readSection(LoadedYearRecord &rec, const std::string &path, int channel, in
         record::Reader r(path, channel);
         read(r);
     } catch (const rt::RtError &e) {
-        if (kind != NoKind && record::classify(e, path) == record::Found::Damaged)
+        if (kind != NoKind && store::statusAfter(e, path) == store::Status::Damaged)
             rec.damaged.push_back({path, kind});
     }
 }
@@ -160,8 +160,8 @@ bool loadYearRecord(LoadedYearRecord &rec, std::string_view companyCodeText,
 
     rec.remarkLines = {};
     rec.damaged.clear();
-    readSection(rec, yearFile(keys::SpecialRemarksKind), record::OtherChannel,
-                keys::SpecialRemarksKind, [&](record::Reader &r) {
+    readSection(rec, yearFile(store::Kind::SpecialRemarks), record::OtherChannel,
+                store::Kind::SpecialRemarks, [&](record::Reader &r) {
                     rec.remarkLines[1] = r.text();
                     rec.remarkLines[2] = r.text();
                 });
@@ -171,30 +171,32 @@ bool loadYearRecord(LoadedYearRecord &rec, std::string_view companyCodeText,
                 [&](record::Reader &r) { readCompany(r, rec.company); });
 
     rec.employee = {};
-    readSection(rec, keys::employeeFilePath(key), record::OtherChannel, record::EmployeeKind,
+    readSection(rec, keys::employeeFilePath(key), record::OtherChannel, store::Kind::Employee,
                 [&](record::Reader &r) { readEmployee(r, rec); });
 
     // The ledger's numbers run from 0 to 999; a stored number beyond them has no ledger here.
     rec.ledger = {};
     if (LedgerTable::holds(rec.employeeNumber))
-        readSection(rec, yearFile(keys::LedgerKind), record::OtherChannel, keys::LedgerKind,
+        readSection(rec, yearFile(store::Kind::Ledger), record::OtherChannel, store::Kind::Ledger,
                     [&](record::Reader &r) { readLedger(r, rec.ledger); });
 
     rec.insurance = {};
-    readSection(rec, yearFile(keys::InsuranceKind), record::OtherChannel, keys::InsuranceKind,
+    readSection(rec, yearFile(store::Kind::Insurance), record::OtherChannel, store::Kind::Insurance,
                 [&](record::Reader &r) { yearend::readInsuranceRecord(r, rec.insurance); });
 
     rec.dependants = {};
-    readSection(rec, yearFile(keys::DependantsKind), record::OtherChannel, keys::DependantsKind,
+    readSection(rec, yearFile(store::Kind::Dependants), record::OtherChannel,
+                store::Kind::Dependants,
                 [&](record::Reader &r) { readDependants(r, rec.dependants); });
 
     rec.yearEnd = {};
-    readSection(rec, yearFile(keys::YearEndResultKind), record::OtherChannel,
-                keys::YearEndResultKind, [&](record::Reader &r) { readYearEnd(r, rec.yearEnd); });
+    readSection(rec, yearFile(store::Kind::YearEndResult), record::OtherChannel,
+                store::Kind::YearEndResult,
+                [&](record::Reader &r) { readYearEnd(r, rec.yearEnd); });
 
     rec.spouseHousing = {};
-    readSection(rec, yearFile(keys::SpouseHousingKind), record::OtherChannel,
-                keys::SpouseHousingKind,
+    readSection(rec, yearFile(store::Kind::SpouseHousing), record::OtherChannel,
+                store::Kind::SpouseHousing,
                 [&](record::Reader &r) { yearend::readSpouseHousingRecord(r, rec.spouseHousing); });
     return true;
 }

@@ -106,7 +106,7 @@ struct LoadedYearRecord {
     // print screen needs (the lines before the failure are loaded), for the caller to tell.
     struct Damaged {
         std::string path;
-        int kind; // keys::RecordKind, or record::EmployeeKind
+        int kind; // a store::Kind
     };
     std::vector<Damaged> damaged;
 

@@ -1,6 +1,6 @@
 #include "printing/PageConventions.h"
-#include "common/Numbers.h"
-#include "common/RtError.h"
+#include "store/Numbers.h"
+#include "store/RtError.h"
 
 namespace page {
 

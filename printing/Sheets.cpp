@@ -1,5 +1,5 @@
 #include "printing/Sheets.h"
-#include "common/RtError.h"
+#include "store/RtError.h"
 
 #include <array>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "registers/Form11.h"
 #include "common/App.h"
-#include "common/Drive.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Drive.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "common/StoredText.h"
 
 #include <algorithm>

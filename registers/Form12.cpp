@@ -1,10 +1,10 @@
 #include "registers/Form12.h"
 #include "registers/RecordHeads.h"
 #include "common/App.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 
 #include <algorithm>
 #include <fstream>
@@ -270,9 +270,10 @@ void Form12::Command1_Click() {
     }
 
     std::vector<std::string> paths{keys::employeeFilePath(key)};
-    for (const std::string &p : yearFiles(key, {keys::LedgerKind, keys::InsuranceKind,
-                                                keys::DependantsKind, keys::YearEndResultKind,
-                                                keys::SpouseHousingKind, keys::SpecialRemarksKind}))
+    for (const std::string &p :
+         yearFiles(key, {store::Kind::Ledger, store::Kind::Insurance, store::Kind::Dependants,
+                         store::Kind::YearEndResult, store::Kind::SpouseHousing,
+                         store::Kind::SpecialRemarks}))
         paths.push_back(p);
     std::vector<std::string> failures;
     deleteFiles(paths, failures);
@@ -304,9 +305,10 @@ void Form12::Command5_Click() {
     for (int n = 1; n <= 99; ++n) {
         int32_t key = keys::employeeKey(code, n);
         paths.push_back(keys::employeeFilePath(key));
-        for (const std::string &p : yearFiles(
-                 key, {keys::LedgerKind, keys::InsuranceKind, keys::DependantsKind,
-                       keys::YearEndResultKind, keys::SpecialRemarksKind, keys::SpouseHousingKind}))
+        for (const std::string &p :
+             yearFiles(key, {store::Kind::Ledger, store::Kind::Insurance, store::Kind::Dependants,
+                             store::Kind::YearEndResult, store::Kind::SpecialRemarks,
+                             store::Kind::SpouseHousing}))
             paths.push_back(p);
     }
     std::vector<std::string> failures;
@@ -342,8 +344,8 @@ void Form12::Command10_Click() {
         int32_t oldKey = keys::employeeKey(code, oldNumber);
         int32_t newKey = keys::employeeKey(code, newNumber);
         for (int kind :
-             {keys::LedgerKind, keys::InsuranceKind, keys::DependantsKind, keys::YearEndResultKind,
-              keys::SpecialRemarksKind, keys::SpouseHousingKind})
+             {store::Kind::Ledger, store::Kind::Insurance, store::Kind::Dependants,
+              store::Kind::YearEndResult, store::Kind::SpecialRemarks, store::Kind::SpouseHousing})
             copies.emplace_back(keys::yearFilePath(taxYearTag, oldKey, kind),
                                 keys::yearFilePath(taxYearTag, newKey, kind));
         copies.emplace_back(keys::employeeFilePath(oldKey), keys::employeeFilePath(newKey));
@@ -437,9 +439,10 @@ void Form12::copyCompany(bool toDrive) {
     auto filesOf = [&](int n) {
         int32_t key = keys::employeeKey(code, n);
         std::vector<std::string> paths{keys::companyFilePath(code), keys::employeeFilePath(key)};
-        for (const std::string &p : yearFiles(
-                 key, {keys::LedgerKind, keys::InsuranceKind, keys::DependantsKind,
-                       keys::YearEndResultKind, keys::SpouseHousingKind, keys::SpecialRemarksKind}))
+        for (const std::string &p :
+             yearFiles(key, {store::Kind::Ledger, store::Kind::Insurance, store::Kind::Dependants,
+                             store::Kind::YearEndResult, store::Kind::SpouseHousing,
+                             store::Kind::SpecialRemarks}))
             paths.push_back(p);
         return paths;
     };
@@ -504,7 +507,11 @@ void Form12::copyCompany(bool toDrive) {
     bool allCopied = false;
     std::string failure;
     try {
+        // The copies are flushed once, all together, before the copy is said to be finished:
+        // a drive pulled after that holds them.
+        files::BulkFlush bulk;
         allCopied = copyAll();
+        bulk.finish();
     } catch (const RtError &e) {
         failure = e.description();
     }

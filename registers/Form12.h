@@ -1,5 +1,5 @@
 #pragma once
-#include "common/Drive.h"
+#include "store/Drive.h"
 #include "common/Screen.h"
 
 #include <cstdint>

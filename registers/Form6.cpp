@@ -1,11 +1,11 @@
 #include "registers/Form6.h"
 #include "common/App.h"
-#include "common/Drive.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Drive.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
+#include "store/Store.h"
 #include "common/StoredText.h"
 
 #include <algorithm>
@@ -659,49 +659,43 @@ void Form6::Command9_Click() {
     } catch (const RtError &) {
         return; // no employee in the boxes: nothing to store
     }
-    const std::string remarks =
-        keys::yearFilePath(taxYearTag, employeeKey, keys::SpecialRemarksKind);
-    if (!record::damage::mayReplace(*this, remarks)) return;
-    int kind = keys::SpecialRemarksKind;
+    // The spouse and housing record belongs to the year-end screens: it is only started here,
+    // never overwritten. Both are written, or neither.
+    store::SaveSet set;
     try {
-        record::Writer().text(line1).text(line2).save(remarks);
-        // The spouse and housing record belongs to the year-end screens: it is only started
-        // here, never overwritten.
-        kind = keys::SpouseHousingKind;
-        std::string spouse = keys::yearFilePath(taxYearTag, employeeKey, keys::SpouseHousingKind);
-        if (!files::fileExists(spouse)) {
+        set.add(store::yearRecord(taxYearTag, employeeKey, store::Kind::SpecialRemarks),
+                record::Writer().text(line1).text(line2));
+        const store::RecordId spouse =
+            store::yearRecord(taxYearTag, employeeKey, store::Kind::SpouseHousing);
+        if (!store::exists(spouse)) {
             record::Writer w;
             w.num(0).num(0).num(0).num(0).text("").text("").num(0).num(0).num(0).num(0);
-            w.save(spouse);
+            set.add(spouse, w);
         }
-    } catch (const RtError &e) {
-        msgBox(record::writeFailedMessage(kind, e), ui::MbExclamation, Title);
-        return;
+    } catch (const RtError &) {
+        return; // a key whose file number does not fit: nothing to store
     }
+    if (!set.save().written()) return;
     remarksStored_ = true;
 }
 
 void Form6::Command8_Click() {
-    std::string path;
+    store::Read r;
     try {
         employeeNumber = num::readLong(Text5.text());
         companyCode = num::readLong(Text1.text());
         employeeKey = keys::employeeKey(companyCode, employeeNumber);
-        path = keys::yearFilePath(taxYearTag, employeeKey, keys::SpecialRemarksKind);
+        // None: the lines shown stay. Damaged: told, and kept until a registration replaces it.
+        r = store::read(store::yearRecord(taxYearTag, employeeKey, store::Kind::SpecialRemarks));
     } catch (const RtError &) {
         return; // no employee in the boxes
     }
+    if (!r.whole()) return;
     std::string line1, line2;
-    try {
-        record::Reader r(path);
-        line1 = r.text();
-        line2 = r.text();
-    } catch (const RtError &err) {
-        // None: the lines shown stay. Damaged: told, and kept until a registration replaces it.
-        record::damage::afterFailedRead(*this, err, path, employeeKey, keys::SpecialRemarksKind);
-        return;
-    }
-    record::damage::cleared(path);
+    r.values([&](record::Reader &in) {
+        line1 = in.text();
+        line2 = in.text();
+    });
     Text20.setText(line1);
     Text21.setText(line2);
 }

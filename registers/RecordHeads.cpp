@@ -1,6 +1,6 @@
 #include "registers/RecordHeads.h"
-#include "common/Keys.h"
-#include "common/RecordFile.h"
+#include "store/Keys.h"
+#include "store/RecordFile.h"
 
 namespace registers {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "common/Drive.h"
-#include "common/RecordFile.h"
+#include "store/Drive.h"
+#include "store/RecordFile.h"
 
 #include <fstream>
 #include <string>

@@ -1,6 +1,6 @@
 #include "yearend/AnnualTax.h"
 
-#include "common/RtError.h"
+#include "store/RtError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "payroll/BonusCalc.h"
 
-#include "common/RtError.h"
+#include "store/RtError.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,10 @@
 #include "ScriptRunner.h"
 #include "TempDrive.h"
 #include "common/App.h"
-#include "common/Keys.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
+#include "store/Keys.h"
+#include "common/RecordTelling.h"
+#include "store/Store.h"
+#include "store/RecordFile.h"
 #include "printing/Form7.h"
 #include "yearend/AnnualTax.h"
 #include "yearend/DependantDeduction.h"
@@ -55,36 +56,37 @@ void writeYear(int key, const std::string &tag, int base) {
     for (int i = 1; i <= 18; ++i)
         ledger.text(std::to_string(i));
     ledger.spares();
-    ledger.save(yearFile(key, keys::LedgerKind));
+    ledger.save(yearFile(key, store::Kind::Ledger));
 
     yearend::InsuranceRecord ins;
     for (int i = 1; i <= 30; ++i)
         ins.policyTexts[i] = tag + std::to_string(i);
     ins.lifeAmounts[1] = base;
     ins.smallEnterpriseMutualAid = base + 62;
-    yearend::insuranceRecordWriter(ins).save(yearFile(key, keys::InsuranceKind));
+    yearend::insuranceRecordWriter(ins).save(yearFile(key, store::Kind::Insurance));
 
     dependants::Record dep;
     dep.amounts[17] = base + 17;
     dep.counts[7] = 1;
     for (int e = 1; e <= 48; ++e)
         if (e != 7) dep.personTexts[e] = tag + std::to_string(e);
-    dependants::recordLines(dep).save(yearFile(key, keys::DependantsKind));
+    dependants::recordLines(dep).save(yearFile(key, store::Kind::Dependants));
 
     yearend::AdjustmentValues v;
     v.salaryPaidTotal = base;
     v.finalAnnualTax = base + 25;
-    yearend::yearEndRecord(v, yearend::StatusDeclined).save(yearFile(key, keys::YearEndResultKind));
+    yearend::yearEndRecord(v, yearend::StatusDeclined)
+        .save(yearFile(key, store::Kind::YearEndResult));
 
     record::Writer()
         .text(tag + "特記1")
         .text(tag + "特記2")
-        .save(yearFile(key, keys::SpecialRemarksKind));
+        .save(yearFile(key, store::Kind::SpecialRemarks));
 
     yearend::SpouseHousingRecord s;
     s.housingLoanCredit = base;
     s.spouseName = tag + "花子";
-    yearend::spouseHousingRecordWriter(s).save(yearFile(key, keys::SpouseHousingKind));
+    yearend::spouseHousingRecordWriter(s).save(yearFile(key, store::Kind::SpouseHousing));
 }
 
 // One road that reads a record of employee 2 after employee 1 was shown.
@@ -119,40 +121,40 @@ std::vector<Road> roads() {
         "press Form1.Command13\npush Form6.Text5 \"1\"\npress Form6.Command4\n"
         "push Form6.Text5 \"2\"\npress Form6.Command4\n";
     return {
-        {"ledger", yearFile(102, keys::LedgerKind), keys::LedgerKind, 105, 1, step,
+        {"ledger", yearFile(102, store::Kind::Ledger), store::Kind::Ledger, 105, 1, step,
          [](ScriptRunner &r) {
              return box(r, "Form2", "Text12") == "1,001" || box(r, "Form3", "Text25") == "1,018";
          },
          "press Form2.Command22\n", "源泉徴収簿"},
-        {"insurance", yearFile(102, keys::InsuranceKind), keys::InsuranceKind, 64, 31, step,
+        {"insurance", yearFile(102, store::Kind::Insurance), store::Kind::Insurance, 64, 31, step,
          [](ScriptRunner &r) { return box(r, "Form4", "Text9") == "甲1"; },
          "press Form4.Command1\n", "保険等"},
-        {"dependants", yearFile(102, keys::DependantsKind), keys::DependantsKind, 80, 18, step,
-         [](ScriptRunner &r) { return box(r, "Form5", "Text13") == "甲1"; },
+        {"dependants", yearFile(102, store::Kind::Dependants), store::Kind::Dependants, 80, 18,
+         step, [](ScriptRunner &r) { return box(r, "Form5", "Text13") == "甲1"; },
          "press Form5.Command3\n", "扶養控除等"},
-        {"spouse and housing", yearFile(102, keys::SpouseHousingKind), keys::SpouseHousingKind, 10,
-         1, step + "press Form1.Command21\n",
+        {"spouse and housing", yearFile(102, store::Kind::SpouseHousing),
+         store::Kind::SpouseHousing, 10, 1, step + "press Form1.Command21\n",
          [](ScriptRunner &r) { return box(r, "Form16", "Text6") == "甲花子"; },
          "press Form16.Command3\n", "配偶者特別控除・住宅取得控除"},
-        {"year-end result, year-end menu", yearFile(102, keys::YearEndResultKind),
-         keys::YearEndResultKind, 26, 1, step + "press Form1.Command2\n",
+        {"year-end result, year-end menu", yearFile(102, store::Kind::YearEndResult),
+         store::Kind::YearEndResult, 26, 1, step + "press Form1.Command2\n",
          [](ScriptRunner &r) { return box(r, "Form3", "Text50") == "1,025"; },
          "press Form3.Command1\n", "年末調整"},
-        {"year-end result, print screen", yearFile(102, keys::YearEndResultKind),
-         keys::YearEndResultKind, 25, 1, print,
+        {"year-end result, print screen", yearFile(102, store::Kind::YearEndResult),
+         store::Kind::YearEndResult, 25, 1, print,
          [](ScriptRunner &r) { return printed(r).yearEnd.finalAnnualTax == 1025; },
          "push Form3.Text162 \"2\"\npress Form3.Command7\n", "年末調整"},
-        {"special remarks, print screen", yearFile(102, keys::SpecialRemarksKind),
-         keys::SpecialRemarksKind, 2, 0, print,
+        {"special remarks, print screen", yearFile(102, store::Kind::SpecialRemarks),
+         store::Kind::SpecialRemarks, 2, 0, print,
          [](ScriptRunner &r) { return printed(r).remarkLines[1] == "甲特記1"; }, "", ""},
-        {"special remarks, registration screen", yearFile(102, keys::SpecialRemarksKind),
-         keys::SpecialRemarksKind, 2, 0, recall,
+        {"special remarks, registration screen", yearFile(102, store::Kind::SpecialRemarks),
+         store::Kind::SpecialRemarks, 2, 0, recall,
          [](ScriptRunner &r) { return box(r, "Form6", "Text20") == "甲特記1"; },
          "press Form6.Command3\n", "会社登録・個人の登録", "answer 1\nanswer 1\n", 3},
-        {"employee, print screen", employeeFile(102), record::EmployeeKind, 32, 6, print,
+        {"employee, print screen", employeeFile(102), store::Kind::Employee, 32, 6, print,
          [](ScriptRunner &r) { return printed(r).employee.employeeName == "一郎"; }, "", ""},
         // A step that cannot read the new employee stays with the one before: nothing to mix.
-        {"employee, next employee", employeeFile(102), record::EmployeeKind, 16, 6, step,
+        {"employee, next employee", employeeFile(102), store::Kind::Employee, 16, 6, step,
          [](ScriptRunner &) { return false; }, "", ""},
     };
 }
@@ -195,7 +197,7 @@ void runCase(const Road &road, const std::vector<std::string> &lines, bool damag
         ASSERT_EQ(said.size(), 1u);
         EXPECT_EQ(said[0].style, ui::MbExclamation);
         EXPECT_EQ(said[0].title, record::DamagedTitle);
-        EXPECT_EQ(said[0].prompt, record::damagedMessage(102, road.kind));
+        EXPECT_EQ(said[0].prompt, record::damagedMessage(102, store::Kind(road.kind)));
     } else {
         EXPECT_TRUE(said.empty()) << said[0].prompt;
     }
@@ -242,7 +244,7 @@ TEST(DamagedRecords, CutAtEachLineOrHoldingANonNumber) {
 TEST(DamagedRecords, OnlyWhatStandsAtThePathIsDamage) {
     enum Stands { Nothing, File, Folder };
     enum Answer { Missing, Damaged, ThrownOn };
-    const std::string ledger = yearFile(105, keys::LedgerKind);
+    const std::string ledger = yearFile(105, store::Kind::Ledger);
     struct Case {
         const char *name;
         Stands stands;
@@ -273,15 +275,15 @@ TEST(DamagedRecords, OnlyWhatStandsAtThePathIsDamage) {
         const rt::RtError error(c.error);
         if (c.answer == ThrownOn) {
             try {
-                record::classify(error, c.path);
+                store::statusAfter(error, c.path);
                 ADD_FAILURE() << "not thrown on";
             } catch (const rt::RtError &e) {
                 EXPECT_EQ(e.code, c.error);
             }
             continue;
         }
-        EXPECT_EQ(record::classify(error, c.path),
-                  c.answer == Damaged ? record::Found::Damaged : record::Found::Missing);
+        EXPECT_EQ(store::statusAfter(error, c.path),
+                  c.answer == Damaged ? store::Status::Damaged : store::Status::Missing);
     }
 }
 

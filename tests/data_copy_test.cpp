@@ -1,9 +1,9 @@
 #include "Headless.h"
 #include "TempDrive.h"
 #include "common/App.h"
-#include "common/Drive.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Drive.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "registers/Form12.h"
 
 #include <gtest/gtest.h>

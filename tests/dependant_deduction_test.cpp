@@ -3,7 +3,7 @@
 #include "Headless.h"
 #include "TempDrive.h"
 #include "common/App.h"
-#include "common/RtError.h"
+#include "store/RtError.h"
 #include "yearend/Form5.h"
 
 #include <gtest/gtest.h>

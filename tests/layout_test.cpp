@@ -1,11 +1,13 @@
 #include "Headless.h"
 #include "LayoutCheck.h"
+#include "TempDrive.h"
 #include "common/App.h"
 
 #include <gtest/gtest.h>
 
 // Every window of the program fits the screen and no control hides another.
 TEST(Layout, EveryScreenIsLegible) {
+    TempDrive c; // the screens' loads create the data folders
     HeadlessPlatform platform;
     ui::App app{platform};
     ui::registerScreens(app);

@@ -1,7 +1,7 @@
 #include "RecordingPrinter.h"
 #include "SheetPage.h"
-#include "common/Numbers.h"
-#include "common/RtError.h"
+#include "store/Numbers.h"
+#include "store/RtError.h"
 #include "printing/Sheets.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Headless.h"
 #include "LayoutCheck.h"
 #include "common/App.h"
-#include "common/RtError.h"
+#include "store/RtError.h"
 #include "ledger/Form2.h"
 #include "ledger/LedgerTable.h"
 #include "yearend/Form5.h"

@@ -1,6 +1,6 @@
 #include "payroll/MonthlyCalc.h"
 
-#include "common/RtError.h"
+#include "store/RtError.h"
 
 #include <gtest/gtest.h>
 

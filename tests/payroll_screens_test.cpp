@@ -3,8 +3,8 @@
 #include "ScriptRunner.h"
 #include "TempDrive.h"
 #include "common/App.h"
-#include "common/Drive.h"
-#include "common/Numbers.h"
+#include "store/Drive.h"
+#include "store/Numbers.h"
 #include "payroll/Form8.h"
 #include "payroll/Form9.h"
 

@@ -1,6 +1,7 @@
 // Documents printed into real PDF files through the program's Qt printer, as the script
 // command "printer pdf" sends them, examined with poppler's pdfinfo and pdftotext.
 #ifdef NENCHO_SCRIPT_PDF
+#include "PdfTools.h"
 #include "TempDrive.h"
 #include "gui/QtPrinter.h"
 
@@ -30,22 +31,6 @@ pick Form1.List2 0
 press Form1.Command6
 printer pdf
 )";
-
-std::string capture(const std::string &command) {
-    std::string out;
-    if (FILE *f = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), f)) > 0)
-            out.append(buf.data(), n);
-        pclose(f);
-    }
-    return out;
-}
-
-bool haveTool(const char *name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 constexpr double PtPerMm = 72 / 25.4;
 
@@ -201,11 +186,37 @@ TEST_F(PdfPrint, FilesAreNeverReusedAndAStoppedDocumentLeavesNone) {
     for (const fs::path &p : files) {
         std::string name = p.filename().string();
         if (name.rfind("源泉徴収票_甲社_01_山田太郎_", 0) == 0) ++slips;
-        if (std::regex_match(name, std::regex("源泉徴収票_\\d{8}-\\d{6}(-\\d+)?\\.pdf"))) ++blank;
+        if (std::regex_match(name,
+                             std::regex("源泉徴収票のフォームのみ_\\d{8}-\\d{6}(-\\d+)?\\.pdf")))
+            ++blank;
         EXPECT_EQ(infoLine(examine(p).info, "Pages"), "1") << name;
     }
     EXPECT_EQ(slips, 2);
     EXPECT_EQ(blank, 1);
+}
+
+// The slip's three prints each name their files as the print screen's buttons name them; the
+// data-only print used to take the combined print's name.
+TEST_F(PdfPrint, TheThreeSlipPrintsAreNamedApart) {
+    ASSERT_EQ(run("press Form7.Command12\n"  // 源泉徴収票の印刷: form and data
+                  "press Form7.Command11\n"  // データのみ印刷
+                  "press Form7.Command1\n"), // 源泉徴収票のフォームのみ印刷
+              0)
+        << output;
+    ASSERT_EQ(pdfs().size(), 3u);
+    const struct {
+        const char *file, *title;
+    } prints[] = {
+        {"源泉徴収票_甲社_01_山田太郎_", "源泉徴収票 01 山田太郎"},
+        {"源泉徴収票のデータのみ_甲社_01_山田太郎_", "源泉徴収票のデータのみ 01 山田太郎"},
+        {"源泉徴収票のフォームのみ_", "源泉徴収票のフォームのみ"},
+    };
+    for (const auto &p : prints) {
+        SCOPED_TRACE(p.file);
+        fs::path pdf = pdfStarting(p.file);
+        if (pdf.empty()) continue;
+        EXPECT_EQ(infoLine(examine(pdf).info, "Title"), p.title);
+    }
 }
 
 TEST(PdfFileName, TellsWhatTheFileHolds) {
@@ -221,8 +232,10 @@ TEST(PdfFileName, TellsWhatTheFileHolds) {
          "保険控除兼配偶者特別控除申告書_株式会社A_B_12_山田太郎_20071220-093005"},
         {{"源泉徴収簿", "a\\b:c*d?e\"f<g>h|i", 105, ""},
          "源泉徴収簿_a_b_c_d_e_f_g_h_i_105_20071220-093005"},
+        {{"源泉徴収票のデータのみ", "甲社", 1, "山田太郎"},
+         "源泉徴収票のデータのみ_甲社_01_山田太郎_20071220-093005"},
         // The blank form holds no company or employee.
-        {{"源泉徴収票"}, "源泉徴収票_20071220-093005"},
+        {{"源泉徴収票のフォームのみ"}, "源泉徴収票のフォームのみ_20071220-093005"},
         {{}, "印刷_20071220-093005"},
         // Long names are cut short so that the whole name fits the file system.
         {{"源泉徴収票", std::string(40 * 3, 'x'), 1, "山田太郎"},

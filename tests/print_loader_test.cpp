@@ -3,10 +3,10 @@
 #include "RawFile.h"
 #include "TempDrive.h"
 #include "common/App.h"
-#include "common/Drive.h"
-#include "common/Keys.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
+#include "store/Drive.h"
+#include "store/Keys.h"
+#include "common/RecordTelling.h"
+#include "store/RecordFile.h"
 #include "printing/Form7.h"
 #include "printing/LoadedYearRecord.h"
 #include "yearend/AnnualTax.h"
@@ -271,7 +271,7 @@ TEST(LoadedYearRecord, ShortFilesKeepTheLinesReadBeforeTheEnd) {
     std::vector<int> kinds;
     for (const auto &d : rec.damaged)
         kinds.push_back(d.kind);
-    EXPECT_EQ(kinds, (std::vector<int>{4, record::EmployeeKind, 1, 3}));
+    EXPECT_EQ(kinds, (std::vector<int>{4, store::Kind::Employee, 1, 3}));
     EXPECT_FALSE(record::isOpen(record::OtherChannel));
 }
 
@@ -296,7 +296,7 @@ TEST(LoadedYearRecord, DependantsRecordCutAtEachLine) {
         EXPECT_EQ(d.personTexts[48], cut >= 72 ? "甲48" : "");
         bool listed = false;
         for (const auto &x : rec.damaged)
-            listed = listed || x.kind == keys::DependantsKind;
+            listed = listed || x.kind == store::Kind::Dependants;
         EXPECT_EQ(listed, cut < 74);
     }
 }

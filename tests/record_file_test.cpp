@@ -1,9 +1,9 @@
-#include "common/Cp932.h"
-#include "common/Drive.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Cp932.h"
+#include "store/Drive.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "TempDrive.h"
 
 #include <fstream>

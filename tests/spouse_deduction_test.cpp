@@ -2,8 +2,8 @@
 #include "LayoutCheck.h"
 #include "TempDrive.h"
 #include "common/App.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "yearend/Form16.h"
 #include "yearend/SpouseDeduction.h"
 

@@ -1,7 +1,7 @@
 #include "ScriptRunner.h"
 #include "TempDrive.h"
 #include "common/App.h"
-#include "common/RecordFile.h"
+#include "store/RecordFile.h"
 #include "common/Screen.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@ const std::string Year = "c:\\年末調整\\H19年末調整\\";
 // A one-line box never holds a line break, whichever road the text comes by: typed or pasted
 // in the front end, pushed by another screen or by a script.
 TEST(StoredTexts, LineBreaksInABoxBecomeBlanksExceptInMultiLineBoxes) {
+    TempDrive c;
     ScriptRunner r;
     r.start();
     ui::Screen &spouse = r.app->form("Form16");

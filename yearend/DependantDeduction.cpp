@@ -1,6 +1,6 @@
 #include "yearend/DependantDeduction.h"
-#include "common/Numbers.h"
-#include "common/RtError.h"
+#include "store/Numbers.h"
+#include "store/RtError.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
 #include "yearend/Form16.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
 #include "common/Platform.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
+#include "store/Store.h"
 #include "common/StoredText.h"
 
 using rt::RtError;
@@ -94,16 +94,14 @@ void Form16::Command3_Click() {
     // The main screen may have chosen another employee while this screen stayed open: the
     // entries shown must not be stored under that employee.
     if (!shownEmployee.allows(*this, key, caption())) return;
-    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind);
-    if (!record::damage::mayReplace(*this, path)) return;
-    try {
-        yearend::spouseHousingRecordWriter(r).save(path, record::OtherChannel);
+    // Before the screen's year is set there is no folder to write to and nothing to tell.
+    if (taxYearTag.empty()) return;
+    // A damaged record is replaced only after the user's OK (a copy is kept); a failed write is
+    // told by the store.
+    if (store::save(store::yearRecord(taxYearTag, *key, store::Kind::SpouseHousing),
+                    yearend::spouseHousingRecordWriter(r))
+            .written())
         shownEmployee.set(*key);
-    } catch (const RtError &e) {
-        // Nothing is stored and the old record stays whole. Before the screen's year is set
-        // there is no folder to write to and nothing to tell.
-        if (!taxYearTag.empty()) refuse(record::writeFailedMessage(keys::SpouseHousingKind, e));
-    }
 }
 
 // "DATA": the stored record into the boxes.
@@ -111,29 +109,23 @@ void Form16::Command5_Click() {
     record::closeAll();
     std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
+    const store::Read stored =
+        store::read(store::yearRecord(taxYearTag, *key, store::Kind::SpouseHousing));
+    // The entries shown belong to the employee before: no record shows empty boxes, and a
+    // damaged one (told by the store) shows what can still be read of it, so that replacing
+    // it keeps those values.
+    if (!stored.whole()) Command10.press();
+    shownEmployee.set(*key);
     yearend::SpouseHousingRecord r;
-    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::SpouseHousingKind);
-    try {
-        record::Reader in(path, record::OtherChannel);
-        r = yearend::readSpouseHousingRecord(in);
-    } catch (const RtError &err) {
-        // The entries shown belong to the employee before: no record shows empty boxes, and a
-        // damaged one shows nothing of itself and is told.
-        Command10.press();
-        working = {};
-        shownEmployee.set(*key);
-        record::damage::afterFailedRead(*this, err, path, *key, keys::SpouseHousingKind);
-        return;
-    }
-    record::damage::cleared(path);
+    stored.values([&](record::Reader &in) { yearend::readSpouseHousingRecord(in, r); });
     working = r;
+    if (stored.missing()) return;
     Text5.setText(r.spouseFurigana);
     Text6.setText(r.spouseName);
     Text1.setText(num::formatAmount(r.housingLoanCredit));
     Text4.setText(num::formatAmount(r.spousePayReceived));
     Text2.setText(num::formatAmount(r.spouseIncome));
     Text3.setText(num::formatAmount(r.spouseSpecialDeduction));
-    shownEmployee.set(*key);
 }
 
 // "クリア": the six boxes; working values and the file stay.

@@ -1,10 +1,11 @@
 #include "yearend/Form3.h"
 #include "common/App.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
+#include "common/RecordTelling.h"
+#include "store/Store.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 
 using rt::RtError;
 using Q = LedgerQuantity;
@@ -125,7 +126,7 @@ Form3::Employee Form3::readEmployee() {
 }
 
 std::string Form3::resultRecordPath(const Employee &e) const {
-    return keys::yearFilePath(taxYearTag, e.key, keys::YearEndResultKind);
+    return keys::yearFilePath(taxYearTag, e.key, store::Kind::YearEndResult);
 }
 
 // ---- Loading ----
@@ -142,19 +143,17 @@ int Form3::ledgerIndexOf(const Employee &e) const {
     return e.employeeNumber;
 }
 
+// Read now, not remembered: a record mended from outside since is simply whole.
 bool Form3::inputsDamaged(const Employee &e, std::initializer_list<int> kinds) {
     bool damaged = false;
-    for (int kind : kinds) {
-        const std::string path = keys::yearFilePath(taxYearTag, e.key, kind);
-        if (!record::damage::isDamaged(path)) continue;
-        record::damage::tell(*this, path);
-        damaged = true;
-    }
+    for (int kind : kinds)
+        if (store::read(store::yearRecord(taxYearTag, e.key, store::Kind(kind))).damaged())
+            damaged = true;
     return damaged;
 }
 
 void Form3::loadLedger(const Employee &e, int index) {
-    const std::string path = keys::yearFilePath(taxYearTag, e.key, keys::LedgerKind);
+    const std::string path = keys::yearFilePath(taxYearTag, e.key, store::Kind::Ledger);
     try {
         record::Reader r(path);
         for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance})
@@ -174,12 +173,12 @@ void Form3::loadLedger(const Employee &e, int index) {
         ledgerTable.clearSlot(index);
         for (auto &t : ledgerDayTexts)
             t.clear();
-        record::damage::afterFailedRead(*this, err, path, e.key, keys::LedgerKind);
+        store::afterFailedRead(err, store::yearRecord(taxYearTag, e.key, store::Kind::Ledger));
     }
 }
 
 void Form3::loadInsurance(const Employee &e) {
-    const std::string path = keys::yearFilePath(taxYearTag, e.key, keys::InsuranceKind);
+    const std::string path = keys::yearFilePath(taxYearTag, e.key, store::Kind::Insurance);
     try {
         record::Reader r(path);
         for (int line = 1; line <= 63; ++line) {
@@ -193,12 +192,12 @@ void Form3::loadInsurance(const Employee &e) {
         // damaged one counts for nothing either.
         insuranceTexts.fill("");
         insuranceAmounts.fill(0);
-        record::damage::afterFailedRead(*this, err, path, e.key, keys::InsuranceKind);
+        store::afterFailedRead(err, store::yearRecord(taxYearTag, e.key, store::Kind::Insurance));
     }
 }
 
 void Form3::loadDependants(const Employee &e) {
-    const std::string path = keys::yearFilePath(taxYearTag, e.key, keys::DependantsKind);
+    const std::string path = keys::yearFilePath(taxYearTag, e.key, store::Kind::Dependants);
     try {
         record::Reader r(path);
         for (int line = 1; line <= 17; ++line)
@@ -210,12 +209,12 @@ void Form3::loadDependants(const Employee &e) {
     } catch (const RtError &err) {
         dependantsAmounts.fill(0);
         dependantsTexts.fill("");
-        record::damage::afterFailedRead(*this, err, path, e.key, keys::DependantsKind);
+        store::afterFailedRead(err, store::yearRecord(taxYearTag, e.key, store::Kind::Dependants));
     }
 }
 
 void Form3::loadSpouseHousing(const Employee &e) {
-    const std::string path = keys::yearFilePath(taxYearTag, e.key, keys::SpouseHousingKind);
+    const std::string path = keys::yearFilePath(taxYearTag, e.key, store::Kind::SpouseHousing);
     try {
         record::Reader r(path);
         for (int line = 1; line <= 4; ++line)
@@ -227,7 +226,8 @@ void Form3::loadSpouseHousing(const Employee &e) {
     } catch (const RtError &err) {
         spouseHousingAmounts.fill(0);
         spouseHousingTexts.fill("");
-        record::damage::afterFailedRead(*this, err, path, e.key, keys::SpouseHousingKind);
+        store::afterFailedRead(err,
+                               store::yearRecord(taxYearTag, e.key, store::Kind::SpouseHousing));
     }
 }
 
@@ -306,8 +306,8 @@ void Form3::Command1_Click() {
         return;
     }
     // Inputs read only in part would give a wrong tax: nothing is computed or stored.
-    if (inputsDamaged(e, {keys::LedgerKind, keys::InsuranceKind, keys::DependantsKind,
-                          keys::SpouseHousingKind}))
+    if (inputsDamaged(e, {store::Kind::Ledger, store::Kind::Insurance, store::Kind::Dependants,
+                          store::Kind::SpouseHousing}))
         return;
 
     yearend::AdjustmentValues v = values;
@@ -376,28 +376,25 @@ void Form3::Command1_Click() {
     } catch (const RtError &) {
         return;
     }
-    if (!record::damage::mayReplace(*this, path)) return;
-    try {
-        yearend::yearEndRecord(v, yearend::StatusAdjusted).save(path);
-    } catch (const RtError &err) {
-        // The screen shows the result, so a record that was not stored must be said.
-        msgBox(record::writeFailedMessage(keys::YearEndResultKind, err), ui::MbExclamation,
-               "年末調整実行");
+    // The screen shows the result, so a record that was not stored is said (by the store).
+    if (!store::save(store::yearRecord(taxYearTag, e.key, store::Kind::YearEndResult),
+                     yearend::yearEndRecord(v, yearend::StatusAdjusted))
+             .written())
         return;
-    }
     app.push("Form7", "Label24", num::formatAmount(v.housingLoanCredit));
 }
 
 void Form3::Command7_Click() {
     Text40.setText(yearend::StatusDeclined);
     std::string path;
+    Employee e;
     try {
-        Employee e = readEmployee();
+        e = readEmployee();
         taxYearTag = Text16.text();
         path = resultRecordPath(e);
         // The pay totals stored with a decline come from the ledger as loaded; the declared
         // deductions are not stored.
-        if (inputsDamaged(e, {keys::LedgerKind})) return;
+        if (inputsDamaged(e, {store::Kind::Ledger})) return;
     } catch (const RtError &) {
         beep();
         return;
@@ -413,7 +410,8 @@ void Form3::Command7_Click() {
         msgBox(err.description(), ui::MbExclamation, "年末調整しない");
         return;
     }
-    if (!record::damage::mayReplace(*this, path)) return;
+    const store::RecordId result = store::yearRecord(taxYearTag, e.key, store::Kind::YearEndResult);
+    if (!store::mayReplace(result)) return;
     values = yearend::decline(values, totalPay, taxWithheld, socialInsurance);
     for (ui::TextBox *b : {&Text30, &Text31, &Text32, &Text33, &Text34, &Text35, &Text37, &Text38,
                            &Text45, &Text47, &Text49, &Text50, &Text48, &Text36, &Text55})
@@ -428,12 +426,8 @@ void Form3::Command7_Click() {
         stored.roundedPay = 0;
     }
     if (resultsOwner != path) stored.annualEmploymentIncome = 0;
-    try {
-        yearend::yearEndRecord(stored, yearend::StatusDeclined).save(path);
-    } catch (const RtError &err) {
+    if (!store::save(result, yearend::yearEndRecord(stored, yearend::StatusDeclined)).written()) {
         beep();
-        msgBox(record::writeFailedMessage(keys::YearEndResultKind, err), ui::MbExclamation,
-               "年末調整しない");
         return;
     }
     for (const char *label : {"Label25", "Label26", "Label27"})

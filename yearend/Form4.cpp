@@ -1,10 +1,10 @@
 #include "yearend/Form4.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
 #include "common/Platform.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
+#include "store/Store.h"
 #include "common/StoredText.h"
 
 using rt::RtError;
@@ -154,16 +154,15 @@ void Form4::Command1_Click() {
     Text83.setText(num::formatAmount(r.declaredSocialInsurance));
     Text90.setText(num::formatAmount(r.nationalPensionPremium));
 
-    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind);
-    if (!record::damage::mayReplace(*this, path)) return;
-    try {
-        yearend::insuranceRecordWriter(r).save(path, record::OtherChannel);
+    // Before the screen's year is set (its menu never opened) there is no folder to write to
+    // and nothing to tell.
+    if (taxYearTag.empty()) return;
+    // A damaged record is replaced only after the user's OK (a copy is kept); a failed write is
+    // told by the store, and the screen is then not taken as this employee's stored record.
+    if (store::save(store::yearRecord(taxYearTag, *key, store::Kind::Insurance),
+                    yearend::insuranceRecordWriter(r))
+            .written())
         shownEmployee.set(*key);
-    } catch (const RtError &e) {
-        // Nothing is stored and the old record, if any, stays whole. Before the screen's year
-        // is set (its menu never opened) there is no folder to write to and nothing to tell.
-        if (!taxYearTag.empty()) refuse(record::writeFailedMessage(keys::InsuranceKind, e));
-    }
 }
 
 // "データ呼出": the stored record back into the boxes, then the ledger's social insurance.
@@ -172,20 +171,16 @@ void Form4::Command2_Click() {
     working = {};
     std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
+    const store::Read stored =
+        store::read(store::yearRecord(taxYearTag, *key, store::Kind::Insurance));
+    // Nothing of another employee stays on the screen: no record shows empty boxes, and a
+    // damaged one (told by the store) shows what can still be read of it, so that replacing
+    // it keeps those values.
+    if (!stored.whole()) Command3.press();
+    shownEmployee.set(*key);
+    if (stored.missing()) return;
     yearend::InsuranceRecord r;
-    const std::string path = keys::yearFilePath(taxYearTag, *key, keys::InsuranceKind);
-    try {
-        record::Reader in(path, record::OtherChannel);
-        r = yearend::readInsuranceRecord(in);
-    } catch (const RtError &err) {
-        // Nothing of another employee stays on the screen: no record shows empty boxes, and
-        // a damaged one shows nothing of itself and is told.
-        Command3.press();
-        shownEmployee.set(*key);
-        record::damage::afterFailedRead(*this, err, path, *key, keys::InsuranceKind);
-        return;
-    }
-    record::damage::cleared(path);
+    stored.values([&](record::Reader &in) { yearend::readInsuranceRecord(in, r); });
     working = r;
     for (int i = 1; i <= 30; ++i)
         policyBox[i]->setText(r.policyTexts[i]);
@@ -199,8 +194,7 @@ void Form4::Command2_Click() {
     Text84.setText(num::formatAmount(r.smallEnterpriseMutualAid));
     Text83.setText(num::formatAmount(r.declaredSocialInsurance));
     Text90.setText(num::formatAmount(r.nationalPensionPremium));
-    shownEmployee.set(*key);
-    Command5.press();
+    if (stored.whole()) Command5.press();
 }
 
 // "クリア": every entry and result box; headings, working values and files stay.
@@ -233,14 +227,18 @@ void Form4::Command5_Click() {
         int32_t key = keys::employeeKey(code, number);
         // The ledger's table holds employee numbers 0 to 999 only.
         if (number < 0 || number > 999) return;
-        record::Reader r(keys::yearFilePath(taxYearTag, key, keys::LedgerKind),
-                         record::OtherChannel);
-        int32_t socialInsurance = 0;
-        for (int line = 1; line <= 36; ++line)
-            socialInsurance = r.num();
-        Text91.setText(num::formatAmount(socialInsurance));
+        // For reference only: the ledger's damage is the ledger screen's to tell.
+        const store::Read ledger =
+            store::peek(store::yearRecord(taxYearTag, key, store::Kind::Ledger));
+        ledger.values([&](record::Reader &in) {
+            int32_t socialInsurance = 0;
+            for (int line = 1; line <= 36; ++line)
+                socialInsurance = in.num();
+            Text91.setText(num::formatAmount(socialInsurance));
+        });
     } catch (const RtError &) {
-        // No ledger yet, or no employee chosen: the box keeps what it showed.
+        // No employee chosen: the box keeps what it showed, as it does when the ledger is
+        // missing or cut before the value.
     }
 }
 

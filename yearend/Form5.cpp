@@ -1,11 +1,12 @@
 #include "yearend/Form5.h"
 #include "common/App.h"
-#include "common/Keys.h"
-#include "common/Numbers.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
 #include "common/Platform.h"
-#include "common/RecordDamage.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "common/RecordTelling.h"
+#include "store/Store.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "common/StoredText.h"
 
 namespace {
@@ -172,20 +173,17 @@ void Form5::Command3_Click() {
         rec.categoryCounts[k] = conditionWorkCounts[6 + k];
     std::string path;
     try {
-        path = keys::yearFilePath(dependantsYearTag, selectedKey(), keys::DependantsKind);
+        path = keys::yearFilePath(dependantsYearTag, selectedKey(), store::Kind::Dependants);
     } catch (const rt::RtError &) {
         return; // no employee chosen: nothing to store
     }
-    if (!record::damage::mayReplace(*this, path)) return;
-    try {
-        dependants::recordLines(rec).save(path);
-    } catch (const rt::RtError &e) {
-        // Before the screen's year is set there is no folder to write to and nothing to tell.
-        if (!dependantsYearTag.empty())
-            msgBox(record::writeFailedMessage(keys::DependantsKind, e), ui::MbExclamation,
-                   caption());
+    // Before the screen's year is set there is no folder to write to and nothing to tell.
+    if (dependantsYearTag.empty()) return;
+    // A damaged record is asked about, a failed write told, by the store.
+    if (!store::save(store::yearRecord(dependantsYearTag, selectedKey(), store::Kind::Dependants),
+                     dependants::recordLines(rec))
+             .written())
         return;
-    }
     // The spouse's income is not part of this record: the preview label is cleared.
     app.push("Form7", "Label25", "");
 }
@@ -220,12 +218,11 @@ void Form5::load(const std::string &tag, bool previousYear) {
     try {
         attribute = readAttributes(key, false);
     } catch (const rt::RtError &e) {
-        record::damage::afterFailedRead(*this, e, keys::employeeFilePath(key), key,
-                                        record::EmployeeKind);
+        store::afterFailedRead(e, store::employeeRecord(key));
         throw;
     }
 
-    const std::string path = keys::yearFilePath(tag, key, keys::DependantsKind);
+    const std::string path = keys::yearFilePath(tag, key, store::Kind::Dependants);
     dependants::Record rec;
     std::optional<rt::RtError> failure;
     try {
@@ -258,7 +255,7 @@ void Form5::load(const std::string &tag, bool previousYear) {
     // The record is taken whole or not at all. This year's screen then shows nothing of the
     // employee before; a damaged record is told, and the previous year's is only told.
     if (failure) {
-        record::damage::afterFailedRead(*this, *failure, path, key, keys::DependantsKind);
+        store::afterFailedRead(*failure, store::yearRecord(tag, key, store::Kind::Dependants));
         throw *failure;
     }
     dependantDeductionAmounts = rec.amounts;
@@ -321,8 +318,6 @@ void Form5::load(const std::string &tag, bool previousYear) {
         {&Command26, &Text107}, {&Command27, &Text106}, {&Command13, &Text105}};
     for (auto [button, flag] : flags)
         flag->setText(button->caption() == Mark ? "1" : "0");
-
-    if (!previousYear) record::damage::cleared(path);
 
     // Records of the earlier program kept 特定 in dependant 5's relationship.
     if (previousYear && personTexts[42] == "特定") {

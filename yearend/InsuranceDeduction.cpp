@@ -1,6 +1,6 @@
 #include "yearend/InsuranceDeduction.h"
 
-#include "common/Numbers.h"
+#include "store/Numbers.h"
 
 namespace yearend {
 

@@ -1,6 +1,6 @@
 #include "yearend/SpouseDeduction.h"
 
-#include "common/Numbers.h"
+#include "store/Numbers.h"
 
 namespace yearend {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/RecordFile.h"
+#include "store/RecordFile.h"
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,12 @@
 #include "ScriptRunner.h"
 #include "PdfPrinter.h"
-#include "common/RecordDamage.h"
-#include "common/Cp932.h"
-#include "common/Drive.h"
-#include "common/RecordFile.h"
-#include "common/RtError.h"
+#include "common/RecordTelling.h"
+#include "common/Screen.h"
+#include "store/Store.h"
+#include "store/Cp932.h"
+#include "store/Drive.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
 
 #include <cctype>
 #include <filesystem>
@@ -68,8 +70,8 @@ bool canHoldFocus(const ui::Control &c) {
 ScriptRunner::ScriptRunner(const std::function<void(ui::App &)> &screens)
     : app(std::make_unique<ui::App>(platform)) {
     platform.tabKey = [this] { tabInModel(); };
-    // A new program run remembers no damaged record of an earlier one.
-    record::damage::reset();
+    // Copies of damaged records are kept under names the scripts can expect.
+    store::setStampSource([] { return std::string("20261212-193600"); });
     screens(*app);
 }
 
@@ -109,9 +111,12 @@ void ScriptRunner::start() {
         window_->start(app->form("Form1"));
         return;
     }
+    // The start-up is one operation: what it has to tell is one box.
     try {
+        ui::OperationScope operation;
         app->form("Form1").Show();
     } catch (const ui::ProgramEnded &) {
+        ui::dropTellings();
     }
 }
 
@@ -237,10 +242,13 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
     bool acts = cmd == "push" || cmd == "check" || cmd == "select" || cmd == "press" ||
                 cmd == "key" || cmd == "pick" || cmd == "close" || cmd == "show" || cmd == "hide";
     if (acts && ended()) fail("the program has ended");
+    // Each command is one operation, as a step of the front end is.
     auto act = [&](auto &&f) {
         try {
+            ui::OperationScope operation;
             f();
         } catch (const ui::ProgramEnded &) {
+            ui::dropTellings();
         }
     };
 
@@ -381,6 +389,17 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         if (checkedMessages_ >= platform.messages.size()) fail("no message box was shown");
         auto &m = platform.messages[checkedMessages_++];
         if (m.style != toInt(t[1]) || m.title != t[2] || m.prompt != t[3])
+            fail("message was " + std::to_string(m.style) + " " + show(m.title) + " " +
+                 show(m.prompt));
+    } else if (cmd == "expect-message-lines") {
+        // One box listing several things, one a line.
+        if (t.size() < 4) fail("expect-message-lines takes a style, a title and its lines");
+        std::string prompt;
+        for (size_t i = 3; i < t.size(); ++i)
+            prompt += (i > 3 ? "\n" : "") + t[i];
+        if (checkedMessages_ >= platform.messages.size()) fail("no message box was shown");
+        auto &m = platform.messages[checkedMessages_++];
+        if (m.style != toInt(t[1]) || m.title != t[2] || m.prompt != prompt)
             fail("message was " + std::to_string(m.style) + " " + show(m.title) + " " +
                  show(m.prompt));
     } else if (cmd == "expect-no-message") {

@@ -2,7 +2,7 @@
 // headless, or with --window through its own Qt windows on the offscreen platform. Without a
 // mapping for c: the script gets a fresh temporary folder, removed afterwards.
 #include "ScriptRunner.h"
-#include "common/Drive.h"
+#include "store/Drive.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -54,10 +54,45 @@ void kill(const std::string &winPath);
 void copy(const std::string &fromWinPath, const std::string &toWinPath);
 
 // The one way a file is written: the bytes go to a temporary file beside the target, which
-// then replaces it whole, so a failure never leaves a truncated file behind. Raises
-// rt::RtError.
+// is flushed to the disk, given the replaced file's mode and renamed over the target; then the
+// folder is flushed. A failure never leaves a truncated file behind. Raises rt::RtError.
 void replaceWhole(const std::filesystem::path &target, std::string_view bytes);
-// The temporary file a write of this file goes through. A write cut short leaves it behind;
-// the next write of the same file takes it over.
+// The temporary file a write of this file goes through: "<file>.nencho-tmp". Whatever stands
+// there when a write begins (a leftover, a link, a pipe) is removed, never written through.
 std::filesystem::path temporaryFor(const std::filesystem::path &target);
+
+// Several files replaced together: add() writes and flushes each temporary file; commit()
+// renames them all over their targets and flushes their folders. When anything fails before
+// commit() nothing is renamed, and temporaries not committed are removed at the end.
+class Staging {
+  public:
+    Staging() = default;
+    ~Staging();
+    Staging(const Staging &) = delete;
+    Staging &operator=(const Staging &) = delete;
+    // Raises rt::RtError; the target is left as it is.
+    void add(const std::filesystem::path &target, std::string_view bytes);
+    // Raises rt::RtError when a rename fails (the files renamed before it stay replaced).
+    void commit();
+
+  private:
+    struct Item {
+        std::filesystem::path target, tmp;
+        int fd; // held, and locked, until the rename
+    };
+    std::vector<Item> items_;
+};
+
+// A bulk copy (a company to another drive and back): inside this scope copy() and
+// replaceWhole() write and rename without flushing each file; finish() flushes every file and
+// folder written meanwhile, and only then may the copy be reported finished. Raises
+// rt::RtError (device I/O) when the flush fails.
+class BulkFlush {
+  public:
+    BulkFlush();
+    ~BulkFlush();
+    BulkFlush(const BulkFlush &) = delete;
+    BulkFlush &operator=(const BulkFlush &) = delete;
+    void finish();
+};
 } // namespace files

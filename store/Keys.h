@@ -1,4 +1,6 @@
 #pragma once
+#include "store/Kind.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,16 +12,8 @@ inline const std::string EmployeeFolder = "c:\\年末調整\\個人名";
 inline const std::string CompanyFolder = "c:\\年末調整\\年調法人名";
 inline const std::string TaxYearTag = "H19";
 
-enum RecordKind : int {
-    LedgerKind = 0,
-    InsuranceKind = 1,
-    DependantsKind = 2,
-    YearEndResultKind = 3,
-    SpecialRemarksKind = 4,
-    SpouseHousingKind = 5,
-};
-
 int32_t employeeKey(int64_t companyCode, int64_t employeeNumber);
+// kind: a year kind of store::Kind (0 to 5).
 int32_t yearFileNumber(int64_t employeeKey, int kind);
 int32_t slipNumber(int64_t employeeKey, int month);
 

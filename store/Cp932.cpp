@@ -1,4 +1,4 @@
-#include "common/Cp932.h"
+#include "store/Cp932.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -43,7 +43,7 @@ bool isAscii(std::string_view s) {
 
 // One conversion direction; unconvertible input is replaced and skipped.
 std::string convert(Descriptor &d, std::string_view in, std::string_view replacement,
-                    size_t skipUnit) {
+                    size_t skipUnit, size_t *firstBad = nullptr) {
     if (isAscii(in)) return std::string(in);
     iconv_t cd = d.get();
     std::string out;
@@ -59,6 +59,8 @@ std::string convert(Descriptor &d, std::string_view in, std::string_view replace
         if (r == (size_t)-1) {
             if (errno == E2BIG) continue;
             // EILSEQ or EINVAL: replace one character (or byte) and go on.
+            if (firstBad && *firstBad == std::string_view::npos)
+                *firstBad = size_t(src - in.data());
             out += replacement;
             size_t step = skipUnit;
             if (skipUnit == 0) { // one UTF-8 sequence
@@ -81,9 +83,10 @@ std::string fromUtf8(std::string_view utf8) {
     return convert(d, utf8, "?", 0);
 }
 
-std::string toUtf8(std::string_view bytes) {
+std::string toUtf8(std::string_view bytes, size_t *firstBad) {
+    if (firstBad) *firstBad = std::string_view::npos;
     thread_local Descriptor d("UTF-8", "CP932");
-    return convert(d, bytes, "\xEF\xBF\xBD", 1);
+    return convert(d, bytes, "\xEF\xBF\xBD", 1, firstBad);
 }
 
 } // namespace cp932

@@ -1,5 +1,5 @@
-#include "common/Keys.h"
-#include "common/Numbers.h"
+#include "store/Keys.h"
+#include "store/Numbers.h"
 
 namespace keys {
 

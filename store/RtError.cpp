@@ -1,4 +1,4 @@
-#include "common/RtError.h"
+#include "store/RtError.h"
 
 namespace rt {
 

@@ -31,6 +31,8 @@ class Writer {
     // so a failure never leaves a truncated record behind. Raises rt::RtError.
     void save(const std::string &winPath, int number = OtherChannel) const;
     const std::vector<std::string> &lines() const { return lines_; }
+    // False when a text holds a line break or a double quote.
+    bool storable() const { return !unstorable_; }
     // The record as its file holds it.
     std::string bytes() const;
 
@@ -47,7 +49,11 @@ std::string fileBytes(const std::vector<std::string> &lines);
 class Lines {
   public:
     Lines() = default;
-    explicit Lines(std::string_view bytes);
+    // firstBad, when given, receives the offset in bytes of the first byte that is not code
+    // page 932 (npos when there is none); such bytes become U+FFFD.
+    explicit Lines(std::string_view bytes, size_t *firstBad = nullptr);
+    // Only the first n lines stay.
+    void keep(size_t n);
     size_t size() const { return spans_.size(); }
     std::string_view operator[](size_t i) const {
         return std::string_view(text_).substr(spans_[i].first, spans_[i].second);
@@ -63,6 +69,8 @@ class Reader {
     // Opens and reads the whole file; raises "ファイルが見つかりません。" /
     // "パスが見つかりません。".
     explicit Reader(const std::string &winPath, int number = OtherChannel);
+    // Over lines already read (store::Read::reader()): holds no file number.
+    explicit Reader(Lines lines);
     ~Reader();
     Reader(const Reader &) = delete;
     Reader &operator=(const Reader &) = delete;
@@ -86,6 +94,11 @@ std::vector<std::string> decodeLines(std::string_view bytes);
 // or a text (between the quotes, or an unquoted value up to its first comma).
 int32_t numberValue(std::string_view line);
 std::string textValue(std::string_view line);
+// Whether a line holds a whole number numberValue takes without error.
+bool isNumber(std::string_view line);
+// Whether a line holds one text as stored: between quotes with no quote inside, or (older
+// files) unquoted without a comma or a quote, which reads the same.
+bool isText(std::string_view line);
 // Reads a whole file's lines (for tests and tools).
 std::vector<std::string> readLines(const std::string &winPath);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -6,6 +7,7 @@
 namespace cp932 {
 // Characters code page 932 cannot hold become "?", as the platform's own conversion does.
 std::string fromUtf8(std::string_view utf8);
-// Bytes that are not valid code page 932 become U+FFFD.
-std::string toUtf8(std::string_view bytes);
+// Bytes that are not valid code page 932 become U+FFFD; firstBad, when given, receives the
+// offset of the first such byte (npos when there is none).
+std::string toUtf8(std::string_view bytes, size_t *firstBad = nullptr);
 } // namespace cp932

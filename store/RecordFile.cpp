@@ -1,10 +1,9 @@
-#include "common/RecordFile.h"
-#include "common/Cp932.h"
-#include "common/Drive.h"
-#include "common/Numbers.h"
-#include "common/RecordDamage.h"
-#include "common/RtError.h"
-#include "common/StoredText.h"
+#include "store/RecordFile.h"
+#include "store/Cp932.h"
+#include "store/Drive.h"
+#include "store/Numbers.h"
+#include "store/RtError.h"
+#include "store/StoredText.h"
 
 #include <cstdio>
 #include <cerrno>
@@ -81,8 +80,6 @@ void Writer::save(const std::string &winPath, int number) const {
     ChannelGuard guard(number);
     if (unstorable_) throw rt::RtError(rt::Err::InvalidCall, stored::UnstorableText);
     files::replaceWhole(target, bytes());
-    // A whole new record stands where a damaged one was.
-    damage::cleared(winPath);
 }
 
 namespace {
@@ -106,7 +103,8 @@ size_t firstNonAscii(std::string_view bytes) {
 // text is cut into lines. That gives the same lines as converting line by line: CR and LF are
 // never part of a two-byte character, and a byte that does not convert is replaced on its
 // own, so no replacement takes a line end with it.
-Lines::Lines(std::string_view bytes) {
+Lines::Lines(std::string_view bytes, size_t *firstBad) {
+    if (firstBad) *firstBad = std::string_view::npos;
     const size_t other = firstNonAscii(bytes);
     if (other == bytes.size()) {
         text_ = bytes;
@@ -115,7 +113,8 @@ Lines::Lines(std::string_view bytes) {
         const size_t ascii = lf == std::string_view::npos ? 0 : lf + 1;
         text_.reserve(bytes.size() * 3 / 2);
         text_ = bytes.substr(0, ascii);
-        text_ += cp932::toUtf8(bytes.substr(ascii));
+        text_ += cp932::toUtf8(bytes.substr(ascii), firstBad);
+        if (firstBad && *firstBad != std::string_view::npos) *firstBad += ascii;
     }
     const char *p = text_.data();
     const size_t n = text_.size();
@@ -127,6 +126,10 @@ Lines::Lines(std::string_view bytes) {
             from = k + 1;
         }
     if (from < n) spans_.emplace_back(from, (p[n - 1] == '\r' ? n - 1 : n) - from);
+}
+
+void Lines::keep(size_t n) {
+    if (n < spans_.size()) spans_.resize(n);
 }
 
 std::vector<std::string> decodeLines(std::string_view bytes) {
@@ -183,6 +186,8 @@ Reader::Reader(const std::string &winPath, int number) : number_(number) {
     }
 }
 
+Reader::Reader(Lines lines) : lines_(std::move(lines)), number_(0) {}
+
 Reader::~Reader() {
     closeChannel(number_);
 }
@@ -202,6 +207,26 @@ int16_t Reader::num16() {
 
 std::string Reader::text() {
     return textValue(next());
+}
+
+bool isNumber(std::string_view line) {
+    size_t i = !line.empty() && line[0] == '-' ? 1 : 0;
+    if (line.size() > i && line.size() - i <= 9 &&
+        line.find_first_not_of("0123456789", i) == std::string_view::npos)
+        return true;
+    try {
+        numberValue(line);
+        return true;
+    } catch (const rt::RtError &) {
+        return false;
+    }
+}
+
+bool isText(std::string_view line) {
+    if (!line.empty() && line[0] == '"')
+        return line.size() >= 2 && line.back() == '"' &&
+               line.substr(1, line.size() - 2).find('"') == std::string_view::npos;
+    return line.find_first_of(",\"") == std::string_view::npos;
 }
 
 int32_t numberValue(std::string_view line) {

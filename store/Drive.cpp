@@ -1,12 +1,12 @@
-#include "common/Drive.h"
-#include "common/RecordDamage.h"
-#include "common/RtError.h"
+#include "store/Drive.h"
+#include "store/RtError.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,8 +168,6 @@ void kill(const std::string &winPath) {
     std::error_code ec;
     if (!fs::is_regular_file(p, ec)) rt::raise(rt::Err::FileNotFound);
     if (!fs::remove(p, ec) || ec) rt::raise(rt::Err::PermissionDenied);
-    // Nothing is left to protect: a later save there must not ask about the deleted file.
-    record::damage::cleared(winPath);
 }
 
 // The copy is written as records are, so a copy cut short leaves the old file whole.
@@ -183,8 +181,6 @@ void copy(const std::string &fromWinPath, const std::string &toWinPath) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) rt::raise(rt::Err::DeviceIO);
     replaceWhole(to, bytes);
-    // A whole file stands where a damaged one may have been.
-    record::damage::cleared(toWinPath);
 }
 
 namespace {
@@ -197,49 +193,62 @@ struct Fd {
     }
 };
 
-// Never through a link: one left at the temporary name must not make a write truncate the
-// file it points to.
-int openForWrite(const fs::path &tmp) {
-    return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+// Inside a BulkFlush: the files and folders still to be flushed at its end.
+struct Bulk {
+    int depth = 0;
+    std::vector<fs::path> files;
+    std::vector<fs::path> folders;
+};
+Bulk &bulk() {
+    static Bulk b;
+    return b;
 }
 
-// Opens the target's temporary file for a new write, locked against another copy of the
-// program writing the same file at the same time. The name is fixed per target: a leftover of
-// an interrupted write is taken over here and renamed away below.
-void openTemporary(const fs::path &tmp, Fd &out) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        Fd f;
-        f.fd = openForWrite(tmp);
-        // A leftover this user may not write to, or a link in its place, is removed and the
-        // file made afresh.
-        if (f.fd < 0 && (errno == EACCES || errno == EPERM || errno == ELOOP) &&
-            ::unlink(tmp.c_str()) == 0)
-            f.fd = openForWrite(tmp);
-        if (f.fd < 0) rt::raise(rt::Err::PermissionDenied);
-        if (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) rt::raise(rt::Err::FileAlreadyOpen);
-        // A write that ended meanwhile has renamed the file opened here onto its target; the
-        // name now stands for a new file, or none.
-        struct stat held = {};
-        struct stat named = {};
-        if (::fstat(f.fd, &held) == 0 && ::lstat(tmp.c_str(), &named) == 0 &&
-            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
-            std::swap(out.fd, f.fd);
-            return;
-        }
-    }
-    rt::raise(rt::Err::FileAlreadyOpen);
-}
-
-} // namespace
-
-void replaceWhole(const fs::path &target, std::string_view bytes) {
-    std::error_code ec;
-    if (!fs::is_directory(target.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
-    if (fs::is_directory(target, ec)) rt::raise(rt::Err::PathFileAccess);
-    const fs::path tmp = temporaryFor(target);
+bool flushPath(const fs::path &p, bool folder) {
     Fd f;
-    openTemporary(tmp, f);
-    bool written = ::ftruncate(f.fd, 0) == 0;
+    f.fd = ::open(p.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW |
+                                 O_NONBLOCK);
+    return f.fd >= 0 && ::fsync(f.fd) == 0;
+}
+
+void flushFolder(const fs::path &folder) {
+    if (bulk().depth > 0) {
+        auto &v = bulk().folders;
+        if (std::find(v.begin(), v.end(), folder) == v.end()) v.push_back(folder);
+        return;
+    }
+    // The rename is only durable once the folder is on the disk.
+    if (!flushPath(folder, true)) rt::raise(rt::Err::DeviceIO);
+}
+
+// Removes whatever stands at the temporary name: a leftover of a write cut short, a link
+// (its target must not receive the bytes), a hard link to another file, a pipe (opening it for
+// writing would wait for a reader). A regular file locked by another copy of the program that
+// is writing the same record right now is left to it.
+void clearTemporary(const fs::path &tmp) {
+    struct stat st = {};
+    if (::lstat(tmp.c_str(), &st) != 0) return;
+    if (S_ISDIR(st.st_mode)) rt::raise(rt::Err::PathFileAccess);
+    if (S_ISREG(st.st_mode)) {
+        Fd f;
+        f.fd = ::open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (f.fd >= 0 && ::flock(f.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            rt::raise(rt::Err::FileAlreadyOpen);
+    }
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) rt::raise(rt::Err::PermissionDenied);
+}
+
+// Creates the temporary file exclusively (nothing that appears at the name meanwhile is
+// written through), locks it, writes the bytes, gives it the mode and flushes it. Returns the
+// open descriptor: the lock is held until the rename.
+int writeTemporary(const fs::path &tmp, std::string_view bytes, mode_t mode) {
+    clearTemporary(tmp);
+    Fd f;
+    f.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                  0600);
+    if (f.fd < 0) rt::raise(errno == EEXIST ? rt::Err::FileAlreadyOpen : rt::Err::PermissionDenied);
+    if (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) rt::raise(rt::Err::FileAlreadyOpen);
+    bool written = true;
     for (size_t done = 0; written && done < bytes.size();) {
         ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -248,20 +257,109 @@ void replaceWhole(const fs::path &target, std::string_view bytes) {
         else
             done += size_t(n);
     }
+    // The new file takes the mode of the one it replaces (or the default of a new file).
+    if (written && ::fchmod(f.fd, mode) != 0) written = false;
+    if (written && bulk().depth == 0 && ::fsync(f.fd) != 0) written = false;
     if (!written) {
         ::unlink(tmp.c_str());
         rt::raise(rt::Err::DeviceIO);
     }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        rt::raise(rt::Err::PermissionDenied);
+    int fd = f.fd;
+    f.fd = -1;
+    return fd;
+}
+
+// Whether the name still stands for the file this write holds open.
+bool stillOurs(int fd, const fs::path &tmp) {
+    struct stat held = {};
+    struct stat named = {};
+    return ::fstat(fd, &held) == 0 && ::lstat(tmp.c_str(), &named) == 0 &&
+           held.st_ino == named.st_ino && held.st_dev == named.st_dev;
+}
+
+// The mode a new version of target gets: the old file's, or what a new file gets under the
+// process's umask.
+mode_t modeFor(const fs::path &target) {
+    struct stat st = {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+Staging::~Staging() {
+    for (auto &i : items_) {
+        if (stillOurs(i.fd, i.tmp)) ::unlink(i.tmp.c_str());
+        ::close(i.fd);
     }
+}
+
+void Staging::add(const fs::path &target, std::string_view bytes) {
+    std::error_code ec;
+    if (!fs::is_directory(target.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
+    if (fs::is_directory(target, ec)) rt::raise(rt::Err::PathFileAccess);
+    const fs::path tmp = temporaryFor(target);
+    int fd = writeTemporary(tmp, bytes, modeFor(target));
+    items_.push_back({target, tmp, fd});
+}
+
+void Staging::commit() {
+    std::vector<fs::path> folders;
+    while (!items_.empty()) {
+        Item i = items_.front();
+        items_.erase(items_.begin());
+        Fd held;
+        held.fd = i.fd;
+        // Another write of the same file took the name over: neither file is renamed half.
+        if (!stillOurs(i.fd, i.tmp)) rt::raise(rt::Err::FileAlreadyOpen);
+        if (::rename(i.tmp.c_str(), i.target.c_str()) != 0) {
+            ::unlink(i.tmp.c_str());
+            rt::raise(rt::Err::PermissionDenied);
+        }
+        if (bulk().depth > 0) bulk().files.push_back(i.target);
+        fs::path folder = i.target.parent_path();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    for (auto &f : folders)
+        flushFolder(f);
+}
+
+void replaceWhole(const fs::path &target, std::string_view bytes) {
+    Staging s;
+    s.add(target, bytes);
+    s.commit();
 }
 
 fs::path temporaryFor(const fs::path &target) {
     fs::path tmp = target;
     tmp += ".nencho-tmp";
     return tmp;
+}
+
+BulkFlush::BulkFlush() {
+    ++bulk().depth;
+}
+
+BulkFlush::~BulkFlush() {
+    if (--bulk().depth == 0) {
+        bulk().files.clear();
+        bulk().folders.clear();
+    }
+}
+
+void BulkFlush::finish() {
+    Bulk &b = bulk();
+    bool ok = true;
+    for (auto &f : b.files)
+        ok = flushPath(f, false) && ok;
+    for (auto &d : b.folders)
+        ok = flushPath(d, true) && ok;
+    b.files.clear();
+    b.folders.clear();
+    if (!ok) rt::raise(rt::Err::DeviceIO);
 }
 
 } // namespace files

@@ -1,5 +1,5 @@
-#include "common/Numbers.h"
-#include "common/RtError.h"
+#include "store/Numbers.h"
+#include "store/RtError.h"
 
 #include <cmath>
 #include <limits>

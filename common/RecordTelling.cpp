@@ -1,0 +1,172 @@
+#include "common/RecordTelling.h"
+#include "common/App.h"
+#include "common/Platform.h"
+#include "common/Screen.h"
+#include "store/Numbers.h"
+#include "store/Keys.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace record {
+
+namespace {
+
+// "会社コード 1・個人コード 5（山田太郎）" or "会社コード 1・個人コード 5 ": the name from the
+// EmployeeFile when it can be read; "会社コード 1 " for a company.
+std::string recordWords(const store::RecordId &id) {
+    if (id.kind == store::Company) return "会社コード " + num::dec(id.key) + " ";
+    const int32_t key = id.key;
+    std::string words = "会社コード " + num::dec(key / 100) + "・個人コード " + num::dec(key % 100);
+    if (id.kind == store::Employee) return words + " ";
+    // Read without a file number: the caller may still hold one.
+    try {
+        auto lines = readLines(keys::employeeFilePath(key));
+        if (lines.size() >= 3 && isText(lines[2])) {
+            std::string name = textValue(lines[2]);
+            if (!name.empty()) return words + "（" + name + "）";
+        }
+    } catch (const rt::RtError &) {
+    }
+    return words + " ";
+}
+
+std::string fileName(const std::string &winPath) {
+    const size_t slash = winPath.rfind('\\');
+    return slash == std::string::npos ? winPath : winPath.substr(slash + 1);
+}
+
+} // namespace
+
+std::string damagedMessage(const store::RecordId &id) {
+    return recordWords(id) + "の" + store::kindName(id.kind) +
+           "のファイルが壊れていて、全部を読み込めません。ファイルはそのまま残します。";
+}
+
+std::string damagedMessage(int32_t employeeKey, store::Kind kind) {
+    store::RecordId id;
+    id.kind = kind;
+    id.key = employeeKey;
+    return damagedMessage(id);
+}
+
+std::string writeFailedMessage(store::Kind kind, const std::string &reason) {
+    return std::string(store::kindName(kind)) + "のファイルに書き込めませんでした。" + reason;
+}
+
+std::string replaceQuestion(const store::RecordId &id, const std::string &keptAs) {
+    return recordWords(id) + "の" + store::kindName(id.kind) +
+           "のファイルは壊れています。画面の内容で置き換えますか？（元のファイルは「" +
+           fileName(keptAs) + "」として残します）";
+}
+
+} // namespace record
+
+namespace ui {
+
+namespace {
+
+struct Telling {
+    std::string title, text;
+    Screen *asker;
+};
+
+class Teller : public store::Reporter {
+  public:
+    explicit Teller(App &a) : app(a) {}
+    App &app;
+
+    void damaged(const store::Read &r) override {
+        if (!once("damaged:" + r.path)) return;
+        tell(record::DamagedTitle, record::damagedMessage(r.id));
+    }
+
+    bool askReplace(const store::Read &r, const std::string &keptAs) override {
+        sync();
+        if (inOperation())
+            if (auto it = answers_.find(r.path); it != answers_.end()) return it->second;
+        Screen *s = actingScreen();
+        const std::string prompt = record::replaceQuestion(r.id, keptAs);
+        const int style = MbQuestion | MbOkCancel;
+        const int answer = s ? s->msgBox(prompt, style, s->caption())
+                             : app.platform.msgBox(prompt, style, ProgramTitle);
+        if (inOperation()) answers_[r.path] = answer == AnswerOk;
+        return answer == AnswerOk;
+    }
+
+    void notWritten(const store::RecordId &id, const std::string &reason) override {
+        const std::string text = record::writeFailedMessage(id.kind, reason);
+        if (!once("written:" + text)) return;
+        Screen *s = actingScreen();
+        tell(s ? s->caption() : std::string(ProgramTitle), text);
+    }
+
+    void show() {
+        if (pending_.empty()) return;
+        std::vector<Telling> all;
+        all.swap(pending_);
+        std::string prompt;
+        for (const Telling &t : all)
+            prompt += (prompt.empty() ? "" : "\n") + t.text;
+        if (all.front().asker)
+            all.front().asker->msgBox(prompt, MbExclamation, all.front().title);
+        else
+            app.platform.msgBox(prompt, MbExclamation, all.front().title);
+    }
+
+    void drop() { pending_.clear(); }
+
+  private:
+    void sync() {
+        if (operation_ == currentOperation()) return;
+        operation_ = currentOperation();
+        told_.clear();
+        answers_.clear();
+    }
+    // False when the same thing was told in this operation already.
+    bool once(const std::string &what) {
+        if (!inOperation()) return true;
+        sync();
+        return told_.insert(what).second;
+    }
+    void tell(const std::string &title, const std::string &text) {
+        pending_.push_back({title, text, actingScreen()});
+        if (!inOperation()) show();
+    }
+
+    unsigned long operation_ = 0;
+    std::set<std::string> told_;
+    std::map<std::string, bool> answers_; // the replace question, asked once per operation
+    std::vector<Telling> pending_;
+};
+
+std::unique_ptr<Teller> &teller() {
+    static std::unique_ptr<Teller> t;
+    return t;
+}
+
+} // namespace
+
+void installRecordTeller(App &app) {
+    teller() = std::make_unique<Teller>(app);
+    store::setReporter(teller().get());
+}
+
+void removeRecordTeller(App &app) {
+    if (!teller() || &teller()->app != &app) return;
+    store::setReporter(nullptr);
+    teller().reset();
+}
+
+void showTellings() {
+    if (teller()) teller()->show();
+}
+
+void dropTellings() {
+    if (teller()) teller()->drop();
+}
+
+} // namespace ui

@@ -1,0 +1,50 @@
+#pragma once
+#include "store/Store.h"
+
+#include <cstdint>
+#include <string>
+
+// How the screen model tells the user about records: damaged ones found by a read, records not
+// written, and the question before a damaged record is replaced. The store reports through
+// ui::RecordTeller; every telling of one user operation (see ui::OperationScope) is collected
+// and shown as one message box (style 48) when the outermost operation ends, listing them one
+// a line. Its title is that of the first telling: "データ読込" for a damaged record, the caption
+// of the screen that saved for a record not written. A telling outside any operation is
+// shown at once. The replace question (OK/Cancel) is asked when it arises, over the screen
+// whose operation runs, with its caption; Cancel is remembered for the rest of the operation.
+namespace record {
+
+constexpr const char *DamagedTitle = "データ読込";
+constexpr const char *OtherEmployeeMessage =
+    "表示中のデータは別の社員のものです。メニューから開き直してください。";
+
+// "会社コード 1・個人コード 5（山田太郎）の源泉徴収簿のファイルが壊れていて、全部を読み込め
+// ません。ファイルはそのまま残します。"; for a company file "会社コード 1 の会社データの…".
+std::string damagedMessage(const store::RecordId &id);
+std::string damagedMessage(int32_t employeeKey, store::Kind kind);
+
+// "保険料控除のデータのファイルに書き込めませんでした。" followed by the reason.
+std::string writeFailedMessage(store::Kind kind, const std::string &reason);
+
+// "…の特記事項のファイルは壊れています。画面の内容で置き換えますか？（元のファイルは
+// 「10504_壊れたファイル_20261212-193600.txt」として残します）"
+std::string replaceQuestion(const store::RecordId &id, const std::string &keptAs);
+
+} // namespace record
+
+namespace ui {
+
+class App;
+
+// The store's reporter for one App: installed by the App, removed when it ends.
+void installRecordTeller(App &app);
+void removeRecordTeller(App &app);
+
+// Shows what the ending operation collected (ui::OperationScope calls it at the end of the
+// outermost operation; the front end and the script runner after each step). Nothing when
+// nothing was collected.
+void showTellings();
+// Drops what was collected (the program ended meanwhile).
+void dropTellings();
+
+} // namespace ui

@@ -1,0 +1,393 @@
+#include "store/Store.h"
+#include "store/Drive.h"
+#include "store/Layout.h"
+#include "store/Numbers.h"
+#include "store/RtError.h"
+#include "store/StoredText.h"
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace store {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct State {
+    Reporter *reporter = nullptr;
+    int leaveAlone = 0;
+    int replacing = 0;
+};
+
+State &state() {
+    static State s;
+    return s;
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// What stands at a path, read without raising: Missing when nothing does, Damaged (with a
+// reason) when something does that cannot be read as a file, Whole with its bytes otherwise
+// (the bytes are judged afterwards).
+Status readBytes(const std::string &winPath, std::string &bytes, std::string &reason) {
+    fs::path p;
+    try {
+        p = drive::DriveMap::instance().resolve(winPath);
+    } catch (const rt::RtError &) {
+        // A path the drive map refuses leads nowhere: nothing stands there.
+        return Status::Missing;
+    }
+    Fd f;
+    f.fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (f.fd < 0) {
+        const int err = errno;
+        struct stat st = {};
+        if ((err == ENOENT || err == ENOTDIR) && ::lstat(p.c_str(), &st) != 0)
+            return Status::Missing;
+        reason = err == EACCES ? "読み込みできません" : "開けません";
+        return Status::Damaged;
+    }
+    struct stat st = {};
+    if (::fstat(f.fd, &st) != 0) {
+        reason = "開けません";
+        return Status::Damaged;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        reason = "ファイルの代わりにフォルダーがあります";
+        return Status::Damaged;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = "ファイルではありません";
+        return Status::Damaged;
+    }
+    bytes.resize(size_t(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(f.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            reason = "読み込みできません";
+            return Status::Damaged;
+        }
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    bytes.resize(got);
+    return Status::Whole;
+}
+
+// A record saved as UTF-8 rather than code page 932. Judged on the whole file: every byte
+// above ASCII forms a valid UTF-8 sequence, and at least one sequence is three bytes long
+// (kana and kanji in UTF-8). Code page 932 text hardly ever passes: a kanji's lead byte is
+// followed by a byte that UTF-8 does not allow there, and half-width kana, which may pair up
+// as two-byte UTF-8 sequences, do not make three-byte ones together with what follows them.
+bool savedAsUtf8(std::string_view s) {
+    bool threeBytes = false;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        for (size_t k = 1; k <= n; ++k) {
+            if (i + k >= s.size()) return false;
+            const unsigned char t = static_cast<unsigned char>(s[i + k]);
+            if (t < (k == 1 ? lo : 0x80) || t > (k == 1 ? hi : 0xBF)) return false;
+        }
+        if (n == 2) threeBytes = true;
+        i += n + 1;
+    }
+    return threeBytes;
+}
+
+// The index of the line that holds byte offset `at`.
+size_t lineOf(std::string_view bytes, size_t at) {
+    size_t n = 0;
+    for (size_t k = 0; k < at && k < bytes.size(); ++k)
+        if (bytes[k] == '\n') ++n;
+    return n;
+}
+
+// Where the line holding byte offset `at` begins.
+size_t lineStart(std::string_view bytes, size_t at) {
+    size_t lf = bytes.substr(0, at).rfind('\n');
+    return lf == std::string_view::npos ? 0 : lf + 1;
+}
+
+Read readRecord(const RecordId &id) {
+    const int channel = channelOf(id.kind);
+    if (record::isOpen(channel)) rt::raise(rt::Err::FileAlreadyOpen);
+    Read r;
+    r.id = id;
+    r.path = id.path();
+    std::string bytes;
+    r.status = readBytes(r.path, bytes, r.reason);
+    if (r.status != Status::Whole) return r;
+    Read judged = judge(id, bytes);
+    judged.path = r.path;
+    return judged;
+}
+
+} // namespace
+
+bool Read::values(const std::function<void(record::Reader &)> &take) const {
+    record::Reader in = reader();
+    try {
+        take(in);
+        return true;
+    } catch (const rt::RtError &e) {
+        if (e.code != rt::Err::PastEndOfFile) throw;
+        return false;
+    }
+}
+
+Read judge(const RecordId &id, std::string_view bytes) {
+    const Layout &l = layout(id.kind);
+    Read r;
+    r.id = id;
+    r.status = Status::Whole;
+    size_t readable = l.required(); // lines the file gives, at most those a whole one needs
+    std::string reason;
+    auto damagedAt = [&](size_t line, const std::string &why) {
+        if (line < readable) {
+            readable = line;
+            reason = why;
+        }
+    };
+
+    std::string_view body = bytes;
+    size_t limit = bytes.size();
+    const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    if (bom) body.remove_prefix(3);
+    size_t high = 0;
+    while (high < body.size() && (static_cast<unsigned char>(body[high]) & 0x80) == 0)
+        ++high;
+    if (bom || (high < body.size() && savedAsUtf8(body.substr(high)))) {
+        // Only lines of plain ASCII read the same in both encodings.
+        limit = lineStart(body, high);
+        damagedAt(lineOf(body, high), "UTF-8 で保存されています");
+        if (bom) damagedAt(0, "UTF-8 で保存されています");
+        body = body.substr(0, limit);
+    }
+    size_t firstBad = std::string_view::npos;
+    r.lines = record::Lines(body, &firstBad);
+    if (firstBad != std::string_view::npos)
+        damagedAt(lineOf(body, firstBad), num::dec(int64_t(lineOf(body, firstBad) + 1)) +
+                                              "行目がコードページ932の文字ではありません");
+    // The last line without its line end was cut while it was written.
+    if (!body.empty() && body.back() != '\n' && limit == bytes.size() - (bom ? 3 : 0))
+        damagedAt(r.lines.size() - 1, "途中で切れています");
+    if (r.lines.size() < readable) damagedAt(r.lines.size(), "途中で切れています");
+    for (size_t i = 0; i < readable && i < r.lines.size(); ++i)
+        if (!fits(l.fields[i], r.lines[i])) {
+            damagedAt(i, num::dec(int64_t(i + 1)) + (l.fields[i] == Field::Number
+                                                         ? "行目が数値ではありません"
+                                                         : "行目が一つの文字列ではありません"));
+            break;
+        }
+    if (readable < l.required()) {
+        r.status = Status::Damaged;
+        r.reason = reason;
+        r.lines.keep(readable);
+    }
+    return r;
+}
+
+Read read(const RecordId &id) {
+    Read r = readRecord(id);
+    if (r.damaged() && state().reporter) state().reporter->damaged(r);
+    return r;
+}
+
+Read peek(const RecordId &id) {
+    return readRecord(id);
+}
+
+bool exists(const RecordId &id) {
+    return files::entryExists(id.path());
+}
+
+void setReporter(Reporter *r) {
+    state().reporter = r;
+}
+
+Reporter *reporter() {
+    return state().reporter;
+}
+
+LeaveAlone::LeaveAlone() {
+    ++state().leaveAlone;
+}
+LeaveAlone::~LeaveAlone() {
+    --state().leaveAlone;
+}
+Replacing::Replacing() {
+    ++state().replacing;
+}
+Replacing::~Replacing() {
+    --state().replacing;
+}
+
+namespace {
+std::function<std::string()> &stampSource() {
+    static std::function<std::string()> f;
+    return f;
+}
+
+std::string stampNow() {
+    if (stampSource()) return stampSource()();
+    std::time_t now = std::time(nullptr);
+    std::tm t = {};
+    ::localtime_r(&now, &t);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &t);
+    return stamp;
+}
+} // namespace
+
+void setStampSource(std::function<std::string()> stamp) {
+    stampSource() = std::move(stamp);
+}
+
+std::string keptCopyPath(const std::string &winPath) {
+    const size_t slash = winPath.rfind('\\');
+    const size_t dot = winPath.rfind('.');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string stem = hasExt ? winPath.substr(0, dot) : winPath;
+    const std::string ext = hasExt ? winPath.substr(dot) : "";
+    const std::string base = stem + "_壊れたファイル_" + stampNow();
+    std::string candidate = base + ext;
+    for (int n = 2; files::entryExists(candidate); ++n)
+        candidate = base + "_" + num::dec(n) + ext;
+    return candidate;
+}
+
+namespace {
+
+// Keeps what stands at winPath under keptAs: a file is copied (the damaged one stays in
+// place until the new record replaces it whole); anything else (a folder, a file that cannot
+// be read) is moved aside, since it could not be replaced where it stands. Raises
+// rt::RtError.
+void keepCopy(const std::string &winPath, const std::string &keptAs) {
+    const fs::path from = drive::DriveMap::instance().resolve(winPath);
+    const fs::path to = drive::DriveMap::instance().resolve(keptAs);
+    std::string bytes, reason;
+    Status s = readBytes(winPath, bytes, reason);
+    if (s == Status::Whole) {
+        files::replaceWhole(to, bytes);
+        return;
+    }
+    if (s == Status::Missing) return;
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) rt::raise(rt::Err::PermissionDenied);
+}
+
+SaveResult stop(Saved saved, const RecordId &id, const std::string &reason = "") {
+    SaveResult r{saved, id, reason};
+    if ((saved == Saved::Refused || saved == Saved::Failed) && state().reporter)
+        state().reporter->notWritten(id, reason);
+    return r;
+}
+
+} // namespace
+
+SaveSet &SaveSet::add(const RecordId &id, record::Writer lines) {
+    items_.emplace_back(id, std::move(lines));
+    return *this;
+}
+
+SaveResult SaveSet::save() {
+    State &st = state();
+    // Texts first: a record that cannot be stored as written stops the whole save.
+    for (auto &[id, w] : items_)
+        if (!w.storable()) return stop(Saved::Refused, id, stored::UnstorableText);
+    for (auto &[id, w] : items_)
+        if (record::isOpen(channelOf(id.kind))) rt::raise(rt::Err::FileAlreadyOpen);
+
+    // What stands at each path now: a damaged file is replaced only with the user's OK.
+    std::vector<std::pair<std::string, std::string>> keep; // damaged path, kept as
+    for (auto &[id, w] : items_) {
+        Read now = peek(id);
+        if (!now.damaged()) continue;
+        if (st.leaveAlone > 0) return {Saved::Kept, id, now.reason};
+        std::string keptAs = keptCopyPath(now.path);
+        if (st.replacing == 0 && !(st.reporter && st.reporter->askReplace(now, keptAs)))
+            return {Saved::Declined, id, now.reason};
+        keep.emplace_back(now.path, keptAs);
+    }
+
+    const RecordId *current = nullptr;
+    try {
+        for (auto &[path, keptAs] : keep)
+            keepCopy(path, keptAs);
+        files::Staging staging;
+        for (auto &[id, w] : items_) {
+            current = &id;
+            staging.add(drive::DriveMap::instance().resolve(id.path()), w.bytes());
+        }
+        current = nullptr;
+        staging.commit();
+    } catch (const rt::RtError &e) {
+        return stop(Saved::Failed, current ? *current : items_.front().first, e.description());
+    }
+    return {Saved::Written, items_.empty() ? RecordId{} : items_.front().first, ""};
+}
+
+SaveResult save(const RecordId &id, record::Writer lines) {
+    SaveSet set;
+    set.add(id, std::move(lines));
+    return set.save();
+}
+
+Status statusAfter(const rt::RtError &e, const std::string &winPath) {
+    if (e.code == rt::Err::FileAlreadyOpen) throw e;
+    return files::entryExists(winPath) ? Status::Damaged : Status::Missing;
+}
+
+bool mayReplace(const RecordId &id) {
+    State &st = state();
+    Read now = peek(id);
+    if (!now.damaged()) return true;
+    if (st.leaveAlone > 0) return false;
+    if (st.replacing > 0) return true;
+    return st.reporter && st.reporter->askReplace(now, keptCopyPath(now.path));
+}
+
+Status afterFailedRead(const rt::RtError &e, const RecordId &id) {
+    Read r;
+    r.id = id;
+    r.path = id.path();
+    r.status = statusAfter(e, r.path);
+    if (r.damaged()) {
+        r.reason = e.description();
+        if (state().reporter) state().reporter->damaged(r);
+    }
+    return r.status;
+}
+
+} // namespace store

@@ -1,0 +1,149 @@
+#pragma once
+#include "store/Kind.h"
+#include "store/RecordFile.h"
+#include "store/RtError.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The record store: the one road by which every record is read and written.
+//
+// Reading gives Missing (nothing stands at the path: normal, cheap, raises nothing), Whole,
+// or Damaged with the lines the file's own bytes still give. Saving checks every file of the
+// save first (texts, what stands at each path now, the user's answer) and writes none when
+// one is refused; a damaged file is replaced only after the user's OK and after a copy of it
+// is kept beside it. Writes are durable (see files::Staging).
+//
+// The store knows nothing of screens: whatever the user must be told goes to the one
+// Reporter the screen model installs. Without a reporter nothing is told and no damaged file
+// is replaced unless a Replacing scope says so.
+namespace store {
+
+enum class Status { Missing, Whole, Damaged };
+
+// What a read found. For a damaged file, `lines` are every line before the first one that is
+// cut, not a number where a number belongs, not one text where a text belongs, or not code
+// page 932; for a whole one, all of them.
+struct Read {
+    RecordId id;
+    Status status = Status::Missing;
+    std::string path;   // the program path read
+    std::string reason; // why it is damaged (short, for logs and tests); empty otherwise
+    record::Lines lines;
+
+    bool missing() const { return status == Status::Missing; }
+    bool whole() const { return status == Status::Whole; }
+    bool damaged() const { return status == Status::Damaged; }
+    // The readable lines, through the reader every record reader takes. Past the last
+    // readable line it raises "入力ファイルの終わりを超えて入力しようとしました。".
+    record::Reader reader() const { return record::Reader(lines); }
+    // Runs take(reader()) and stops quietly where the readable lines end: what take stored
+    // before stays, so a damaged record gives its leading values and nothing else. Returns
+    // false when take ran past the end (a damaged or short file); other errors pass on.
+    bool values(const std::function<void(record::Reader &)> &take) const;
+};
+
+// Reads the record. Damage is told to the reporter (the screen model tells it once per
+// operation). A file number that is open already is the program's fault: raises
+// rt::RtError (file already open) as every reader did.
+Read read(const RecordId &id);
+// The same without telling: for a look that is not a reading of the record (the save's own
+// check, tests).
+Read peek(const RecordId &id);
+// Whether anything stands where the record belongs. Raises nothing.
+bool exists(const RecordId &id);
+// The damage check of raw bytes against a kind's layout (tests, tools).
+Read judge(const RecordId &id, std::string_view bytes);
+
+// ----- telling ------------------------------------------------------------------------------
+
+// What the screen model implements. Installed once; the store calls it from whatever
+// operation runs.
+class Reporter {
+  public:
+    virtual ~Reporter() = default;
+    // A record that exists but cannot be read whole.
+    virtual void damaged(const Read &r) = 0;
+    // May the damaged record r be replaced? keptAs is the program path its copy will be
+    // kept under. Asked when it arises; the answer may be remembered for the operation.
+    virtual bool askReplace(const Read &r, const std::string &keptAs) = 0;
+    // A record that was not written: reason is the error's description (or why its texts
+    // cannot be stored).
+    virtual void notWritten(const RecordId &id, const std::string &reason) = 0;
+};
+// nullptr removes it.
+void setReporter(Reporter *r);
+Reporter *reporter();
+
+// ----- saving -------------------------------------------------------------------------------
+
+enum class Saved {
+    Written,  // every file of the save is written and flushed
+    Declined, // the user answered Cancel for a damaged file: nothing written
+    Kept,     // inside LeaveAlone a damaged file was kept: nothing written
+    Refused,  // a text holds a line break or a double quote: nothing written (told)
+    Failed,   // a copy or a write failed: nothing written (told)
+};
+
+struct SaveResult {
+    Saved saved = Saved::Written;
+    RecordId id;        // the record that stopped the save
+    std::string reason; // for Refused and Failed
+    bool written() const { return saved == Saved::Written; }
+};
+
+// Several records saved together: all are checked before any is written, and a failure
+// before the last file is in place leaves every file as it was.
+class SaveSet {
+  public:
+    SaveSet &add(const RecordId &id, record::Writer lines);
+    SaveResult save();
+
+  private:
+    std::vector<std::pair<RecordId, record::Writer>> items_;
+};
+SaveResult save(const RecordId &id, record::Writer lines);
+
+// Saves inside this scope recompute on behalf of another operation (moving between
+// employees, the ledger's own save): a damaged record is kept without a question and the
+// save reports Kept.
+struct LeaveAlone {
+    LeaveAlone();
+    ~LeaveAlone();
+    LeaveAlone(const LeaveAlone &) = delete;
+    LeaveAlone &operator=(const LeaveAlone &) = delete;
+};
+// Saves inside this scope replace damaged records without a question (the user asked for the
+// replacement, as the ledger's data deletion does); the copy is still kept. LeaveAlone
+// opened inside it wins.
+struct Replacing {
+    Replacing();
+    ~Replacing();
+    Replacing(const Replacing &) = delete;
+    Replacing &operator=(const Replacing &) = delete;
+};
+
+// The name a damaged file is kept under before it is replaced: "10500.txt" gives
+// "10500_壊れたファイル_20261212-193600.txt" in the same folder, with "_2", "_3" ... added
+// when that name is taken. A program path.
+std::string keptCopyPath(const std::string &winPath);
+// The time stamp of kept copies ("20261212-193600", local time). Tests fix it; an empty
+// function gives the clock back.
+void setStampSource(std::function<std::string()> stamp);
+
+// ----- transitional -------------------------------------------------------------------------
+
+// For screens that still read with record::Reader on a path: what a failed read there
+// means. A file number still open is thrown on; otherwise Damaged when anything stands at the
+// path, Missing when nothing does.
+Status statusAfter(const rt::RtError &e, const std::string &winPath);
+// The same for the record id, and a damaged one is told to the reporter as read() tells it.
+Status afterFailedRead(const rt::RtError &e, const RecordId &id);
+// For a save that must know before it does other work whether it may replace the record: the
+// check save() makes (the damage of what stands there now, the contexts, the question). The
+// reporter remembers the answer for the operation, so the save that follows does not ask
+// again.
+bool mayReplace(const RecordId &id);
+
+} // namespace store

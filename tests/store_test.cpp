@@ -1,0 +1,462 @@
+#include "Headless.h"
+#include "TempDrive.h"
+#include "common/App.h"
+#include "common/RecordTelling.h"
+#include "common/Screen.h"
+#include "store/Cp932.h"
+#include "store/Drive.h"
+#include "store/Keys.h"
+#include "store/Layout.h"
+#include "store/RecordFile.h"
+#include "store/Store.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Tag = "H19";
+
+// What the store told, and how it answers the replace question.
+struct FakeReporter : store::Reporter {
+    bool answer = false;
+    std::vector<std::string> damagedPaths, asked, keptAs, unwritten;
+    void damaged(const store::Read &r) override { damagedPaths.push_back(r.path); }
+    bool askReplace(const store::Read &r, const std::string &kept) override {
+        asked.push_back(r.path);
+        keptAs.push_back(kept);
+        return answer;
+    }
+    void notWritten(const store::RecordId &id, const std::string &reason) override {
+        unwritten.push_back(id.path() + ": " + reason);
+    }
+};
+
+// A drive with the data folders, and the fake reporter installed while it lasts.
+struct StoreDrive {
+    TempDrive drive;
+    FakeReporter told;
+    StoreDrive() {
+        for (const std::string &f :
+             {keys::EmployeeFolder, keys::CompanyFolder, keys::taxYearFolder(Tag)})
+            fs::create_directories(real(f));
+        store::setReporter(&told);
+        store::setStampSource([] { return std::string("20261212-193600"); });
+    }
+    ~StoreDrive() {
+        store::setReporter(nullptr);
+        store::setStampSource({});
+    }
+    static fs::path real(const std::string &winPath) {
+        return drive::DriveMap::instance().resolve(winPath);
+    }
+};
+
+void writeBytes(const std::string &winPath, const std::string &bytes) {
+    std::ofstream(StoreDrive::real(winPath), std::ios::binary) << bytes;
+}
+
+std::string fileBytes(const std::string &winPath) {
+    std::ifstream in(StoreDrive::real(winPath), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A whole record of the kind as its writer would write it: every value one that fits.
+std::vector<std::string> wholeLines(store::Kind k) {
+    std::vector<std::string> lines;
+    int spare = 0;
+    for (store::Field f : store::layout(k).fields)
+        lines.push_back(f == store::Field::Number ? std::to_string(lines.size() + 1)
+                        : f == store::Field::Text ? "\"値" + std::to_string(lines.size() + 1) + "\""
+                                                  : "\"予備" + std::to_string(++spare) + "\"");
+    return lines;
+}
+
+store::RecordId idOf(store::Kind k) {
+    switch (k) {
+    case store::Employee:
+        return store::employeeRecord(105);
+    case store::Company:
+        return store::companyRecord(1);
+    case store::PayRecord:
+        return store::payRecord(Tag, 105, 4);
+    default:
+        return store::yearRecord(Tag, 105, k);
+    }
+}
+
+// The first line of the kind holding the given field type; -1 when none.
+int firstOf(store::Kind k, store::Field f) {
+    const auto &fields = store::layout(k).fields;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i] == f) return int(i);
+    return -1;
+}
+
+TEST(Store, LayoutsMatchTheWriters) {
+    const std::pair<store::Kind, size_t> sizes[] = {
+        {store::Ledger, 117},       {store::Insurance, 75},     {store::Dependants, 92},
+        {store::YearEndResult, 37}, {store::SpecialRemarks, 2}, {store::SpouseHousing, 22},
+        {store::Employee, 43},      {store::Company, 32},       {store::PayRecord, 8},
+    };
+    for (auto [k, n] : sizes)
+        EXPECT_EQ(store::layout(k).lines(), n) << store::kindName(k);
+    // The lines the readers take.
+    EXPECT_EQ(store::layout(store::Ledger).required(), 105u);
+    EXPECT_EQ(store::layout(store::Company).required(), 20u);
+    EXPECT_EQ(store::layout(store::SpouseHousing).required(), 10u);
+    // The year kinds name their files.
+    EXPECT_EQ(store::yearRecord(Tag, 105, store::Dependants).path(),
+              "c:\\年末調整\\H19年末調整\\1052.txt");
+    EXPECT_EQ(store::payRecord(Tag, 105, 4).path(), "c:\\年末調整\\H19年末調整\\1050004.txt");
+}
+
+// Every kind, every way a file can be damaged: the status, and how many lines still read.
+TEST(Store, ReadStatusesForEveryKind) {
+    const std::string utf8Name = "\"山田\""; // UTF-8 as the program holds it
+    struct Case {
+        const char *name;
+        // Changes the whole record's lines; returns the readable lines expected, or -1 for
+        // whole. May give raw bytes instead (returned through `raw`).
+        std::function<int(store::Kind, std::vector<std::string> &, std::string &raw)> make;
+    };
+    const Case cases[] = {
+        {"whole", [](store::Kind, auto &, auto &) { return -1; }},
+        {"without its spares",
+         [](store::Kind k, auto &l, auto &) {
+             l.resize(store::layout(k).required());
+             return -1;
+         }},
+        {"bare spares",
+         [](store::Kind k, auto &l, auto &) {
+             for (size_t i = store::layout(k).required(); i < l.size(); ++i)
+                 l[i] = "予備" + std::to_string(i);
+             return -1;
+         }},
+        {"cut at a line end",
+         [](store::Kind k, auto &l, auto &) {
+             l.resize(store::layout(k).required() - 1);
+             return int(l.size());
+         }},
+        {"empty",
+         [](store::Kind, auto &l, auto &) {
+             l.clear();
+             return 0;
+         }},
+        {"cut inside a line",
+         [](store::Kind k, auto &l, auto &raw) {
+             l.resize(store::layout(k).required());
+             raw = record::fileBytes(l);
+             raw.resize(raw.size() - 3); // the last value loses its end and its CR LF
+             return int(l.size()) - 1;
+         }},
+        {"not a number",
+         [](store::Kind k, auto &l, auto &) {
+             int at = firstOf(k, store::Field::Number);
+             if (at < 0) return -2;
+             l[size_t(at)] = "\"x\"";
+             return at;
+         }},
+        {"a quote inside a text",
+         [](store::Kind k, auto &l, auto &) {
+             int at = firstOf(k, store::Field::Text);
+             if (at < 0) return -2;
+             l[size_t(at)] = "\"ab\"c\"";
+             return at;
+         }},
+        {"an unquoted text with a comma",
+         [](store::Kind k, auto &l, auto &) {
+             int at = firstOf(k, store::Field::Text);
+             if (at < 0) return -2;
+             l[size_t(at)] = "山田,太郎";
+             return at;
+         }},
+        {"an unquoted text without comma",
+         [](store::Kind k, auto &l, auto &) {
+             int at = firstOf(k, store::Field::Text);
+             if (at < 0) return -2;
+             l[size_t(at)] = "山田　太郎";
+             return -1;
+         }},
+        {"bytes that are not code page 932",
+         [](store::Kind k, auto &l, auto &raw) {
+             int at = firstOf(k, store::Field::Text);
+             if (at < 0) at = 0;
+             raw = record::fileBytes(l);
+             // A lead byte followed by a line end converts to nothing.
+             size_t pos = 0;
+             for (int i = 0; i < at; ++i)
+                 pos = raw.find('\n', pos) + 1;
+             raw.insert(pos, "\"\x81\"");
+             raw.erase(pos + 3, raw.find('\r', pos + 3) - pos - 3);
+             return at;
+         }},
+        {"saved as UTF-8",
+         [&](store::Kind k, auto &l, auto &raw) {
+             int at = firstOf(k, store::Field::Text);
+             if (at < 0) return -2;
+             raw.clear();
+             for (size_t i = 0; i < l.size(); ++i)
+                 raw += (int(i) == at ? utf8Name : i < size_t(at) ? l[i] : "0") + "\r\n";
+             // Later texts in UTF-8 too: only the first is told.
+             return at;
+         }},
+        {"a UTF-8 byte-order mark",
+         [](store::Kind, auto &l, auto &raw) {
+             raw = "\xEF\xBB\xBF" + record::fileBytes(l);
+             return 0;
+         }},
+    };
+    for (store::Kind k : {store::Ledger, store::Insurance, store::Dependants, store::YearEndResult,
+                          store::SpecialRemarks, store::SpouseHousing, store::Employee,
+                          store::Company, store::PayRecord}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(store::kindName(k)) + ", " + c.name);
+            StoreDrive d;
+            std::vector<std::string> lines = wholeLines(k);
+            std::string raw;
+            const int readable = c.make(k, lines, raw);
+            if (readable == -2) continue; // the kind has no such line
+            writeBytes(idOf(k).path(), raw.empty() ? record::fileBytes(lines) : raw);
+            const store::Read r = store::read(idOf(k));
+            if (readable == -1) {
+                EXPECT_EQ(r.status, store::Status::Whole) << r.reason;
+                EXPECT_TRUE(d.told.damagedPaths.empty());
+                continue;
+            }
+            EXPECT_EQ(r.status, store::Status::Damaged);
+            EXPECT_FALSE(r.reason.empty());
+            EXPECT_EQ(r.lines.size(), size_t(readable));
+            // The readable values are the file's own.
+            for (size_t i = 0; i < r.lines.size(); ++i)
+                EXPECT_EQ(r.lines[i], wholeLines(k)[i]);
+            EXPECT_EQ(d.told.damagedPaths, std::vector<std::string>{idOf(k).path()});
+        }
+    }
+}
+
+TEST(Store, WhatStandsAtThePath) {
+    StoreDrive d;
+    const store::RecordId ledger = store::yearRecord(Tag, 105, store::Ledger);
+    // Nothing there, nor a folder for it: missing, raising nothing and telling nothing.
+    store::Read r;
+    EXPECT_NO_THROW(r = store::read(ledger));
+    EXPECT_TRUE(r.missing());
+    EXPECT_NO_THROW(r = store::read(store::yearRecord("H05", 105, store::Ledger)));
+    EXPECT_TRUE(r.missing());
+    EXPECT_FALSE(store::exists(ledger));
+    EXPECT_TRUE(d.told.damagedPaths.empty());
+    // A folder in the file's place is damage, not "no file".
+    fs::create_directory(StoreDrive::real(ledger.path()));
+    EXPECT_TRUE(store::read(ledger).damaged());
+    EXPECT_TRUE(store::exists(ledger));
+    // A file number in use is the program's fault, thrown on as every reader did.
+    fs::remove(StoreDrive::real(ledger.path()));
+    {
+        writeBytes(ledger.path(), record::fileBytes(wholeLines(store::Ledger)));
+        record::Reader open(ledger.path());
+        EXPECT_THROW(store::read(ledger), rt::RtError);
+    }
+    EXPECT_TRUE(store::read(ledger).whole());
+}
+
+TEST(Store, ValuesStopWhereTheReadableLinesEnd) {
+    StoreDrive d;
+    const store::RecordId spouse = store::yearRecord(Tag, 105, store::SpouseHousing);
+    writeBytes(spouse.path(), record::fileBytes({"1000", "2000", "x"}));
+    const store::Read r = store::read(spouse);
+    int32_t a = 0, b = 0, c = 7;
+    EXPECT_FALSE(r.values([&](record::Reader &in) {
+        a = in.num();
+        b = in.num();
+        c = in.num();
+    }));
+    EXPECT_EQ(a, 1000);
+    EXPECT_EQ(b, 2000);
+    EXPECT_EQ(c, 7);
+}
+
+record::Writer remarks(const std::string &line) {
+    return record::Writer().text(line).text("");
+}
+
+// A save set checks every file before it writes any.
+TEST(Store, SaveSetWritesNoneWhenOneIsRefused) {
+    const store::RecordId a = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    const store::RecordId b = store::yearRecord(Tag, 106, store::SpecialRemarks);
+    const std::string old = record::fileBytes({"\"old\"", "\"\""});
+    struct Case {
+        const char *name;
+        std::function<void()> arrange;
+        std::string secondText;
+        store::Saved saved;
+    } cases[] = {
+        {"a text with a quote", [] {}, "a\"b", store::Saved::Refused},
+        {"a text with a line break", [] {}, "a\nb", store::Saved::Refused},
+        {"a damaged file, Cancel", [&] { writeBytes(b.path(), "\"cut"); }, "new",
+         store::Saved::Declined},
+        {"a file that cannot be written",
+         [&] { fs::create_directory(StoreDrive::real(b.path() + ".nencho-tmp")); }, "new",
+         store::Saved::Failed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreDrive d;
+        writeBytes(a.path(), old);
+        c.arrange();
+        const std::string bBefore =
+            fs::exists(StoreDrive::real(b.path())) ? fileBytes(b.path()) : "";
+        const store::SaveResult r =
+            store::SaveSet().add(a, remarks("new")).add(b, remarks(c.secondText)).save();
+        EXPECT_EQ(r.saved, c.saved);
+        EXPECT_EQ(r.id, b);
+        EXPECT_EQ(fileBytes(a.path()), old);
+        if (!bBefore.empty()) {
+            EXPECT_EQ(fileBytes(b.path()), bBefore);
+        }
+        EXPECT_FALSE(fs::exists(StoreDrive::real(a.path() + ".nencho-tmp")));
+        // Refusals and failures are told; a Cancel was the user's own answer.
+        EXPECT_EQ(d.told.unwritten.size(), c.saved == store::Saved::Declined ? 0u : 1u);
+    }
+}
+
+TEST(Store, ADamagedFileIsKeptBeforeItIsReplaced) {
+    StoreDrive d;
+    const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    const std::string damaged = "\"cut";
+    writeBytes(id.path(), damaged);
+    const std::string kept = "c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-193600.txt";
+    // A name taken already gets a number.
+    writeBytes(kept, "other");
+    d.told.answer = true;
+    ASSERT_TRUE(store::save(id, remarks("new")).written());
+    const std::string keptAs =
+        "c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-193600_2.txt";
+    EXPECT_EQ(d.told.keptAs, std::vector<std::string>{keptAs});
+    EXPECT_EQ(fileBytes(keptAs), damaged);
+    EXPECT_EQ(fileBytes(id.path()), record::fileBytes({"\"new\"", "\"\""}));
+    // Whole now: the next save asks nothing.
+    ASSERT_TRUE(store::save(id, remarks("again")).written());
+    EXPECT_EQ(d.told.asked.size(), 1u);
+
+    // A folder in the file's place is moved aside under the kept name.
+    const store::RecordId spouse = store::yearRecord(Tag, 105, store::SpouseHousing);
+    fs::create_directory(StoreDrive::real(spouse.path()));
+    ASSERT_TRUE(store::save(spouse, record::Writer().num(1)).written());
+    EXPECT_TRUE(fs::is_directory(
+        StoreDrive::real("c:\\年末調整\\H19年末調整\\1055_壊れたファイル_20261212-193600.txt")));
+}
+
+TEST(Store, ContextsDecideWithoutAQuestion) {
+    StoreDrive d;
+    const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    writeBytes(id.path(), "\"cut");
+    d.told.answer = true;
+    {
+        store::LeaveAlone keep;
+        EXPECT_EQ(store::save(id, remarks("new")).saved, store::Saved::Kept);
+        EXPECT_FALSE(store::mayReplace(id));
+    }
+    EXPECT_EQ(fileBytes(id.path()), "\"cut");
+    {
+        store::Replacing replacing;
+        EXPECT_TRUE(store::save(id, remarks("new")).written());
+    }
+    EXPECT_TRUE(d.told.asked.empty());
+    EXPECT_EQ(fileBytes("c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-193600.txt"),
+              "\"cut");
+}
+
+// Whatever stands at the temporary name is removed, never written through or waited on.
+TEST(Store, TheTemporaryNameIsNeverWrittenThrough) {
+    enum What { HardLink, SymLink, Fifo, Leftover };
+    for (What w : {HardLink, SymLink, Fifo, Leftover}) {
+        SCOPED_TRACE(int(w));
+        StoreDrive d;
+        const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+        const fs::path target = StoreDrive::real(id.path());
+        const fs::path tmp = files::temporaryFor(target);
+        const fs::path other = StoreDrive::real("c:\\other.txt");
+        std::ofstream(other, std::ios::binary) << "other";
+        if (w == HardLink) fs::create_hard_link(other, tmp);
+        if (w == SymLink) fs::create_symlink(other, tmp);
+        if (w == Fifo) {
+            ASSERT_EQ(::mkfifo(tmp.c_str(), 0600), 0);
+        }
+        if (w == Leftover) std::ofstream(tmp, std::ios::binary) << "half";
+        auto saved =
+            std::async(std::launch::async, [&] { return store::save(id, remarks("new")); });
+        ASSERT_EQ(saved.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_TRUE(saved.get().written());
+        EXPECT_EQ(fileBytes(id.path()), record::fileBytes({"\"new\"", "\"\""}));
+        std::ifstream in(other, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "other");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+    }
+}
+
+TEST(Store, AReplacedFileKeepsItsMode) {
+    StoreDrive d;
+    const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    ASSERT_TRUE(store::save(id, remarks("a")).written());
+    const fs::path p = StoreDrive::real(id.path());
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st = {};
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
+    ASSERT_TRUE(store::save(id, remarks("b")).written());
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(Store, ABulkCopyIsFlushedAtItsEnd) {
+    StoreDrive d;
+    const std::string from = "c:\\年末調整\\H19年末調整\\1054.txt";
+    writeBytes(from, "\"a\"\r\n");
+    files::BulkFlush bulk;
+    files::copy(from, "c:\\年末調整\\H19年末調整\\1064.txt");
+    EXPECT_NO_THROW(bulk.finish());
+    EXPECT_EQ(fileBytes("c:\\年末調整\\H19年末調整\\1064.txt"), "\"a\"\r\n");
+}
+
+// The screen model tells everything of one operation in one box, when it ends; outside any
+// operation at once.
+TEST(RecordTelling, OneBoxPerOperation) {
+    TempDrive drive;
+    HeadlessPlatform platform;
+    ui::App app(platform);
+    auto damaged = [](store::Kind k) {
+        store::Read r;
+        r.id = store::yearRecord(Tag, 105, k);
+        r.path = r.id.path();
+        r.status = store::Status::Damaged;
+        return r;
+    };
+    {
+        ui::OperationScope operation;
+        store::reporter()->damaged(damaged(store::Ledger));
+        store::reporter()->damaged(damaged(store::Insurance));
+        store::reporter()->damaged(damaged(store::Ledger)); // told once
+        { ui::OperationScope inner; }
+        EXPECT_TRUE(platform.messages.empty());
+    }
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].style, ui::MbExclamation);
+    EXPECT_EQ(platform.messages[0].title, record::DamagedTitle);
+    EXPECT_EQ(platform.messages[0].prompt, record::damagedMessage(105, store::Ledger) + "\n" +
+                                               record::damagedMessage(105, store::Insurance));
+    store::reporter()->damaged(damaged(store::Ledger));
+    EXPECT_EQ(platform.messages.size(), 2u);
+}
+
+} // namespace
