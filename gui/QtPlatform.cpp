@@ -167,7 +167,7 @@ void QtPlatform::endProgram() {
     QCoreApplication::exit(0);
 }
 
-void QtPlatform::sendTab() {
+void QtPlatform::pressTab() {
     QWidget *w = QApplication::focusWidget();
     if (!w) return;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));

@@ -17,7 +17,9 @@ class QtPlatform : public ui::Platform {
                             const std::string &title, const std::string &initial) override;
     void beep() override;
     void endProgram() override;
-    void sendTab() override;
+    void sendTab() override { pressTab(); }
+    // The Tab key, as the keyboard sends it to the widget that has the focus.
+    static void pressTab();
     bool openLink(const std::string &target) override;
     std::vector<std::string> printers() override;
     std::string defaultPrinter() override;

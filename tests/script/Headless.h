@@ -3,6 +3,7 @@
 #include "common/Platform.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -39,7 +40,12 @@ class HeadlessPlatform : public ui::Platform {
                          const std::string &initial) override;
     void beep() override { ++beeps; }
     void endProgram() override { ended = true; }
-    void sendTab() override { ++tabs; }
+    // The window road hands the Tab on to the real widgets.
+    std::function<void()> tabKey;
+    void sendTab() override {
+        ++tabs;
+        if (tabKey) tabKey();
+    }
     bool openLink(const std::string &target) override {
         links.push_back(target);
         return true;
