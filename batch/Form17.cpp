@@ -145,9 +145,7 @@ bool Form17::printDocument(Document d) {
         }
         return true;
     }
-    const Sheet s = d == Document::Ledger       ? Sheet::Ledger
-                    : d == Document::Dependants ? Sheet::DependantsDeclaration
-                                                : Sheet::InsuranceSpouseDeclaration;
+    const Sheet s = printing::sheetOf(d);
     try {
         printing::printSheet(s, platform().printer(), offsets, loaded);
     } catch (const rt::RtError &e) {

@@ -327,8 +327,9 @@ void Form7::Command12_Click() {
 
 // A printer failure ends the page silently; a form that cannot be drawn is told, as no page
 // went out.
-void Form7::printSheetOf(printing::Document d, printing::Sheet s) {
+void Form7::printSheetOf(printing::Document d) {
     if (!printable(d)) return;
+    const printing::Sheet s = printing::sheetOf(d);
     try {
         printing::printSheet(s, platform().printer(), offsets, loaded);
     } catch (const rt::RtError &e) {
@@ -337,11 +338,11 @@ void Form7::printSheetOf(printing::Document d, printing::Sheet s) {
 }
 
 void Form7::Command16_Click() {
-    printSheetOf(printing::Document::Ledger, printing::Sheet::Ledger);
+    printSheetOf(printing::Document::Ledger);
 }
 void Form7::Command17_Click() {
-    printSheetOf(printing::Document::Dependants, printing::Sheet::DependantsDeclaration);
+    printSheetOf(printing::Document::Dependants);
 }
 void Form7::Command18_Click() {
-    printSheetOf(printing::Document::InsuranceSpouse, printing::Sheet::InsuranceSpouseDeclaration);
+    printSheetOf(printing::Document::InsuranceSpouse);
 }

@@ -57,7 +57,7 @@ class Form7 : public ui::Screen {
     void showSpouse(int32_t spouseFlag);
     void stepEmployee(int delta);
     bool printable(printing::Document d);
-    void printSheetOf(printing::Document d, printing::Sheet s);
+    void printSheetOf(printing::Document d);
 
   public:
     // ---- Name, post and date of birth ----

@@ -1,4 +1,5 @@
 #include "printing/LoadedYearRecord.h"
+#include "printing/Sheets.h"
 #include "store/Keys.h"
 #include "store/Numbers.h"
 #include "store/Store.h"
@@ -202,17 +203,7 @@ bool loadYearRecord(LoadedYearRecord &rec, std::string_view companyCodeText,
 }
 
 std::string documentTitle(Document d) {
-    switch (d) {
-    case Document::Slip:
-        return "源泉徴収票";
-    case Document::Ledger:
-        return "源泉徴収簿";
-    case Document::Dependants:
-        return "扶養控除等申告書";
-    case Document::InsuranceSpouse:
-        break;
-    }
-    return "保険控除 兼 配偶者特別控除申告書";
+    return d == Document::Slip ? "源泉徴収票" : sheetTitle(sheetOf(d));
 }
 
 std::vector<store::Kind> recordsOf(Document d) {
