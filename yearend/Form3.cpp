@@ -2,7 +2,6 @@
 #include "common/App.h"
 #include "store/Keys.h"
 #include "store/Numbers.h"
-#include "common/RecordTelling.h"
 #include "store/Store.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"

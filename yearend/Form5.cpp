@@ -3,7 +3,6 @@
 #include "store/Keys.h"
 #include "store/Numbers.h"
 #include "common/Platform.h"
-#include "common/RecordTelling.h"
 #include "store/Store.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
