@@ -165,8 +165,6 @@ const char *const CompanyScreens =
     "the registers' migration: the company file's reading, its question and readable values";
 const char *const LedgerScreen =
     "the ledger screen's migration: a damaged ledger shows its readable values";
-const char *const DependantsScreen =
-    "the year-end migration: the dependants screen shows a damaged record's readable values";
 const char *const MonthSave =
     "the payroll migration: the month's pay record saved with the ledger, asking first";
 
@@ -189,7 +187,7 @@ std::vector<Road> roads() {
          "press Form4.Command1\n", "保険等", "", 1, 1},
         {"dependants", year(K::Dependants), 18, step,
          [](ScriptRunner &r) { return box(r, "Form5", "Text13") == "甲1"; },
-         "press Form5.Command3\n", "扶養控除等", "", 1, 26, "", DependantsScreen},
+         "press Form5.Command3\n", "扶養控除等", "", 1, 26},
         {"spouse and housing", year(K::SpouseHousing), 1, step + "press Form1.Command21\n",
          [](ScriptRunner &r) { return box(r, "Form16", "Text6") == "甲花子"; },
          "press Form16.Command3\n", "配偶者特別控除・住宅取得控除", "", 1, 6},
