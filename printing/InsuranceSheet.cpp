@@ -18,11 +18,19 @@ class SheetPen {
   public:
     SheetPen(ui::Printer &p, const page::PrintOffsets &o) : p_(p), o_(o) {}
 
-    void size(int points) { p_.setFontSize(points); }
+    void size(int points) {
+        points_ = points;
+        p_.setFontSize(points);
+    }
     void text(int x, int y, const std::string &t) { page::printText(p_, px(x), py(y), t); }
+    // A text of a cell whose right rule stands at the page position `right`.
+    void text(int x, int y, const std::string &t, double right) {
+        page::printTextWithin(p_, points_, right, px(x), py(y), t);
+    }
     void number(int x, int y, int64_t v) { page::printNumber(p_, px(x), py(y), v); }
-    void rightAligned(int edge, int y, int64_t v) {
-        page::printRightAligned(p_, edge, num::toLong(int64_t(y) + o_.textOffset.dy), v);
+    void rightAligned(int edge, page::CellSpan cell, int y, int64_t v) {
+        page::printRightAlignedWithin(p_, points_, cell, edge,
+                                      num::toLong(int64_t(y) + o_.textOffset.dy), v);
     }
 
   private:
@@ -37,33 +45,51 @@ class SheetPen {
 
     ui::Printer &p_;
     const page::PrintOffsets &o_;
+    int points_ = 0;
 };
 
 // The policy columns: company, type, period, contractor, beneficiary (or insured person),
-// relationship.
+// relationship; each with the page position of the rule that ends its cell on the form.
 constexpr int LifeColumnX[] = {37, 62, 84, 93, 115, 136};
+constexpr double LifeColumnEnd[] = {59.5, 81.5, 90.5, 112.5, 133.5, 142};
 constexpr int LifeRowY[] = {63, 68, 74};
 constexpr int PensionRowY[] = {84, 90};
 constexpr int CasualtyColumnX[] = {31, 53, 74, 84, 106, 137};
+constexpr double CasualtyColumnEnd[] = {51, 72, 82, 104, 135, 143};
 constexpr int CasualtyRowY[] = {136, 141};
 
+// An amount by its right edge, with the rules of its box on the form.
 struct AmountItem {
     int edge;
+    page::CellSpan cell;
     int y;
     int index;
 };
 
+constexpr page::CellSpan PremiumBoxes{142, 169};
+constexpr page::CellSpan DeductionBoxes{150, 183};
+
 // Premiums by row, then the イ total.
-constexpr AmountItem LifeAmountItems[] = {{163, 63, 1}, {163, 68, 2}, {163, 74, 3}, {163, 80, 4}};
+constexpr AmountItem LifeAmountItems[] = {{163, PremiumBoxes, 63, 1},
+                                          {163, PremiumBoxes, 68, 2},
+                                          {163, PremiumBoxes, 74, 3},
+                                          {163, PremiumBoxes, 80, 4}};
 // Premiums by row, the ロ total, then the life deduction (①+②). The first pension amount
 // stands 1 mm below its row's texts, as the form's cell wants.
-constexpr AmountItem PensionAmountItems[] = {
-    {163, 85, 6}, {163, 90, 7}, {163, 96, 8}, {176, 112, 10}};
+constexpr AmountItem PensionAmountItems[] = {{163, PremiumBoxes, 85, 6},
+                                             {163, PremiumBoxes, 90, 7},
+                                             {163, PremiumBoxes, 96, 8},
+                                             {176, DeductionBoxes, 112, 10}};
 // Row premiums, the earthquake premium (A) and the old long-term premium (B), the amounts
 // worked from A and from B, and their total, the earthquake insurance deduction.
-constexpr AmountItem CasualtyAmountItems[] = {{165, 136, 1}, {165, 141, 2}, {114, 147, 3},
-                                              {176, 147, 4}, {87, 161, 5},  {138, 161, 6},
-                                              {176, 161, 7}};
+constexpr AmountItem CasualtyAmountItems[] = {
+    {165, DeductionBoxes, 136, 1}, {165, DeductionBoxes, 141, 2}, {114, {82, 120}, 147, 3},
+    {176, DeductionBoxes, 147, 4}, {87, {28.5, 92}, 161, 5},      {138, {92, 142}, 161, 6},
+    {176, {142, 183}, 161, 7}};
+
+// The social insurance amounts and their total, and the mutual aid total.
+constexpr page::CellSpan SocialInsuranceBoxes{94, 120};
+constexpr page::CellSpan MutualAidBox{163, 183};
 
 // The two digits of the spouse special deduction in ten-thousands of yen, as the form's two
 // digit boxes before 万円 take them.
@@ -108,22 +134,24 @@ void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecor
     const auto &ins = rec.insurance;
     for (int c = 1; c <= 6; ++c)
         for (int r = 1; r <= 3; ++r)
-            pen.text(LifeColumnX[c - 1], LifeRowY[r - 1], ins.policyTexts[3 * (c - 1) + r]);
+            pen.text(LifeColumnX[c - 1], LifeRowY[r - 1], ins.policyTexts[3 * (c - 1) + r],
+                     LifeColumnEnd[c - 1]);
     for (const AmountItem &a : LifeAmountItems)
-        pen.rightAligned(a.edge, a.y, ins.lifeAmounts[a.index]);
+        pen.rightAligned(a.edge, a.cell, a.y, ins.lifeAmounts[a.index]);
 
     for (int c = 1; c <= 6; ++c)
         for (int r = 1; r <= 2; ++r)
-            pen.text(LifeColumnX[c - 1], PensionRowY[r - 1], ins.policyTexts[18 + 2 * (c - 1) + r]);
+            pen.text(LifeColumnX[c - 1], PensionRowY[r - 1], ins.policyTexts[18 + 2 * (c - 1) + r],
+                     LifeColumnEnd[c - 1]);
     for (const AmountItem &a : PensionAmountItems)
-        pen.rightAligned(a.edge, a.y, ins.lifeAmounts[a.index]);
+        pen.rightAligned(a.edge, a.cell, a.y, ins.lifeAmounts[a.index]);
 
     for (int c = 1; c <= 6; ++c)
         for (int r = 1; r <= 2; ++r)
             pen.text(CasualtyColumnX[c - 1], CasualtyRowY[r - 1],
-                     ins.casualtyTexts[2 * (c - 1) + r]);
+                     ins.casualtyTexts[2 * (c - 1) + r], CasualtyColumnEnd[c - 1]);
     for (const AmountItem &a : CasualtyAmountItems)
-        pen.rightAligned(a.edge, a.y, ins.casualtyAmounts[a.index]);
+        pen.rightAligned(a.edge, a.cell, a.y, ins.casualtyAmounts[a.index]);
 
     // Social insurance: what the payroll deducted over the year, and what the employee
     // declared paying himself; their sum is the deduction.
@@ -131,11 +159,12 @@ void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecor
     // The ledger holds employee numbers 0 to 999 only.
     if (!LedgerTable::holds(rec.employeeNumber)) rt::raise(rt::Err::OutOfRange);
     int32_t payroll = rec.ledger.at(LedgerRow::grandTotal, LedgerQuantity::socialInsuranceTotal);
-    pen.rightAligned(113, 182, payroll);
+    pen.rightAligned(113, SocialInsuranceBoxes, 182, payroll);
     pen.text(31, 187, "国民健康保険");
-    pen.rightAligned(113, 187, ins.declaredSocialInsurance);
-    pen.rightAligned(113, 197, num::toLong(int64_t(payroll) + ins.declaredSocialInsurance));
-    pen.rightAligned(178, 197, ins.smallEnterpriseMutualAid);
+    pen.rightAligned(113, SocialInsuranceBoxes, 187, ins.declaredSocialInsurance);
+    pen.rightAligned(113, SocialInsuranceBoxes, 197,
+                     num::toLong(int64_t(payroll) + ins.declaredSocialInsurance));
+    pen.rightAligned(178, MutualAidBox, 197, ins.smallEnterpriseMutualAid);
 }
 
 } // namespace

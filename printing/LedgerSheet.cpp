@@ -14,20 +14,26 @@ namespace {
 
 using Q = LedgerQuantity;
 
-// The six amount columns of a ledger row, by right edge. The tax is printed twice: once as
-// computed and once as collected; the year-end difference column between them stays empty.
+// The six amount columns of a ledger row, by right edge, with the rules of their column on the
+// form. The tax is printed twice: once as computed and once as collected; the year-end
+// difference column between them stays empty.
 struct Column {
     double edge;
+    page::CellSpan cell;
     Q quantity;
 };
 const Column RowColumns[] = {
-    {71, Q::pay},
-    {88, Q::socialInsuranceTotal},
-    {108, Q::payAfterSocialInsurance},
-    {117, Q::dependantCount},
-    {133, Q::withholdingTax},
-    {163, Q::withholdingTax},
+    {71, {55, 75.7}, Q::pay},
+    {88, {75.7, 92}, Q::socialInsuranceTotal},
+    {108, {92, 112.5}, Q::payAfterSocialInsurance},
+    {117, {112.5, 119.5}, Q::dependantCount},
+    {133, {119.5, 136}, Q::withholdingTax},
+    {163, {149, 166}, Q::withholdingTax},
 };
+
+// The year-end column's boxes, and its tax boxes and side notes right of them.
+constexpr page::CellSpan YearEndBoxes{224, 245.5};
+constexpr page::CellSpan TaxBoxes{245.5, 285};
 
 // Values right-aligned at one edge, one per line.
 struct Item {
@@ -39,7 +45,10 @@ class LedgerPen {
   public:
     LedgerPen(ui::Printer &p, page::PrintOffsets &o) : p_(p), o_(o) {}
 
-    void size(double points) { p_.setFontSize(points); }
+    void size(double points) {
+        points_ = points;
+        p_.setFontSize(points);
+    }
     void offset(int16_t dy) { o_.textOffset = {0, dy}; }
 
     // Header items also take both header offsets.
@@ -62,18 +71,20 @@ class LedgerPen {
     void number(double x, double y, int64_t v) {
         page::printNumber(p_, x + o_.textOffset.dx, y + o_.textOffset.dy, v);
     }
-    // The edge is a fixed page position; only the line moves with the offset.
-    void rightAligned(double edge, double y, int64_t v) {
-        page::printRightAligned(p_, edge, y + o_.textOffset.dy, v);
+    // The edge is a fixed page position, as are the rules; only the line moves with the
+    // offset.
+    void rightAligned(double edge, page::CellSpan cell, double y, int64_t v) {
+        page::printRightAlignedWithin(p_, points_, cell, edge, y + o_.textOffset.dy, v);
     }
-    void column(double edge, std::initializer_list<Item> items) {
+    void column(double edge, page::CellSpan cell, std::initializer_list<Item> items) {
         for (const Item &i : items)
-            rightAligned(edge, i.y, i.value);
+            rightAligned(edge, cell, i.y, i.value);
     }
 
   private:
     ui::Printer &p_;
     page::PrintOffsets &o_;
+    double points_ = 0;
 };
 
 // One ledger row in the six columns. The totals carry no head count.
@@ -81,7 +92,7 @@ void printRow(LedgerPen &pen, const WithholdingLedger &ledger, int row, double y
     bool total = row == LedgerRow::salaryTotal || row == LedgerRow::bonusTotal;
     for (const Column &c : RowColumns) {
         if (total && c.quantity == Q::dependantCount) continue;
-        pen.rightAligned(c.edge, y, ledger.at(row, c.quantity));
+        pen.rightAligned(c.edge, c.cell, y, ledger.at(row, c.quantity));
     }
 }
 
@@ -117,36 +128,38 @@ void printYearEnd(LedgerPen &pen, const LoadedYearRecord &rec) {
     const yearend::AdjustmentValues &v = rec.yearEnd;
 
     pen.offset(7);
-    pen.column(241, {
-                        {63, v.salaryPaidTotal},
-                        {68, v.bonusPaidTotal},
-                        {73, v.totalPay},
-                        {78, v.annualEmploymentIncome},
-                        {83, v.socialInsuranceDeducted},
-                        {88, v.declaredSocialInsurance},
-                        {93, v.smallEnterpriseMutualAid},
-                        {98, v.lifeDeductionTotal},
-                        {103, v.casualtyDeductionTotal},
-                        {108, v.spouseSpecialDeduction},
-                        {113, v.basicAndDependantsDeduction},
-                        {118, v.incomeDeductionsTotal},
-                        {126, v.taxableIncome},
-                    });
+    pen.column(241, YearEndBoxes,
+               {
+                   {63, v.salaryPaidTotal},
+                   {68, v.bonusPaidTotal},
+                   {73, v.totalPay},
+                   {78, v.annualEmploymentIncome},
+                   {83, v.socialInsuranceDeducted},
+                   {88, v.declaredSocialInsurance},
+                   {93, v.smallEnterpriseMutualAid},
+                   {98, v.lifeDeductionTotal},
+                   {103, v.casualtyDeductionTotal},
+                   {108, v.spouseSpecialDeduction},
+                   {113, v.basicAndDependantsDeduction},
+                   {118, v.incomeDeductionsTotal},
+                   {126, v.taxableIncome},
+               });
 
     // The salary tax comes from the ledger's own total; bonus and overall tax from the
     // adjustment.
     pen.offset(6);
-    pen.column(276, {
-                        {65, rec.ledger.at(LedgerRow::salaryTotal, Q::withholdingTax)},
-                        {69, v.bonusTaxTotal},
-                        {74, v.taxWithheldTotal},
-                        {127, v.computedAnnualTax},
-                        {132, v.housingLoanCredit},
-                        {137, v.annualTaxAfterCredit},
-                        {142, v.flatRateReduction},
-                        {148, v.finalAnnualTax},
-                        {154, std::llabs(int64_t(v.adjustmentDifference))},
-                    });
+    pen.column(276, TaxBoxes,
+               {
+                   {65, rec.ledger.at(LedgerRow::salaryTotal, Q::withholdingTax)},
+                   {69, v.bonusTaxTotal},
+                   {74, v.taxWithheldTotal},
+                   {127, v.computedAnnualTax},
+                   {132, v.housingLoanCredit},
+                   {137, v.annualTaxAfterCredit},
+                   {142, v.flatRateReduction},
+                   {148, v.finalAnnualTax},
+                   {154, std::llabs(int64_t(v.adjustmentDifference))},
+               });
 
     // Box ㉔ names both the excess and the shortfall; the one that does not apply is struck
     // out, both when there is no difference.
@@ -156,12 +169,13 @@ void printYearEnd(LedgerPen &pen, const LoadedYearRecord &rec) {
 
     // The long-term casualty note shows the old long-term premium, not the earthquake
     // premium kept beside it.
-    pen.column(275, {
-                        {83, rec.spouseHousing.spouseIncome},
-                        {90, rec.insurance.lifeAmounts[8]},
-                        {98, rec.insurance.casualtyAmounts[4]},
-                        {109, rec.insurance.smallEnterpriseMutualAid},
-                    });
+    pen.column(275, TaxBoxes,
+               {
+                   {83, rec.spouseHousing.spouseIncome},
+                   {90, rec.insurance.lifeAmounts[8]},
+                   {98, rec.insurance.casualtyAmounts[4]},
+                   {109, rec.insurance.smallEnterpriseMutualAid},
+               });
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 #include "store/Numbers.h"
 #include "store/RtError.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace page {
 
 void setUpSlipPage(ui::Printer &p) {
@@ -39,6 +43,69 @@ void printAmount(ui::Printer &p, double x, double y, int64_t v) {
 void printRightAligned(ui::Printer &p, double edge, double y, int64_t v) {
     double x = edge - p.textWidth(num::dec(v));
     printText(p, x, y, num::formatAmount(v));
+}
+
+namespace {
+
+// How near a printed text's box may come to the centre of a rule: past the stroke of the
+// form's thin rules, while a glyph's own side bearing keeps its ink off the thicker ones.
+constexpr double RuleClearance = 0.1;
+constexpr double MmPerPoint = 25.4 / 72;
+
+// Prints a text at the largest size, in tenths of a point and below `points`, at which
+// `fits` holds for the x it gives, starting from the share `ratio` of `points` that the
+// widths scale to; the top moves down as the size shrinks, so that the baseline stays.
+// The size then returns to `points`.
+void printShrunk(ui::Printer &p, double points, double ratio, double y, const std::string &text,
+                 const std::function<bool(double &x)> &fits) {
+    int tenths = std::clamp(int(std::floor(points * ratio * 10)), 1,
+                            std::max(1, int(std::ceil(points * 10)) - 1));
+    double x = 0;
+    p.setFontSize(tenths / 10.0);
+    // Widths need not scale exactly with the size.
+    while (!fits(x) && tenths > 1)
+        p.setFontSize(--tenths / 10.0);
+    printText(p, x, y + form::AscentShare * (points - tenths / 10.0) * MmPerPoint, text);
+    p.setFontSize(points);
+}
+
+} // namespace
+
+void printTextWithin(ui::Printer &p, double points, double right, double x, double y,
+                     const std::string &text) {
+    double room = right - RuleClearance - x;
+    auto fits = [&](double &at) {
+        at = x;
+        return p.textWidth(text) <= room;
+    };
+    double w = text.empty() ? 0 : p.textWidth(text);
+    if (text.empty() || w <= room)
+        printText(p, x, y, text);
+    else
+        printShrunk(p, points, room / w, y, text, fits);
+}
+
+void printRightAlignedWithin(ui::Printer &p, double points, CellSpan cell, double edge, double y,
+                             int64_t v) {
+    std::string digits = num::dec(v), shown = num::formatAmount(v);
+    double leftRoom = edge - (cell.left + RuleClearance);
+    double rightRoom = cell.right - RuleClearance - edge;
+    // The digits before the edge, and the separators past it.
+    auto widths = [&] {
+        double d = p.textWidth(digits);
+        return std::pair{d, p.textWidth(shown) - d};
+    };
+    auto fits = [&](double &at) {
+        auto [d, past] = widths();
+        at = edge - d;
+        return d <= leftRoom && past <= rightRoom;
+    };
+    auto [d, past] = v == 0 ? std::pair{0.0, 0.0} : widths();
+    if (v == 0 || (d <= leftRoom && past <= rightRoom))
+        printRightAligned(p, edge, y, v);
+    else
+        printShrunk(p, points, std::min(leftRoom / d, past > 0 ? rightRoom / past : 1.0), y, shown,
+                    fits);
 }
 
 int16_t add16(int32_t a, int32_t b) {

@@ -80,6 +80,26 @@ void printAmount(ui::Printer &p, double x, double y, int64_t v);
 // width of its commas. 0 prints nothing.
 void printRightAligned(ui::Printer &p, double edge, double y, int64_t v);
 
+// The x of the form's rules either side of a value's cell.
+struct CellSpan {
+    double left = 0;
+    double right = 0;
+};
+
+// A value longer than its cell would run over the rule into the next cell of the form. Such a
+// value prints alone in the largest smaller size, in tenths of a point, that keeps it clear of
+// its rules, on the baseline it has at `points`; the size then returns to `points`, the size in
+// force. A value that fits prints exactly as printText and printRightAligned print it.
+
+// A text left-aligned at (x, y), kept left of the rule at `right`.
+void printTextWithin(ui::Printer &p, double points, double right, double x, double y,
+                     const std::string &text);
+
+// An amount right-aligned at the edge as printRightAligned places it, kept inside the cell:
+// the digits right of its left rule and the separators past the edge left of its right rule.
+void printRightAlignedWithin(ui::Printer &p, double points, CellSpan cell, double edge, double y,
+                             int64_t v);
+
 // Whole-millimetre positions are 16-bit sums; leaving that range is an overflow.
 int16_t add16(int32_t a, int32_t b);
 

@@ -283,6 +283,50 @@ TEST(InsuranceSheet, StoredTextsPrintAsTheyAre) {
     EXPECT_EQ(at(ts, 35, 60)[0].text, " 日本生命 ");
 }
 
+// The screens take six characters for an insurer, a policy holder or a beneficiary, and any
+// length for a period or a relationship, while some columns hold five characters or two. A
+// policy text too long for its column prints alone in the largest smaller size, in tenths of
+// a point, that ends it before the column's rule, from its own x and on its row's baseline;
+// a text that fits keeps 11 points, and so does the next one.
+TEST(InsuranceSheet, APolicyTextLongerThanItsColumnShrinksBeforeTheRule) {
+    LoadedYearRecord r = sample();
+    auto &ins = r.insurance;
+    ins.policyTexts[10] = "山田太郎山田";  // life row 1, policy holder
+    ins.policyTexts[11] = "山田太郎山";    // life row 2, policy holder: fits
+    ins.policyTexts[16] = "配偶者";        // life row 1, relationship
+    ins.policyTexts[28] = "山田花子山田";  // pension row 2, beneficiary
+    ins.casualtyTexts[1] = "東京海上日動"; // casualty row 1, insurer
+    ins.casualtyTexts[3] = "地震保険料地"; // casualty row 1, kind
+    std::vector<Text> ts = printedTexts(r);
+    const struct {
+        double x, y, rule;
+        std::string text;
+        bool shrinks;
+    } cases[] = {
+        {91, 60, 112.5, "山田太郎山田", true},
+        {91, 65, 112.5, "山田太郎山", false},
+        {134, 60, 142, "配偶者", true},
+        {113, 87, 133.5, "山田花子山田", true},
+        {29, 133, 51, "東京海上日動", true},
+        {51, 133, 72, "地震保険料地", true},
+        {29, 138, 51, "C2", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const Text *t = find(ts, c.text);
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->size < 11, c.shrinks) << t->size;
+        EXPECT_NEAR(t->x, c.x, 0.011);
+        // The top moves down by the ascent it loses.
+        EXPECT_NEAR(t->y, c.y + 0.88 * (11 - t->size) * 25.4 / 72, 0.011);
+        // A tenth of a millimetre clear of the rule, and a tenth of a point more would not be.
+        EXPECT_LE(c.x + width(c.text, t->size), c.rule - 0.1 + 1e-9);
+        if (c.shrinks) {
+            EXPECT_GT(c.x + width(c.text, t->size + 0.1), c.rule - 0.1);
+        }
+    }
+}
+
 TEST(InsuranceSheet, StartsFromZeroOffsetsAndLeavesThemAtZero) {
     LoadedYearRecord r = sample();
     Printed clean;

@@ -280,6 +280,57 @@ TEST_F(LedgerSheetFixture, GroupedAmountsEndPastTheirEdgeByTheirCommas) {
     }
 }
 
+// A seven-digit social insurance or tax would run over its column's rule into the next column:
+// it prints alone in the largest smaller size, in tenths of a point, that keeps it between
+// the rules, right-aligned at its edge on its line's baseline. Amounts that fit, the next item
+// of the row among them, keep 11 points.
+TEST_F(LedgerSheetFixture, AnAmountWiderThanItsColumnShrinksBetweenItsRules) {
+    rec.ledger.at(1, Q::pay) = 9'876'543;
+    rec.ledger.at(1, Q::socialInsuranceTotal) = 1'234'567;
+    rec.ledger.at(1, Q::payAfterSocialInsurance) = 8'641'976;
+    rec.ledger.at(1, Q::withholdingTax) = 2'345'678;
+    rec.ledger.at(2, Q::socialInsuranceTotal) = 999'999;
+    rec.ledger.at(2, Q::withholdingTax) = 999'999;
+    auto texts = print();
+    RecordingPrinter m;
+    // Between the rules, and no nearer to them than a tenth of a millimetre.
+    auto within = [&](double edge, int64_t v, double size, double left, double right) {
+        m.size = size;
+        double start = edge - m.textWidth(num::dec(v));
+        double end = start + m.textWidth(num::formatAmount(v));
+        return start >= left + 0.1 - 1e-9 && end <= right - 0.1 + 1e-9;
+    };
+    struct Case {
+        int row;
+        int64_t value;
+        double edge, left, right;
+        bool shrinks;
+    } cases[] = {
+        {1, 9'876'543, 71, 55, 75.7, false},   {1, 1'234'567, 88, 75.7, 92, true},
+        {1, 8'641'976, 108, 92, 112.5, false}, {1, 2'345'678, 133, 119.5, 136, true},
+        {1, 2'345'678, 163, 149, 166, true},   {2, 999'999, 88, 75.7, 92, false},
+        {2, 999'999, 133, 119.5, 136, false},  {2, 999'999, 163, 149, 166, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " at " + std::to_string(c.edge));
+        double y = 23 + 10 * c.row;
+        std::string shown = num::formatAmount(c.value);
+        auto it = std::find_if(texts.begin(), texts.end(), [&](const Text &t) {
+            return t.text == shown && t.x < c.edge && t.x > c.left - 2 && std::fabs(t.y - y) < 1;
+        });
+        ASSERT_NE(it, texts.end());
+        ASSERT_EQ(it->size < 11, c.shrinks) << it->size;
+        EXPECT_TRUE(within(c.edge, c.value, it->size, c.left, c.right));
+        if (c.shrinks) {
+            EXPECT_FALSE(within(c.edge, c.value, it->size + 0.1, c.left, c.right));
+        }
+        m.size = it->size;
+        EXPECT_NEAR(it->x, c.edge - m.textWidth(num::dec(c.value)), 0.011);
+        // The top moves down by the ascent it loses.
+        EXPECT_NEAR(it->y, y + 0.88 * (11 - it->size) * 25.4 / 72, 0.011);
+    }
+}
+
 TEST_F(LedgerSheetFixture, TaxPrintsTwiceAndTheDifferenceColumnStaysEmpty) {
     auto texts = print();
     RecordingPrinter m;

@@ -714,11 +714,10 @@ LoadedYearRecord widestLedgerRecord() {
     using Q = LedgerQuantity;
     for (int row = 1; row <= 17; ++row) {
         l.at(row, Q::pay) = Widest;
-        // The social insurance and tax columns hold seven characters.
-        l.at(row, Q::socialInsuranceTotal) = 999'999;
+        l.at(row, Q::socialInsuranceTotal) = Widest;
         l.at(row, Q::payAfterSocialInsurance) = Widest;
         l.at(row, Q::dependantCount) = 99;
-        l.at(row, Q::withholdingTax) = 999'999;
+        l.at(row, Q::withholdingTax) = Widest;
     }
     for (int m = 1; m <= 12; ++m)
         l.payDayText[m] = "31";
@@ -734,10 +733,10 @@ LoadedYearRecord widestLedgerRecord() {
           &y.taxableIncome, &y.computedAnnualTax, &y.annualTaxAfterCredit, &y.flatRateReduction,
           &y.finalAnnualTax})
         *v = Widest;
-    y.lifeDeductionTotal = 100'000;
-    y.casualtyDeductionTotal = 50'000;
-    y.spouseSpecialDeduction = 380'000;
-    y.housingLoanCredit = 500'000;
+    // The deductions the law caps too: their boxes hold what the record holds.
+    for (int32_t *v : {&y.lifeDeductionTotal, &y.casualtyDeductionTotal, &y.spouseSpecialDeduction,
+                       &y.housingLoanCredit})
+        *v = Widest;
     y.adjustmentDifference = -Widest;
     r.spouseHousing.spouseIncome = Widest;
     r.insurance.lifeAmounts[8] = Widest;
@@ -774,11 +773,12 @@ LoadedYearRecord widestInsuranceRecord() {
     r.spouseHousing.spouseSpecialDeduction = 380'000;
     auto &ins = r.insurance;
     // The policy columns: insurer, kind, period, policy holder, beneficiary, relationship. The
-    // screens take at most six characters for the insurer, holder and beneficiary and five
-    // for the kind; the printed columns hold five, five, two, five, five and two.
-    const std::pair<const char *, int> Policy[] = {{"第一生命保険", 5}, {"終身保険", 5},
-                                                   {"十年", 2},         {"山田太郎", 5},
-                                                   {"山田花子", 5},     {"本人", 2}};
+    // screens take six characters for the insurer, holder and beneficiary and five for the
+    // kind; period and relationship have no limit, and three characters already pass their
+    // columns' rules.
+    const std::pair<const char *, int> Policy[] = {{"第一生命保険", 6}, {"終身保険", 5},
+                                                   {"二十年", 3},       {"山田太郎", 6},
+                                                   {"山田花子", 6},     {"配偶者", 3}};
     for (int c = 1; c <= 6; ++c) {
         for (int row = 1; row <= 3; ++row)
             ins.policyTexts[3 * (c - 1) + row] =
@@ -787,27 +787,23 @@ LoadedYearRecord widestInsuranceRecord() {
             ins.policyTexts[18 + 2 * (c - 1) + row] =
                 widest(Policy[c - 1].first, size_t(Policy[c - 1].second));
     }
-    // Casualty columns: insurer, kind, period, policy holder, 居住者等, relationship.
-    const std::pair<const char *, int> Casualty[] = {{"東京海上日動", 5}, {"地震保険料", 5},
-                                                     {"十年", 2},         {"山田太郎", 5},
-                                                     {"山田花子同居", 6}, {"本人", 2}};
+    // Casualty columns: insurer, kind, period, policy holder, 居住者等, relationship; six
+    // characters in all but period and relationship.
+    const std::pair<const char *, int> Casualty[] = {{"東京海上日動", 6}, {"地震保険料", 6},
+                                                     {"二十年", 3},       {"山田太郎", 6},
+                                                     {"山田花子同居", 6}, {"配偶者", 3}};
     for (int c = 1; c <= 6; ++c)
         for (int row = 1; row <= 2; ++row)
             ins.casualtyTexts[2 * (c - 1) + row] =
                 widest(Casualty[c - 1].first, size_t(Casualty[c - 1].second));
-    for (int i : {1, 2, 3, 4, 6, 7, 8})
+    for (int i = 1; i <= 10; ++i)
         ins.lifeAmounts[i] = Widest;
-    ins.lifeAmounts[5] = 50'000;
-    ins.lifeAmounts[9] = 50'000;
-    ins.lifeAmounts[10] = 100'000;
-    for (int i : {1, 2, 3, 4})
+    for (int i = 1; i <= 7; ++i)
         ins.casualtyAmounts[i] = Widest;
-    ins.casualtyAmounts[5] = 50'000;
-    ins.casualtyAmounts[6] = 15'000;
-    ins.casualtyAmounts[7] = 50'000;
-    ins.declaredSocialInsurance = Widest / 2;
+    // The social insurance total is the sum of two amounts: eight digits.
+    ins.declaredSocialInsurance = Widest;
     ins.smallEnterpriseMutualAid = Widest;
-    r.ledger.at(LedgerRow::grandTotal, LedgerQuantity::socialInsuranceTotal) = Widest / 2 + 1;
+    r.ledger.at(LedgerRow::grandTotal, LedgerQuantity::socialInsuranceTotal) = Widest;
     return r;
 }
 
