@@ -1,11 +1,11 @@
 #include "batch/Form17.h"
 #include "common/App.h"
-#include "store/Drive.h"
 #include "store/Keys.h"
 #include "store/Numbers.h"
 #include "common/Platform.h"
 #include "common/RecordTelling.h"
 #include "store/RecordFile.h"
+#include "store/Store.h"
 #include "store/RtError.h"
 #include "printing/SlipData.h"
 #include "slip/WithholdingSlip.h"
@@ -73,13 +73,11 @@ void Form17::Command5_Click() {
     loadEmployee();
 }
 
-// False when the employee of Text162 could not be loaded whole: a record read only in part
-// would print wrong figures on a legal form.
+// False when the employee of Text162 could not be loaded (a box without a number). Damaged
+// records are listed in the copy; each document decides whether it can be printed.
 bool Form17::loadEmployee() {
+    if (!printing::loadYearRecord(loaded, Text161.text(), Text162.text(), taxYearTag)) return false;
     try {
-        if (!printing::loadYearRecord(loaded, Text161.text(), Text162.text(), taxYearTag) ||
-            !loaded.damaged.empty())
-            return false;
         printing::applySpouse(loaded, printing::hasSpouse(loaded) ? 1 : 0);
     } catch (const rt::RtError &) {
         // The counts stay as they were; the slip prints what was loaded.
@@ -90,13 +88,17 @@ bool Form17::loadEmployee() {
 // The highest employee number of the company with an EmployeeFile; gaps are passed over. A
 // file that can't be read counts, so that a run reaches it and tells it was passed over.
 void Form17::Command7_Click() {
-    for (int n = 1; n <= MaxEmployeeNumber; ++n) {
-        try {
-            int32_t key = keys::employeeKey(num::readInt(Text161.text()), n);
-            if (files::entryExists(keys::employeeFilePath(key))) Text11.setText(num::dec(n));
-        } catch (const rt::RtError &) {
-        }
+    int32_t company = 0;
+    bool haveCompany = true;
+    try {
+        company = num::readInt(Text161.text());
+    } catch (const rt::RtError &) {
+        haveCompany = false;
     }
+    // The company code is a 16-bit number: its keys always fit.
+    for (int n = 1; haveCompany && n <= MaxEmployeeNumber; ++n)
+        if (store::exists(store::employeeRecord(keys::employeeKey(company, n))))
+            Text11.setText(num::dec(n));
     // No file found: Text11 keeps an earlier probe's number, or holds none and the run
     // prints nothing.
     try {
@@ -115,44 +117,63 @@ std::string Form17::printScreenText(const std::string &box) {
 }
 
 void Form17::Command12_Click() {
-    printDocument(Document::Slip);
+    printOne(Document::Slip);
 }
 
 void Form17::Command16_Click() {
-    printDocument(Document::Ledger);
+    printOne(Document::Ledger);
 }
 
 void Form17::Command17_Click() {
-    printDocument(Document::Dependants);
+    printOne(Document::Dependants);
 }
 
 void Form17::Command18_Click() {
-    printDocument(Document::InsuranceSpouse);
+    printOne(Document::InsuranceSpouse);
+}
+
+void Form17::printOne(Document d) {
+    startPrintNotice();
+    printDocument(d);
+    tellPrintNotice(false);
 }
 
 // The document of the loaded employee; false when the run must end. A form that cannot be
-// drawn fails every employee alike: told once, and the run ends.
+// drawn fails every employee alike: told once, and the run ends; so does a printer that
+// cannot be used, told at the end.
 bool Form17::printDocument(Document d) {
+    ui::Printer &printer = platform().printer();
     if (d == Document::Slip) {
         try {
             slip::printCombinedSlipSheet(
-                platform().printer(), offsets, printing::slipDataOf(loaded),
+                printer, offsets, printing::slipDataOf(loaded),
                 slip::PrintShift{printScreenText("Text3"), printScreenText("Text6")},
                 printScreenText("Text9"));
         } catch (const rt::RtError &) {
         }
-        return true;
+    } else {
+        const Sheet s = printing::sheetOf(d);
+        try {
+            printing::printSheet(s, printer, offsets, loaded);
+        } catch (const rt::RtError &e) {
+            msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
+            return false;
+        }
     }
-    const Sheet s = d == Document::Ledger       ? Sheet::Ledger
-                    : d == Document::Dependants ? Sheet::DependantsDeclaration
-                                                : Sheet::InsuranceSpouseDeclaration;
-    try {
-        printing::printSheet(s, platform().printer(), offsets, loaded);
-    } catch (const rt::RtError &e) {
-        msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
-        return false;
-    }
-    return true;
+    printNotice_.add(printer.takeNotice());
+    return printNotice_.unusablePrinter.empty();
+}
+
+// A notice an earlier operation left is not this one's.
+void Form17::startPrintNotice() {
+    printNotice_ = {};
+    platform().printer().takeNotice();
+}
+
+void Form17::tellPrintNotice(bool batch) {
+    std::string told = printNotice_.message(batch);
+    printNotice_ = {};
+    if (!told.empty()) msgBox(told, ui::MbExclamation, Title);
 }
 
 // ---- The runs ----
@@ -168,15 +189,16 @@ Form17::Step Form17::employeeStep(int n, Document document) {
     } catch (const rt::RtError &) {
         return Step::Stop;
     }
-    if (!files::entryExists(keys::employeeFilePath(key))) return Step::Skipped;
+    if (!store::exists(store::employeeRecord(key))) return Step::Skipped;
     const std::string loadedNumber = Text162.text();
     Text162.setText(num::dec(n));
-    // Printing now would give the previous employee's values under this number.
-    if (!loadEmployee()) {
+    // Printing now would give the previous employee's values under this number, or a damaged
+    // record's missing figures as if they were right.
+    if (!loadEmployee() || !printing::damagedFor(document, loaded).empty()) {
         passedOver_.push_back(n);
         // An EmployeeFile that can't be read names no employee: the box keeps the one before.
         if (std::any_of(loaded.damaged.begin(), loaded.damaged.end(),
-                        [](const auto &d) { return d.kind == store::Kind::Employee; }))
+                        [](const auto &d) { return d.id.kind == store::Kind::Employee; }))
             Text162.setText(loadedNumber);
         return Step::Skipped;
     }
@@ -197,6 +219,7 @@ void Form17::tellPassedOver() {
 
 void Form17::allEmployeesBatch(Document document) {
     passedOver_.clear();
+    startPrintNotice();
     try {
         Command7.press();
         int last = std::min<int>(num::toInt(lastEmployeeNumber), MaxEmployeeNumber);
@@ -204,6 +227,7 @@ void Form17::allEmployeesBatch(Document document) {
             if (employeeStep(n, document) == Step::Stop) break;
     } catch (const rt::RtError &) {
     }
+    tellPrintNotice(true);
     tellPassedOver();
 }
 
@@ -219,8 +243,10 @@ void Form17::rangeBatch(Document document) {
     first = std::max(first, 1);
     last = std::min(last, MaxEmployeeNumber);
     passedOver_.clear();
+    startPrintNotice();
     for (int n = first; n <= last; ++n)
         if (employeeStep(n, document) == Step::Stop) break;
+    tellPrintNotice(true);
     tellPassedOver();
 }
 

@@ -53,14 +53,20 @@ class Form17 : public ui::Screen {
     static constexpr int Background = 0xFFFFC0;
 
     enum class Step { Done, Skipped, Stop };
-    enum class Document { Slip, Ledger, Dependants, InsuranceSpouse };
+    using Document = printing::Document;
     bool loadEmployee();
     bool printDocument(Document d);
     Step employeeStep(int n, Document document);
-    // The employees of the run in progress whose files exist but could not be read; told once
-    // at the end of the run.
+    // The employees of the run in progress whose records the document needs exist but could not
+    // be read whole; told once at the end of the run.
     std::vector<int> passedOver_;
     void tellPassedOver();
+    // Where the documents of the operation in progress went, when the clerk must be told;
+    // told once at its end.
+    ui::PrintNotice printNotice_;
+    void startPrintNotice();
+    void tellPrintNotice(bool batch);
+    void printOne(Document d);
     void allEmployeesBatch(Document document);
     void rangeBatch(Document document);
     std::string printScreenText(const std::string &box);

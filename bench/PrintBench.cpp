@@ -91,7 +91,7 @@ void printPages(benchmark::State &state,
     const fs::path &root = c.dir();
     const printing::LoadedYearRecord rec = sampleRecord();
     QtPrinter printer;
-    printer.choose("", true);
+    printer.choose(QtPrinter::Route::ChosenPdf);
     page::PrintOffsets offsets;
     int64_t bytes = 0, pages = 0;
     for (auto _ : state) {

@@ -15,4 +15,23 @@ std::string DocumentName::jobName() const {
     return out;
 }
 
+void PrintNotice::add(const PrintNotice &later) {
+    pdfFiles.insert(pdfFiles.end(), later.pdfFiles.begin(), later.pdfFiles.end());
+    if (!later.pdfFolder.empty()) pdfFolder = later.pdfFolder;
+    if (!later.unusablePrinter.empty()) unusablePrinter = later.unusablePrinter;
+}
+
+std::string PrintNotice::message(bool batch) const {
+    std::string out;
+    if (!unusablePrinter.empty())
+        out = "プリンター「" + unusablePrinter +
+              "」が使えないため、印刷していません。\nプリンターの変更で、使えるプリンターを選んで"
+              "ください。";
+    if (pdfFiles.empty()) return out;
+    if (!out.empty()) out += "\n";
+    out += "プリンターが見つからないため、PDF ファイルに保存しました。\n";
+    out += batch || pdfFiles.size() > 1 ? pdfFolder : pdfFiles.front();
+    return out;
+}
+
 } // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -16,6 +17,20 @@ struct DocumentName {
     // blank form gives the kind alone.
     std::string jobName() const;
     bool operator==(const DocumentName &) const = default;
+};
+
+// What the clerk must be told of where documents went: into PDF files that were not chosen,
+// for want of a printer, or nowhere, as the printer chosen could not be used.
+struct PrintNotice {
+    std::vector<std::string> pdfFiles; // written for want of a printer, in order
+    std::string pdfFolder;             // the folder they are in
+    std::string unusablePrinter;       // the chosen printer that could not be used
+
+    // Adds a later notice to this one.
+    void add(const PrintNotice &later);
+    // The one message of a print operation, "" when there is nothing to tell. A batch names
+    // the folder instead of each file.
+    std::string message(bool batch) const;
 };
 
 // The program's one printer, the current default printer. Documents set up the page, place
@@ -46,6 +61,8 @@ class Printer {
     virtual void endDoc() = 0;
     // Throws away the open document without printing it.
     virtual void killDoc() = 0;
+    // What happened since the last call that the clerk must be told; then it is forgotten.
+    virtual PrintNotice takeNotice() { return {}; }
 };
 
 // The name the printer list shows for printing into PDF files instead of on paper.

@@ -53,6 +53,11 @@ std::string damagedMessage(int32_t employeeKey, store::Kind kind) {
     return damagedMessage(id);
 }
 
+std::string keptMessage(const store::RecordId &id) {
+    return recordWords(id) + "の" + store::kindName(id.kind) +
+           "のファイルが壊れているため、画面の内容は保存していません。ファイルはそのまま残します。";
+}
+
 std::string writeFailedMessage(store::Kind kind, const std::string &reason) {
     return std::string(store::kindName(kind)) + "のファイルに書き込めませんでした。" + reason;
 }
@@ -102,6 +107,18 @@ class Teller : public store::Reporter {
         if (!once("written:" + text)) return;
         Screen *s = actingScreen();
         tell(s ? s->caption() : std::string(ProgramTitle), text);
+    }
+
+    // Said once per operation, and not when the record's damage was told in it already: that
+    // line says the file stays as it is.
+    void kept(const store::Read &r) override {
+        if (inOperation()) {
+            sync();
+            if (told_.count("damaged:" + r.path)) return;
+        }
+        if (!once("kept:" + r.path)) return;
+        Screen *s = actingScreen();
+        tell(s ? s->caption() : std::string(ProgramTitle), record::keptMessage(r.id));
     }
 
     void show() {

@@ -23,6 +23,10 @@ constexpr const char *OtherEmployeeMessage =
 std::string damagedMessage(const store::RecordId &id);
 std::string damagedMessage(int32_t employeeKey, store::Kind kind);
 
+// "…の保険料控除のデータのファイルが壊れているため、画面の内容は保存していません。ファイルは
+// そのまま残します。": a save on another operation's behalf kept the damaged record.
+std::string keptMessage(const store::RecordId &id);
+
 // "保険料控除のデータのファイルに書き込めませんでした。" followed by the reason.
 std::string writeFailedMessage(store::Kind kind, const std::string &reason);
 

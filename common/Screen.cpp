@@ -88,7 +88,14 @@ int Control::keyPress(int keyAscii) {
         static_cast<CommandButton *>(this)->press();
         return 0;
     }
+    const bool ownProcedure = bool(onKeyPress);
     if (onKeyPress) onKeyPress(keyAscii);
+    // The space clicks the button that has the focus, once: a button whose own key
+    // procedure took the key has done with it what the key does there.
+    if (kind == Kind::Command && keyAscii == 32) {
+        if (!ownProcedure) static_cast<CommandButton *>(this)->press();
+        return 0;
+    }
     return keyAscii;
 }
 

@@ -74,8 +74,9 @@ class Control {
     virtual std::string valueText() const { return caption_; }
     virtual void pushText(const std::string &t) { setCaption(t); }
 
-    // Key press from the keyboard: the screen's default and cancel buttons first. Returns the
-    // key the control should go on to receive: 0 when a button took it or a handler cleared it.
+    // Key press from the keyboard: the screen's default and cancel buttons first; Enter and
+    // the space on a button press it. Returns the key the control should go on to receive: 0
+    // when a button took it or a handler cleared it.
     int keyPress(int keyAscii);
     void setFocus();
 

@@ -10,6 +10,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+QString describe(std::exception_ptr escaped) {
+    try {
+        std::rethrow_exception(escaped);
+    } catch (const rt::RtError &e) {
+        return QStringLiteral("実行時エラー '%1':\n\n%2")
+            .arg(e.number())
+            .arg(QString::fromStdString(e.description()));
+    } catch (const std::exception &e) {
+        return QString::fromStdString(e.what());
+    } catch (...) {
+        return QStringLiteral("予期しないエラーが発生しました。");
+    }
+}
+
+} // namespace
+
 FrontEnd::~FrontEnd() {
     for (auto &[s, w] : windows_)
         delete w;
@@ -43,14 +61,11 @@ bool FrontEnd::call(const std::function<void()> &step, QWidget *parent) {
         ui::dropTellings();
         end();
         return false;
-    } catch (const rt::RtError &e) {
-        problem = QStringLiteral("実行時エラー '%1':\n\n%2")
-                      .arg(e.number())
-                      .arg(QString::fromStdString(e.description()));
-    } catch (const std::exception &e) {
-        problem = QString::fromStdString(e.what());
     } catch (...) {
-        problem = QStringLiteral("予期しないエラーが発生しました。");
+        if (onEscape)
+            onEscape(std::current_exception());
+        else
+            problem = describe(std::current_exception());
     }
     --depth_;
     // Left through an error: what was collected before it is still told.

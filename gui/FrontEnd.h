@@ -2,6 +2,7 @@
 #include "common/Screen.h"
 
 #include <QPointer>
+#include <exception>
 #include <functional>
 #include <map>
 #include <vector>
@@ -23,6 +24,12 @@ class FrontEnd : public ui::ScreenObserver {
     // False when the step did not complete.
     bool call(const std::function<void()> &step, QWidget *parent = nullptr);
     bool ended() const { return ended_; }
+    // The window of a screen, when it has one.
+    ScreenWindow *windowOf(const ui::Screen &s) const { return window(s); }
+
+    // Where an error that escaped a step goes instead of a message box (the script tool
+    // fails the script with it).
+    std::function<void(std::exception_ptr)> onEscape;
 
     void screenCreated(ui::Screen &s) override;
     void screenDestroyed(ui::Screen &s) override;

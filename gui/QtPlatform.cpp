@@ -167,7 +167,7 @@ void QtPlatform::endProgram() {
     QCoreApplication::exit(0);
 }
 
-void QtPlatform::sendTab() {
+void QtPlatform::pressTab() {
     QWidget *w = QApplication::focusWidget();
     if (!w) return;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
@@ -197,14 +197,27 @@ std::vector<std::string> QtPlatform::printers() {
     return out;
 }
 
-std::string QtPlatform::defaultPrinter() {
+void QtPlatform::refreshQueue() {
     std::string cups = QPrinterInfo::defaultPrinterName().toStdString();
-    return pdfChosen_ || cups.empty() ? ui::PdfPrinterName : cups;
+    if (!cups.empty()) queue_ = cups;
 }
 
+std::string QtPlatform::defaultPrinter() {
+    refreshQueue();
+    return pdfChosen_ || queue_.empty() ? ui::PdfPrinterName : queue_;
+}
+
+// The desktop's default printer; when there is none (none set up, or the scheduler not
+// running), the printer chosen or used before, which the document finds unusable if it is
+// gone; with neither, PDF files, which the clerk is told of.
 ui::Printer &QtPlatform::printer() {
-    std::string cups = QPrinterInfo::defaultPrinterName().toStdString();
-    printer_.choose(cups, pdfChosen_ || cups.empty());
+    refreshQueue();
+    if (pdfChosen_)
+        printer_.choose(QtPrinter::Route::ChosenPdf);
+    else if (queue_.empty())
+        printer_.choose(QtPrinter::Route::FallbackPdf);
+    else
+        printer_.choose(QtPrinter::Route::Queue, queue_);
     return printer_;
 }
 
@@ -213,6 +226,7 @@ bool QtPlatform::setDefaultPrinter(const std::string &name) {
     if (name.empty()) return false;
     pdfChosen_ = name == ui::PdfPrinterName;
     if (pdfChosen_) return true;
+    queue_ = name;
     QProcess p;
     p.start(QStringLiteral("lpoptions"), {QStringLiteral("-d"), qs(name)});
     if (!p.waitForStarted(5000)) return false;

@@ -17,7 +17,9 @@ class QtPlatform : public ui::Platform {
                             const std::string &title, const std::string &initial) override;
     void beep() override;
     void endProgram() override;
-    void sendTab() override;
+    void sendTab() override { pressTab(); }
+    // The Tab key, as the keyboard sends it to the widget that has the focus.
+    static void pressTab();
     bool openLink(const std::string &target) override;
     std::vector<std::string> printers() override;
     std::string defaultPrinter() override;
@@ -25,10 +27,15 @@ class QtPlatform : public ui::Platform {
     ui::Printer &printer() override;
 
   private:
+    // Takes the desktop's default printer as the queue when there is one.
+    void refreshQueue();
     int showMsgBox(QWidget *parent, const std::string &prompt, int style, const std::string &title);
     std::string showInputBox(QWidget *parent, const std::string &prompt, const std::string &title,
                              const std::string &initial);
 
     QtPrinter printer_;
     bool pdfChosen_ = false;
+    // The CUPS printer chosen here or last seen as the default: when it goes away, documents
+    // are not sent elsewhere without a word.
+    std::string queue_;
 };

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSvgRenderer>
+#include <utility>
 
 namespace {
 QString qs(const std::string &s) {
@@ -38,6 +39,15 @@ QString fileNamePart(const std::string &text) {
         if (out.back().isHighSurrogate()) out.chop(1);
     }
     return out;
+}
+
+// The top-left corner of the area the printer's driver says it can print, in millimetres
+// from the paper's corner.
+QPointF printableCorner(const QPrinter &printer) {
+    QPageLayout layout = printer.pageLayout();
+    QMarginsF edge = layout.minimumMargins();
+    double toMm = layout.fullRect(QPageLayout::Millimeter).width() / layout.fullRect().width();
+    return {edge.left() * toMm, edge.top() * toMm};
 }
 } // namespace
 
@@ -77,16 +87,17 @@ QtPrinter::~QtPrinter() {
     if (painter_) painter_->end();
 }
 
-void QtPrinter::choose(const std::string &cupsName, bool pdf) {
-    cupsName_ = cupsName;
-    pdf_ = pdf;
+void QtPrinter::choose(Route route, const std::string &queue) {
+    route_ = route;
+    queue_ = queue;
 }
 
 QPainter &QtPrinter::painter() {
     if (painter_) return *painter_;
+    const bool pdf = route_ != Route::Queue;
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     pdfPath_.clear();
-    if (pdf_) {
+    if (pdf) {
         std::string folder = keys::DataRoot + "印刷";
         QString dir = QString::fromStdString(drive::DriveMap::instance().resolve(folder).string());
         QDir().mkpath(dir);
@@ -98,24 +109,33 @@ QPainter &QtPrinter::painter() {
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(pdfPath_);
     } else {
-        QPrinterInfo info = cupsName_.empty() ? QPrinterInfo::defaultPrinter()
-                                              : QPrinterInfo::printerInfo(qs(cupsName_));
-        if (info.isNull()) rt::raise(rt::Err::DeviceIO);
+        // A queue removed, or a scheduler no longer running.
+        QPrinterInfo info = QPrinterInfo::printerInfo(qs(queue_));
+        if (info.isNull()) {
+            printer_.reset();
+            notice_.unusablePrinter = queue_;
+            rt::raise(rt::Err::DeviceIO);
+        }
         printer_->setPrinterName(info.printerName());
     }
     printer_->setDocName(qs(doc_.jobName()));
     printer_->setPageSize(QPageSize(QPageSize::A4));
     printer_->setPageOrientation(landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait);
-    // A file has no unprintable edge: its page origin is the paper's corner. A real printer's
-    // origin is the corner of the area its driver can print.
-    if (pdf_) printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    printer_->setFullPage(pdf_);
+    // Qt's default margins (10 pt) would move every item: the page is the whole sheet, and a
+    // printer's origin is moved to its printable area's corner here, exactly, where Qt's own
+    // margins would round it.
+    printer_->setFullPage(true);
+    printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
         printer_.reset();
         discardPdf();
         rt::raise(rt::Err::DeviceIO);
+    }
+    if (!pdf) {
+        QPointF edge = printableCorner(*printer_);
+        painter_->translate(edge * dotsPerMm());
     }
     return *painter_;
 }
@@ -182,6 +202,10 @@ void QtPrinter::line(double x1, double y1, double x2, double y2) {
 void QtPrinter::endDoc() {
     if (!painter_) painter(); // an empty document is still one job
     painter_->end();
+    if (route_ == Route::FallbackPdf) {
+        notice_.pdfFiles.push_back(pdfPath_.toStdString());
+        notice_.pdfFolder = QFileInfo(pdfPath_).absolutePath().toStdString();
+    }
     painter_.reset();
     printer_.reset();
     landscape_ = false;
@@ -200,6 +224,10 @@ void QtPrinter::killDoc() {
     if (begun) discardPdf();
     landscape_ = false;
     doc_ = {};
+}
+
+ui::PrintNotice QtPrinter::takeNotice() {
+    return std::exchange(notice_, {});
 }
 
 void QtPrinter::discardPdf() {

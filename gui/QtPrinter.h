@@ -9,15 +9,19 @@
 class QPainter;
 class QPrinter;
 
-// Documents on the desktop's default CUPS printer, or into a PDF file under the data root's
-// folder "印刷" when the PDF entry is the chosen printer. A PDF page is the whole sheet of
-// paper; a CUPS page starts at the printable area its driver reports.
+// Documents on a CUPS printer, or into PDF files under the data root's folder "印刷". A PDF
+// page is the whole sheet of paper; a CUPS page starts at the corner of the area its driver
+// says it can print.
 class QtPrinter : public ui::Printer {
   public:
+    // Where the next documents go: a CUPS printer, PDF files the clerk chose, or PDF files
+    // for want of a printer, which the clerk is told of.
+    enum class Route { Queue, ChosenPdf, FallbackPdf };
+
     QtPrinter();
     ~QtPrinter() override;
-    // "" for the CUPS default printer.
-    void choose(const std::string &cupsName, bool pdf);
+    // The queue's name for Route::Queue.
+    void choose(Route route, const std::string &queue = {});
 
     // "源泉徴収票_甲社_01_山田太郎_20071220-093000": what the file holds and when it was
     // made, without characters that file names cannot carry.
@@ -42,6 +46,7 @@ class QtPrinter : public ui::Printer {
     void line(double x1, double y1, double x2, double y2) override;
     void endDoc() override;
     void killDoc() override;
+    ui::PrintNotice takeNotice() override;
 
   private:
     QPainter &painter();
@@ -51,8 +56,9 @@ class QtPrinter : public ui::Printer {
     std::unique_ptr<QPainter> painter_;
     QFont font_;
     bool landscape_ = false;
-    bool pdf_ = false;
-    std::string cupsName_;
+    Route route_ = Route::Queue;
+    std::string queue_;
+    ui::PrintNotice notice_;
     ui::DocumentName doc_;
     QString pdfPath_;
     double x_ = 0, y_ = 0;

@@ -124,19 +124,6 @@ int keyCodeOf(const QKeyEvent *e) {
     return ch.unicode();
 }
 
-int qtKeyFor(int code) {
-    switch (code) {
-    case 13:
-        return Qt::Key_Return;
-    case 27:
-        return Qt::Key_Escape;
-    case 8:
-        return Qt::Key_Backspace;
-    default:
-        return code < 128 ? QChar(code).toUpper().unicode() : int(Qt::Key_unknown);
-    }
-}
-
 void fillDrives(QComboBox *box, const std::string &current) {
     box->clear();
     int chosen = -1;
@@ -221,6 +208,26 @@ QWidget *ScreenWindow::parentFor(const ui::Control &c) {
     if (!f || f->kind != ui::Kind::Frame) return this;
     QWidget *w = widgetFor(*f);
     return w ? w : this;
+}
+
+int ScreenWindow::qtKeyFor(int code) {
+    switch (code) {
+    case 13:
+        return Qt::Key_Return;
+    case 27:
+        return Qt::Key_Escape;
+    case 8:
+        return Qt::Key_Backspace;
+    case 9:
+        return Qt::Key_Tab;
+    default:
+        return code < 128 ? QChar(code).toUpper().unicode() : int(Qt::Key_unknown);
+    }
+}
+
+QWidget *ScreenWindow::widgetOf(const ui::Control &c) const {
+    auto it = widgets_.find(&c);
+    return it == widgets_.end() ? nullptr : it->second;
 }
 
 QWidget *ScreenWindow::widgetFor(ui::Control &c) {
@@ -554,7 +561,9 @@ bool ScreenWindow::eventFilter(QObject *watched, QEvent *event) {
         screen_->focused = c;
         return false;
     case QEvent::KeyPress:
-        if (forwarding_) return false;
+        // A frame never has the focus: a key reaching it is one that a box inside it left
+        // unused (Enter after its move to the next box), not one for the screen's buttons.
+        if (forwarding_ || c->kind == ui::Kind::Frame) return false;
         return deliverKey(*c, static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
     case QEvent::MouseButtonRelease:
         // Labels with a click operation are links (the usage notes).

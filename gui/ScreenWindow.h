@@ -14,6 +14,10 @@ class ScreenWindow : public QWidget {
     ~ScreenWindow() override;
 
     ui::Screen *screen() const { return screen_; }
+    // The Qt key of a key code as the screens' key procedures see it.
+    static int qtKeyFor(int code);
+    // The widget that shows a control, once made.
+    QWidget *widgetOf(const ui::Control &c) const;
     // Widgets follow the model; nothing here changes it.
     void syncControl(ui::Control &c);
     void syncWindow();

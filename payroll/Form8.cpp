@@ -47,6 +47,12 @@ Form8::Form8(ui::App &app) : ui::Screen(app, Name, Title, 728, 392) {
     for (ui::TextBox *b : {&Text1, &Text2, &Text7})
         b->ownEnter = true;
     defaultButton = &Command1;
+    // So Enter leads from box to box and on to "手動計算実行", not onto the grey captions (where
+    // the next Enter would run "介護保険なし" over the typed figures) nor onto "扶養家族数".
+    int stop = Text4.tabIndex;
+    for (ui::Control *c : std::initializer_list<ui::Control *>{
+             &Text1, &Text2, &Text7, &Command2, &Command7, &Command5, &Command6, &Text4, &Text5})
+        c->tabIndex = stop++;
 }
 
 void Form8::Command1_Click() {

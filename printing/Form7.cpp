@@ -11,6 +11,8 @@
 #include "store/RtError.h"
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <tuple>
 
 using printing::DependantsRecord;
@@ -64,16 +66,10 @@ void Form7::Command36_Click() {
 // ---- Loading ----
 
 void Form7::Command5_Click() {
-    if (!printing::loadYearRecord(loaded, Text161.text(), Text162.text(), taxYearTag)) return;
-    // The screen shows what could be read of a damaged record; the user is told of it.
-    for (const auto &d : loaded.damaged) {
-        store::Read told;
-        told.id.kind = store::Kind(d.kind);
-        told.id.key = loaded.employeeKey;
-        told.path = d.path;
-        told.status = store::Status::Damaged;
-        if (store::reporter()) store::reporter()->damaged(told);
-    }
+    // The screen shows what could be read of a damaged record; the load tells the user of it.
+    if (!printing::loadYearRecord(loaded, Text161.text(), Text162.text(), taxYearTag,
+                                  printing::Telling::Tell))
+        return;
     Label14.setCaption("");
     Label42.setCaption("");
     Label43.setCaption("");
@@ -202,19 +198,29 @@ void Form7::Command6_Click() {
 
 // The special remarks of the employee the boxes name, read again and shown.
 void Form7::Command8_Click() {
+    int32_t key = 0;
     try {
         loaded.companyCode = num::readInt(Text161.text());
         loaded.employeeNumber = num::readInt(Text162.text());
-        int32_t key = keys::employeeKey(loaded.companyCode, loaded.employeeNumber);
-        {
-            record::Reader r(keys::yearFilePath(taxYearTag, key, store::Kind::SpecialRemarks));
-            loaded.remarkLines[1] = r.text();
-            loaded.remarkLines[2] = r.text();
-        }
-        Label42.setCaption(loaded.remarkLines[1]);
-        Label43.setCaption(loaded.remarkLines[2]);
+        key = keys::employeeKey(loaded.companyCode, loaded.employeeNumber);
     } catch (const rt::RtError &) {
+        return;
     }
+    // Another employee's remarks would print on the loaded employee's slip.
+    if (key != loaded.employeeKey) return;
+    const store::RecordId id = store::yearRecord(taxYearTag, key, store::Kind::SpecialRemarks);
+    const store::Read r = store::read(id);
+    if (r.missing()) return;
+    loaded.remarkLines = {};
+    r.values([&](record::Reader &in) {
+        loaded.remarkLines[1] = in.text();
+        loaded.remarkLines[2] = in.text();
+    });
+    // What the slip prints follows this reading.
+    std::erase_if(loaded.damaged, [&](const auto &d) { return d.id == id; });
+    if (r.damaged()) loaded.damaged.push_back({id, r.path});
+    Label42.setCaption(loaded.remarkLines[1]);
+    Label43.setCaption(loaded.remarkLines[2]);
 }
 
 void Form7::Command9_Click() {
@@ -286,42 +292,82 @@ void Form7::Command2_Click() {
     }
 }
 
-// ---- The withholding slip, from the loaded record alone ----
+// ---- Where a print went ----
 
+namespace {
+// One print operation: a notice an earlier one left is dropped, and where this one's document
+// went is told once, when that is not the printer chosen.
+void printOperation(Form7 &f, const std::string &title,
+                    const std::function<void(ui::Printer &)> &print) {
+    ui::Printer &printer = f.platform().printer();
+    printer.takeNotice();
+    print(printer);
+    std::string told = printer.takeNotice().message(false);
+    if (!told.empty()) f.msgBox(told, ui::MbExclamation, title);
+}
+
+const char *const SlipTitle = "源泉徴収票";
+} // namespace
+
+// ---- The documents, from the loaded record alone ----
+
+// A document is printed only from records read whole: one printed from a damaged record would
+// carry its missing figures as if they were right. Says which records stop it.
+bool Form7::printable(printing::Document d) {
+    const std::vector<store::RecordId> damaged = printing::damagedFor(d, loaded);
+    if (damaged.empty()) return true;
+    std::string prompt;
+    for (const store::RecordId &id : damaged)
+        prompt += record::damagedMessage(id) + "\n";
+    prompt += "このため、" + printing::documentTitle(d) + "は印刷しません。";
+    msgBox(prompt, ui::MbExclamation, printing::documentTitle(d));
+    return false;
+}
+
+// The blank form reads no record.
 void Form7::Command1_Click() {
-    slip::printBlankSlipSheet(platform().printer(), offsets, eraYearText);
+    printOperation(*this, SlipTitle,
+                   [&](ui::Printer &p) { slip::printBlankSlipSheet(p, offsets, eraYearText); });
 }
 
 void Form7::Command11_Click() {
-    slip::printSlipDataSheet(platform().printer(), offsets, printing::slipDataOf(loaded),
-                             slip::PrintShift{Text3.text(), Text6.text()});
+    if (!printable(printing::Document::Slip)) return;
+    printOperation(*this, SlipTitle, [&](ui::Printer &p) {
+        slip::printSlipDataSheet(p, offsets, printing::slipDataOf(loaded),
+                                 slip::PrintShift{Text3.text(), Text6.text()});
+    });
 }
 
 void Form7::Command12_Click() {
-    slip::printCombinedSlipSheet(platform().printer(), offsets, printing::slipDataOf(loaded),
-                                 slip::PrintShift{Text3.text(), Text6.text()}, eraYearText);
+    if (!printable(printing::Document::Slip)) return;
+    printOperation(*this, SlipTitle, [&](ui::Printer &p) {
+        slip::printCombinedSlipSheet(p, offsets, printing::slipDataOf(loaded),
+                                     slip::PrintShift{Text3.text(), Text6.text()}, eraYearText);
+    });
 }
 
 // ---- The sheets over their blank forms ----
 
-namespace {
-// A printer failure ends the page silently; a form that cannot be drawn is told, as no page
-// went out.
-void printSheetOf(Form7 &f, printing::Sheet s) {
-    try {
-        printing::printSheet(s, f.platform().printer(), f.offsets, f.loaded);
-    } catch (const rt::RtError &e) {
-        f.msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
-    }
+// A failure while the page prints ends it; a printer that cannot be used is told as every
+// print's, a form that cannot be drawn here, as no page went out.
+void Form7::printSheetOf(printing::Document d) {
+    if (!printable(d)) return;
+    const printing::Sheet s = printing::sheetOf(d);
+    printOperation(*this, printing::sheetTitle(s), [&](ui::Printer &p) {
+        try {
+            printing::printSheet(s, p, offsets, loaded);
+        } catch (const rt::RtError &e) {
+            msgBox(e.description(), ui::MbExclamation, printing::sheetTitle(s));
+        }
+    });
 }
-} // namespace
 
 void Form7::Command16_Click() {
-    printSheetOf(*this, printing::Sheet::Ledger);
+    printSheetOf(printing::Document::Ledger);
 }
 void Form7::Command17_Click() {
-    printSheetOf(*this, printing::Sheet::DependantsDeclaration);
+    printSheetOf(printing::Document::Dependants);
 }
 void Form7::Command18_Click() {
-    printSheetOf(*this, printing::Sheet::InsuranceSpouseDeclaration);
+    printSheetOf(printing::Document::InsuranceSpouse);
 }

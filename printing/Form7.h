@@ -2,6 +2,7 @@
 #include "common/Screen.h"
 #include "printing/LoadedYearRecord.h"
 #include "printing/PageConventions.h"
+#include "printing/Sheets.h"
 
 #include <string>
 
@@ -55,6 +56,8 @@ class Form7 : public ui::Screen {
 
     void showSpouse(int32_t spouseFlag);
     void stepEmployee(int delta);
+    bool printable(printing::Document d);
+    void printSheetOf(printing::Document d);
 
   public:
     // ---- Name, post and date of birth ----

@@ -1,4 +1,5 @@
 #include "printing/LoadedYearRecord.h"
+#include "printing/Sheets.h"
 #include "store/Keys.h"
 #include "store/Numbers.h"
 #include "store/Store.h"
@@ -6,6 +7,8 @@
 #include "store/RtError.h"
 #include "yearend/DependantDeduction.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace printing {
@@ -21,20 +24,20 @@ size_t WithholdingLedger::index(int row, LedgerQuantity q) {
 
 namespace {
 
-// The company file is not one of the employee's records.
-constexpr int NoKind = -2;
-
-// One file of the load: a missing, short or unreadable file ends its own reading only; one
-// that exists but fails is listed as damaged.
-template <class Read>
-void readSection(LoadedYearRecord &rec, const std::string &path, int channel, int kind, Read read) {
+// One record of the load, read through the store: a missing one leaves its values blank, a
+// damaged one gives the lines it still holds and is listed. A value the reader cannot take
+// (a count beyond the small whole numbers) ends the record as a damaged line would.
+void readSection(LoadedYearRecord &rec, const store::RecordId &id, Telling telling,
+                 const std::function<void(record::Reader &)> &take) {
+    const store::Read r = telling == Telling::Tell ? store::read(id) : store::peek(id);
+    if (r.missing()) return;
+    bool whole = r.whole();
     try {
-        record::Reader r(path, channel);
-        read(r);
-    } catch (const rt::RtError &e) {
-        if (kind != NoKind && store::statusAfter(e, path) == store::Status::Damaged)
-            rec.damaged.push_back({path, kind});
+        if (!r.values(take)) whole = false;
+    } catch (const rt::RtError &) {
+        whole = false;
     }
+    if (!whole) rec.damaged.push_back({id, r.path});
 }
 
 void readCompany(record::Reader &r, CompanyFile &c) {
@@ -139,7 +142,8 @@ void readYearEnd(record::Reader &r, yearend::AdjustmentValues &v) {
 } // namespace
 
 bool loadYearRecord(LoadedYearRecord &rec, std::string_view companyCodeText,
-                    std::string_view employeeNumberText, const std::string &taxYearTag) {
+                    std::string_view employeeNumberText, const std::string &taxYearTag,
+                    Telling telling) {
     // A file number left open by an earlier failure must not block the load.
     record::closeAll();
     try {
@@ -152,7 +156,10 @@ bool loadYearRecord(LoadedYearRecord &rec, std::string_view companyCodeText,
         return false;
     }
     const int32_t key = rec.employeeKey;
-    auto yearFile = [&](int kind) { return keys::yearFilePath(taxYearTag, key, kind); };
+    auto year = [&](store::Kind kind) { return store::yearRecord(taxYearTag, key, kind); };
+    auto section = [&](const store::RecordId &id, const std::function<void(record::Reader &)> &f) {
+        readSection(rec, id, telling, f);
+    };
 
     // Every file's values start blank: what this employee has no file for must not show the
     // previously loaded employee's values, on the screen or on paper.
@@ -160,45 +167,69 @@ bool loadYearRecord(LoadedYearRecord &rec, std::string_view companyCodeText,
 
     rec.remarkLines = {};
     rec.damaged.clear();
-    readSection(rec, yearFile(store::Kind::SpecialRemarks), record::OtherChannel,
-                store::Kind::SpecialRemarks, [&](record::Reader &r) {
-                    rec.remarkLines[1] = r.text();
-                    rec.remarkLines[2] = r.text();
-                });
+    section(year(store::Kind::SpecialRemarks), [&](record::Reader &r) {
+        rec.remarkLines[1] = r.text();
+        rec.remarkLines[2] = r.text();
+    });
 
     rec.company = {};
-    readSection(rec, keys::companyFilePath(rec.companyCode), record::CompanyChannel, NoKind,
-                [&](record::Reader &r) { readCompany(r, rec.company); });
+    section(store::companyRecord(rec.companyCode),
+            [&](record::Reader &r) { readCompany(r, rec.company); });
 
     rec.employee = {};
-    readSection(rec, keys::employeeFilePath(key), record::OtherChannel, store::Kind::Employee,
-                [&](record::Reader &r) { readEmployee(r, rec); });
+    section(store::employeeRecord(key), [&](record::Reader &r) { readEmployee(r, rec); });
 
     // The ledger's numbers run from 0 to 999; a stored number beyond them has no ledger here.
     rec.ledger = {};
     if (LedgerTable::holds(rec.employeeNumber))
-        readSection(rec, yearFile(store::Kind::Ledger), record::OtherChannel, store::Kind::Ledger,
-                    [&](record::Reader &r) { readLedger(r, rec.ledger); });
+        section(year(store::Kind::Ledger), [&](record::Reader &r) { readLedger(r, rec.ledger); });
 
     rec.insurance = {};
-    readSection(rec, yearFile(store::Kind::Insurance), record::OtherChannel, store::Kind::Insurance,
-                [&](record::Reader &r) { yearend::readInsuranceRecord(r, rec.insurance); });
+    section(year(store::Kind::Insurance),
+            [&](record::Reader &r) { yearend::readInsuranceRecord(r, rec.insurance); });
 
     rec.dependants = {};
-    readSection(rec, yearFile(store::Kind::Dependants), record::OtherChannel,
-                store::Kind::Dependants,
-                [&](record::Reader &r) { readDependants(r, rec.dependants); });
+    section(year(store::Kind::Dependants),
+            [&](record::Reader &r) { readDependants(r, rec.dependants); });
 
     rec.yearEnd = {};
-    readSection(rec, yearFile(store::Kind::YearEndResult), record::OtherChannel,
-                store::Kind::YearEndResult,
-                [&](record::Reader &r) { readYearEnd(r, rec.yearEnd); });
+    section(year(store::Kind::YearEndResult),
+            [&](record::Reader &r) { readYearEnd(r, rec.yearEnd); });
 
     rec.spouseHousing = {};
-    readSection(rec, yearFile(store::Kind::SpouseHousing), record::OtherChannel,
-                store::Kind::SpouseHousing,
-                [&](record::Reader &r) { yearend::readSpouseHousingRecord(r, rec.spouseHousing); });
+    section(year(store::Kind::SpouseHousing),
+            [&](record::Reader &r) { yearend::readSpouseHousingRecord(r, rec.spouseHousing); });
     return true;
+}
+
+std::string documentTitle(Document d) {
+    return d == Document::Slip ? "源泉徴収票" : sheetTitle(sheetOf(d));
+}
+
+std::vector<store::Kind> recordsOf(Document d) {
+    using K = store::Kind;
+    switch (d) {
+    case Document::Slip:
+        return {K::Company,       K::Employee,       K::Insurance,    K::Dependants,
+                K::YearEndResult, K::SpecialRemarks, K::SpouseHousing};
+    case Document::Ledger:
+        return {K::Company,   K::Employee,      K::Ledger,
+                K::Insurance, K::YearEndResult, K::SpouseHousing};
+    case Document::Dependants:
+        return {K::Company, K::Employee, K::Dependants};
+    case Document::InsuranceSpouse:
+        break;
+    }
+    return {K::Company, K::Employee, K::Ledger, K::Insurance, K::SpouseHousing};
+}
+
+std::vector<store::RecordId> damagedFor(Document d, const LoadedYearRecord &rec) {
+    const std::vector<store::Kind> needed = recordsOf(d);
+    std::vector<store::RecordId> found;
+    for (const auto &x : rec.damaged)
+        if (std::find(needed.begin(), needed.end(), x.id.kind) != needed.end())
+            found.push_back(x.id);
+    return found;
 }
 
 bool hasSpouse(const LoadedYearRecord &rec) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "ledger/LedgerTable.h"
+#include "store/Kind.h"
 #include "yearend/AnnualTax.h"
 #include "yearend/InsuranceDeduction.h"
 #include "yearend/SpouseDeduction.h"
@@ -102,11 +103,11 @@ struct LoadedYearRecord {
     yearend::AdjustmentValues yearEnd; // YearEndResultRecord, lines 1 to 25
     yearend::SpouseHousingRecord spouseHousing;
 
-    // The files of the last load that exist but could not be read through the lines the
-    // print screen needs (the lines before the failure are loaded), for the caller to tell.
+    // The records of the last load that exist but could not be read whole (the lines before
+    // the first one that fails are loaded). A document that needs one of them is not printed.
     struct Damaged {
+        store::RecordId id;
         std::string path;
-        int kind; // a store::Kind
     };
     std::vector<Damaged> damaged;
 
@@ -115,17 +116,40 @@ struct LoadedYearRecord {
     int32_t otherDependantsCount = 0;
 };
 
+// Whether a load tells the user of the damaged records it finds (the print screen) or only
+// lists them in `damaged` (the batch, which tells its own way at the end of a run).
+enum class Telling { Tell, Quiet };
+
 // Reads the employee's eight files into `rec`. The keys come from the texts of the company
 // and employee boxes; files are named by the employee key and, for the year files, by the
 // tax-year tag. Returns false, having read no file, when a box holds no whole number in
 // range (the keys converted before the failure are kept).
 //
 // Each file's values are blanked before the file is read, so nothing of the previously loaded
-// employee stays in the record: a missing file leaves its values 0 or empty, and a short or
-// unreadable file keeps the lines read before the first one that fails and is listed in
-// `damaged`. spouseFlag is reset to 0; otherDependantsCount is left for applySpouse.
+// employee stays in the record: a missing file leaves its values 0 or empty, and a damaged
+// file gives the lines it still holds and is listed in `damaged`. spouseFlag is reset to 0;
+// otherDependantsCount is left for applySpouse.
 bool loadYearRecord(LoadedYearRecord &rec, std::string_view companyCodeText,
-                    std::string_view employeeNumberText, const std::string &taxYearTag);
+                    std::string_view employeeNumberText, const std::string &taxYearTag,
+                    Telling telling = Telling::Quiet);
+
+// The documents printed from a loaded record. The blank slip form reads none.
+enum class Document {
+    Slip,            // "源泉徴収票", data only or with the form
+    Ledger,          // "源泉徴収簿"
+    Dependants,      // "扶養控除等申告書"
+    InsuranceSpouse, // "保険控除 兼 配偶者特別控除申告書"
+};
+
+// The name the user knows the document by.
+std::string documentTitle(Document d);
+
+// The records whose values the document prints (the company also names its print job).
+std::vector<store::Kind> recordsOf(Document d);
+
+// The damaged records of the last load that the document prints from: a document is printed
+// only when there are none, on the print screen and in the batch alike.
+std::vector<store::RecordId> damagedFor(Document d, const LoadedYearRecord &rec);
 
 // Whether the loaded dependants record names a spouse.
 bool hasSpouse(const LoadedYearRecord &rec);

@@ -66,6 +66,12 @@ std::string sheetTitle(Sheet s) {
     return "保険控除 兼 配偶者特別控除申告書";
 }
 
+Sheet sheetOf(Document d) {
+    return d == Document::Ledger       ? Sheet::Ledger
+           : d == Document::Dependants ? Sheet::DependantsDeclaration
+                                       : Sheet::InsuranceSpouseDeclaration;
+}
+
 ui::DocumentName sheetDocument(Sheet s, const LoadedYearRecord &rec) {
     return {sheetTitle(s), rec.company.companyName, rec.employeeNumber, rec.employee.employeeName};
 }

@@ -24,6 +24,9 @@ enum class Sheet {
 // The name the user knows the sheet by.
 std::string sheetTitle(Sheet s);
 
+// The sheet a document other than the slip is printed on.
+Sheet sheetOf(Document d);
+
 // The name of the sheet's print job and PDF file for the loaded employee.
 ui::DocumentName sheetDocument(Sheet s, const LoadedYearRecord &rec);
 

@@ -4,14 +4,30 @@ set -euo pipefail
 packages=(qt6-base-dev qt6-svg-dev qt6-translations-l10n libgtest-dev libgmock-dev libbenchmark-dev cmake
           ninja-build g++ fonts-ipafont-mincho fonts-ipafont-gothic
           xvfb xauth xdotool imagemagick poppler-utils)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
+# The print tests start a CUPS scheduler of their own; the packages' recommended extras
+# (printer discovery, drivers) are not needed for that.
+bare_packages=(cups-daemon cups-client)
+
+missing_of() {
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+    done
+}
+
+# apt_install OPTIONS PACKAGE...: only when a package is given.
+apt_install() {
+    local options=$1
+    shift
+    [ $# -gt 0 ] || return 0
     sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get install -y -q "${missing[@]}" >/dev/null 2>&1 ||
-        { $sudo apt-get update -q >/dev/null && $sudo apt-get install -y -q "${missing[@]}"; }
-fi
+    # shellcheck disable=SC2086 # the options are words of their own
+    $sudo apt-get install -y -q $options "$@" >/dev/null 2>&1 ||
+        { $sudo apt-get update -q >/dev/null && $sudo apt-get install -y -q $options "$@"; }
+}
+
+mapfile -t missing < <(missing_of "${packages[@]}")
+apt_install "" "${missing[@]}"
+mapfile -t missing < <(missing_of "${bare_packages[@]}")
+apt_install --no-install-recommends "${missing[@]}"

@@ -64,11 +64,12 @@ const Caption SheetCaptions[] = {
 // Stands in the table for the year cell, which prints the era year text.
 const char EraYear[] = "<era year>";
 
-// The headings of every box, the same in all four copies, relative to the copy's origin.
+// The headings of every box, the same in all four copies, relative to the copy's origin; each
+// stands inside its cell, clear of the rules.
 const Caption CopyCaptions[] = {
-    {10, 9, 0, 7, {"支 　払"}},
+    {9, 9, 0, 7, {"支 　払"}},
     {10, 13, 0, 7, {"を受け"}},
-    {10, 17, 0, 7, {"る 　者"}},
+    {9, 17, 0, 7, {"る 　者"}},
     {84, 10, 6, 7, {"氏", "名"}},
     {87, 8, 0, 7, {"受給者番号"}},
     {88, 12, 0, 7, {"フリガナ"}},
@@ -83,10 +84,10 @@ const Caption CopyCaptions[] = {
     {10, 39, 0, 6, {"有  無  等"}},
     {22, 38, 2, 6, {"老", "人"}},
     {17, 44, 0, 7, {"従"}},
-    {9, 47, 0, 7, {"有無  有無"}},
+    {8.5, 47, 0, 7, {"有無  有無"}},
     {26, 35, 0, 6, {"配偶者特別"}},
     {26, 38, 0, 6, {"控除 の 額"}},
-    {42, 34, 0, 6, {"扶   養   親   族   の   数"}},
+    {41, 34, 0, 6, {"扶   養   親   族   の   数"}},
     {43, 36, 0, 6, {" (配  偶  者  を  除  く)"}},
     {39, 39, 0, 6, {"特  定"}},
     {50, 39, 0, 6, {"老　　人"}},
@@ -104,7 +105,7 @@ const Caption CopyCaptions[] = {
     {128, 35, 0, 6, {"住宅借入金等"}},
     {128, 38, 0, 6, {"特別控除の額"}},
     {10, 51, 0, 7, {"(摘要)"}},
-    {84, 52, 0, 8, {"配  偶  者 の 合計所得"}},
+    {83, 52, 0, 8, {"配  偶  者 の 合計所得"}},
     {84, 58, 0, 8, {"個人年金保険料の金額"}},
     {82, 64, 0, 8, {"旧長期損害保険料の金額"}},
     {10, 69, 2, 8, {"未", "成", "年", "者"}},
@@ -123,17 +124,22 @@ const Caption CopyCaptions[] = {
     {82, 69, 0, 6, {"中 途 就・退 職"}},
     {74, 73, 0, 6, {"就職"}},
     {80, 73, 0, 6, {"退職"}},
-    {87, 73, 0, 6, {"年　　 月　 　日"}},
+    {86, 73, 0, 6, {"年　　 月　 　日"}},
     {87, 77, 0, 6, {EraYear}},
     {112, 69, 0, 6, {"受 給 者  生 年 月 日"}},
-    {104.5, 73, 0, 6, {"明　　大 　昭"}},
+    {104, 73, 0, 6, {"明　　大 　昭"}},
     {120, 73, 0, 6, {"平"}},
-    {125, 73, 0, 6, {"年 　 　月　 　 日"}},
+    // One caption each: as one text they do not fit the three cells.
+    {125, 73, 0, 6, {"年"}},
+    {132.5, 73, 0, 6, {"月"}},
+    {138.5, 73, 0, 6, {"日"}},
     {10, 82, 4, 9, {"支", "払", "者"}},
-    {17, 81, 0, 8, {"住 所(居所)"}},
+    {16.5, 81, 0, 8, {"住 所(居所)"}},
     {17, 84, 0, 8, {"又は所在地"}},
     {17, 89, 0, 8, {"氏  名又は"}},
-    {17, 92, 0, 8, {"名　  　　称"}},
+    // 名 below 氏 and 称 at the cell's end, which one text cannot reach.
+    {17, 92, 0, 8, {"名"}},
+    {29, 92, 0, 8, {"称"}},
 };
 
 // Prints one caption entry at origin + its position + TextOffset; every item sets its size.
@@ -362,7 +368,7 @@ void printCopyData(DataPen &pen, const SlipData &d, bool bottomRow) {
     pen.amount(55, 43, num::toInt(int32_t(cc[5]) + cc[6]));
     pen.amount(63, 43, d.otherDependantsCount);
     pen.amount(71, 43, num::toInt(int32_t(cc[2]) + cc[3]));
-    pen.amount(78, 43, cc[1]);
+    pen.amount(81, 43, cc[1]);
     pen.mark(75, 75, attr[12] == "就　職");
     pen.mark(80, 75, attr[13] == "退　職");
     pen.text(93, 75, attr[15]);

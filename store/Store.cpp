@@ -356,7 +356,10 @@ SaveResult SaveSet::save() {
     for (auto &[id, w] : items_) {
         Read now = peek(id);
         if (!now.damaged()) continue;
-        if (st.leaveAlone > 0) return {Saved::Kept, id, now.reason};
+        if (st.leaveAlone > 0) {
+            if (st.reporter) st.reporter->kept(now);
+            return {Saved::Kept, id, now.reason};
+        }
         std::string keptAs = keptCopyPath(now.path);
         if (st.replacing == 0 && !(st.reporter && st.reporter->askReplace(now, keptAs)))
             return {Saved::Declined, id, now.reason};
@@ -398,7 +401,10 @@ bool mayReplaceOne(const RecordId &id) {
     State &st = state();
     Read now = peek(id);
     if (!now.damaged()) return true;
-    if (st.leaveAlone > 0) return false;
+    if (st.leaveAlone > 0) {
+        if (st.reporter) st.reporter->kept(now);
+        return false;
+    }
     if (st.replacing > 0) return true;
     return st.reporter && st.reporter->askReplace(now, keptCopyPath(now.path));
 }

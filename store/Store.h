@@ -71,6 +71,9 @@ class Reporter {
     // A record that was not written: reason is the error's description (or why its texts
     // cannot be stored).
     virtual void notWritten(const RecordId &id, const std::string &reason) = 0;
+    // A save inside LeaveAlone found the damaged record r and kept it: what the save would
+    // have written is not stored.
+    virtual void kept(const Read &) {}
 };
 // nullptr removes it.
 void setReporter(Reporter *r);
@@ -128,8 +131,8 @@ class SavedWith {
 };
 
 // Saves inside this scope recompute on behalf of another operation (moving between
-// employees, the ledger's own save): a damaged record is kept without a question and the
-// save reports Kept.
+// employees, the ledger's own save): a damaged record is kept without a question, the
+// reporter hears of it (Reporter::kept) and the save reports Kept.
 struct LeaveAlone {
     LeaveAlone();
     ~LeaveAlone();

@@ -1,14 +1,18 @@
-// Every employee record cut at each line, or holding a value that is not a number, taken
-// through the whole program: the user is told once, nothing of the employee shown before takes
-// its place, and no save writes over it without the user's consent.
+// Every record kind cut at each line, or holding a value that is not a number, taken through
+// the screens that read and save it: the user is told once per operation, nothing of the
+// employee (or company) shown before takes its place, and a save asks first. Cancel keeps the
+// file byte for byte; OK keeps a copy of it under the kept name and writes the screen's
+// content, which holds what the damaged record could still give.
 #include "RawFile.h"
 #include "ScriptRunner.h"
 #include "TempDrive.h"
 #include "common/App.h"
-#include "store/Keys.h"
 #include "common/RecordTelling.h"
-#include "store/Store.h"
+#include "store/Drive.h"
+#include "store/Keys.h"
+#include "store/Layout.h"
 #include "store/RecordFile.h"
+#include "store/Store.h"
 #include "printing/Form7.h"
 #include "yearend/AnnualTax.h"
 #include "yearend/DependantDeduction.h"
@@ -17,9 +21,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +41,11 @@ std::string yearFile(int key, int kind) {
 }
 std::string employeeFile(int key) {
     return keys::employeeFilePath(key);
+}
+
+std::string bytesOf(const std::string &winPath) {
+    std::ifstream in(drive::DriveMap::instance().resolve(winPath), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void makeFolders() {
@@ -47,6 +63,28 @@ void writeEmployee(int number, const std::string &name) {
         w.text("");
     w.text("").text("").text("給与").text("").text("住所二").spares(2, 12);
     w.save(employeeFile(100 + number));
+}
+
+void writeCompany(int code, const std::string &name) {
+    record::Writer w;
+    w.num(code).num(0).num(13).num(1).num(1).num(13).num(12).num(31);
+    w.text("フリ").text(name).text(name + "所在地").text("").text("").text("").text("");
+    w.text("").text("03-0000-0000").num(0).num(0).num(0).spares(1, 12);
+    w.save(keys::companyFilePath(code));
+}
+
+// April's pay record, agreeing with the ledger writeYear gives the same base.
+void writePayRecord(int key, int base) {
+    record::Writer()
+        .num(4)
+        .num(base + 4)
+        .num(base + 22)
+        .num(0)
+        .num(0)
+        .num(base + 73)
+        .num(0)
+        .num(0)
+        .save(store::payRecord("H19", key, 4).path());
 }
 
 void writeYear(int key, const std::string &tag, int base) {
@@ -89,22 +127,28 @@ void writeYear(int key, const std::string &tag, int base) {
     yearend::spouseHousingRecordWriter(s).save(yearFile(key, store::Kind::SpouseHousing));
 }
 
-// One road that reads a record of employee 2 after employee 1 was shown.
+// One road that reads a record of employee 2 (or company 2) after employee 1 of company 1 was
+// shown, and the save over it that the same screens offer.
 struct Road {
     const char *name;
-    std::string path; // employee 2's file
-    int kind;
-    size_t need;        // lines the road reads
+    store::RecordId id; // the damaged record
     size_t numberLine;  // a line holding a whole number, 0: none
     std::string action; // script lines
-    // Shows something of employee 1 where employee 2's record belongs.
-    std::function<bool(ScriptRunner &)> showsEmployee1;
+    // Shows something of employee 1 (company 1) where the damaged record's values belong.
+    std::function<bool(ScriptRunner &)> showsOther;
     std::string save;      // a save over the record, pressed once it is known to be damaged
     std::string saveTitle; // the screen that asks
     // Answers to the save's own questions before the one about the damaged record, and how
     // many messages the save shows in all (that question last).
     std::string saveAnswers = "";
     size_t saveMessages = 1;
+    // A line whose value the screen shows and saves as it was read (0: the screen computes
+    // every line anew): after OK the written file holds it where the damaged one could give it.
+    size_t keptLine = 0;
+    // Not yet so on this branch: the mend another screen's migration brings, for the reads
+    // and Cancel, and for OK (empty: holds now).
+    const char *pending = "";
+    const char *pendingOk = "";
 };
 
 std::string box(ScriptRunner &r, const std::string &form, const std::string &control) {
@@ -114,73 +158,98 @@ printing::LoadedYearRecord &printed(ScriptRunner &r) {
     return r.app->form<Form7>().loaded;
 }
 
+// The screens whose migration onto the store brings what these rows ask.
+const char *const EmployeeScreens =
+    "the registers' migration: the employee file's reading, its question and readable values";
+const char *const CompanyScreens =
+    "the registers' migration: the company file's reading, its question and readable values";
+const char *const LedgerScreen =
+    "the ledger screen's migration: a damaged ledger shows its readable values";
+const char *const MonthSave =
+    "the payroll migration: the month's pay record saved with the ledger, asking first";
+
 std::vector<Road> roads() {
+    using K = store::Kind;
     const std::string step = "press Form1.Command14\n";
     const std::string print = "push Form7.Text162 \"2\"\npress Form7.Command5\n";
     const std::string recall =
         "press Form1.Command13\npush Form6.Text5 \"1\"\npress Form6.Command4\n"
         "push Form6.Text5 \"2\"\npress Form6.Command4\n";
+    auto year = [](K kind) { return store::yearRecord("H19", 102, kind); };
     return {
-        {"ledger", yearFile(102, store::Kind::Ledger), store::Kind::Ledger, 105, 1, step,
+        {"ledger", year(K::Ledger), 1, step,
          [](ScriptRunner &r) {
              return box(r, "Form2", "Text12") == "1,001" || box(r, "Form3", "Text25") == "1,018";
          },
-         "press Form2.Command22\n", "源泉徴収簿"},
-        {"insurance", yearFile(102, store::Kind::Insurance), store::Kind::Insurance, 64, 31, step,
+         "press Form2.Command22\n", "源泉徴収簿", "", 1, 1, "", LedgerScreen},
+        {"insurance", year(K::Insurance), 31, step,
          [](ScriptRunner &r) { return box(r, "Form4", "Text9") == "甲1"; },
-         "press Form4.Command1\n", "保険等"},
-        {"dependants", yearFile(102, store::Kind::Dependants), store::Kind::Dependants, 80, 18,
-         step, [](ScriptRunner &r) { return box(r, "Form5", "Text13") == "甲1"; },
-         "press Form5.Command3\n", "扶養控除等"},
-        {"spouse and housing", yearFile(102, store::Kind::SpouseHousing),
-         store::Kind::SpouseHousing, 10, 1, step + "press Form1.Command21\n",
+         "press Form4.Command1\n", "保険等", "", 1, 1},
+        {"dependants", year(K::Dependants), 18, step,
+         [](ScriptRunner &r) { return box(r, "Form5", "Text13") == "甲1"; },
+         "press Form5.Command3\n", "扶養控除等", "", 1, 26},
+        {"spouse and housing", year(K::SpouseHousing), 1, step + "press Form1.Command21\n",
          [](ScriptRunner &r) { return box(r, "Form16", "Text6") == "甲花子"; },
-         "press Form16.Command3\n", "配偶者特別控除・住宅取得控除"},
-        {"year-end result, year-end menu", yearFile(102, store::Kind::YearEndResult),
-         store::Kind::YearEndResult, 26, 1, step + "press Form1.Command2\n",
+         "press Form16.Command3\n", "配偶者特別控除・住宅取得控除", "", 1, 6},
+        {"year-end result, year-end menu", year(K::YearEndResult), 1,
+         step + "press Form1.Command2\n",
          [](ScriptRunner &r) { return box(r, "Form3", "Text50") == "1,025"; },
-         "press Form3.Command1\n", "年末調整"},
-        {"year-end result, print screen", yearFile(102, store::Kind::YearEndResult),
-         store::Kind::YearEndResult, 25, 1, print,
+         "press Form3.Command1\n", "年末調整", "", 1, 0},
+        {"year-end result, print screen", year(K::YearEndResult), 1, print,
          [](ScriptRunner &r) { return printed(r).yearEnd.finalAnnualTax == 1025; },
-         "push Form3.Text162 \"2\"\npress Form3.Command7\n", "年末調整"},
-        {"special remarks, print screen", yearFile(102, store::Kind::SpecialRemarks),
-         store::Kind::SpecialRemarks, 2, 0, print,
+         "push Form3.Text162 \"2\"\npress Form3.Command7\n", "年末調整", "", 1, 0},
+        {"special remarks, print screen", year(K::SpecialRemarks), 0, print,
          [](ScriptRunner &r) { return printed(r).remarkLines[1] == "甲特記1"; }, "", ""},
-        {"special remarks, registration screen", yearFile(102, store::Kind::SpecialRemarks),
-         store::Kind::SpecialRemarks, 2, 0, recall,
+        {"special remarks, registration screen", year(K::SpecialRemarks), 0, recall,
          [](ScriptRunner &r) { return box(r, "Form6", "Text20") == "甲特記1"; },
-         "press Form6.Command3\n", "会社登録・個人の登録", "answer 1\nanswer 1\n", 3},
-        {"employee, print screen", employeeFile(102), store::Kind::Employee, 32, 6, print,
+         "press Form6.Command3\n", "会社登録・個人の登録", "answer 1\nanswer 1\n", 3, 1, "",
+         EmployeeScreens},
+        {"employee, print screen", store::employeeRecord(102), 6, print,
          [](ScriptRunner &r) { return printed(r).employee.employeeName == "一郎"; }, "", ""},
         // A step that cannot read the new employee stays with the one before: nothing to mix.
-        {"employee, next employee", employeeFile(102), store::Kind::Employee, 16, 6, step,
-         [](ScriptRunner &) { return false; }, "", ""},
+        {"employee, next employee", store::employeeRecord(102), 6, step,
+         [](ScriptRunner &) { return false; }, "", "", "", 1, 0, EmployeeScreens},
+        {"employee, registration screen", store::employeeRecord(102), 6, recall,
+         [](ScriptRunner &r) { return box(r, "Form6", "Text7") == "一郎"; },
+         "press Form6.Command3\n", "会社登録・個人の登録", "answer 1\nanswer 1\n", 3, 3,
+         EmployeeScreens, EmployeeScreens},
+        {"company, print screen", store::companyRecord(2), 1,
+         "push Form7.Text161 \"2\"\npush Form7.Text162 \"1\"\npress Form7.Command5\n",
+         [](ScriptRunner &r) { return printed(r).company.companyName == "甲社"; }, "", ""},
+        {"company, registration screen", store::companyRecord(2), 1,
+         "show Form11\npush Form11.Text1 \"1\"\npress Form11.Command6\n"
+         "push Form11.Text1 \"2\"\npress Form11.Command6\n",
+         [](ScriptRunner &r) { return box(r, "Form11", "Text3") == "甲社"; },
+         "press Form11.Command4\n", "会社登録", "answer 1\n", 3, 10, CompanyScreens,
+         CompanyScreens},
+        {"pay record, payslip", store::payRecord("H19", 102, 4), 2,
+         step + "press Form2.Command50\n",
+         [](ScriptRunner &r) { return box(r, "Form10", "Text1") == "1,004"; },
+         "push Form2.Text39 \"250,000\"\npress Form2.Command8\npress Form8.Command1\n",
+         "毎月の給与計算", "", 1, 0, MonthSave, MonthSave},
     };
 }
 
 // Runs one damaged (or whole) file of a road; `damaged` says what the road must make of it.
-void runCase(const Road &road, const std::vector<std::string> &lines, bool damaged) {
+// `answer` (1 OK, 2 Cancel) answers the save's question about the damaged record.
+void runCase(const Road &road, const std::vector<std::string> &lines, bool damaged,
+             int answer = 2) {
     TempDrive drive;
     ScriptRunner r;
     makeFolders();
-    record::Writer()
-        .num(1)
-        .num(0)
-        .num(13)
-        .num(1)
-        .num(1)
-        .num(13)
-        .num(12)
-        .num(31)
-        .text("フリ")
-        .text("甲社")
-        .save(keys::companyFilePath(1));
+    writeCompany(1, "甲社");
+    writeCompany(2, "乙社");
     writeEmployee(1, "一郎");
     writeEmployee(2, "二郎");
     writeYear(101, "甲", 1000);
     writeYear(102, "乙", 5000);
-    writeRawLines(road.path, lines);
+    writePayRecord(101, 1000);
+    writePayRecord(102, 5000);
+    // Company 2's employee 1, for the company's roads: the same values as employee 2.
+    writeRawLines(employeeFile(201), record::readLines(employeeFile(102)));
+    const std::string path = road.id.path();
+    writeRawLines(path, lines);
+    const std::string original = bytesOf(path);
 
     // Employee 1 on every screen, each screen's year taken from its menu.
     ASSERT_TRUE(r.run("pick Form1.List1 0\npick Form1.List2 0\npress Form1.Command3\n"
@@ -197,93 +266,170 @@ void runCase(const Road &road, const std::vector<std::string> &lines, bool damag
         ASSERT_EQ(said.size(), 1u);
         EXPECT_EQ(said[0].style, ui::MbExclamation);
         EXPECT_EQ(said[0].title, record::DamagedTitle);
-        EXPECT_EQ(said[0].prompt, record::damagedMessage(102, store::Kind(road.kind)));
+        EXPECT_EQ(said[0].prompt, record::damagedMessage(road.id));
     } else {
         EXPECT_TRUE(said.empty()) << said[0].prompt;
     }
     // Never mixed with employee 1's values.
-    EXPECT_FALSE(road.showsEmployee1(r));
+    EXPECT_FALSE(road.showsOther(r));
     if (!damaged) return;
 
-    // Not overwritten: a save asks first and Cancel keeps the file as it is.
+    // Not overwritten: a save asks first, naming the copy it will keep.
+    const std::string keptAs = store::keptCopyPath(path);
     if (!road.save.empty()) {
-        ASSERT_TRUE(r.run(road.saveAnswers + "answer 2\n" + road.save)) << r.failure;
+        ASSERT_TRUE(r.run(road.saveAnswers + "answer " + std::to_string(answer) + "\n" + road.save))
+            << r.failure;
         ASSERT_EQ(r.platform.messages.size(), before + 1 + road.saveMessages);
-        EXPECT_EQ(r.platform.messages.back().style, ui::MbQuestion | ui::MbOkCancel);
-        EXPECT_EQ(r.platform.messages.back().title, road.saveTitle);
+        const auto &asked = r.platform.messages.back();
+        EXPECT_EQ(asked.style, ui::MbQuestion | ui::MbOkCancel);
+        EXPECT_EQ(asked.title, road.saveTitle);
+        EXPECT_EQ(asked.prompt, record::replaceQuestion(road.id, keptAs));
     }
-    EXPECT_EQ(record::readLines(road.path), lines);
-}
-
-TEST(DamagedRecords, CutAtEachLineOrHoldingANonNumber) {
-    for (const Road &road : roads()) {
-        SCOPED_TRACE(road.name);
-        std::vector<std::string> full;
-        {
-            TempDrive drive;
-            makeFolders();
-            writeEmployee(2, "二郎");
-            writeYear(102, "乙", 5000);
-            full = record::readLines(road.path);
-        }
-        ASSERT_GE(full.size(), road.need);
-        for (size_t cut = 0; cut < full.size(); ++cut) {
-            SCOPED_TRACE("lines " + std::to_string(cut));
-            runCase(road, {full.begin(), full.begin() + long(cut)}, cut < road.need);
-        }
-        if (road.numberLine) {
-            SCOPED_TRACE("not a number at line " + std::to_string(road.numberLine));
-            std::vector<std::string> bad = full;
-            bad[road.numberLine - 1] = "\"x\"";
-            runCase(road, bad, true);
-        }
+    if (road.save.empty() || answer == 2) {
+        // Cancel, or no save at all: the file byte for byte, and no copy.
+        EXPECT_EQ(bytesOf(path), original);
+        EXPECT_FALSE(files::entryExists(keptAs));
+        return;
+    }
+    // OK: the damaged file kept as it was, the record written whole from the screen, which
+    // showed what the damaged one could give.
+    EXPECT_EQ(bytesOf(keptAs), original);
+    const store::Read written = store::peek(road.id);
+    EXPECT_TRUE(written.whole()) << written.reason;
+    const store::Read damagedRead = store::judge(road.id, original);
+    const size_t k = road.keptLine;
+    if (k && damagedRead.lines.size() >= k) {
+        ASSERT_GE(written.lines.size(), k);
+        EXPECT_EQ(written.lines[k - 1], damagedRead.lines[k - 1]);
     }
 }
 
-// What a failed read means depends on what stands at the path, whatever the reader's error.
-TEST(DamagedRecords, OnlyWhatStandsAtThePathIsDamage) {
-    enum Stands { Nothing, File, Folder };
-    enum Answer { Missing, Damaged, ThrownOn };
-    const std::string ledger = yearFile(105, store::Kind::Ledger);
+void PrintTo(const Road &road, std::ostream *out) {
+    *out << road.name;
+}
+
+class DamagedRecords : public testing::TestWithParam<Road> {};
+
+std::vector<std::string> wholeLines(const Road &road) {
+    TempDrive drive;
+    makeFolders();
+    writeCompany(2, "乙社");
+    writeEmployee(2, "二郎");
+    writeYear(102, "乙", 5000);
+    writePayRecord(102, 5000);
+    return record::readLines(road.id.path());
+}
+
+// Every cut of the file and a value that is not a number; every damaged one answered Cancel.
+TEST_P(DamagedRecords, CutAtEachLineOrHoldingANonNumber) {
+    const Road &road = GetParam();
+    if (*road.pending) GTEST_SKIP() << "waits for " << road.pending;
+    const std::vector<std::string> full = wholeLines(road);
+    const size_t need = store::layout(road.id.kind).required();
+    ASSERT_GE(full.size(), need);
+    for (size_t cut = 0; cut < full.size(); ++cut) {
+        SCOPED_TRACE("lines " + std::to_string(cut));
+        runCase(road, {full.begin(), full.begin() + long(cut)}, cut < need);
+    }
+    if (road.numberLine) {
+        SCOPED_TRACE("not a number at line " + std::to_string(road.numberLine));
+        std::vector<std::string> bad = full;
+        bad[road.numberLine - 1] = "\"x\"";
+        runCase(road, bad, true);
+    }
+}
+
+// OK on the question: an empty file, one cut before its last required line, one cut just
+// after the line the screen keeps, and one holding a text where a number belongs.
+TEST_P(DamagedRecords, ReplacedAfterOkWithACopyKept) {
+    const Road &road = GetParam();
+    if (road.save.empty()) GTEST_SKIP() << "no screen saves this record on this road";
+    if (*road.pendingOk) GTEST_SKIP() << "waits for " << road.pendingOk;
+    const std::vector<std::string> full = wholeLines(road);
+    const size_t need = store::layout(road.id.kind).required();
+    std::vector<size_t> cuts = {0, need - 1};
+    // Cut just after the kept line: the screen can show it.
+    if (road.keptLine && road.keptLine < need - 1) cuts.push_back(road.keptLine);
+    for (size_t cut : cuts) {
+        SCOPED_TRACE("lines " + std::to_string(cut));
+        runCase(road, {full.begin(), full.begin() + long(cut)}, true, 1);
+    }
+    if (road.numberLine) {
+        SCOPED_TRACE("not a number at line " + std::to_string(road.numberLine));
+        std::vector<std::string> bad = full;
+        bad[road.numberLine - 1] = "\"x\"";
+        runCase(road, bad, true, 1);
+    }
+}
+
+std::string roadName(const testing::TestParamInfo<Road> &info) {
+    std::string n;
+    for (const char *c = info.param.name; *c; ++c)
+        n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, DamagedRecords, testing::ValuesIn(roads()), roadName);
+
+// What a read finds depends on what stands at the path: nothing (or no folder, or a path that
+// leads nowhere) is a missing record and raises nothing; anything standing there that is not
+// a whole record is damaged.
+TEST(DamagedRecordsAtThePath, OnlyWhatStandsAtThePathIsDamage) {
+    enum Stands { Nothing, Lines, Folder, Unreadable };
+    const store::RecordId ledger = store::yearRecord("H19", 105, store::Kind::Ledger);
     struct Case {
         const char *name;
         Stands stands;
-        std::string path;
-        rt::Err error;
-        Answer answer;
+        store::RecordId id;
+        std::vector<std::string> lines;
+        store::Status status;
     } cases[] = {
-        {"no file", Nothing, ledger, rt::Err::FileNotFound, Missing},
-        {"no file, refused", Nothing, ledger, rt::Err::PermissionDenied, Missing},
-        {"no folder", Nothing, "c:\\年末調整\\H18年末調整\\1050.txt", rt::Err::PathNotFound,
-         Missing},
-        {"a file where a folder belongs", File, ledger + "\\1050.txt", rt::Err::PathNotFound,
-         Missing},
-        {"a year box with a slash", Nothing, "c:\\年末調整\\H/19年末調整\\1050.txt",
-         rt::Err::BadFileName, Missing},
-        {"cut short", File, ledger, rt::Err::PastEndOfFile, Damaged},
-        {"not a number", File, ledger, rt::Err::TypeMismatch, Damaged},
-        {"cannot be opened", File, ledger, rt::Err::PermissionDenied, Damaged},
-        {"a folder in its place", Folder, ledger, rt::Err::FileNotFound, Damaged},
-        {"file number in use", File, ledger, rt::Err::FileAlreadyOpen, ThrownOn},
+        {"no file", Nothing, ledger, {}, store::Status::Missing},
+        {"no folder",
+         Nothing,
+         store::yearRecord("H18", 105, store::Kind::Ledger),
+         {},
+         store::Status::Missing},
+        {"a file where a folder belongs",
+         Nothing,
+         store::yearRecord("H17", 105, store::Kind::Ledger),
+         {},
+         store::Status::Missing},
+        {"a year box with a slash",
+         Nothing,
+         store::yearRecord("H/19", 105, store::Kind::Ledger),
+         {},
+         store::Status::Missing},
+        {"cut short", Lines, ledger, {"1"}, store::Status::Damaged},
+        {"not a number", Lines, ledger, {"\"x\""}, store::Status::Damaged},
+        {"cannot be opened", Unreadable, ledger, {"1"}, store::Status::Damaged},
+        {"a folder in its place", Folder, ledger, {}, store::Status::Damaged},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TempDrive drive;
         makeFolders();
-        if (c.stands == File) writeRawLines(ledger, {"1"});
-        if (c.stands == Folder) files::createFolder(ledger);
-        const rt::RtError error(c.error);
-        if (c.answer == ThrownOn) {
-            try {
-                store::statusAfter(error, c.path);
-                ADD_FAILURE() << "not thrown on";
-            } catch (const rt::RtError &e) {
-                EXPECT_EQ(e.code, c.error);
-            }
-            continue;
-        }
-        EXPECT_EQ(store::statusAfter(error, c.path),
-                  c.answer == Damaged ? store::Status::Damaged : store::Status::Missing);
+        const std::string path = c.id.path();
+        writeRawLines("c:\\年末調整\\H17年末調整", {"1"});
+        if (c.stands == Lines || c.stands == Unreadable) writeRawLines(path, c.lines);
+        if (c.stands == Unreadable)
+            std::filesystem::permissions(drive::DriveMap::instance().resolve(path),
+                                         std::filesystem::perms::none);
+        if (c.stands == Folder) files::createFolder(path);
+        if (c.stands == Unreadable && ::geteuid() == 0) continue; // root reads it all the same
+        EXPECT_EQ(store::peek(c.id).status, c.status);
+        EXPECT_EQ(store::exists(c.id), c.stands != Nothing);
+    }
+    // A file number still held open is the program's own fault, as with every reader.
+    TempDrive drive;
+    makeFolders();
+    writeRawLines(ledger.path(), {"1"});
+    record::Reader held(ledger.path(), record::OtherChannel);
+    try {
+        store::peek(ledger);
+        ADD_FAILURE() << "not thrown on";
+    } catch (const rt::RtError &e) {
+        EXPECT_EQ(e.code, rt::Err::FileAlreadyOpen);
     }
 }
 

@@ -1,6 +1,7 @@
 // Documents printed into real PDF files through the program's Qt printer, as the script
 // command "printer pdf" sends them, examined with poppler's pdfinfo and pdftotext.
 #ifdef NENCHO_SCRIPT_PDF
+#include "PdfFacts.h"
 #include "TempDrive.h"
 #include "gui/QtPrinter.h"
 
@@ -31,62 +32,13 @@ press Form1.Command6
 printer pdf
 )";
 
-std::string capture(const std::string &command) {
-    std::string out;
-    if (FILE *f = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), f)) > 0)
-            out.append(buf.data(), n);
-        pclose(f);
-    }
-    return out;
-}
-
-bool haveTool(const char *name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-constexpr double PtPerMm = 72 / 25.4;
-
-struct Word {
-    double x = 0, y = 0; // top-left corner, millimetres from the paper's corner
-    std::string text;
-};
-
-struct PdfFacts {
-    std::string info; // pdfinfo's report
-    std::vector<Word> words;
-    double widthMm = 0, heightMm = 0;
-};
-
-PdfFacts examine(const fs::path &pdf) {
-    PdfFacts f;
-    f.info = capture("pdfinfo '" + pdf.string() + "'");
-    std::string xml = capture("pdftotext -bbox '" + pdf.string() + "' -");
-    std::smatch m;
-    if (std::regex_search(xml, m, std::regex(R"re(<page width="([\d.]+)" height="([\d.]+)")re"))) {
-        f.widthMm = std::stod(m[1]) / PtPerMm;
-        f.heightMm = std::stod(m[2]) / PtPerMm;
-    }
-    std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator();
-         ++it)
-        f.words.push_back({std::stod((*it)[1]) / PtPerMm, std::stod((*it)[2]) / PtPerMm, (*it)[3]});
-    return f;
-}
-
-std::string infoLine(const std::string &info, const std::string &key) {
-    std::smatch m;
-    if (std::regex_search(info, m, std::regex("(^|\n)" + key + ": *([^\n]*)"))) return m[2];
-    return "";
-}
-
-bool wordAt(const PdfFacts &f, const std::string &text, double x, double y) {
-    for (const Word &w : f.words)
-        if (w.text == text && std::fabs(w.x - x) < 0.3 && std::fabs(w.y - y) < 0.3) return true;
-    return false;
-}
+using pdf::capture;
+using pdf::examine;
+using pdf::haveTool;
+using pdf::infoLine;
+using pdf::wordAt;
+using PdfFacts = pdf::Facts;
+using pdf::Word;
 
 class PdfPrint : public ::testing::Test {
   protected:

@@ -270,13 +270,14 @@ TEST(LoadedYearRecord, ShortFilesKeepTheLinesReadBeforeTheEnd) {
     // Each file that could not be read through is listed for the screen to tell.
     std::vector<int> kinds;
     for (const auto &d : rec.damaged)
-        kinds.push_back(d.kind);
+        kinds.push_back(d.id.kind);
     EXPECT_EQ(kinds, (std::vector<int>{4, store::Kind::Employee, 1, 3}));
     EXPECT_FALSE(record::isOpen(record::OtherChannel));
 }
 
-// The print screen needs lines 1 to 74 of the dependants record: a record cut anywhere after
-// them still gives names and counts; one cut before gives the lines it has and is listed.
+// A dependants record cut anywhere gives the lines it has; it is listed as damaged when cut
+// before its last required line (80), as every screen judges it, though the print screen
+// reads only lines 1 to 74.
 TEST(LoadedYearRecord, DependantsRecordCutAtEachLine) {
     DataDrive drive;
     writeEmployee(105, 5, "山田");
@@ -296,8 +297,8 @@ TEST(LoadedYearRecord, DependantsRecordCutAtEachLine) {
         EXPECT_EQ(d.personTexts[48], cut >= 72 ? "甲48" : "");
         bool listed = false;
         for (const auto &x : rec.damaged)
-            listed = listed || x.kind == store::Kind::Dependants;
-        EXPECT_EQ(listed, cut < 74);
+            listed = listed || x.id.kind == store::Kind::Dependants;
+        EXPECT_EQ(listed, cut < 80);
     }
 }
 

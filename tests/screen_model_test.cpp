@@ -18,23 +18,30 @@ class Alpha : public ui::Screen {
         onClick(Option1, &Alpha::Option1_Click);
         onClick(Check1, &Alpha::Check1_Click);
         onKey(Text1, &Alpha::Text1_KeyPress);
+        onClick(Command3, &Alpha::Command3_Click);
+        onKey(Command3, &Alpha::Command3_KeyPress);
         returnNextOn({Text2});
     }
     void Form_Load() override { trace.push_back("Form1.Load sees '" + Text1.text() + "'"); }
-    ui::TextBox &Text1 = addText("Text1", {0, 0, 10, 10});
-    ui::TextBox &Text2 = addText("Text2", {0, 0, 10, 10});
-    ui::CommandButton &Command1 = addCommand("Command1", "a", {0, 0, 10, 10});
-    ui::CommandButton &Command2 = addCommand("Command2", "b", {0, 0, 10, 10}, {.visible = false});
-    ui::OptionButton &Option1 = addOption("Option1", "o1", {0, 0, 10, 10});
-    ui::OptionButton &Option2 = addOption("Option2", "o2", {0, 0, 10, 10});
-    ui::OptionButton &Option3 = addOption("Option3", "o3", {0, 0, 10, 10}, {.frame = "Frame1"});
-    ui::CheckBox &Check1 = addCheck("Check1", "c", {0, 0, 10, 10});
+    ui::TextBox &Text1 = addText("Text1", {0, 0, 60, 20});
+    ui::TextBox &Text2 = addText("Text2", {70, 0, 60, 20});
+    ui::CommandButton &Command1 = addCommand("Command1", "a", {140, 0, 60, 20});
+    ui::CommandButton &Command2 = addCommand("Command2", "b", {0, 24, 60, 20}, {.visible = false});
+    ui::CommandButton &Command3 = addCommand("Command3", "c", {70, 24, 60, 20});
+    ui::OptionButton &Option1 = addOption("Option1", "o1", {140, 24, 60, 20});
+    ui::OptionButton &Option2 = addOption("Option2", "o2", {0, 48, 60, 20});
+    ui::OptionButton &Option3 = addOption("Option3", "o3", {70, 48, 60, 20}, {.frame = "Frame1"});
+    ui::CheckBox &Check1 = addCheck("Check1", "c", {140, 48, 60, 20});
+    ui::TextBox &Text3 = addText("Text3", {0, 72, 60, 20}, {.maxLength = 3});
     void Command1_Click() {
         trace.push_back("A.Command1 in");
         app.press("Form2", "Command1");
         trace.push_back("A.Command1 out");
     }
     void Command2_Click() { trace.push_back("A.Command2"); }
+    void Command3_Click() { trace.push_back("A.Command3"); }
+    // Any key on the button presses it.
+    void Command3_KeyPress(int &) { Command3.press(); }
     void Option1_Click() {
         trace.push_back("Option1");
         Option1.setValue(true); // selecting itself again runs nothing
@@ -53,9 +60,9 @@ class Beta : public ui::Screen {
         cancelButton = &Command1;
     }
     void Form_Load() override { trace.push_back("Form2.Load"); }
-    ui::TextBox &Text1 = addText("Text1", {0, 0, 10, 10});
-    ui::CommandButton &Command1 = addCommand("Command1", "x", {0, 0, 10, 10});
-    ui::CommandButton &Command9 = addCommand("Command9", "y", {0, 0, 10, 10});
+    ui::TextBox &Text1 = addText("Text1", {0, 0, 60, 20});
+    ui::CommandButton &Command1 = addCommand("Command1", "x", {70, 0, 60, 20});
+    ui::CommandButton &Command9 = addCommand("Command9", "y", {140, 0, 60, 20});
     void Command1_Click() {
         trace.push_back("B.Command1 in");
         app.press("Form1", "Command2");
@@ -137,6 +144,18 @@ TEST_F(ScreenModel, EnterAndEscapeFollowTheDefaultAndCancelButtons) {
     EXPECT_EQ(platform.tabs, 1);
 }
 
+// The space clicks the focused button once, also one whose own key procedure presses it (in a
+// window the button's own click on the key's release would be a second press).
+TEST_F(ScreenModel, SpaceOnAButtonPressesItOnce) {
+    auto &a = app.form<Alpha>();
+    trace.clear();
+    EXPECT_EQ(a.Command2.keyPress(32), 0);
+    EXPECT_EQ(a.Command3.keyPress(32), 0);
+    EXPECT_EQ(a.Command3.keyPress(65), 65);
+    EXPECT_EQ(a.Command2.keyPress(65), 65);
+    EXPECT_EQ(trace, (std::vector<std::string>{"A.Command2", "A.Command3", "A.Command3"}));
+}
+
 TEST_F(ScreenModel, UnknownControlsAreErrors) {
     EXPECT_THROW(app.push("Form1", "Text99", "x"), std::logic_error);
     EXPECT_THROW(app.form("Form77"), std::logic_error);
@@ -167,6 +186,44 @@ expect-shown Form1 1
     EXPECT_TRUE(ok) << r.failure;
     EXPECT_EQ(trace.front(), "Form1.Load sees ''");
 }
+
+#ifdef NENCHO_SCRIPT_PDF
+// The window road works the widgets: typing runs the box's key procedure key by key, and a box
+// takes no more than its limit; a key reaches only a screen that is shown.
+TEST(ScriptTool, WindowRoadWorksTheWidgets) {
+    TempDrive c;
+    trace.clear();
+    ScriptRunner r(registerTiny);
+    ASSERT_TRUE(r.useWindows());
+    bool ok = r.run(R"(push Form1.Text1 "ab"
+expect Form1.Text1 "ab"
+select Form1.Option2
+expect Form1.Option2 "1"
+check Form1.Check1 1
+expect Form1.Check1 "1"
+press Form1.Command2
+show Form2
+key Form2.Text1 13
+expect-focus Form2.Text1
+)");
+    EXPECT_TRUE(ok) << r.failure;
+    EXPECT_EQ(trace, (std::vector<std::string>{"Form1.Load sees ''", "key 97", "key 98", "Check1=1",
+                                               "A.Command2", "Form2.Load", "B.default"}));
+
+    struct Case {
+        const char *script, *failure;
+    } cases[] = {
+        {"push Form1.Text3 \"12345\"\n", "holds \"123\" after typing"},
+        {"key Form2.Text1 13\n", "Form2 is not shown"},
+    };
+    for (auto &k : cases) {
+        ScriptRunner w(registerTiny);
+        ASSERT_TRUE(w.useWindows());
+        EXPECT_FALSE(w.run(k.script)) << k.script;
+        EXPECT_NE(w.failure.find(k.failure), std::string::npos) << w.failure;
+    }
+}
+#endif
 
 TEST(ScriptTool, ReportsTheFailingLine) {
     TempDrive c;

@@ -254,7 +254,7 @@ TEST_F(SlipFixture, BlankFormSetsUpThePageAndEndsOnce) {
     EXPECT_EQ(job[3], "size 11");
     EXPECT_EQ(job[4], "text 38 103 平成 19 年分");
     auto ops = parse(job);
-    EXPECT_EQ(only(ops, "text").size(), 453u);
+    EXPECT_EQ(only(ops, "text").size(), 465u); // 85 for the sheet, 95 in each copy
     EXPECT_EQ(only(ops, "line").size(), 332u);
     EXPECT_EQ(job.back(), "line 168 108 168 117"); // the last upper 住所 line
     EXPECT_EQ(ops.back().width, 3);
@@ -290,14 +290,18 @@ TEST_F(SlipFixture, CaptionsLandWhereTheFormHasThem) {
         {"(摘要)", 155, 52, 7},
         {"(摘要)", 10, 152, 7},
         {"(摘要)", 155, 152, 7},
-        {"明" + IS + IS + "大 " + IS + "昭", 104.5, 74, 6},
-        {"明" + IS + IS + "大 " + IS + "昭", 249.5, 174, 6},
+        {"明" + IS + IS + "大 " + IS + "昭", 104, 74, 6},
+        {"明" + IS + IS + "大 " + IS + "昭", 249, 174, 6},
         {"19", 87, 78, 6},
         {"19", 232, 178, 6},
         {"種" + IS + "  " + IS + IS + "別", 159, 24, 7},
-        {"支 " + IS + "払", 10, 10, 7},
-        {"年 " + IS + " " + IS + "月" + IS + " " + IS + " 日", 125, 174, 6},
-        {"名" + IS + "  " + IS + IS + "称", 162, 193, 8},
+        {"支 " + IS + "払", 9, 10, 7},
+        // The birth date's 年, 月 and 日 each in its cell, and 名 and 称 of the payer's name.
+        {"年", 125, 174, 6},
+        {"月", 132.5, 174, 6},
+        {"日", 138.5, 174, 6},
+        {"名", 162, 193, 8},
+        {"称", 174, 193, 8},
         {"寡 ", 45, 70, 8},
         {"者", 10, 191, 9}, // 支払者 of the bottom-left copy
     };
@@ -388,6 +392,7 @@ TEST_F(SlipFixture, BlankFormIsTheSameWhateverCameBefore) {
 // Data only
 
 TEST_F(SlipFixture, DataItemsLandInTheirCells) {
+    d.dependants.conditionCounts[1] = 4;
     auto ops = parse(dataJob({}));
     struct Case {
         std::string text;
@@ -421,6 +426,7 @@ TEST_F(SlipFixture, DataItemsLandInTheirCells) {
         {"1", 42, 46, 8},   // specified dependants
         {"3", 55, 46, 8},   // elderly 1 + 2
         {"2", 63, 46, 8},   // other dependants
+        {"4", 81, 46, 8},   // disabled dependants, in the 他 cell (80-84), not 特別
         {Mark, 119, 78, 8}, // 平成
         {" 3 ", 124, 78, 8},
         {" 0 ", 130, 78, 8}, // month 0 prints the digit

@@ -28,7 +28,7 @@ const std::string Tag = "H19";
 // What the store told, and how it answers the replace question.
 struct FakeReporter : store::Reporter {
     bool answer = false;
-    std::vector<std::string> damagedPaths, asked, keptAs, unwritten;
+    std::vector<std::string> damagedPaths, asked, keptAs, unwritten, keptPaths;
     void damaged(const store::Read &r) override { damagedPaths.push_back(r.path); }
     bool askReplace(const store::Read &r, const std::string &kept) override {
         asked.push_back(r.path);
@@ -38,6 +38,7 @@ struct FakeReporter : store::Reporter {
     void notWritten(const store::RecordId &id, const std::string &reason) override {
         unwritten.push_back(id.path() + ": " + reason);
     }
+    void kept(const store::Read &r) override { keptPaths.push_back(r.path); }
 };
 
 // A drive with the data folders, and the fake reporter installed while it lasts.
@@ -365,12 +366,15 @@ TEST(Store, ContextsDecideWithoutAQuestion) {
         EXPECT_EQ(store::save(id, remarks("new")).saved, store::Saved::Kept);
         EXPECT_FALSE(store::mayReplace(id));
     }
+    // Both are heard of: what the save would have stored is not.
+    EXPECT_EQ(d.told.keptPaths, std::vector<std::string>(2, id.path()));
     EXPECT_EQ(fileBytes(id.path()), "\"cut");
     {
         store::Replacing replacing;
         EXPECT_TRUE(store::save(id, remarks("new")).written());
     }
     EXPECT_TRUE(d.told.asked.empty());
+    EXPECT_EQ(d.told.keptPaths.size(), 2u);
     EXPECT_EQ(fileBytes("c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-193600.txt"),
               "\"cut");
 }

@@ -96,6 +96,9 @@ void Form16::Command3_Click() {
     if (!shownEmployee.allows(*this, key, caption())) return;
     // Before the screen's year is set there is no folder to write to and nothing to tell.
     if (taxYearTag.empty()) return;
+    // Codes outside the ranges (a code line "-1" in the company or employee file) name no
+    // employee whose record may be kept.
+    if (!codesInRange(*this, Text161, Text162, caption())) return;
     // A damaged record is replaced only after the user's OK (a copy is kept); a failed write is
     // told by the store.
     if (store::save(store::yearRecord(taxYearTag, *key, store::Kind::SpouseHousing),

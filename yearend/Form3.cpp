@@ -2,7 +2,6 @@
 #include "common/App.h"
 #include "store/Keys.h"
 #include "store/Numbers.h"
-#include "common/RecordTelling.h"
 #include "store/Store.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
@@ -133,14 +132,16 @@ std::string Form3::resultRecordPath(const Employee &e) const {
 
 // The ledger table is indexed by the number stored in the EmployeeFile.
 int Form3::ledgerIndexOf(const Employee &e) const {
+    int16_t stored = -1;
     try {
-        record::Reader r(keys::employeeFilePath(e.key));
-        int16_t stored = r.num16();
-        if (LedgerTable::holds(stored)) return stored;
+        // Only its first line, for the index: the file's damage is for its readers to tell.
+        store::peek(store::employeeRecord(e.key)).values([&](record::Reader &r) {
+            stored = r.num16();
+        });
     } catch (const RtError &) {
-        // Unreadable: the selected number stays the index.
+        // Not a number this table knows: the selected number stays the index.
     }
-    return e.employeeNumber;
+    return LedgerTable::holds(stored) ? stored : e.employeeNumber;
 }
 
 // Read now, not remembered: a record mended from outside since is simply whole.
@@ -152,83 +153,67 @@ bool Form3::inputsDamaged(const Employee &e, std::initializer_list<int> kinds) {
     return damaged;
 }
 
+// Each loader starts from nothing, so that no input of the employee before (or of another
+// company's employee with the same number) stays, then takes what the record gives: all of
+// it, or for a damaged one (told by the store) the values of its readable lines.
 void Form3::loadLedger(const Employee &e, int index) {
-    const std::string path = keys::yearFilePath(taxYearTag, e.key, store::Kind::Ledger);
-    try {
-        record::Reader r(path);
-        for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance})
+    ledgerTable.clearSlot(index);
+    for (auto &t : ledgerDayTexts)
+        t.clear();
+    store::read(store::yearRecord(taxYearTag, e.key, store::Kind::Ledger))
+        .values([&](record::Reader &r) {
+            for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance})
+                for (int row = 1; row <= LedgerRow::count; ++row)
+                    ledgerTable.at(index, row, q) = r.num();
+            for (int row = 1; row <= LedgerRow::lastMonth; ++row)
+                ledgerTable.at(index, row, Q::dependantCount) = r.num();
+            for (int b = 1; b <= 3; ++b)
+                ledgerTable.at(index, LedgerRow::bonus(b), Q::dependantCount) = r.num();
             for (int row = 1; row <= LedgerRow::count; ++row)
-                ledgerTable.at(index, row, q) = r.num();
-        for (int row = 1; row <= LedgerRow::lastMonth; ++row)
-            ledgerTable.at(index, row, Q::dependantCount) = r.num();
-        for (int b = 1; b <= 3; ++b)
-            ledgerTable.at(index, LedgerRow::bonus(b), Q::dependantCount) = r.num();
-        for (int row = 1; row <= LedgerRow::count; ++row)
-            ledgerTable.at(index, row, Q::withholdingTax) = r.num();
-        for (int i = 1; i <= 18; ++i)
-            ledgerDayTexts[i] = r.text();
-    } catch (const RtError &err) {
-        // An employee without a ledger has no pay yet: the slot must not show what another
-        // company's employee with the same number left there, nor part of a damaged file.
-        ledgerTable.clearSlot(index);
-        for (auto &t : ledgerDayTexts)
-            t.clear();
-        store::afterFailedRead(err, store::yearRecord(taxYearTag, e.key, store::Kind::Ledger));
-    }
+                ledgerTable.at(index, row, Q::withholdingTax) = r.num();
+            for (int i = 1; i <= 18; ++i)
+                ledgerDayTexts[i] = r.text();
+        });
 }
 
 void Form3::loadInsurance(const Employee &e) {
-    const std::string path = keys::yearFilePath(taxYearTag, e.key, store::Kind::Insurance);
-    try {
-        record::Reader r(path);
-        for (int line = 1; line <= 63; ++line) {
-            if (isInsuranceText(line))
-                insuranceTexts[line] = r.text();
-            else
-                insuranceAmounts[line] = r.num();
-        }
-    } catch (const RtError &err) {
-        // No record: the employee declared nothing, whatever the last employee declared. A
-        // damaged one counts for nothing either.
-        insuranceTexts.fill("");
-        insuranceAmounts.fill(0);
-        store::afterFailedRead(err, store::yearRecord(taxYearTag, e.key, store::Kind::Insurance));
-    }
+    insuranceTexts.fill("");
+    insuranceAmounts.fill(0);
+    store::read(store::yearRecord(taxYearTag, e.key, store::Kind::Insurance))
+        .values([&](record::Reader &r) {
+            for (int line = 1; line <= 63; ++line) {
+                if (isInsuranceText(line))
+                    insuranceTexts[line] = r.text();
+                else
+                    insuranceAmounts[line] = r.num();
+            }
+        });
 }
 
 void Form3::loadDependants(const Employee &e) {
-    const std::string path = keys::yearFilePath(taxYearTag, e.key, store::Kind::Dependants);
-    try {
-        record::Reader r(path);
-        for (int line = 1; line <= 17; ++line)
-            dependantsAmounts[line] = r.num();
-        for (int line = 18; line <= 25; ++line)
-            dependantsAmounts[line] = r.num16();
-        for (int line = 26; line <= 72; ++line)
-            dependantsTexts[line] = r.text();
-    } catch (const RtError &err) {
-        dependantsAmounts.fill(0);
-        dependantsTexts.fill("");
-        store::afterFailedRead(err, store::yearRecord(taxYearTag, e.key, store::Kind::Dependants));
-    }
+    dependantsAmounts.fill(0);
+    dependantsTexts.fill("");
+    store::read(store::yearRecord(taxYearTag, e.key, store::Kind::Dependants))
+        .values([&](record::Reader &r) {
+            for (int line = 1; line <= 25; ++line)
+                dependantsAmounts[line] = r.num();
+            for (int line = 26; line <= 72; ++line)
+                dependantsTexts[line] = r.text();
+        });
 }
 
 void Form3::loadSpouseHousing(const Employee &e) {
-    const std::string path = keys::yearFilePath(taxYearTag, e.key, store::Kind::SpouseHousing);
-    try {
-        record::Reader r(path);
-        for (int line = 1; line <= 4; ++line)
-            spouseHousingAmounts[line] = r.num();
-        for (int line = 5; line <= 6; ++line)
-            spouseHousingTexts[line] = r.text();
-        for (int line = 7; line <= 10; ++line)
-            spouseHousingAmounts[line] = r.num();
-    } catch (const RtError &err) {
-        spouseHousingAmounts.fill(0);
-        spouseHousingTexts.fill("");
-        store::afterFailedRead(err,
-                               store::yearRecord(taxYearTag, e.key, store::Kind::SpouseHousing));
-    }
+    spouseHousingAmounts.fill(0);
+    spouseHousingTexts.fill("");
+    store::read(store::yearRecord(taxYearTag, e.key, store::Kind::SpouseHousing))
+        .values([&](record::Reader &r) {
+            for (int line = 1; line <= 4; ++line)
+                spouseHousingAmounts[line] = r.num();
+            for (int line = 5; line <= 6; ++line)
+                spouseHousingTexts[line] = r.text();
+            for (int line = 7; line <= 10; ++line)
+                spouseHousingAmounts[line] = r.num();
+        });
 }
 
 void Form3::showYearCaption() {
@@ -252,6 +237,7 @@ void Form3::Command10_Click() {
     Command36.press();
     taxYearTag = Text16.text();
     showYearCaption();
+    shown_.set(e.key);
 
     const int index = ledgerIndexOf(e);
     loadLedger(e, index);
@@ -292,7 +278,15 @@ void Form3::Command10_Click() {
 
 // ---- The adjustment and its decline ----
 
+bool Form3::mayStoreFor(const std::string &title) {
+    return codesInRange(*this, Text161, Text162, title) &&
+           shown_.allows(*this, employeeKeyOf(Text161, Text162), title);
+}
+
 void Form3::Command1_Click() {
+    // The adjustment loads the boxes' employee afresh: after another company or employee was
+    // chosen on the main screen, that one may not exist at all.
+    if (!mayStoreFor(caption())) return;
     Text40.setText(yearend::StatusAdjusted);
     Command10.press();
 
@@ -385,6 +379,8 @@ void Form3::Command1_Click() {
 }
 
 void Form3::Command7_Click() {
+    // The pay totals stored come from the boxes as shown: only for the employee shown.
+    if (!mayStoreFor(caption())) return;
     Text40.setText(yearend::StatusDeclined);
     std::string path;
     Employee e;

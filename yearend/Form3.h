@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Screen.h"
+#include "common/ShownEmployee.h"
 #include "ledger/LedgerTable.h"
 #include "yearend/AnnualTax.h"
 
@@ -65,6 +66,12 @@ class Form3 : public ui::Screen {
     // would store a wrong tax.
     bool inputsDamaged(const Employee &e, std::initializer_list<int> kinds);
     void showYearCaption();
+    // The checks before a result is stored for the boxes' employee: the codes lie within
+    // their ranges and name the employee the screen was last loaded for.
+    bool mayStoreFor(const std::string &title);
+    // The employee the screen was last loaded for; another one chosen on the main screen since
+    // must not receive a result computed or declined here.
+    ShownEmployee shown_;
 
     static int rowTop(int row);
     static int rowHeight(int row);

@@ -157,6 +157,9 @@ void Form4::Command1_Click() {
     // Before the screen's year is set (its menu never opened) there is no folder to write to
     // and nothing to tell.
     if (taxYearTag.empty()) return;
+    // Codes outside the ranges (a code line "-1" in the company or employee file) name no
+    // employee whose record may be kept.
+    if (!codesInRange(*this, Text161, Text162, caption())) return;
     // A damaged record is replaced only after the user's OK (a copy is kept); a failed write is
     // told by the store, and the screen is then not taken as this employee's stored record.
     if (store::save(store::yearRecord(taxYearTag, *key, store::Kind::Insurance),

@@ -3,7 +3,6 @@
 #include "store/Keys.h"
 #include "store/Numbers.h"
 #include "common/Platform.h"
-#include "common/RecordTelling.h"
 #include "store/Store.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
@@ -95,6 +94,17 @@ void Form5::Command3_Click() {
         // No employee in the boxes: the save below ends quietly.
     }
     if (!shown_.allows(*this, boxesKey, caption())) return;
+    // The own status shown comes from the EmployeeFile. A file damaged before it leaves the
+    // status unknown: a total computed without it would be wrong, so nothing is computed or
+    // stored and the damage is told. A file damaged further on gives the status whole.
+    try {
+        if (boxesKey) {
+            const Attributes own = readAttributes(*boxesKey, false);
+            if (own.status == store::Status::Damaged && !own.complete) return;
+        }
+    } catch (const rt::RtError &) {
+        // A number beyond its range before the status: the file's readers tell it.
+    }
     auto boxes = personBoxes();
     // The persons' texts are stored: one holding a double quote is refused before anything
     // is computed or written.
@@ -171,16 +181,14 @@ void Form5::Command3_Click() {
     rec.personTexts = personTexts;
     for (int k = 1; k <= 6; ++k)
         rec.categoryCounts[k] = conditionWorkCounts[6 + k];
-    std::string path;
-    try {
-        path = keys::yearFilePath(dependantsYearTag, selectedKey(), store::Kind::Dependants);
-    } catch (const rt::RtError &) {
-        return; // no employee chosen: nothing to store
-    }
+    if (!boxesKey) return; // no employee chosen: nothing to store
     // Before the screen's year is set there is no folder to write to and nothing to tell.
     if (dependantsYearTag.empty()) return;
+    // Codes outside the ranges (a code line "-1" in the company or employee file) name no
+    // employee whose record may be kept.
+    if (!codesInRange(*this, Text161, Text162, caption())) return;
     // A damaged record is asked about, a failed write told, by the store.
-    if (!store::save(store::yearRecord(dependantsYearTag, selectedKey(), store::Kind::Dependants),
+    if (!store::save(store::yearRecord(dependantsYearTag, *boxesKey, store::Kind::Dependants),
                      dependants::recordLines(rec))
              .written())
         return;
@@ -190,18 +198,23 @@ void Form5::Command3_Click() {
 
 // ---- Loading ----
 
-std::array<std::string, 8> Form5::readAttributes(int32_t key, bool smallDates) {
-    record::Reader in(keys::employeeFilePath(key));
-    in.num16();
-    for (int i = 0; i < 4; ++i)
+Form5::Attributes Form5::readAttributes(int32_t key, bool smallDates) {
+    const store::RecordId id = store::employeeRecord(key);
+    const store::Read employee = store::peek(id);
+    Attributes a;
+    a.status = employee.status;
+    a.complete = employee.values([&](record::Reader &in) {
+        in.num16();
+        for (int i = 0; i < 4; ++i)
+            in.text();
+        for (int i = 0; i < 3; ++i)
+            smallDates ? in.num16() : in.num();
         in.text();
-    for (int i = 0; i < 3; ++i)
-        smallDates ? in.num16() : in.num();
-    in.text();
-    std::array<std::string, 8> attributes;
-    for (int i = 1; i <= 7; ++i)
-        attributes[i] = in.text();
-    return attributes;
+        for (int i = 1; i <= 7; ++i)
+            a.values[i] = in.text();
+    });
+    if (employee.damaged() && !a.complete) store::read(id);
+    return a;
 }
 
 void Form5::choose(ui::OptionButton &option) {
@@ -211,28 +224,27 @@ void Form5::choose(ui::OptionButton &option) {
         option.setValue(true);
 }
 
-void Form5::load(const std::string &tag, bool previousYear) {
+bool Form5::load(const std::string &tag, bool previousYear) {
     record::closeAll();
-    const int32_t key = selectedKey();
+    int32_t key = 0;
     std::array<std::string, 8> attribute;
     try {
-        attribute = readAttributes(key, false);
-    } catch (const rt::RtError &e) {
-        store::afterFailedRead(e, store::employeeRecord(key));
-        throw;
+        key = selectedKey();
+        // No EmployeeFile names no employee: nothing changes. From a damaged one the own
+        // status is taken as far as it can be read; the record is loaded all the same, so that
+        // the screen shows this employee's entries and a calculation keeps them.
+        const Attributes a = readAttributes(key, false);
+        if (a.status == store::Status::Missing) return false;
+        attribute = a.values;
+    } catch (const rt::RtError &) {
+        return false;
     }
 
-    const std::string path = keys::yearFilePath(tag, key, store::Kind::Dependants);
-    dependants::Record rec;
-    std::optional<rt::RtError> failure;
-    try {
-        record::Reader in(path);
-        rec = dependants::readRecord(in);
-    } catch (const rt::RtError &e) {
-        failure = e;
-    }
+    const store::Read stored = store::read(store::yearRecord(tag, key, store::Kind::Dependants));
     if (!previousYear) {
-        if (failure) Command10.press();
+        // Nothing of the employee before stays: a missing or damaged record starts from an
+        // empty screen.
+        if (!stored.whole()) Command10.press();
         shown_.set(key);
     }
 
@@ -252,12 +264,11 @@ void Form5::load(const std::string &tag, bool previousYear) {
     if (attribute[5] == "特別寡婦") Text50.setText("特別寡婦");
     if (attribute[6] == "寡夫") Text50.setText("寡夫");
 
-    // The record is taken whole or not at all. This year's screen then shows nothing of the
-    // employee before; a damaged record is told, and the previous year's is only told.
-    if (failure) {
-        store::afterFailedRead(*failure, store::yearRecord(tag, key, store::Kind::Dependants));
-        throw *failure;
-    }
+    // A damaged record (told by the store) shows the values its readable lines give, the
+    // others empty, so that replacing it keeps them.
+    if (stored.missing()) return false;
+    dependants::Record rec;
+    stored.values([&](record::Reader &in) { dependants::readRecord(in, rec); });
     dependantDeductionAmounts = rec.amounts;
     conditionCounts = rec.counts;
     for (int e = 1; e <= 48; ++e)
@@ -324,23 +335,16 @@ void Form5::load(const std::string &tag, bool previousYear) {
         Command19.setCaption("特定");
         Text69.clear();
     }
+    return stored.whole();
 }
 
 void Form5::Command9_Click() {
-    try {
-        load(dependantsYearTag, false);
-    } catch (const rt::RtError &) {
-        return;
-    }
-    Command3.press();
+    if (load(dependantsYearTag, false)) Command3.press();
 }
 
 // The record kept under the previous tax year's folder; stored only by a later calculation.
 void Form5::Command12_Click() {
-    try {
-        load(keys::previousTaxYearTag(dependantsYearTag), true);
-    } catch (const rt::RtError &) {
-    }
+    load(keys::previousTaxYearTag(dependantsYearTag), true);
 }
 
 // The employee's own status from the EmployeeFile alone.
@@ -364,7 +368,7 @@ void Form5::Command22_Click() {
     try {
         record::closeAll();
         Text50.clear();
-        const auto attribute = readAttributes(selectedKey(), true);
+        const auto attribute = readAttributes(selectedKey(), true).values;
         for (const Status &s : statuses) {
             if (attribute[s.attribute] != s.text) continue;
             choose(*s.option);

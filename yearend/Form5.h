@@ -1,6 +1,7 @@
 #pragma once
 #include "common/Screen.h"
 #include "common/ShownEmployee.h"
+#include "store/Store.h"
 #include "yearend/DependantDeduction.h"
 
 #include <array>
@@ -303,11 +304,20 @@ class Form5 : public ui::Screen {
     void choose(ui::OptionButton &option);
     void showTotal(int32_t amount);
     void showNoTotal(const std::string &text);
-    // Lines 10 to 16 of the EmployeeFile: attributes 1 to 7.
-    std::array<std::string, 8> readAttributes(int32_t key, bool smallDates);
+    // Lines 10 to 16 of the EmployeeFile: attributes 1 to 7, as far as the file gives them
+    // (the others stay empty). The file's damage is told only when it reaches them: the rest
+    // of the file is its readers' to tell. Raises rt::RtError for a date beyond its range.
+    struct Attributes {
+        store::Status status = store::Status::Missing;
+        bool complete = false; // all seven read
+        std::array<std::string, 8> values;
+    };
+    static Attributes readAttributes(int32_t key, bool smallDates);
     int32_t selectedKey();
-    // The two loaders' common steps; the caller presses the calculation or not.
-    void load(const std::string &tag, bool previousYear);
+    // The two loaders' common steps; the caller presses the calculation or not. False when
+    // the screen does not show a whole record: no employee named, no EmployeeFile, or a
+    // record missing or damaged (a damaged one shows what can still be read of it).
+    bool load(const std::string &tag, bool previousYear);
     // The employee whose record the screen shows since its last load; the calculation does
     // not store it under another one chosen since.
     ShownEmployee shown_;

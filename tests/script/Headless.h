@@ -3,6 +3,7 @@
 #include "common/Platform.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -39,19 +40,35 @@ class HeadlessPlatform : public ui::Platform {
                          const std::string &initial) override;
     void beep() override { ++beeps; }
     void endProgram() override { ended = true; }
-    void sendTab() override { ++tabs; }
+    // The window road hands the Tab on to the real widgets.
+    std::function<void()> tabKey;
+    void sendTab() override {
+        ++tabs;
+        if (tabKey) tabKey();
+    }
     bool openLink(const std::string &target) override {
         links.push_back(target);
         return true;
     }
-    std::vector<std::string> printers() override { return printerNames; }
-    std::string defaultPrinter() override { return defaultName; }
+    std::vector<std::string> printers() override {
+        return printing ? printing->printers() : printerNames;
+    }
+    std::string defaultPrinter() override {
+        return printing ? printing->defaultPrinter() : defaultName;
+    }
     bool setDefaultPrinter(const std::string &name) override {
+        if (printing) return printing->setDefaultPrinter(name);
         defaultName = name;
         return true;
     }
     RecordingPrinter recorder;
     // Set by the script's "printer pdf": documents from then on go to it, not the recorder.
     std::unique_ptr<ui::Printer> realPrinter;
-    ui::Printer &printer() override { return realPrinter ? *realPrinter : recorder; }
+    // Set by "printer cups": the machine's printers as the program's own front end sees them;
+    // its dialogs are never used.
+    std::unique_ptr<ui::Platform> printing;
+    ui::Printer &printer() override {
+        if (printing) return printing->printer();
+        return realPrinter ? *realPrinter : recorder;
+    }
 };

@@ -1,4 +1,5 @@
 #include "RecordingPrinter.h"
+#include "store/RtError.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,11 +24,19 @@ void RecordingPrinter::setFontSize(double points) {
     page.push_back("size " + mm(points));
 }
 
+void RecordingPrinter::output() {
+    if (unusable.empty()) return;
+    notice.unusablePrinter = unusable;
+    rt::raise(rt::Err::DeviceIO);
+}
+
 void RecordingPrinter::print(const std::string &text) {
+    output();
     page.push_back("text " + mm(x) + " " + mm(y) + " " + text);
 }
 
 double RecordingPrinter::textWidth(const std::string &text) {
+    output();
     double em = size * 25.4 / 72.0, w = 0;
     for (size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -45,6 +54,7 @@ double RecordingPrinter::textWidth(const std::string &text) {
 
 void RecordingPrinter::paintPicture(const std::string &imagePath, double px, double py, double w,
                                     double h) {
+    output();
     page.push_back("picture " + imagePath + " " + mm(px) + " " + mm(py) + " " + mm(w) + " " +
                    mm(h));
 }
@@ -54,10 +64,16 @@ void RecordingPrinter::setLineWidth(int dots) {
 }
 
 void RecordingPrinter::line(double x1, double y1, double x2, double y2) {
+    output();
     page.push_back("line " + mm(x1) + " " + mm(y1) + " " + mm(x2) + " " + mm(y2));
 }
 
 void RecordingPrinter::endDoc() {
+    output();
+    if (noPrinter) {
+        notice.pdfFolder = "c:\\年末調整\\印刷";
+        notice.pdfFiles.push_back(notice.pdfFolder + "\\" + docName + ".pdf");
+    }
     jobs.push_back(page);
     page.clear();
     jobNames.push_back(docName);

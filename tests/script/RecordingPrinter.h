@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A printer that keeps every operation as a line of text, one list per print job. Text
@@ -37,8 +38,20 @@ class RecordingPrinter : public ui::Printer {
         docName.clear();
     }
 
+    // The printers a script can pretend: with `noPrinter` every ended document counts as
+    // written into the PDF file "c:\年末調整\印刷\JOBNAME.pdf" for want of a printer; with
+    // `unusable` naming the chosen printer, the first output of every document fails.
+    bool noPrinter = false;
+    std::string unusable;
+    ui::PrintNotice notice;
+    ui::PrintNotice takeNotice() override { return std::exchange(notice, {}); }
+
     // "12.5" style numbers: up to two decimals, no trailing zeros.
     static std::string mm(double v);
+
+  private:
+    // An output that opens the page: fails when the printer is pretended unusable.
+    void output();
 };
 
 // A printed text of a recorded page, with the font size in force when it was printed.

@@ -44,10 +44,32 @@ std::string show(const std::string &s) {
     return "\"" + s + "\"";
 }
 
+// Whether a control can hold the focus, as in its window: a box, button, option, check box or
+// list that is visible and enabled, inside frames that are too.
+bool canHoldFocus(const ui::Control &c) {
+    switch (c.kind) {
+    case ui::Kind::Label:
+    case ui::Kind::Frame:
+    case ui::Kind::Progress:
+    case ui::Kind::Picture:
+        return false;
+    default:
+        break;
+    }
+    for (const ui::Control *x = &c; x;) {
+        if (!x->visible() || !x->enabled()) return false;
+        if (x->look.frame.empty() || x->look.frame == x->name) break;
+        const ui::Control *f = x->screen.find(x->look.frame);
+        x = f && f->kind == ui::Kind::Frame ? f : nullptr;
+    }
+    return true;
+}
+
 } // namespace
 
 ScriptRunner::ScriptRunner(const std::function<void(ui::App &)> &screens)
     : app(std::make_unique<ui::App>(platform)) {
+    platform.tabKey = [this] { tabInModel(); };
     // Copies of damaged records are kept under names the scripts can expect.
     store::setStampSource([] { return std::string("20261212-193600"); });
     screens(*app);
@@ -55,8 +77,40 @@ ScriptRunner::ScriptRunner(const std::function<void(ui::App &)> &screens)
 
 ScriptRunner::~ScriptRunner() = default;
 
+void ScriptRunner::tabInModel() {
+    ui::Screen *s = keyScreen_;
+    if (!s || s->controls().empty()) return;
+    std::vector<ui::Control *> order;
+    for (auto &c : s->controls())
+        order.push_back(c.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](auto *a, auto *b) { return a->tabIndex < b->tabIndex; });
+    auto at = std::find(order.begin(), order.end(), s->focused);
+    const size_t from = at == order.end() ? order.size() - 1 : size_t(at - order.begin());
+    for (size_t i = 1; i <= order.size(); ++i) {
+        ui::Control *c = order[(from + i) % order.size()];
+        if (canHoldFocus(*c)) {
+            c->setFocus();
+            return;
+        }
+    }
+}
+
+bool ScriptRunner::useWindows() {
+    if (!window_) window_ = makeWindowRoad(*app, platform);
+    return window_ != nullptr;
+}
+
+bool ScriptRunner::ended() const {
+    return platform.ended || (window_ && window_->ended());
+}
+
 void ScriptRunner::start() {
     started_ = true;
+    if (window_) {
+        window_->start(app->form("Form1"));
+        return;
+    }
     // The start-up is one operation: what it has to tell is one box.
     try {
         ui::OperationScope operation;
@@ -187,7 +241,7 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
 
     bool acts = cmd == "push" || cmd == "check" || cmd == "select" || cmd == "press" ||
                 cmd == "key" || cmd == "pick" || cmd == "close" || cmd == "show" || cmd == "hide";
-    if (acts && platform.ended) fail("the program has ended");
+    if (acts && ended()) fail("the program has ended");
     // Each command is one operation, as a step of the front end is.
     auto act = [&](auto &&f) {
         try {
@@ -201,30 +255,51 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
     if (cmd == "push") {
         want(3, t);
         ui::Control &c = control(t[1]);
-        act([&] { c.pushText(t[2]); });
+        if (window_)
+            window_->push(c, t[2]);
+        else
+            act([&] { c.pushText(t[2]); });
     } else if (cmd == "check") {
         want(3, t);
         ui::Control &c = control(t[1]);
         if (c.kind != ui::Kind::Check) fail(t[1] + " is not a check box");
-        act([&] { static_cast<ui::CheckBox &>(c).setValue(toInt(t[2])); });
+        auto &box = static_cast<ui::CheckBox &>(c);
+        const int value = toInt(t[2]);
+        if (window_)
+            window_->check(box, value);
+        else
+            act([&] { box.setValue(value); });
     } else if (cmd == "select") {
         want(2, t);
         ui::Control &c = control(t[1]);
         if (c.kind != ui::Kind::Option) fail(t[1] + " is not an option button");
-        act([&] { static_cast<ui::OptionButton &>(c).setValue(true); });
+        auto &option = static_cast<ui::OptionButton &>(c);
+        if (window_)
+            window_->select(option);
+        else
+            act([&] { option.setValue(true); });
     } else if (cmd == "press") {
         want(2, t);
         ui::Control &c = control(t[1]);
         if (c.kind != ui::Kind::Command) fail(t[1] + " is not a command button");
-        act([&] { static_cast<ui::CommandButton &>(c).press(); });
+        auto &button = static_cast<ui::CommandButton &>(c);
+        if (window_)
+            window_->press(button);
+        else
+            act([&] { button.press(); });
     } else if (cmd == "key") {
         want(3, t);
         ui::Control &c = control(t[1]);
         int code = toInt(t[2]);
-        act([&] {
-            c.setFocus();
-            c.keyPress(code);
-        });
+        if (window_)
+            window_->key(c, code);
+        else
+            act([&] {
+                keyScreen_ = &c.screen;
+                c.setFocus();
+                c.keyPress(code);
+                keyScreen_ = nullptr;
+            });
     } else if (cmd == "pick") {
         want(3, t);
         ui::Control &c = control(t[1]);
@@ -232,23 +307,45 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         auto &l = static_cast<ui::ListBox &>(c);
         int i = toInt(t[2]);
         if (i < 0 || i >= int(l.items().size())) fail("no item " + t[2] + " in " + t[1]);
-        act([&] { l.pick(i); });
+        if (window_)
+            window_->pick(l, i);
+        else
+            act([&] { l.pick(i); });
     } else if (cmd == "show" || cmd == "hide") {
         want(2, t);
-        act([&] { cmd == "show" ? app->show(t[1]) : app->hide(t[1]); });
+        auto step = [&] { cmd == "show" ? app->show(t[1]) : app->hide(t[1]); };
+        if (window_)
+            window_->program(step);
+        else
+            act(step);
     } else if (cmd == "close") {
         want(2, t);
         ui::Screen &s = app->form(t[1]);
-        act([&] {
-            int cancel = 0;
-            s.Form_QueryUnload(cancel, ui::UnloadMode::User);
-            if (!cancel) s.Hide();
-        });
+        if (window_)
+            window_->close(s);
+        else
+            act([&] {
+                int cancel = 0;
+                s.Form_QueryUnload(cancel, ui::UnloadMode::User);
+                if (!cancel) s.Hide();
+            });
     } else if (cmd == "printer") {
-        want(2, t);
-        if (t[1] != "pdf") fail("printer takes pdf");
-        if (!platform.realPrinter) platform.realPrinter = makePdfPrinter();
-        if (!platform.realPrinter) fail("this build has no Qt printer");
+        if (t.size() < 2 || t.size() != (t[1] == "gone" ? 3u : 2u))
+            fail("printer takes pdf, cups, none or gone NAME");
+        if (t[1] == "pdf") {
+            if (!platform.realPrinter) platform.realPrinter = makePdfPrinter();
+            if (!platform.realPrinter) fail("this build has no Qt printer");
+        } else if (t[1] == "cups") {
+            if (!platform.printing) platform.printing = makeQtPrinting();
+            if (!platform.printing) fail("this build has no Qt printer");
+        } else if (t[1] == "none" || t[1] == "gone") {
+            platform.realPrinter.reset();
+            platform.printing.reset();
+            platform.recorder.noPrinter = t[1] == "none";
+            platform.recorder.unusable = t[1] == "gone" ? t[2] : "";
+        } else {
+            fail("printer takes pdf, cups, none or gone NAME");
+        }
     } else if (cmd == "answer") {
         want(2, t);
         // A bare number answers a message box, a quoted text an input box.
@@ -258,17 +355,29 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
             platform.answers.push_back(toInt(t[1]));
     } else if (cmd == "expect") {
         want(3, t);
-        std::string v = control(t[1]).valueText();
+        ui::Control &c = control(t[1]);
+        std::string v = c.valueText();
         if (v != t[2]) fail(t[1] + " is " + show(v) + ", expected " + show(t[2]));
+        // What the clerk sees must be what the model holds.
+        if (window_)
+            if (std::string shown = window_->shownDiffers(c); !shown.empty())
+                fail(t[1] + " shows " + show(shown) + " in its window");
     } else if (cmd == "expect-visible") {
         want(3, t);
-        bool v = control(t[1]).visible();
+        ui::Control &c = control(t[1]);
+        bool v = c.visible();
         if (v != (toInt(t[2]) != 0)) fail(t[1] + " visibility is " + std::to_string(v));
+        if (window_)
+            if (std::string shown = window_->visibilityDiffers(c); !shown.empty())
+                fail(t[1] + " is " + shown + " in its window");
     } else if (cmd == "expect-shown") {
         want(3, t);
         ui::Screen *s = app->existing(t[1]);
         bool v = s && s->shown();
         if (v != (toInt(t[2]) != 0)) fail(t[1] + " shown is " + std::to_string(v));
+        if (window_ && s)
+            if (std::string shown = window_->windowDiffers(*s); !shown.empty())
+                fail(t[1] + "'s window is " + shown);
     } else if (cmd == "expect-caption") {
         want(3, t);
         std::string v = app->form(t[1]).caption();
@@ -284,6 +393,9 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
                 got += " " + show(i);
             fail(t[1] + " holds" + (got.empty() ? " nothing" : got));
         }
+        if (window_)
+            if (std::string shown = window_->shownDiffers(c); !shown.empty())
+                fail(t[1] + " shows " + shown + "in its window");
     } else if (cmd == "expect-message") {
         want(4, t);
         if (checkedMessages_ >= platform.messages.size()) fail("no message box was shown");
@@ -320,11 +432,19 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         if (platform.beeps != toInt(t[1])) fail("beeps: " + std::to_string(platform.beeps));
     } else if (cmd == "expect-ended") {
         want(2, t);
-        if (platform.ended != (toInt(t[1]) != 0))
-            fail(std::string("the program has ") + (platform.ended ? "" : "not ") + "ended");
+        if (ended() != (toInt(t[1]) != 0))
+            fail(std::string("the program has ") + (ended() ? "" : "not ") + "ended");
     } else if (cmd == "expect-tabs") {
         want(2, t);
         if (platform.tabs != toInt(t[1])) fail("tabs sent: " + std::to_string(platform.tabs));
+    } else if (cmd == "expect-focus") {
+        want(2, t);
+        ui::Control &c = control(t[1]);
+        ui::Control *f = c.screen.focused;
+        if (f != &c) fail("the focus is on " + (f ? c.screen.name + "." + f->name : "nothing"));
+        if (window_)
+            if (std::string shown = window_->focusDiffers(c); !shown.empty())
+                fail("the window's focus is on " + shown);
     } else if (cmd == "expect-link") {
         want(2, t);
         if (platform.links.empty() || platform.links.back() != t[1]) fail("last link differs");

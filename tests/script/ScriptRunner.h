@@ -1,5 +1,6 @@
 #pragma once
 #include "Headless.h"
+#include "WindowRoad.h"
 #include "common/App.h"
 
 #include <functional>
@@ -19,6 +20,11 @@ class ScriptRunner {
     bool run(const std::string &scriptText);
     // Program start: the main screen is created (its load runs) and shown.
     void start();
+    // From now on the user's actions go through the program's own Qt windows on the
+    // offscreen platform. False in a build without Qt.
+    bool useWindows();
+    // The program has ended (on the window road also by closing its last window).
+    bool ended() const;
 
     HeadlessPlatform platform;
     std::unique_ptr<ui::App> app;
@@ -30,7 +36,12 @@ class ScriptRunner {
   private:
     void execute(const std::vector<std::string> &t);
     ui::Control &control(const std::string &dotted);
+    // The Tab key on the headless road: the focus moves on in the screen's tab order.
+    void tabInModel();
+    ui::Screen *keyScreen_ = nullptr; // the screen of the key being pressed
     size_t checkedMessages_ = 0;
     bool started_ = false;
     std::vector<bool> quoted_;
+    // Before the program's screens go, so that their windows go first.
+    std::unique_ptr<WindowRoad> window_;
 };

@@ -1,5 +1,6 @@
-// nencho-script SCRIPT [--drive X=DIR ...]: runs a scenario against the program headless.
-// Without a mapping for c: the script gets a fresh temporary folder, removed afterwards.
+// nencho-script [--window] SCRIPT [--drive X=DIR ...]: runs a scenario against the program
+// headless, or with --window through its own Qt windows on the offscreen platform. Without a
+// mapping for c: the script gets a fresh temporary folder, removed afterwards.
 #include "ScriptRunner.h"
 #include "store/Drive.h"
 
@@ -13,10 +14,14 @@ namespace fs = std::filesystem;
 
 int main(int argc, char **argv) {
     std::string script;
-    bool cMapped = false;
+    bool cMapped = false, windows = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         std::string value;
+        if (a == "--window") {
+            windows = true;
+            continue;
+        }
         if (a == "--drive" && i + 1 < argc)
             value = argv[++i];
         else if (a.rfind("--drive=", 0) == 0)
@@ -25,7 +30,7 @@ int main(int argc, char **argv) {
             script = a;
             continue;
         } else {
-            std::cerr << "usage: nencho-script SCRIPT [--drive X=DIR ...]\n";
+            std::cerr << "usage: nencho-script [--window] SCRIPT [--drive X=DIR ...]\n";
             return 2;
         }
         char letter;
@@ -38,7 +43,7 @@ int main(int argc, char **argv) {
         cMapped = cMapped || letter == 'c';
     }
     if (script.empty()) {
-        std::cerr << "usage: nencho-script SCRIPT [--drive X=DIR ...]\n";
+        std::cerr << "usage: nencho-script [--window] SCRIPT [--drive X=DIR ...]\n";
         return 2;
     }
     std::ifstream in(script);
@@ -63,8 +68,13 @@ int main(int argc, char **argv) {
     std::string failure;
     {
         ScriptRunner runner;
-        ok = runner.run(text.str());
-        failure = runner.failure;
+        if (windows && !runner.useWindows()) {
+            ok = false;
+            failure = "this build has no Qt windows";
+        } else {
+            ok = runner.run(text.str());
+            failure = runner.failure;
+        }
     }
     if (!temp.empty()) fs::remove_all(temp);
     if (!ok) {

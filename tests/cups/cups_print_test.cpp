@@ -1,0 +1,224 @@
+// Printing through print queues of the test's own CUPS scheduler, by the program's own printer
+// choice and Qt printer: where the pages land in the spooled jobs, and what the clerk is told
+// when there is no printer or the chosen one is gone.
+#include "CupsScheduler.h"
+#include "PdfFacts.h"
+#include "ScriptRunner.h"
+#include "TempDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The company 甲社 with its employees 1 山田太郎 and 2 鈴木花子, the first opened on the print
+// screen; documents go to the machine's printers as the program sees them.
+const std::string Fixture =
+    R"(file "c:\年末調整\年調法人名\1.txt" 1 0 19 4 1 20 3 31 "\"フリガナ\"" "\"甲社\"" "\"東京都千代田区\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"03-1111-2222\"" 0 0 0 "予備1" "予備2" "予備3" "予備4" "予備5" "予備6" "予備7" "予備8" "予備9" "予備10" "予備11" "予備12"
+file "c:\年末調整\個人名\101.txt" 1 "\"ヤマダタロウ\"" "\"山田太郎\"" "\"東京都\"" "\"昭和\"" 45 3 12 "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "予備2" "予備3" "予備4" "予備5" "予備6" "予備7" "予備8" "予備9" "予備10" "予備11" "予備12"
+file "c:\年末調整\個人名\102.txt" 2 "\"スズキハナコ\"" "\"鈴木花子\"" "\"東京都\"" "\"昭和\"" 50 6 1 "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "予備2" "予備3" "予備4" "予備5" "予備6" "予備7" "予備8" "予備9" "予備10" "予備11" "予備12"
+pick Form1.List1 0
+pick Form1.List2 0
+press Form1.Command6
+printer cups
+)";
+
+// Two queues whose drivers can print the whole sheet, and one that leaves 5 mm at every edge.
+struct Queue {
+    const char *name;
+    double edgeMm;
+};
+constexpr Queue NoEdge{"nencho-noedge", 0};
+constexpr Queue NoEdge2{"nencho-noedge-2", 0};
+constexpr Queue Edge5{"nencho-edge5", 5};
+constexpr Queue Queues[] = {NoEdge, NoEdge2, Edge5};
+
+// Where the documents place 山田太郎, in millimetres from the top-left corner of the page.
+struct Item {
+    const char *button, *what;
+    double x, y;
+};
+constexpr Item Slip{"Form7.Command12", "slip", 108, 18};
+constexpr Item Ledger{"Form7.Command16", "ledger", 211, 13};
+
+const std::string Gone =
+    "」が使えないため、印刷していません。\nプリンターの変更で、使えるプリンターを選"
+    "んでください。";
+const std::string NoPrinter = "プリンターが見つからないため、PDF ファイルに保存しました。\n";
+
+class CupsPrint : public ::testing::Test {
+  protected:
+    // One scheduler for the process: libcups keeps the address it first read.
+    static inline CupsScheduler *scheduler = nullptr;
+
+    static void SetUpTestSuite() {
+        if (!CupsScheduler::missing().empty()) return;
+        scheduler = new CupsScheduler;
+        scheduler->useFromThisProcess();
+    }
+    static void TearDownTestSuite() {
+        delete scheduler;
+        scheduler = nullptr;
+    }
+
+    void SetUp() override {
+        if (std::string why = CupsScheduler::missing(); !why.empty()) GTEST_SKIP() << why;
+        if (!pdf::haveTool("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+        ASSERT_TRUE(scheduler->start()) << scheduler->failure;
+        // Every test starts from the three queues, none of them a default.
+        for (const Queue &q : Queues) {
+            scheduler->removeQueue(q.name);
+            ASSERT_TRUE(scheduler->addQueue(q.name, q.edgeMm)) << scheduler->log();
+        }
+        scheduler->clearUserDefault();
+        run(Fixture);
+    }
+
+    void run(const std::string &script) { ASSERT_TRUE(r.run(script)) << r.failure; }
+    // The printer change screen's choice of that printer.
+    void choose(const std::string &name) {
+        run("press Form1.Command30");
+        const auto &items =
+            dynamic_cast<ui::ListBox &>(r.app->form("Form19").control("List1")).items();
+        auto at = std::find(items.begin(), items.end(), name);
+        ASSERT_NE(at, items.end()) << name << " is not listed";
+        run("pick Form19.List1 " + std::to_string(at - items.begin()) + "\npress Form19.Command1");
+    }
+    // Presses the button; the one job it spooled.
+    fs::path printJob(const std::string &button) {
+        size_t before = scheduler->jobFiles().size();
+        run("press " + button);
+        std::vector<fs::path> jobs = scheduler->jobFiles();
+        EXPECT_EQ(jobs.size(), before + 1) << button << "\n" << scheduler->log();
+        return jobs.size() == before + 1 ? jobs.back() : fs::path();
+    }
+    std::vector<HeadlessPlatform::Message> messages() const { return r.platform.messages; }
+    std::vector<fs::path> pdfFiles() const {
+        std::vector<fs::path> out;
+        std::error_code ec;
+        for (const auto &e : fs::directory_iterator(drive.dir / "年末調整" / "印刷", ec))
+            out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    TempDrive drive;
+    ScriptRunner r;
+};
+
+// Every page starts at the corner of the area the queue's driver says it can print: on the
+// desktop's default queue and on queues chosen under プリンターの変更, with no edge and with 5 mm.
+TEST_F(CupsPrint, PagesStartAtTheCornerOfThePrintableArea) {
+    ASSERT_TRUE(scheduler->setServerDefault(NoEdge.name)) << scheduler->log();
+    for (const Queue &q : {NoEdge, NoEdge2, Edge5}) {
+        SCOPED_TRACE(q.name);
+        if (q.name != NoEdge.name) choose(q.name);
+        for (const Item &item : {Slip, Ledger}) {
+            SCOPED_TRACE(item.what);
+            fs::path job = printJob(item.button);
+            if (job.empty()) continue;
+            pdf::Facts f = pdf::examine(job);
+            EXPECT_EQ(pdf::infoLine(f.info, "Pages"), "1");
+            EXPECT_NEAR(f.widthMm, 297, 0.5);
+            EXPECT_NEAR(f.heightMm, 210, 0.5);
+            const pdf::Word *name = pdf::findWord(f, "山田太郎");
+            ASSERT_NE(name, nullptr);
+            std::printf("%s %s: 山田太郎 at (%.2f, %.2f) mm, placed at (%g, %g) + %g mm edge\n",
+                        q.name, item.what, name->x, name->y, item.x, item.y, q.edgeMm);
+            EXPECT_NEAR(name->x, item.x + q.edgeMm, 0.3);
+            EXPECT_NEAR(name->y, item.y + q.edgeMm, 0.3);
+        }
+        std::string jobs;
+        ASSERT_TRUE(scheduler->client(std::string("lpstat -W all -o ") + q.name, &jobs));
+        EXPECT_EQ(std::count(jobs.begin(), jobs.end(), '\n'), 2) << jobs;
+    }
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(pdfFiles().empty());
+}
+
+// With no default printer and none chosen, each document goes into a PDF file, which the
+// clerk is told once per operation: the file for one document, the folder for a batch. The
+// PDF file's page starts at the paper's corner.
+TEST_F(CupsPrint, WithNoPrinterTheClerkIsToldWhichPdfFileHoldsTheDocument) {
+    run("press Form7.Command12");
+    ASSERT_EQ(pdfFiles().size(), 1u);
+    fs::path slip = pdfFiles()[0];
+    run("press Form7.Command16");
+    ASSERT_EQ(pdfFiles().size(), 2u);
+    fs::path ledger = pdfFiles()[0] == slip ? pdfFiles()[1] : pdfFiles()[0];
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[0].style, 48);
+    EXPECT_EQ(messages()[0].title, "源泉徴収票");
+    EXPECT_EQ(messages()[0].prompt, NoPrinter + slip.string());
+    EXPECT_EQ(messages()[1].title, "源泉徴収簿");
+    EXPECT_EQ(messages()[1].prompt, NoPrinter + ledger.string());
+    EXPECT_TRUE(pdf::wordAt(pdf::examine(slip), "山田太郎", Slip.x, Slip.y));
+    EXPECT_TRUE(pdf::wordAt(pdf::examine(ledger), "山田太郎", Ledger.x, Ledger.y));
+
+    // A batch of two slips: two files, one message naming their folder.
+    run("press Form7.Command2\npress Form17.Command2");
+    EXPECT_EQ(pdfFiles().size(), 4u);
+    ASSERT_EQ(messages().size(), 3u);
+    EXPECT_EQ(messages()[2].style, 48);
+    EXPECT_EQ(messages()[2].title, "全員の印刷");
+    EXPECT_EQ(messages()[2].prompt, NoPrinter + (drive.dir / "年末調整" / "印刷").string());
+    EXPECT_TRUE(scheduler->jobFiles().empty());
+
+    // PDF files the clerk chose are not told.
+    choose("PDF ファイル");
+    run("press Form7.Command12");
+    EXPECT_EQ(pdfFiles().size(), 5u);
+    EXPECT_EQ(messages().size(), 3u);
+}
+
+// A chosen printer that is removed: every print operation says so once, prints nothing and
+// writes no file; a batch stops at its first document.
+TEST_F(CupsPrint, AChosenPrinterRemovedIsToldAndNothingGoesElsewhere) {
+    choose(Edge5.name);
+    ASSERT_FALSE(printJob(Slip.button).empty());
+    EXPECT_TRUE(messages().empty());
+
+    ASSERT_TRUE(scheduler->removeQueue(Edge5.name)) << scheduler->log();
+    const size_t jobs = scheduler->jobFiles().size();
+    run("press Form7.Command12\npress Form7.Command16\npress Form7.Command2\npress "
+        "Form17.Command1");
+    ASSERT_EQ(messages().size(), 3u);
+    const std::string told = std::string("プリンター「") + Edge5.name + Gone;
+    const char *titles[] = {"源泉徴収票", "源泉徴収簿", "全員の印刷"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(messages()[i].style, 48);
+        EXPECT_EQ(messages()[i].title, titles[i]);
+        EXPECT_EQ(messages()[i].prompt, told);
+    }
+    EXPECT_EQ(scheduler->jobFiles().size(), jobs);
+    EXPECT_TRUE(pdfFiles().empty());
+}
+
+// The scheduler gone after the default queue printed: the same, as that printer cannot be
+// reached; back again, the next print goes out.
+TEST_F(CupsPrint, TheSchedulerGoneIsToldAsThePrinterUnusable) {
+    ASSERT_TRUE(scheduler->setServerDefault(NoEdge2.name)) << scheduler->log();
+    ASSERT_FALSE(printJob(Ledger.button).empty());
+    const size_t jobs = scheduler->jobFiles().size();
+    scheduler->stop();
+    run("press Form7.Command12");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].style, 48);
+    EXPECT_EQ(messages()[0].prompt, std::string("プリンター「") + NoEdge2.name + Gone);
+    EXPECT_TRUE(pdfFiles().empty());
+
+    ASSERT_TRUE(scheduler->start()) << scheduler->failure;
+    EXPECT_FALSE(printJob(Slip.button).empty());
+    EXPECT_EQ(scheduler->jobFiles().size(), jobs + 1);
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+} // namespace

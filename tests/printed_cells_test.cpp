@@ -1,0 +1,862 @@
+// Every printed character of the withholding slip and of the three sheets, read back from the
+// PDF file that the program's own Qt printer writes, stands clear of the form's rules, inside
+// its copy's frame, and every value in the cell its caption names. The documents are filled with
+// the widest values their boxes can hold.
+#ifdef NENCHO_SCRIPT_PDF
+#include "PdfPrinter.h"
+#include "RecordingPrinter.h"
+#include "SheetPage.h"
+#include "PdfFacts.h"
+#include "TempDrive.h"
+#include "store/Numbers.h"
+#include "printing/SlipData.h"
+#include "slip/WithholdingSlip.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using pdf::capture;
+using pdf::haveTool;
+
+constexpr double MmPerPt = 25.4 / 72;
+
+// A character's em box is wider than its ink: Mincho glyphs keep about a twentieth of an em
+// clear on each side, and a rule that only grazes the ink's edge leaves the character legible.
+// A rule runs through a character when its stroke reaches further into the em box than this
+// share of an em (a caption that sits on its cell's top rule does not count; 昭 of
+// 明大昭, 0.18 em into the rule between 昭 and 平, does).
+constexpr double Bearing = 0.15;
+
+std::string mm(double v) {
+    return RecordingPrinter::mm(v);
+}
+
+std::vector<std::string> characters(const std::string &text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        out.push_back(text.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
+// The advance of a character in ems: the printing face is fixed-pitch, full-width characters
+// one em and the others half, as the recording printer measures them.
+double advance(const std::string &ch) {
+    RecordingPrinter m;
+    m.size = 72 / 25.4;
+    return m.textWidth(ch);
+}
+
+bool blank(const std::string &ch) {
+    return ch == " " || ch == "\u3000";
+}
+
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool meets(const Box &o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool within(const Box &o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
+    Box shrunk(double d) const { return {x0 + d, y0 + d, x1 - d, y1 - d}; }
+    Box joined(const Box &o) const {
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+};
+
+// A character as the PDF holds it: its em box in millimetres from the paper's corner.
+struct Glyph {
+    std::string ch;
+    Box box;
+    bool taken = false;
+    double em() const { return box.y1 - box.y0; }
+    // The part of the em box that holds ink.
+    Box ink() const { return box.shrunk(Bearing * em()); }
+};
+
+// A ruled line as the PDF draws it: from (x1, y1) to (x2, y2) with its stroke's half width.
+struct Rule {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, half = 0;
+    // The stroke, square ends included.
+    Box stroke() const {
+        return {std::min(x1, x2) - half, std::min(y1, y2) - half, std::max(x1, x2) + half,
+                std::max(y1, y2) + half};
+    }
+    std::string name() const {
+        if (std::fabs(x1 - x2) < 0.01)
+            return "the rule x " + mm(x1) + " (y " + mm(std::min(y1, y2)) + "–" +
+                   mm(std::max(y1, y2)) + ")";
+        if (std::fabs(y1 - y2) < 0.01)
+            return "the rule y " + mm(y1) + " (x " + mm(std::min(x1, x2)) + "–" +
+                   mm(std::max(x1, x2)) + ")";
+        return "the line " + mm(x1) + "," + mm(y1) + "–" + mm(x2) + "," + mm(y2);
+    }
+};
+
+struct PdfPage {
+    std::vector<Glyph> glyphs;
+    std::vector<Rule> rules;
+    std::vector<std::string> unread; // what could not be read, so nothing passes unexamined
+};
+
+std::string decodeEntities(std::string s) {
+    static const std::pair<const char *, const char *> Entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto &[from, to] : Entities)
+        for (size_t at; (at = s.find(from)) != std::string::npos;)
+            s.replace(at, std::string(from).size(), to);
+    return s;
+}
+
+// The characters, from pdftotext's words: each word is split by the characters' advances,
+// which must add up to the word's width.
+void readGlyphs(const fs::path &pdf, PdfPage &page) {
+    std::string xml = capture("pdftotext -bbox '" + pdf.string() + "' -");
+    std::regex word(
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator();
+         ++it) {
+        Box w{std::stod((*it)[1]) * MmPerPt, std::stod((*it)[2]) * MmPerPt,
+              std::stod((*it)[3]) * MmPerPt, std::stod((*it)[4]) * MmPerPt};
+        std::string text = decodeEntities((*it)[5]);
+        double em = w.y1 - w.y0, x = w.x0;
+        for (const std::string &ch : characters(text)) {
+            double a = advance(ch) * em;
+            page.glyphs.push_back({ch, {x, w.y0, x + a, w.y1}});
+            x += a;
+        }
+        if (std::fabs(x - w.x1) > 0.02 * em)
+            page.unread.push_back("the word 「" + text + "」 is not as wide as its characters");
+    }
+}
+
+double attribute(const std::string &style, const std::string &name, bool &found) {
+    std::smatch m;
+    found = std::regex_search(style, m, std::regex(name + ":([-\\d.]+)"));
+    return found ? std::stod(m[1]) : 0;
+}
+
+// The ruled lines, from pdftocairo's drawing of the page: every stroked path, made of straight
+// segments, through its transform.
+void readRules(const fs::path &pdf, const fs::path &work, PdfPage &page) {
+    fs::path svgPath = work / (pdf.stem().string() + ".svg");
+    std::system(
+        ("pdftocairo -svg '" + pdf.string() + "' '" + svgPath.string() + "' 2>/dev/null").c_str());
+    std::ifstream in(svgPath);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string svg = ss.str();
+    if (svg.empty()) {
+        page.unread.push_back("pdftocairo drew nothing");
+        return;
+    }
+    if (std::regex_search(svg, std::regex("<g[^>]*transform")))
+        page.unread.push_back("a group is transformed");
+    std::regex path(R"re(<path ([^>]*)/>)re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), path); it != std::sregex_iterator();
+         ++it) {
+        std::string attrs = (*it)[1];
+        std::smatch m;
+        std::string style = std::regex_search(attrs, m, std::regex(R"re(style="([^"]*)")re"))
+                                ? std::string(m[1])
+                                : std::string();
+        if (style.find("stroke:none") != std::string::npos ||
+            style.find("stroke:") == std::string::npos)
+            continue;
+        bool hasWidth = false;
+        double width = attribute(style, "stroke-width", hasWidth);
+        if (!hasWidth) width = 1;
+        std::array<double, 6> t{1, 0, 0, 1, 0, 0};
+        if (std::regex_search(attrs, m, std::regex(R"re(transform="matrix\(([^)]*)\)")re"))) {
+            std::stringstream ts(std::regex_replace(std::string(m[1]), std::regex(","), " "));
+            for (double &v : t)
+                ts >> v;
+        } else if (attrs.find("transform") != std::string::npos) {
+            page.unread.push_back("a path is transformed other than by a matrix");
+            continue;
+        }
+        if (!std::regex_search(attrs, m, std::regex(R"re(d="([^"]*)")re"))) continue;
+        std::stringstream d{std::string(m[1])};
+        double scale = std::sqrt(std::fabs(t[0] * t[3] - t[1] * t[2]));
+        double half = width * scale / 2 * MmPerPt;
+        std::string op;
+        double cx = 0, cy = 0;
+        bool have = false;
+        while (d >> op) {
+            double x, y;
+            if ((op != "M" && op != "L") || !(d >> x >> y)) {
+                page.unread.push_back("a stroked path that is not straight lines: " + op);
+                break;
+            }
+            double px = (t[0] * x + t[2] * y + t[4]) * MmPerPt;
+            double py = (t[1] * x + t[3] * y + t[5]) * MmPerPt;
+            if (op == "L" && have) page.rules.push_back({cx, cy, px, py, half});
+            cx = px;
+            cy = py;
+            have = true;
+        }
+    }
+}
+
+PdfPage readPdf(const fs::path &pdf, const fs::path &work) {
+    PdfPage page;
+    readGlyphs(pdf, page);
+    readRules(pdf, work, page);
+    return page;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The printed items: each text the document prints, with its characters as the PDF holds them.
+
+struct Item {
+    PrintedText text;
+    bool value = false; // printed from the record, not a caption of the form
+    std::vector<Glyph> glyphs;
+    Box box() const {
+        Box b = glyphs.front().ink();
+        for (const Glyph &g : glyphs)
+            b = b.joined(g.ink());
+        return b;
+    }
+    std::string where() const {
+        return "「" + text.text + "」 (" + mm(text.size) + " pt at " + mm(text.x) + ", " +
+               mm(text.y) + ")";
+    }
+};
+
+struct Examined {
+    std::vector<Item> items;
+    std::vector<Rule> rules;
+    std::vector<std::string> unread;
+};
+
+// Finds each recorded text's characters in the PDF, and checks that the PDF holds exactly the
+// recorded texts and lines. The values are the first `split` texts, or all but those.
+Examined examine(PdfPage &page, const std::vector<std::string> &recorded, size_t split,
+                 bool valuesFirst) {
+    Examined out;
+    out.unread = page.unread;
+    out.rules = page.rules;
+    std::vector<PrintedText> texts = printedTexts(recorded);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        Item item{texts[i], (i < split) == valuesFirst, {}};
+        double x = item.text.x, scale = 1;
+        for (const std::string &ch : characters(item.text.text)) {
+            double a = advance(ch) * item.text.size * MmPerPt;
+            if (blank(ch)) {
+                x += a * scale;
+                continue;
+            }
+            Glyph *found = nullptr;
+            for (Glyph &g : page.glyphs)
+                if (!g.taken && g.ch == ch && std::fabs(g.box.x0 - x) < 0.3 &&
+                    std::fabs(g.box.y0 - item.text.y) < 0.3) {
+                    found = &g;
+                    break;
+                }
+            if (!found) {
+                out.unread.push_back("「" + ch + "」 of " + item.where() + " is not in the PDF");
+                x += a * scale;
+                continue;
+            }
+            found->taken = true;
+            item.glyphs.push_back(*found);
+            scale = (found->box.x1 - found->box.x0) / a;
+            x = found->box.x1;
+        }
+        if (!item.glyphs.empty()) out.items.push_back(item);
+    }
+    for (const Glyph &g : page.glyphs)
+        if (!g.taken)
+            out.unread.push_back("「" + g.ch + "」 at " + mm(g.box.x0) + ", " + mm(g.box.y0) +
+                                 " was not printed by the document");
+    // The lines must be the document's own, where it drew them.
+    std::vector<bool> matched(page.rules.size());
+    for (const std::string &op : recorded) {
+        double x1, y1, x2, y2;
+        if (std::sscanf(op.c_str(), "line %lf %lf %lf %lf", &x1, &y1, &x2, &y2) != 4) continue;
+        bool found = false;
+        for (size_t k = 0; k < page.rules.size() && !found; ++k) {
+            const Rule &r = page.rules[k];
+            auto same = [](double a, double b) { return std::fabs(a - b) < 0.05; };
+            found = !matched[k] &&
+                    ((same(r.x1, x1) && same(r.y1, y1) && same(r.x2, x2) && same(r.y2, y2)) ||
+                     (same(r.x1, x2) && same(r.y1, y2) && same(r.x2, x1) && same(r.y2, y1)));
+            if (found) matched[k] = true;
+        }
+        if (!found) out.unread.push_back("the PDF lacks the " + op);
+    }
+    for (size_t k = 0; k < matched.size(); ++k)
+        if (!matched[k])
+            out.unread.push_back(page.rules[k].name() + " was not drawn by the document");
+    return out;
+}
+
+// Offenders, each told once, in the order found.
+class Offenders {
+  public:
+    void add(const std::string &s) {
+        if (seen_.insert(s).second) list_.push_back(s);
+    }
+    const std::vector<std::string> &list() const { return list_; }
+    std::string report() const {
+        std::string out = std::to_string(list_.size()) + " offenders:";
+        for (const std::string &s : list_)
+            out += "\n  " + s;
+        return out;
+    }
+
+  private:
+    std::set<std::string> seen_;
+    std::vector<std::string> list_;
+};
+
+// No rule runs through a character, nor through a value between its characters.
+void checkRules(const Examined &e, Offenders &out) {
+    for (const Item &item : e.items) {
+        bool crossed = false;
+        for (const Glyph &g : item.glyphs)
+            for (const Rule &r : e.rules)
+                if (g.ink().meets(r.stroke())) {
+                    out.add("「" + g.ch + "」 of " + item.where() + " at x " + mm(g.box.x0) + ": " +
+                            r.name() + " runs through it");
+                    crossed = true;
+                }
+        if (!item.value || crossed) continue;
+        for (const Rule &r : e.rules)
+            if (item.box().meets(r.stroke()))
+                out.add(item.where() + ": " + r.name() + " runs between its characters");
+    }
+}
+
+// Everything printed stays on the page.
+void checkPage(const Examined &e, Offenders &out) {
+    Box page{0, 0, 297, 210};
+    for (const Item &item : e.items)
+        if (!item.box().within(page)) out.add(item.where() + " runs off the page");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing through the program's Qt printer into PDF files on a temporary drive.
+
+using Document = std::function<bool(ui::Printer &, page::PrintOffsets &)>;
+
+class PrintedCells : public ::testing::Test {
+  protected:
+    std::unique_ptr<TempDrive> drive;
+    std::unique_ptr<ui::Printer> pdf;
+    fs::path work;
+
+    void SetUp() override {
+        if (!haveTool("pdftotext") || !haveTool("pdftocairo"))
+            GTEST_SKIP() << "poppler-utils (pdftotext, pdftocairo) is not installed";
+        drive = std::make_unique<TempDrive>();
+        work = drive->dir / "work";
+        fs::create_directories(work);
+        pdf = makePdfPrinter();
+        ASSERT_NE(pdf, nullptr);
+    }
+
+    // Prints a document through the Qt printer and returns its one new PDF file.
+    fs::path printPdf(const Document &document) {
+        fs::path folder = drive->dir / "年末調整" / "印刷";
+        std::set<fs::path> before;
+        if (fs::is_directory(folder))
+            for (const auto &f : fs::directory_iterator(folder))
+                before.insert(f.path());
+        page::PrintOffsets o;
+        EXPECT_TRUE(document(*pdf, o));
+        std::vector<fs::path> added;
+        if (fs::is_directory(folder))
+            for (const auto &f : fs::directory_iterator(folder))
+                if (!before.count(f.path())) added.push_back(f.path());
+        EXPECT_EQ(added.size(), 1u);
+        return added.empty() ? fs::path() : added.front();
+    }
+
+    // The same document on the recording printer: its operations.
+    static std::vector<std::string> record(const Document &document) {
+        RecordingPrinter p;
+        page::PrintOffsets o;
+        EXPECT_TRUE(document(p, o));
+        return p.jobs.empty() ? std::vector<std::string>{} : p.jobs.front();
+    }
+
+    // The document as the PDF shows it, each text known by the recording.
+    Examined printed(const Document &document, size_t split, bool valuesFirst) {
+        std::vector<std::string> recorded = record(document);
+        fs::path file = printPdf(document);
+        if (file.empty()) return {};
+        PdfPage page = readPdf(file, work);
+        Examined e = examine(page, recorded, split, valuesFirst);
+        for (const std::string &u : e.unread)
+            ADD_FAILURE() << "PDF: " << u;
+        return e;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The widest values
+
+// The first n characters of a text, repeated as needed.
+std::string widest(const std::string &sample, size_t n) {
+    std::vector<std::string> chars = characters(sample);
+    std::string out;
+    for (size_t k = 0; k < n; ++k)
+        out += chars[k % chars.size()];
+    return out;
+}
+
+const std::string Kanji = "東京都千代田区丸の内一丁目二番三号東京駅前第一ビル十二階";
+const std::string Kana = "チョウソカベモトチカタロウエモン";
+constexpr int32_t Widest = 9'999'999;
+
+// ---------------------------------------------------------------------------------------------
+// The withholding slip
+
+// A value cell of a slip copy, named by its caption, relative to the copy's origin.
+struct Cell {
+    const char *name;
+    double x0, y0, x1, y1;
+};
+
+const Cell Address{"住所", 23, 9, 83, 20}; // the bottom copies have no 区分 row above it
+const Cell AddressBelow{"住所", 23, 5, 83, 20};
+const Cell Furigana{"フリガナ", 100, 9, 141, 13};
+const Cell Name{"氏名", 87, 13, 141, 20};
+const Cell PayKind{"種別", 8, 24, 32, 32};
+const Cell AmountCells[] = {{"支払金額", 32, 24, 60, 32},
+                            {"給与所得控除後の金額", 60, 24, 87, 32},
+                            {"所得控除の額の合計額", 87, 24, 114, 32},
+                            {"源泉徴収税額", 114, 24, 141, 32}};
+const Cell SpouseMark{"控除対象配偶者の有無等", 8, 40, 15, 48};
+const Cell SpouseSpecial{"配偶者特別控除の額", 25, 40, 37, 48};
+const Cell Specified{"扶養親族の数 特定", 37, 40, 47, 48};
+const Cell Elderly{"扶養親族の数 老人", 47, 40, 61, 48};
+const Cell OtherDependants{"扶養親族の数 その他", 61, 40, 70, 48};
+const Cell SpeciallyDisabled{"障害者の数 特別", 70, 40, 80, 48};
+const Cell Disabled{"障害者の数 他", 80, 40, 84, 48};
+const Cell SocialInsurance{"社会保険料等の金額", 84, 40, 103, 48};
+const Cell Life{"生命保険料の控除額", 103, 40, 115, 48};
+const Cell Earthquake{"地震保険料の控除額", 115, 40, 128, 48};
+const Cell Housing{"住宅借入金等特別控除の額", 128, 40, 141, 48};
+const Cell Remarks{"摘要", 8, 48, 82, 66};
+const Cell SpouseIncome{"配偶者の合計所得", 114, 48, 141, 54};
+const Cell Pension{"個人年金保険料の金額", 114, 54, 141, 60};
+const Cell OldLongTerm{"旧長期損害保険料の金額", 114, 60, 141, 66};
+const Cell PayerAddress{"支払者 住所(居所)又は所在地", 32, 78, 141, 86};
+const Cell PayerName{"支払者 氏名又は名称", 32, 86, 141, 94};
+
+// The condition marks: the attribute, the text that sets it, and its cell.
+struct Condition {
+    int attribute;
+    const char *text;
+    Cell cell;
+};
+const Condition Conditions[] = {
+    {9, "未成年者", {"未成年者", 8, 66, 14, 78}},
+    {17, "乙欄", {"乙欄", 14, 66, 20, 78}},
+    {1, "特別障害者", {"本人障害者 特別", 20, 70, 26, 78}},
+    {2, "障害者", {"本人障害者 その他", 26, 70, 31, 78}},
+    {4, "寡婦", {"寡婦 一般", 31, 70, 37, 78}},
+    {5, "特別寡婦", {"寡婦 特別", 37, 70, 43, 78}},
+    {6, "寡夫", {"寡夫", 43, 66, 49, 78}},
+    {7, "勤労学生", {"勤労学生", 49, 66, 55, 78}},
+    {10, "死亡退職", {"死亡退職", 55, 66, 61, 78}},
+    {18, "災害者", {"災害者", 61, 66, 67, 78}},
+    {11, "外国人", {"外国人", 67, 66, 73, 78}},
+    {12, "就\u3000職", {"中途就・退職 就職", 73, 74, 79, 78}},
+    {13, "退\u3000職", {"中途就・退職 退職", 79, 74, 85, 78}},
+};
+const Cell JoinedMonth{"中途就・退職 月", 91, 74, 97, 78};
+const Cell JoinedDay{"中途就・退職 日", 97, 74, 103, 78};
+const std::pair<const char *, Cell> Eras[] = {
+    {"明治", {"受給者生年月日 明", 103, 74, 108, 78}},
+    {"大正", {"受給者生年月日 大", 108, 74, 113, 78}},
+    {"昭和", {"受給者生年月日 昭", 113, 74, 118, 78}},
+    {"平成", {"受給者生年月日 平", 118, 74, 123, 78}},
+};
+const Cell BirthYear{"受給者生年月日 年", 123, 74, 129, 78};
+const Cell BirthMonth{"受給者生年月日 月", 129, 74, 135, 78};
+const Cell BirthDay{"受給者生年月日 日", 135, 74, 141, 78};
+
+const char *const PostTitles[] = {"代表取締役", "取締役", "監査役"};
+const std::string Mark = "\u3007";
+
+// An employee with every box of the slip at its widest. The choices of which only one can
+// hold (pay kind, post, spouse, era) follow `variant`, 0 to 3, so that four prints show them
+// all.
+printing::LoadedYearRecord widestSlipRecord(int variant) {
+    printing::LoadedYearRecord r;
+    r.employeeNumber = 1;
+    auto &e = r.employee;
+    // Texts as long as their box holds from where they start.
+    e.addressLine1 = widest(Kanji, 14);
+    e.addressLine2 = widest("大阪府大阪市北区梅田三丁目一番一号", 14);
+    e.employeeName = widest("長谷川左衛門太郎", 8);
+    e.furigana = widest(Kana, 12);
+    e.payKind[1 + variant] = printing::PayKindTexts[1 + variant];
+    e.postTitle = PostTitles[variant % 3];
+    for (const Condition &c : Conditions)
+        e.attributes[c.attribute] = c.text;
+    e.attributes[15] = "12";
+    e.attributes[16] = "31";
+    e.birthEra = Eras[variant].first;
+    e.birthYear = 64;
+    e.birthMonth = 12;
+    e.birthDay = 31;
+    r.company.taxPlace = widest("神奈川県横浜市中区山下町一番地横浜港湾合同庁舎二十三階", 26);
+    r.company.companyName = widest("株式会社日本橋三越前商事本店営業", 15);
+    r.company.phoneNumber = "090-1234-5678";
+
+    auto &y = r.yearEnd;
+    y.totalPay = Widest;
+    y.annualEmploymentIncome = Widest;
+    y.incomeDeductionsTotal = Widest;
+    y.finalAnnualTax = Widest;
+    // The social insurance cell shows the sum of three amounts and, above it, the mutual aid.
+    y.smallEnterpriseMutualAid = Widest;
+    // Deductions the law caps: two life deductions of 50,000, the earthquake deduction,
+    // the spouse special deduction and the housing-loan credit.
+    y.lifeDeductionTotal = 100'000;
+    y.casualtyDeductionTotal = 50'000;
+    y.spouseSpecialDeduction = 380'000;
+    y.housingLoanCredit = 500'000;
+    r.spouseHousing.housingLoanCredit = Widest;
+    r.spouseHousing.spouseIncome = Widest;
+    r.insurance.lifeAmounts[8] = Widest;
+    r.insurance.casualtyAmounts[4] = Widest;
+    r.insurance.nationalPensionPremium = Widest;
+
+    // Counts of two digits, each its own.
+    auto &cc = r.dependants.conditionCounts;
+    cc[1] = 99;
+    cc[2] = 50;
+    cc[3] = 48;
+    cc[4] = 97;
+    cc[5] = 50;
+    cc[6] = 46;
+    r.otherDependantsCount = 95;
+    // Six names of four characters: the 摘要 cell holds them 15 mm apart.
+    const char *const Names[] = {"山田花子", "山田一郎", "山田二郎",
+                                 "山田三郎", "山田四郎", "山田五郎"};
+    for (int p = 0; p < 6; ++p)
+        r.dependants.personTexts[printing::DependantsRecord::personText(p + 1, 1)] = Names[p];
+    // The remarks run left of the names, from x 10 to 20.
+    r.remarkLines[1] = "前職分";
+    r.remarkLines[2] = "再掲載";
+    r.spouseFlag = variant % 2 ? 0 : 1;
+    return r;
+}
+
+struct Expected {
+    Cell cell;
+    std::string text;
+    bool met = false;
+};
+
+// What each cell of a copy must hold, as printed.
+std::vector<Expected> slipExpectations(const slip::SlipData &d, bool bottom) {
+    const auto &e = d.employee;
+    const auto &y = d.yearEnd;
+    const auto &cc = d.dependants.conditionCounts;
+    auto amount = [](int64_t v) { return num::formatAmount(v); };
+    std::vector<Expected> out = {
+        {bottom ? AddressBelow : Address, e.addressLine1},
+        {bottom ? AddressBelow : Address, e.addressLine2},
+        {Name, e.employeeName},
+        {Furigana, e.furigana},
+        {PayerAddress, d.company.taxPlace},
+        {PayerName, d.company.companyName},
+        {PayerName, "(Tel) " + d.company.phoneNumber},
+        {AmountCells[0], amount(y.totalPay)},
+        {AmountCells[1], amount(y.annualEmploymentIncome)},
+        {AmountCells[2], amount(y.incomeDeductionsTotal)},
+        {AmountCells[3], amount(y.finalAnnualTax)},
+        {SocialInsurance, amount(int64_t(y.declaredSocialInsurance) + y.socialInsuranceDeducted +
+                                 y.smallEnterpriseMutualAid)},
+        {SocialInsurance, amount(y.smallEnterpriseMutualAid)},
+        {SocialInsurance, "内"},
+        {Life, amount(y.lifeDeductionTotal)},
+        {Earthquake, amount(y.casualtyDeductionTotal)},
+        {Housing, amount(y.housingLoanCredit)},
+        {SpouseIncome, amount(d.spouseHousing.spouseIncome)},
+        {Pension, amount(d.insurance.lifeAmounts[8])},
+        {OldLongTerm, amount(d.insurance.casualtyAmounts[4])},
+        {SpouseMark, Mark},
+        {SpouseSpecial, amount(y.spouseSpecialDeduction)},
+        {Specified, amount(cc[4])},
+        {Elderly, amount(cc[5] + cc[6])},
+        {OtherDependants, amount(d.otherDependantsCount)},
+        {SpeciallyDisabled, amount(cc[2] + cc[3])},
+        {Disabled, amount(cc[1])},
+        {JoinedMonth, e.attributes[15]},
+        {JoinedDay, e.attributes[16]},
+        {BirthYear, page::numberForm(e.birthYear)},
+        {BirthMonth, page::numberForm(e.birthMonth)},
+        {BirthDay, page::numberForm(e.birthDay)},
+        {Remarks,
+         "住宅借入金等特別控除可能額  " + amount(d.spouseHousing.housingLoanCredit) + "円"},
+        {Remarks, "国民年金等の額  " + amount(d.insurance.nationalPensionPremium) + "円"},
+        {Remarks, d.remarkLines[1]},
+        {Remarks, d.remarkLines[2]},
+    };
+    for (int p = 0; p < 6; ++p)
+        out.push_back({Remarks, d.dependants.personTexts[8 * p + 1]});
+    for (int k = 1; k <= 4; ++k)
+        if (e.payKind[k] == printing::PayKindTexts[k])
+            out.push_back({PayKind, k == 3 ? "給    与" : printing::PayKindTexts[k]});
+    for (const char *title : PostTitles)
+        if (e.postTitle == title) out.push_back({Name, title});
+    for (const Condition &c : Conditions)
+        if (e.attributes[c.attribute] == c.text) out.push_back({c.cell, Mark});
+    for (const auto &[era, cell] : Eras)
+        if (e.birthEra == era) out.push_back({cell, Mark});
+    return out;
+}
+
+// The copies' frames and where the values stand in them.
+void checkSlip(const Examined &e, const slip::SlipData &d, Offenders &out) {
+    for (int copy = 0; copy <= 3; ++copy) {
+        page::Point16 o = slip::slipCopyOrigin(copy);
+        Box frame{o.x + 8.0, o.y + 5.0, o.x + 141.0, o.y + 94.0};
+        double half = 0;
+        for (const Rule &r : e.rules)
+            if (std::fabs(r.x1 - frame.x0) < 0.01 && std::fabs(r.x2 - frame.x0) < 0.01)
+                half = std::max(half, r.half);
+        Box inside = frame.shrunk(half);
+        auto ofCopy = [&](const Item &item) {
+            double cy = item.text.y + item.text.size * MmPerPt / 2;
+            return item.text.x >= frame.x0 && item.text.x < frame.x1 && cy >= frame.y0 &&
+                   cy < frame.y1;
+        };
+        std::vector<Expected> expected = slipExpectations(d, copy >= 2);
+        std::string copyName = "copy " + std::to_string(copy) + ": ";
+        for (const Item &item : e.items) {
+            if (!ofCopy(item)) continue;
+            for (const Glyph &g : item.glyphs)
+                if (!g.ink().within(inside))
+                    out.add(copyName + "「" + g.ch + "」 of " + item.where() + " at x " +
+                            mm(g.box.x0) + " lies outside the copy's frame");
+            if (!item.value) continue;
+            Expected *home = nullptr;
+            for (Expected &x : expected) {
+                Box cell{o.x + x.cell.x0, o.y + x.cell.y0, o.x + x.cell.x1, o.y + x.cell.y1};
+                if (!x.met && x.text == item.text.text && item.box().within(cell)) {
+                    home = &x;
+                    break;
+                }
+            }
+            if (home)
+                home->met = true;
+            else
+                out.add(copyName + item.where() + " stands in no cell of its own");
+        }
+        for (const Expected &x : expected)
+            if (!x.met)
+                out.add(copyName + "the cell " + x.cell.name + " does not hold 「" + x.text + "」");
+    }
+    for (const Item &item : e.items) {
+        if (!item.value) continue;
+        bool inAFrame = false;
+        for (int copy = 0; copy <= 3; ++copy) {
+            page::Point16 o = slip::slipCopyOrigin(copy);
+            inAFrame |= item.text.x >= o.x + 8 && item.text.x < o.x + 141 &&
+                        item.text.y >= o.y + 5 && item.text.y < o.y + 94;
+        }
+        if (!inAFrame) out.add(item.where() + " stands outside every copy");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The three sheets
+
+using printing::LoadedYearRecord;
+
+// The payer and the employee, each text as long as the sheet's header holds it.
+LoadedYearRecord withHeader(size_t company, size_t name, size_t furigana, size_t address) {
+    LoadedYearRecord r;
+    r.employeeNumber = 1;
+    r.company.companyName = widest("株式会社日本橋三越前商事本店営業部第一課", company);
+    r.company.taxPlace = widest("東京都中央区日本橋室町一丁目四番一号三越前", company);
+    r.employee.employeeName = widest("長谷川左衛門太郎兵衛之介", name);
+    r.employee.furigana = widest(Kana, furigana);
+    r.employee.addressLine1 = widest(Kanji, address);
+    r.employee.addressLine2 = widest("大阪府大阪市北区梅田三丁目一番一号梅田ビル", address);
+    return r;
+}
+
+LoadedYearRecord widestLedgerRecord() {
+    LoadedYearRecord r = withHeader(0, 9, 14, 20);
+    auto &e = r.employee;
+    e.birthEra = "昭和";
+    e.birthYear = 64;
+    e.birthMonth = 12;
+    e.birthDay = 31;
+    auto &l = r.ledger;
+    using Q = LedgerQuantity;
+    for (int row = 1; row <= 17; ++row) {
+        l.at(row, Q::pay) = Widest;
+        // The social insurance and tax columns hold seven characters.
+        l.at(row, Q::socialInsuranceTotal) = 999'999;
+        l.at(row, Q::payAfterSocialInsurance) = Widest;
+        l.at(row, Q::dependantCount) = 99;
+        l.at(row, Q::withholdingTax) = 999'999;
+    }
+    for (int m = 1; m <= 12; ++m)
+        l.payDayText[m] = "31";
+    for (int b = 1; b <= 3; ++b) {
+        l.bonusMonthText[b] = "12";
+        l.bonusDayText[b] = "31";
+    }
+    auto &y = r.yearEnd;
+    for (int32_t *v :
+         {&y.salaryPaidTotal, &y.bonusPaidTotal, &y.totalPay, &y.bonusTaxTotal, &y.taxWithheldTotal,
+          &y.annualEmploymentIncome, &y.socialInsuranceDeducted, &y.declaredSocialInsurance,
+          &y.smallEnterpriseMutualAid, &y.basicAndDependantsDeduction, &y.incomeDeductionsTotal,
+          &y.taxableIncome, &y.computedAnnualTax, &y.annualTaxAfterCredit, &y.flatRateReduction,
+          &y.finalAnnualTax})
+        *v = Widest;
+    y.lifeDeductionTotal = 100'000;
+    y.casualtyDeductionTotal = 50'000;
+    y.spouseSpecialDeduction = 380'000;
+    y.housingLoanCredit = 500'000;
+    y.adjustmentDifference = -Widest;
+    r.spouseHousing.spouseIncome = Widest;
+    r.insurance.lifeAmounts[8] = Widest;
+    r.insurance.casualtyAmounts[4] = Widest;
+    r.insurance.smallEnterpriseMutualAid = Widest;
+    return r;
+}
+
+LoadedYearRecord widestDependantsRecord() {
+    LoadedYearRecord r = withHeader(20, 13, 20, 18);
+    // By field: name, relationship, birth date, mark, occupation, address, (income, never
+    // stored), other; each as long as its column holds.
+    const std::pair<const char *, int> Fields[] = {{"長谷川太郎", 6},
+                                                   {"長男", 4},
+                                                   {"昭和六十四年十二月", 9},
+                                                   {"老人", 3},
+                                                   {"会社員", 3},
+                                                   {"東京都千代田区丸の内一丁目二番", 13},
+                                                   {"", 0},
+                                                   {"障害者非居住者同居", 11}};
+    for (int p = 1; p <= 6; ++p)
+        for (int f = 1; f <= 8; ++f)
+            if (Fields[f - 1].second)
+                r.dependants.personTexts[printing::DependantsRecord::personText(p, f)] =
+                    widest(Fields[f - 1].first, size_t(Fields[f - 1].second));
+    return r;
+}
+
+LoadedYearRecord widestInsuranceRecord() {
+    // The name ends before the seal's circle.
+    LoadedYearRecord r = withHeader(20, 27, 46, 29);
+    r.spouseHousing.spouseFurigana = widest(Kana, 23);
+    r.spouseHousing.spouseName = widest("長谷川花子", 15);
+    r.spouseHousing.spouseSpecialDeduction = 380'000;
+    auto &ins = r.insurance;
+    // The policy columns: insurer, kind, period, policy holder, beneficiary, relationship. The
+    // screens take at most six characters for the insurer, holder and beneficiary and five
+    // for the kind; the printed columns hold five, five, two, five, five and two.
+    const std::pair<const char *, int> Policy[] = {{"第一生命保険", 5}, {"終身保険", 5},
+                                                   {"十年", 2},         {"山田太郎", 5},
+                                                   {"山田花子", 5},     {"本人", 2}};
+    for (int c = 1; c <= 6; ++c) {
+        for (int row = 1; row <= 3; ++row)
+            ins.policyTexts[3 * (c - 1) + row] =
+                widest(Policy[c - 1].first, size_t(Policy[c - 1].second));
+        for (int row = 1; row <= 2; ++row)
+            ins.policyTexts[18 + 2 * (c - 1) + row] =
+                widest(Policy[c - 1].first, size_t(Policy[c - 1].second));
+    }
+    // Casualty columns: insurer, kind, period, policy holder, 居住者等, relationship.
+    const std::pair<const char *, int> Casualty[] = {{"東京海上日動", 5}, {"地震保険料", 5},
+                                                     {"十年", 2},         {"山田太郎", 5},
+                                                     {"山田花子同居", 6}, {"本人", 2}};
+    for (int c = 1; c <= 6; ++c)
+        for (int row = 1; row <= 2; ++row)
+            ins.casualtyTexts[2 * (c - 1) + row] =
+                widest(Casualty[c - 1].first, size_t(Casualty[c - 1].second));
+    for (int i : {1, 2, 3, 4, 6, 7, 8})
+        ins.lifeAmounts[i] = Widest;
+    ins.lifeAmounts[5] = 50'000;
+    ins.lifeAmounts[9] = 50'000;
+    ins.lifeAmounts[10] = 100'000;
+    for (int i : {1, 2, 3, 4})
+        ins.casualtyAmounts[i] = Widest;
+    ins.casualtyAmounts[5] = 50'000;
+    ins.casualtyAmounts[6] = 15'000;
+    ins.casualtyAmounts[7] = 50'000;
+    ins.declaredSocialInsurance = Widest / 2;
+    ins.smallEnterpriseMutualAid = Widest;
+    r.ledger.at(LedgerRow::grandTotal, LedgerQuantity::socialInsuranceTotal) = Widest / 2 + 1;
+    return r;
+}
+
+} // namespace
+
+// The combined print, in four variants that between them set every mark: no rule through a
+// character, nothing of a copy outside its frame, every value in its own cell.
+TEST_F(PrintedCells, WithholdingSlipKeepsEveryCharacterInItsCell) {
+    Offenders out;
+    for (int variant = 0; variant <= 3; ++variant) {
+        SCOPED_TRACE("variant " + std::to_string(variant));
+        slip::SlipData d = printing::slipDataOf(widestSlipRecord(variant));
+        slip::PrintShift none;
+        auto document = [&](ui::Printer &p, page::PrintOffsets &o) {
+            return slip::printCombinedSlipSheet(p, o, d, none, "19");
+        };
+        // The data comes first, as the data-only print prints it.
+        size_t values = printedTexts(record([&](ui::Printer &p, page::PrintOffsets &o) {
+                            return slip::printSlipDataSheet(p, o, d, none);
+                        })).size();
+        Examined e = printed(document, values, true);
+        checkRules(e, out);
+        checkPage(e, out);
+        checkSlip(e, d, out);
+    }
+    EXPECT_TRUE(out.list().empty()) << out.report();
+}
+
+// Over each sheet's form: no rule through a character or between the characters of a value,
+// so that every value stays in one cell, and nothing off the page.
+TEST_F(PrintedCells, SheetsKeepEveryCharacterInItsCell) {
+    using printing::Sheet;
+    const std::pair<Sheet, LoadedYearRecord> sheets[] = {
+        {Sheet::Ledger, widestLedgerRecord()},
+        {Sheet::DependantsDeclaration, widestDependantsRecord()},
+        {Sheet::InsuranceSpouseDeclaration, widestInsuranceRecord()},
+    };
+    for (const auto &[sheet, rec] : sheets) {
+        SCOPED_TRACE(printing::sheetTitle(sheet));
+        auto document = [&](ui::Printer &p, page::PrintOffsets &o) {
+            return printing::printSheet(sheet, p, o, rec);
+        };
+        // The form's captions come first.
+        Examined e = printed(document, printedTexts(sheetPageHead(sheet)).size(), false);
+        Offenders out;
+        checkRules(e, out);
+        checkPage(e, out);
+        EXPECT_TRUE(out.list().empty()) << out.report();
+    }
+}
+
+#endif
