@@ -25,10 +25,6 @@ constexpr int MonthBox[13] = {0, 37, 36, 35, 33, 32, 31, 28, 27, 26, 24, 23, 22}
 constexpr int LaterPayBox[6] = {120, 129, 138, 147, 154, 165};
 constexpr int LaterTaxBox[6] = {124, 133, 142, 151, 158, 169};
 
-// Values of a ledger file summed here: 18 pays, 18 social insurance, 18 after social
-// insurance, 15 head counts, then 18 taxes.
-constexpr int LedgerValues = 87;
-
 } // namespace
 
 ui::Rect Form13::cell(int row, int col, int span) {
@@ -140,64 +136,40 @@ void Form13::Command5_Click() {
     // Year-end differences. Employees without a record (not adjusted yet, or a number left
     // free) are passed over rather than ending the sum, so that the net covers the same
     // employees as the ledger sums below.
-    // Files that are there but cannot be read through what the sum needs: summed as far as
-    // they go, and named in one message afterwards.
+    // Files that are there but cannot be read whole: summed as far as their readable lines go,
+    // and named in one message afterwards.
     std::string damaged;
     auto noteDamaged = [&](int e, int kind) {
         damaged += (damaged.empty() ? "" : "、") + std::string("個人コード ") + num::dec(e) +
                    " の" + store::kindName(store::Kind(kind));
     };
+    // Each number is probed through the store: a number without a file costs a look at the
+    // folder, not an error raised and caught.
+    auto probe = [&](int e, store::Kind kind) {
+        const store::RecordId id =
+            store::yearRecord(taxYearTag, keys::employeeKey(companyCode, e), kind);
+        if (!store::exists(id)) return store::Read{};
+        store::Read r = store::peek(id);
+        if (r.damaged()) noteDamaged(e, kind);
+        return r;
+    };
     int64_t difference = 0;
     for (int e = firstEmployee; haveCompany && e <= lastEmployee; ++e) {
-        std::string path = keys::yearFilePath(taxYearTag, keys::employeeKey(companyCode, e),
-                                              store::Kind::YearEndResult);
-        try {
-            record::Reader r(path, record::OtherChannel);
+        const store::Read r = probe(e, store::Kind::YearEndResult);
+        if (r.missing()) continue;
+        r.values([&](record::Reader &in) {
             for (int line = 1; line < 19; ++line)
-                r.num();
-            difference += r.num();
-        } catch (const RtError &err) {
-            if (store::statusAfter(err, path) == store::Status::Damaged)
-                noteDamaged(e, store::Kind::YearEndResult);
-        }
+                in.num();
+            difference += in.num();
+        });
     }
 
     // Ledgers: each employee's pay and tax of every row, the totals rows as stored.
     std::array<int64_t, LedgerRow::count + 1> pay{}, tax{};
     for (int e = firstEmployee; haveCompany && e <= lastEmployee; ++e) {
-        std::string path =
-            keys::yearFilePath(taxYearTag, keys::employeeKey(companyCode, e), store::Kind::Ledger);
-        try {
-            record::Reader r(path, record::OtherChannel);
-            bool whole = r.remaining() >= size_t(LedgerValues);
-            for (int i = 0; i < LedgerValues && r.remaining() > 0; ++i) {
-                int32_t value = 0;
-                try {
-                    value = r.num();
-                } catch (const RtError &) {
-                    whole = false;
-                    continue; // an unreadable value counts as 0
-                }
-                int row = i % LedgerRow::count + 1;
-                if (i < 18)
-                    ledgerTable.at(e, row, Q::pay) = value;
-                else if (i < 36)
-                    ledgerTable.at(e, row, Q::socialInsuranceTotal) = value;
-                else if (i < 54)
-                    ledgerTable.at(e, row, Q::payAfterSocialInsurance) = value;
-                else if (i < 69) {
-                    int k = i - 54; // months 1 to 12, then bonuses 1 to 3
-                    ledgerTable.at(e, k < 12 ? k + 1 : LedgerRow::bonus(k - 11),
-                                   Q::dependantCount) = value;
-                } else
-                    ledgerTable.at(e, i - 69 + 1, Q::withholdingTax) = value;
-            }
-            if (!whole) noteDamaged(e, store::Kind::Ledger);
-        } catch (const RtError &err) {
-            if (store::statusAfter(err, path) == store::Status::Damaged)
-                noteDamaged(e, store::Kind::Ledger);
-            continue; // no ledger: the employee adds nothing
-        }
+        const store::Read r = probe(e, store::Kind::Ledger);
+        if (r.missing()) continue; // no ledger: the employee adds nothing
+        r.values([&](record::Reader &in) { readLedgerFigures(in, ledgerTable, e); });
         for (int row = 1; row <= LedgerRow::count; ++row) {
             pay[size_t(row)] += ledgerTable.at(e, row, Q::pay);
             tax[size_t(row)] += ledgerTable.at(e, row, Q::withholdingTax);

@@ -1,5 +1,6 @@
 #include "ledger/Form2.h"
 #include "common/App.h"
+#include "store/Drive.h"
 #include "store/Keys.h"
 #include "store/Numbers.h"
 #include "common/RecordTelling.h"
@@ -287,7 +288,11 @@ void Form2::Command22_Click() {
     for (int i = 0; i < 6; ++i)
         days.push_back(
             {bonusDays[i], "賞与" + std::to_string(i / 2 + 1) + (i % 2 == 0 ? "の月" : "の日")});
-    if (!stored::refuseQuotes(*this, days, caption())) return;
+    for (const auto &[day, name] : days)
+        if (stored::holdsQuote(day->text())) {
+            refuseSave(stored::quoteRefusal(name), caption());
+            return;
+        }
     try {
         const int e = ledgerEmployeeNumber;
         // Totals that cannot be added (a year beyond the amount range) would be stored not
@@ -367,11 +372,16 @@ void Form2::Command22_Click() {
         // A write that fails is told by the store.
         store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w);
     } catch (const RtError &e) {
-        // The monthly screen saves twice in one operation: the same refusal is told once.
-        if (saveRefusalTold_ == std::pair{ui::currentOperation(), e.description()}) return;
-        saveRefusalTold_ = {ui::currentOperation(), e.description()};
-        msgBox(e.description(), ui::MbExclamation, "メモリー不足により登録不可");
+        refuseSave(e.description(), "メモリー不足により登録不可");
     }
+}
+
+// The calculation screens save twice in one operation (the totals save, then they do): the
+// same refusal is told once.
+void Form2::refuseSave(const std::string &message, const std::string &title) {
+    if (saveRefusalTold_ == std::pair{ui::currentOperation(), message}) return;
+    saveRefusalTold_ = {ui::currentOperation(), message};
+    msgBox(message, ui::MbExclamation, title);
 }
 
 void Form2::pushYearTotal(const char *boxName, int row, LedgerQuantity q) {
@@ -397,7 +407,8 @@ void Form2::Command2_Click() {
         ledgerCompanyCode = num::readLong(Text161.text());
         ledgerEmployeeNumber = num::readLong(Text162.text());
         int32_t key = keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber);
-        std::string path = keys::yearFilePath(ledgerYearTag, key, store::Kind::Ledger);
+        const store::RecordId id = store::yearRecord(ledgerYearTag, key, store::Kind::Ledger);
+        id.path(); // a key beyond the file numbers ends the load before the grid is cleared
         Command3.press();
         shown_.set(key);
 
@@ -405,51 +416,21 @@ void Form2::Command2_Click() {
         // the same number in another company (or a deleted one) left there, or the next save
         // would write that employee's months into this employee's file.
         const int e = ledgerEmployeeNumber;
-        auto forgetSlot = [&] {
-            if (!LedgerTable::holds(e)) return;
+        if (LedgerTable::holds(e)) {
             ledgerTable.clearSlot(e);
             for (auto &t : ledgerDayTexts)
                 t.clear();
-        };
-        auto failed = [&](const RtError &err) {
-            forgetSlot();
-            if (store::afterFailedRead(
-                    err, store::yearRecord(ledgerYearTag, key, store::Kind::Ledger)) ==
-                    store::Status::Missing ||
-                !LedgerTable::holds(e))
-                return;
-            pushYearTotals();
-        };
-        std::optional<record::Reader> file;
-        try {
-            file.emplace(path, record::OtherChannel);
-        } catch (const RtError &err) {
-            failed(err);
-            throw;
         }
-        if (!LedgerTable::holds(e)) rt::raise(rt::Err::OutOfRange);
+        const store::Read r = store::read(id);
+        if (r.missing() || !LedgerTable::holds(e)) return;
 
-        try {
-            record::Reader &r = *file;
-            for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance})
-                for (int row = 1; row <= LedgerRow::count; ++row)
-                    ledgerTable.at(e, row, q) = r.num();
-            for (int row = 1; row <= LedgerRow::lastMonth; ++row)
-                ledgerTable.at(e, row, Q::dependantCount) = r.num();
-            for (int b = 1; b <= 3; ++b)
-                ledgerTable.at(e, LedgerRow::bonus(b), Q::dependantCount) = r.num();
-            for (int row = 1; row <= LedgerRow::count; ++row)
-                ledgerTable.at(e, row, Q::withholdingTax) = r.num();
+        // A damaged ledger shows what its own lines still give, so that a replacement the
+        // user agrees to keeps it; the rest stays empty.
+        r.values([&](record::Reader &in) {
+            readLedgerFigures(in, ledgerTable, e);
             for (int i = 1; i <= 18; ++i)
-                ledgerDayTexts[i] = r.text();
-        } catch (const RtError &err) {
-            // A short file or a value that is not a number: nothing of it is shown or kept,
-            // and the file stays until the user agrees to replace it.
-            file.reset();
-            failed(err);
-            throw;
-        }
-        file.reset();
+                ledgerDayTexts[i] = in.text();
+        });
 
         auto amount = [&](int row, Q q) { return num::formatAmount(ledgerTable.at(e, row, q)); };
         for (int month = 1; month <= 12; ++month)
@@ -912,29 +893,25 @@ void Form2::ShowPayslip(int month) {
     try {
         ledgerCompanyCode = num::readLong(Text161.text());
         ledgerEmployeeNumber = num::readLong(Text162.text());
-        int32_t slip =
-            keys::slipNumber(keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber), month);
         ledgerYearTag = Text10.text();
-        std::string path = keys::taxYearFolder(ledgerYearTag) + num::dec(slip) + ".txt";
+        const store::RecordId id = store::payRecord(
+            ledgerYearTag, keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber), month);
 
         // A number left open by an earlier failure must not block the record.
         record::closeAll();
+        // A record that is there but cannot be read whole is damaged (told by the read), not
+        // "not saved".
+        const store::Read r = store::read(id);
+        if (r.missing())
+            rt::raise(files::folderExists(keys::taxYearFolder(ledgerYearTag))
+                          ? rt::Err::FileNotFound
+                          : rt::Err::PathNotFound);
+        if (!r.whole()) return;
         auto &slot = payslipRecords_[size_t(month)];
-        try {
-            std::array<int32_t, 8> values{};
-            record::Reader r(path, record::OtherChannel);
-            for (int32_t &value : values)
-                value = r.num();
-            slot = values;
-        } catch (const RtError &e) {
-            // A record that is there but cannot be read whole is damaged, not "not saved".
-            if (store::afterFailedRead(
-                    e, store::payRecord(ledgerYearTag,
-                                        keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber),
-                                        month)) != store::Status::Damaged)
-                throw;
-            return;
-        }
+        r.values([&](record::Reader &in) {
+            for (int32_t &value : slot)
+                value = in.num();
+        });
         const int32_t pay = slot[1], health = slot[2], pension = slot[3], employment = slot[4],
                       tax = slot[5];
 

@@ -158,6 +158,7 @@ class Form2 : public ui::Screen {
     ShownEmployee shown_;
     // The operation whose save was last refused, and why.
     std::pair<unsigned long, std::string> saveRefusalTold_;
+    void refuseSave(const std::string &message, const std::string &title);
     bool keysAreShown();
     // The eight values last read from each month's pay record (index 1 to 12), in file order.
     std::array<std::array<int32_t, 8>, 13> payslipRecords_{};

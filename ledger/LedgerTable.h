@@ -1,4 +1,5 @@
 #pragma once
+#include "store/RecordFile.h"
 #include "store/RtError.h"
 
 #include <algorithm>
@@ -61,3 +62,19 @@ class LedgerTable {
     std::vector<int32_t> cells_ =
         std::vector<int32_t>((maxEmployee + 1) * LedgerRow::count * quantities);
 };
+
+// The 87 figures of a ledger file into employee e's slot, in the file's order: pay, social
+// insurance and pay after it of the 18 rows, the dependants of the 12 months and 3 bonuses,
+// the tax of the 18 rows. Raises as the reader does where the lines end.
+inline void readLedgerFigures(record::Reader &in, LedgerTable &table, int64_t e) {
+    using Q = LedgerQuantity;
+    for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance})
+        for (int row = 1; row <= LedgerRow::count; ++row)
+            table.at(e, row, q) = in.num();
+    for (int row = 1; row <= LedgerRow::lastMonth; ++row)
+        table.at(e, row, Q::dependantCount) = in.num();
+    for (int b = 1; b <= 3; ++b)
+        table.at(e, LedgerRow::bonus(b), Q::dependantCount) = in.num();
+    for (int row = 1; row <= LedgerRow::count; ++row)
+        table.at(e, row, Q::withholdingTax) = in.num();
+}

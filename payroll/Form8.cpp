@@ -4,6 +4,9 @@
 #include "store/Numbers.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
+#include "store/Store.h"
+
+#include <optional>
 
 namespace {
 
@@ -117,19 +120,22 @@ void Form8::computeMonth(double healthPremiumRate) {
 }
 
 void Form8::writeBack() {
-    // Everything that can fail before anything is written: the employee's record path.
-    std::string slipFile;
+    // Everything that can fail before anything is handed on: the employee's records.
+    std::optional<store::RecordId> payRecord;
     if (isMonth(monthNumber)) {
         int32_t companyCode = num::readLong(Text161.text());
         int32_t employeeNumber = num::readLong(Text162.text());
         int32_t employeeKey = keys::employeeKey(companyCode, employeeNumber);
-        slipFile = keys::slipPath(Text11.text(), employeeKey, monthNumber);
+        payRecord = store::payRecord(Text11.text(), employeeKey, monthNumber);
+        payRecord->path();
     }
 
     Hide();
     if (!isMonth(monthNumber)) return;
 
-    // The record goes first: when it cannot be written the ledger row is left alone too.
+    // The pay record is written by the ledger's save, in one set with the ledger: a save that
+    // is refused or declined writes neither, and one that fails leaves both as they were. A
+    // month whose ledger is not saved leaves no record either.
     record::closeAll();
     record::Writer w;
     w.num(monthNumber)
@@ -140,7 +146,7 @@ void Form8::writeBack() {
         .num(month.withholdingTax)
         .num(month.totalDeductions)
         .num(month.takeHomePay);
-    w.save(slipFile);
+    store::SavedWith withLedger(store::Kind::Ledger, *payRecord, std::move(w));
 
     LedgerRowWriteBack(monthNumber, month.pay, month.socialInsuranceTotal,
                        month.payAfterSocialInsurance, month.dependantCount, month.withholdingTax);

@@ -5,6 +5,7 @@
 #include "store/RtError.h"
 #include "store/StoredText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -21,6 +22,7 @@ struct State {
     Reporter *reporter = nullptr;
     int leaveAlone = 0;
     int replacing = 0;
+    std::vector<SavedWith *> savedWith;
 };
 
 State &state() {
@@ -321,8 +323,28 @@ SaveSet &SaveSet::add(const RecordId &id, record::Writer lines) {
     return *this;
 }
 
+SavedWith::SavedWith(Kind with, const RecordId &id, record::Writer lines)
+    : with_(with), id_(id), lines_(std::move(lines)) {
+    state().savedWith.push_back(this);
+}
+
+SavedWith::~SavedWith() {
+    auto &all = state().savedWith;
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
 SaveResult SaveSet::save() {
     State &st = state();
+    // Records waiting for one of these go with them.
+    std::vector<SavedWith *> joining;
+    for (SavedWith *w : st.savedWith) {
+        auto holds = [&](auto same) { return std::any_of(items_.begin(), items_.end(), same); };
+        if (w->written_ || !holds([&](const auto &item) { return item.first.kind == w->with_; }) ||
+            holds([&](const auto &item) { return item.first == w->id_; }))
+            continue;
+        items_.emplace_back(w->id_, w->lines_);
+        joining.push_back(w);
+    }
     // Texts first: a record that cannot be stored as written stops the whole save.
     for (auto &[id, w] : items_)
         if (!w.storable()) return stop(Saved::Refused, id, stored::UnstorableText);
@@ -358,6 +380,8 @@ SaveResult SaveSet::save() {
     } catch (const rt::RtError &e) {
         return stop(Saved::Failed, current ? *current : items_.front().first, e.description());
     }
+    for (SavedWith *w : joining)
+        w->written_ = true;
     return {Saved::Written, items_.empty() ? RecordId{} : items_.front().first, ""};
 }
 
@@ -372,7 +396,8 @@ Status statusAfter(const rt::RtError &e, const std::string &winPath) {
     return files::entryExists(winPath) ? Status::Damaged : Status::Missing;
 }
 
-bool mayReplace(const RecordId &id) {
+namespace {
+bool mayReplaceOne(const RecordId &id) {
     State &st = state();
     Read now = peek(id);
     if (!now.damaged()) return true;
@@ -382,6 +407,14 @@ bool mayReplace(const RecordId &id) {
     }
     if (st.replacing > 0) return true;
     return st.reporter && st.reporter->askReplace(now, keptCopyPath(now.path));
+}
+} // namespace
+
+bool mayReplace(const RecordId &id) {
+    if (!mayReplaceOne(id)) return false;
+    for (SavedWith *w : state().savedWith)
+        if (!w->written_ && w->with_ == id.kind && !mayReplaceOne(w->id_)) return false;
+    return true;
 }
 
 Status afterFailedRead(const rt::RtError &e, const RecordId &id) {

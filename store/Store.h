@@ -108,6 +108,28 @@ class SaveSet {
 };
 SaveResult save(const RecordId &id, record::Writer lines);
 
+// A record written only together with another: while this scope lives, the next save that
+// holds a record of kind `with` takes it into its set, so that it is checked, asked about and
+// written with that record, or not at all (a month: its pay record goes with the ledger's
+// save). Once written it takes no part in later saves; a scope that ends before such a save
+// was written drops it unwritten.
+class SavedWith {
+  public:
+    SavedWith(Kind with, const RecordId &id, record::Writer lines);
+    ~SavedWith();
+    SavedWith(const SavedWith &) = delete;
+    SavedWith &operator=(const SavedWith &) = delete;
+    bool written() const { return written_; }
+
+  private:
+    friend class SaveSet;
+    friend bool mayReplace(const RecordId &id);
+    Kind with_;
+    RecordId id_;
+    record::Writer lines_;
+    bool written_ = false;
+};
+
 // Saves inside this scope recompute on behalf of another operation (moving between
 // employees, the ledger's own save): a damaged record is kept without a question, the
 // reporter hears of it (Reporter::kept) and the save reports Kept.
@@ -144,9 +166,9 @@ Status statusAfter(const rt::RtError &e, const std::string &winPath);
 // The same for the record id, and a damaged one is told to the reporter as read() tells it.
 Status afterFailedRead(const rt::RtError &e, const RecordId &id);
 // For a save that must know before it does other work whether it may replace the record: the
-// check save() makes (the damage of what stands there now, the contexts, the question). The
-// reporter remembers the answer for the operation, so the save that follows does not ask
-// again.
+// check save() makes (the damage of what stands there now, the contexts, the question), for
+// the record and for every record waiting to be saved with it (SavedWith). The reporter
+// remembers the answer for the operation, so the save that follows does not ask again.
 bool mayReplace(const RecordId &id);
 
 } // namespace store

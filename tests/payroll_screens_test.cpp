@@ -5,6 +5,7 @@
 #include "common/App.h"
 #include "store/Drive.h"
 #include "store/Numbers.h"
+#include "store/Store.h"
 #include "payroll/Form8.h"
 #include "payroll/Form9.h"
 
@@ -27,17 +28,32 @@ class EmptyMain : public ui::Screen {
 };
 
 // The ledger's boxes Text1..Text171 and its hidden totals and save commands. Each press is
-// logged with what the month-4 row and its pay record looked like at that moment.
+// logged with what the month-4 row and its pay record looked like at that moment; the save
+// writes a ledger of zeros for company 1, employee 5 of the year in Text10 through the store,
+// as the ledger's own save does.
 class StandInLedger : public ui::Screen {
   public:
     static constexpr const char *Name = "Form2";
     explicit StandInLedger(ui::App &a) : Screen(a, Name, "源泉徴収簿", 800, 600) {
         for (int i = 1; i <= 171; ++i)
             addText("Text" + std::to_string(i), {0, 0, 10, 10});
+        static_cast<ui::TextBox &>(control("Text10")).setText("H19");
         for (const char *n : {"Command17", "Command21", "Command22"}) {
             ui::CommandButton &b = addCommand(n, "計算実行", {0, 0, 10, 10}, {.visible = false});
-            b.onClick = [this, n] { pressed.push_back(std::string(n) + " " + snapshot()); };
+            b.onClick = [this, n] {
+                pressed.push_back(std::string(n) + " " + snapshot());
+                if (std::string(n) == "Command22") save();
+            };
         }
+    }
+    void save() {
+        record::Writer w;
+        for (int i = 0; i < 87; ++i)
+            w.num(0);
+        for (int i = 0; i < 18; ++i)
+            w.text("");
+        w.spares();
+        store::save(store::yearRecord(box(10), 105, store::Kind::Ledger), w);
     }
     std::string box(int i) const { return control("Text" + std::to_string(i)).valueText(); }
     std::string snapshot() const {
@@ -102,7 +118,9 @@ expect Form2.Text45 "old"
 
 // ---- Automatic month calculation ----
 
-TEST_F(PayrollScreens, MonthWithoutCareFillsRowThenRecordThenTotalsAndSave) {
+// The pay record is not written ahead of the ledger: the ledger's save writes it with the
+// ledger file.
+TEST_F(PayrollScreens, MonthWithoutCareFillsRowThenTotalsAndSaveWhichWritesTheRecord) {
     openMonth("300,000");
     oldRow4();
     run(R"(select Form8.optFu2
@@ -122,8 +140,8 @@ expect-file )" +
         Slip + R"( "4" "300000" "12300" "20370" "2104" "6050" "40824" "259176"
 expect-no-message
 )");
-    EXPECT_EQ(pressed(), (std::vector<std::string>{"Command17 row4=300,000 slip=yes",
-                                                   "Command22 row4=300,000 slip=yes"}));
+    EXPECT_EQ(pressed(), (std::vector<std::string>{"Command17 row4=300,000 slip=no",
+                                                   "Command22 row4=300,000 slip=no"}));
 }
 
 TEST_F(PayrollScreens, CareButtonChangesOnlyTheHealthRate) {
@@ -277,19 +295,21 @@ expect-message 48 "毎月の給与計算" "オーバーフローしました。"
     expectRow4Untouched();
 }
 
-TEST_F(PayrollScreens, MissingYearFolderStopsAfterOneRetry) {
+// A pay record that cannot be written fails the ledger's save with it: told once by the
+// save, neither file written, and no second run of the calculation.
+TEST_F(PayrollScreens, RecordThatCannotBeWrittenFailsTheLedgerSaveWithIt) {
     openMonth("300,000", "4", "H18");
     oldRow4();
     run(R"(select Form8.optFu5
 answer "2"
-answer "2"
 press Form8.Command1
-expect-message 48 "毎月の給与計算" "パスが見つかりません。"
+expect-message 48 "源泉徴収簿" "給与明細のデータのファイルに書き込めませんでした。パスが見つかりません。"
 expect-no-message
 expect-no-file "c:\年末調整\H18年末調整\1050004.txt"
+expect-no-file "c:\年末調整\H19年末調整\1050.txt"
+expect Form2.Text39 "300,000"
 )");
-    expectRow4Untouched();
-    EXPECT_EQ(r.platform.inputPrompts.size(), 2u);
+    EXPECT_EQ(r.platform.inputPrompts.size(), 1u);
 }
 
 TEST_F(PayrollScreens, UnreadableEmployeeIsReportedBeforeTheScreenHides) {
@@ -443,7 +463,8 @@ class BonusScreen : public PayrollScreens {
   protected:
     // What the ledger's bonus button does before the operator takes over.
     void openBonus(const std::string &amount, const std::string &number) {
-        run(R"(press Form9.Command10
+        run(R"(mkdir "c:\年末調整\H19年末調整"
+press Form9.Command10
 push Form9.Label3 ")" +
             amount + "\"\npush Form9.Text3 \"" + number + "\"\npush Form9.Text28 \"" + number +
             "\"\n");

@@ -433,6 +433,81 @@ TEST(Store, ABulkCopyIsFlushedAtItsEnd) {
     EXPECT_EQ(fileBytes("c:\\年末調整\\H19年末調整\\1064.txt"), "\"a\"\r\n");
 }
 
+// A record saved with another kind's save (a month's pay record with the ledger): checked,
+// asked about and written with it, or not at all; written once; dropped when no such save
+// was written while it waited.
+TEST(Store, ARecordSavedWithAnotherGoesInItsSet) {
+    const store::RecordId ledger = store::yearRecord(Tag, 105, store::Ledger);
+    const store::RecordId pay = store::payRecord(Tag, 105, 4);
+    const std::string damagedPay = "4\r\n300000\r\n";
+    auto payLines = [](int n) { return record::Writer().num(4).num(n).num(0).num(0); };
+    auto ledgerLines = [] {
+        record::Writer w;
+        for (int i = 0; i < 87; ++i)
+            w.num(i);
+        for (int i = 0; i < 18; ++i)
+            w.text("");
+        return w.spares();
+    };
+    struct Case {
+        const char *name;
+        bool damaged, answer, unwritable;
+        store::Saved saved;
+    } cases[] = {
+        {"both new", false, false, false, store::Saved::Written},
+        {"the pay record damaged, Cancel", true, false, false, store::Saved::Declined},
+        {"the pay record damaged, OK", true, true, false, store::Saved::Written},
+        {"the pay record cannot be written", false, false, true, store::Saved::Failed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreDrive d;
+        d.told.answer = c.answer;
+        if (c.damaged) writeBytes(pay.path(), damagedPay);
+        if (c.unwritable) fs::create_directory(StoreDrive::real(pay.path() + ".nencho-tmp"));
+        const std::string payBefore = c.damaged ? damagedPay : "";
+        auto payNow = [&] {
+            return fs::exists(StoreDrive::real(pay.path())) ? fileBytes(pay.path()) : "";
+        };
+        {
+            store::SavedWith with(store::Ledger, pay, payLines(1));
+            // Another kind's save leaves it waiting, and so does the check of another record.
+            ASSERT_TRUE(
+                store::save(store::yearRecord(Tag, 105, store::SpecialRemarks), remarks("x"))
+                    .written());
+            EXPECT_TRUE(store::mayReplace(store::yearRecord(Tag, 105, store::Insurance)));
+            EXPECT_FALSE(with.written());
+            EXPECT_EQ(payNow(), payBefore);
+            EXPECT_TRUE(d.told.asked.empty());
+            // The ledger's up-front check asks about it.
+            EXPECT_EQ(store::mayReplace(ledger), c.saved != store::Saved::Declined);
+            EXPECT_EQ(d.told.asked.size(), c.damaged ? 1u : 0u);
+
+            EXPECT_EQ(store::save(ledger, ledgerLines()).saved, c.saved);
+            EXPECT_EQ(with.written(), c.saved == store::Saved::Written);
+            EXPECT_EQ(d.told.unwritten.size(), c.unwritable ? 1u : 0u);
+            if (c.saved != store::Saved::Written) {
+                EXPECT_EQ(payNow(), payBefore);
+                EXPECT_FALSE(fs::exists(StoreDrive::real(ledger.path())));
+                continue;
+            }
+            EXPECT_EQ(payNow(), payLines(1).bytes());
+            EXPECT_EQ(fs::exists(StoreDrive::real(
+                          "c:\\年末調整\\H19年末調整\\1050004_壊れたファイル_20261212-193600.txt")),
+                      c.damaged);
+            // Written once: the ledger's second save of the month leaves it.
+            writeBytes(pay.path(), payLines(2).bytes());
+            ASSERT_TRUE(store::save(ledger, ledgerLines()).written());
+            EXPECT_EQ(payNow(), payLines(2).bytes());
+        }
+    }
+    // Dropped when its scope ends before a ledger save was written.
+    StoreDrive d;
+    { store::SavedWith with(store::Ledger, pay, payLines(1)); }
+    ASSERT_TRUE(store::save(ledger, ledgerLines()).written());
+    EXPECT_FALSE(fs::exists(StoreDrive::real(pay.path())));
+}
+
 // The screen model tells everything of one operation in one box, when it ends; outside any
 // operation at once.
 TEST(RecordTelling, OneBoxPerOperation) {
