@@ -153,9 +153,14 @@ std::vector<Road> roads() {
          "press Form6.Command3\n", "会社登録・個人の登録", "answer 1\nanswer 1\n", 3},
         {"employee, print screen", employeeFile(102), store::Kind::Employee, 32, 6, print,
          [](ScriptRunner &r) { return printed(r).employee.employeeName == "一郎"; }, "", ""},
-        // A step that cannot read the new employee stays with the one before: nothing to mix.
-        {"employee, next employee", employeeFile(102), store::Kind::Employee, 16, 6, step,
-         [](ScriptRunner &) { return false; }, "", ""},
+        // A step onto a damaged employee tells it and still brings the work screens to that
+        // employee, so none of them shows employee 1 any more.
+        {"employee, next employee", employeeFile(102), store::Kind::Employee, 32, 6, step,
+         [](ScriptRunner &r) {
+             return box(r, "Form2", "Text162") == "1" || box(r, "Form7", "Text162") == "1" ||
+                    box(r, "Form4", "Text9") == "甲1";
+         },
+         "", ""},
     };
 }
 
@@ -175,6 +180,17 @@ void runCase(const Road &road, const std::vector<std::string> &lines, bool damag
         .num(31)
         .text("フリ")
         .text("甲社")
+        .text("")
+        .text("")
+        .text("")
+        .text("")
+        .text("")
+        .text("")
+        .text("")
+        .num(0)
+        .num(0)
+        .num(0)
+        .spares(1, 12)
         .save(keys::companyFilePath(1));
     writeEmployee(1, "一郎");
     writeEmployee(2, "二郎");
