@@ -7,6 +7,7 @@
 #include "common/RecordTelling.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
+#include "store/Store.h"
 #include "registers/RecordHeads.h"
 
 using rt::RtError;
@@ -22,6 +23,21 @@ std::string entryCode(const std::string &entry) {
     } catch (const RtError &) {
         return head;
     }
+}
+
+// The selection passes on only the codes and numbers of the register: anything else would
+// name the records of another company, or files no list ever finds.
+bool isCompanyCode(int64_t code) {
+    return code >= 1 && code <= 999;
+}
+bool isEmployeeNumber(int64_t number) {
+    return number >= 1 && number <= 99;
+}
+
+// The caption of the employee button: the stored name, or the button's own caption when a
+// damaged record no longer holds one.
+std::string employeeCaption(const registers::Head &h) {
+    return h.name.empty() && h.status == store::Status::Damaged ? "個人名" : h.name;
 }
 
 } // namespace
@@ -64,6 +80,10 @@ Form1::Form1(ui::App &app) : ui::Screen(app, Name, "", 1044, 580) {
 // ---- Start-up ----
 
 void Form1::Form_Load() {
+    // One operation: whatever the start-up finds damaged is told in one box.
+    ui::OperationScope operation;
+    // The main screen's list and the data screen's are filled from one pass over the files.
+    registers::SharedCompanyPass pass;
     try {
         Command7.press();
         taxYearTag = keys::TaxYearTag;
@@ -119,16 +139,9 @@ void Form1::Command8_Click() {
 
 void Form1::Command19_Click() {
     List1.clear();
-    for (int code = 1; code <= 999; ++code) {
-        try {
-            // Most codes have no file: looked for first, not found by a failing read.
-            if (!files::fileExists(keys::companyFilePath(code))) continue;
-            registers::Head company = registers::readCompanyHead(code);
-            List1.addItem(keys::listCode(company.number) + " : " + company.name);
-        } catch (const RtError &) {
-            // No file or a short one: that code is skipped.
-        }
-    }
+    // A damaged file is listed with what it still holds, and told.
+    for (const registers::Head &company : registers::companies())
+        List1.addItem(company.entry());
 }
 
 // ---- Company and employee selection ----
@@ -160,11 +173,11 @@ void Form1::listEmployees(bool skipGaps) {
         try {
             currentCompanyCode = num::readLong(Text161.text());
             int32_t key = keys::employeeKey(currentCompanyCode, probe);
-            // A number without a file is looked for first, not found by a failing read.
-            if (files::fileExists(keys::employeeFilePath(key))) {
-                registers::Head employee = registers::readEmployeeHead(key);
+            // A damaged file is listed with what it still holds; choosing it tells it.
+            const registers::Head employee = registers::peekEmployeeHead(key);
+            if (employee.found()) {
                 currentEmployeeNumber = num::toInt(employee.number);
-                List2.addItem(keys::listCode(currentEmployeeNumber) + " : " + employee.name);
+                List2.addItem(employee.entry());
                 listed = true;
             }
         } catch (const RtError &) {
@@ -184,7 +197,10 @@ void Form1::Command12_Click() {
         Command7.press();
         currentCompanyCode = num::readLong(Text161.text());
         app.push("Form7", "Text161", num::dec(currentCompanyCode));
-        registers::Head company = registers::readCompanyHead(currentCompanyCode);
+        if (!isCompanyCode(currentCompanyCode)) return;
+        // A damaged file is told; the company is chosen with what it still holds.
+        const registers::Head company = registers::companyHead(currentCompanyCode);
+        if (!company.found()) return;
         currentCompanyCode = company.number;
         const std::string &name = company.name;
         Command12.setCaption(name);
@@ -212,25 +228,45 @@ void Form1::Command11_Click() {
         currentCompanyCode = num::readLong(Text161.text());
         employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
         app.push("Form6", "Text2", num::dec(currentEmployeeNumber));
-        std::string name;
-        {
-            record::Reader r(keys::employeeFilePath(employeeKey));
-            currentEmployeeNumber = r.num16();
-            r.text();
-            name = r.text();
+        // A damaged file is told, and this employee is still passed on: every work screen
+        // then shows this employee's own records, none the previous one's. A number outside
+        // the company's is no employee of it.
+        registers::Head employee;
+        if (isCompanyCode(currentCompanyCode) && isEmployeeNumber(currentEmployeeNumber))
+            employee = registers::employeeHead(employeeKey);
+        if (!employee.found()) {
+            msgBox(rt::describe(rt::Err::FileNotFound), ui::MbExclamation, "個人呼び出し");
+            return;
         }
-        Command11.setCaption(name);
-        // A calculation screen left open belongs to the previous employee.
-        app.hide("Form8");
-        app.hide("Form9");
-        app.push("Form2", "Text161", num::dec(currentCompanyCode));
-        std::string number = num::dec(currentEmployeeNumber);
-        for (const char *form : {"Form2", "Form3", "Form4", "Form5", "Form7", "Form13", "Form16"})
-            app.push(form, "Text162", number);
-        refreshWorkScreens(false);
+        currentEmployeeNumber = num::toInt(employee.number);
+        employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
+        Command11.setCaption(employeeCaption(employee));
+        passOn(false);
     } catch (const RtError &e) {
         msgBox(e.description(), ui::MbExclamation, "個人呼び出し");
     }
+}
+
+// The selected employee to every work screen, then the screens brought to that employee.
+void Form1::passOn(bool step) {
+    // A calculation screen left open belongs to the previous employee.
+    app.hide("Form8");
+    app.hide("Form9");
+    const std::string number = num::dec(currentEmployeeNumber);
+    if (step) {
+        for (auto [form, box] : {std::pair{"Form2", "Text162"},
+                                 {"Form3", "Text162"},
+                                 {"Form4", "Text162"},
+                                 {"Form5", "Text162"},
+                                 {"Form6", "Text2"},
+                                 {"Form7", "Text162"}})
+            app.push(form, box, number);
+    } else {
+        app.push("Form2", "Text161", num::dec(currentCompanyCode));
+        for (const char *form : {"Form2", "Form3", "Form4", "Form5", "Form7", "Form13", "Form16"})
+            app.push(form, "Text162", number);
+    }
+    refreshWorkScreens(step);
 }
 
 // Brings the work screens to the selected employee. The insurance and dependants screens are
@@ -290,40 +326,20 @@ void Form1::stepEmployee(int delta) {
         currentEmployeeNumber = number;
         Text162.setText(num::dec(number));
         currentCompanyCode = num::readLong(Text161.text());
+        // Beyond the first or last number lies no employee of this company.
+        if (!isCompanyCode(currentCompanyCode) || !isEmployeeNumber(number)) return;
         employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
-        std::string name;
-        const std::string path = keys::employeeFilePath(employeeKey);
-        try {
-            record::Reader r(path);
-            currentEmployeeNumber = r.num16();
-            r.text();
-            name = r.text();
-            r.text();
-            r.text();
-            r.num16();
-            r.num16();
-            r.num16();
-        } catch (const RtError &err) {
-            // A gap in the numbers ends the step quietly; a file that is there but cannot be
-            // read is said.
-            store::afterFailedRead(err, store::employeeRecord(employeeKey));
-            throw;
-        }
+        // A gap in the numbers ends the step quietly; a file that is there but cannot be read
+        // is told, and the step still brings the work screens to this employee.
+        const registers::Head employee = registers::employeeHead(employeeKey);
+        if (!employee.found()) return;
+        currentEmployeeNumber = num::toInt(employee.number);
+        employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
         // Only now that the new employee is loaded: row 11 of the shown ledger belongs to the
         // employee being left.
         app.press("Form2", "Command23");
-        Command11.setCaption(name);
-        app.hide("Form8");
-        app.hide("Form9");
-        std::string n = num::dec(currentEmployeeNumber);
-        for (auto [form, box] : {std::pair{"Form2", "Text162"},
-                                 {"Form3", "Text162"},
-                                 {"Form4", "Text162"},
-                                 {"Form5", "Text162"},
-                                 {"Form6", "Text2"},
-                                 {"Form7", "Text162"}})
-            app.push(form, box, n);
-        refreshWorkScreens(true);
+        Command11.setCaption(employeeCaption(employee));
+        passOn(true);
     } catch (const RtError &) {
     }
 }
@@ -404,19 +420,16 @@ void Form1::Command2_Click() {
         app.push("Form3", "Text162", num::dec(currentEmployeeNumber));
         app.press("Form3", "Command6");
         app.press("Form3", "Command10");
+        // No record yet, or one that cannot be read whole (told): no replay.
         std::string status;
-        const std::string resultPath =
-            keys::yearFilePath(taxYearTag, employeeKey, store::Kind::YearEndResult);
-        try {
-            record::Reader r(resultPath);
-            for (int i = 0; i < 25; ++i)
-                r.num();
-            status = r.text();
-        } catch (const RtError &err) {
-            status.clear(); // no record yet, or one that cannot be read: no replay
-            store::afterFailedRead(
-                err, store::yearRecord(taxYearTag, employeeKey, store::Kind::YearEndResult));
-        }
+        const store::Read result =
+            store::read(store::yearRecord(taxYearTag, employeeKey, store::Kind::YearEndResult));
+        if (result.whole())
+            result.values([&](record::Reader &r) {
+                for (int i = 0; i < 25; ++i)
+                    r.num();
+                status = r.text();
+            });
         if (status == "年末調整実行" || status == "年調しない") {
             app.push("Form3", "Text40", status);
             app.press("Form3", "Command6");

@@ -127,5 +127,6 @@ class Form1 : public ui::Screen {
     void listEmployees(bool skipGaps);
     void stepEmployee(int delta);
     void refreshWorkScreens(bool step);
+    void passOn(bool step);
     void refill();
 };

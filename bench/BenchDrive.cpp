@@ -28,6 +28,8 @@ struct TempFolder {
     }
 };
 
+} // namespace
+
 void writeCompany(int code) {
     record::Writer w;
     w.num(code).num(0).num(13).num(1).num(1).num(13).num(12).num(31);
@@ -44,8 +46,6 @@ void writeCompany(int code) {
     w.spares(1, 12);
     w.save(keys::companyFilePath(code), record::CompanyChannel);
 }
-
-} // namespace
 
 void mapStandInDrive() {
     static TempFolder standIn;

@@ -47,8 +47,20 @@ class QuietPlatform : public QtPlatform {
         ++messages;
         return "";
     }
+    // Boxes opened over a screen come here too.
+    int msgBoxFor(const ui::Screen &, const std::string &prompt, int style,
+                  const std::string &title) override {
+        return msgBox(prompt, style, title);
+    }
+    std::string inputBoxFor(const ui::Screen &, const std::string &prompt, const std::string &title,
+                            const std::string &initial) override {
+        return inputBox(prompt, title, initial);
+    }
     void beep() override {}
 };
+
+// Company `code`'s file, whole, as the company registration writes it.
+void writeCompany(int code);
 
 // The 117 lines of a filled withholding ledger file, as its bytes on disk.
 std::string ledgerFileBytes();

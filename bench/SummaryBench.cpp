@@ -16,10 +16,7 @@ void writeCompanyOf(int employees) {
     for (const char *f : {"c:\\年末調整", "c:\\年末調整\\個人名", "c:\\年末調整\\年調法人名",
                           "c:\\年末調整\\H19年末調整"})
         files::createFolder(f);
-    record::Writer company;
-    company.num(1).num(0).num(13).num(1).num(1).num(13).num(12).num(31);
-    company.text("カブシキガイシャ").text("株式会社　年末商事").spares(1, 12);
-    company.save(keys::companyFilePath(1), record::CompanyChannel);
+    bench::writeCompany(1);
     const std::string ledger = bench::ledgerFileBytes();
     for (int e = 1; e <= employees; ++e) {
         const int32_t key = keys::employeeKey(1, e);

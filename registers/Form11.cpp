@@ -5,6 +5,7 @@
 #include "store/Numbers.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
+#include "store/Store.h"
 #include "common/StoredText.h"
 
 #include <algorithm>
@@ -96,8 +97,7 @@ void Form11::Command4_Click() {
     if (!storedTextsHaveNoQuote()) return;
     if (!dataFoldersReady()) return;
 
-    std::string path = keys::companyFilePath(code);
-    if (files::fileExists(path)) {
+    if (store::exists(store::companyRecord(code))) {
         msgBox(rt::describe(rt::Err::FileExists), ui::MbExclamation, "同じコード名があります");
         if (msgBox("", ui::MbQuestion | ui::MbOkCancel, "書き換えますか") != ui::AnswerOk) return;
     }
@@ -146,12 +146,9 @@ void Form11::writeCompanyFile(int32_t code) {
     for (ui::TextBox *b : {&Text21, &Text20, &Text4})
         w.num(num::readLongOr0(b->text()));
     w.spares(1, 12);
-    try {
-        w.save(keys::companyFilePath(code), record::CompanyChannel);
-    } catch (const RtError &e) {
-        // The screen keeps its values so that the operator can try again.
-        msgBox(e.description(), ui::MbExclamation, Title);
-    }
+    // A damaged record is replaced only after the question; a failed write is told. Either
+    // way the screen keeps its values so that the operator can try again.
+    store::save(store::companyRecord(code), w);
 }
 
 // ---- Sole-proprietor defaults and the fiscal year ----
@@ -211,46 +208,54 @@ void Form11::Command36_Click() {
 
 // ---- Recall and import ----
 
-// Any failure clears the screen, so that nothing half-recalled can be saved.
+// A recall that finds nothing clears the screen. A damaged record is told, and the cleared
+// screen shows what it still holds, so that a registration after the question keeps that and
+// takes nothing from the company shown before.
 void Form11::Command6_Click() {
+    int32_t code = 0;
+    store::Read r;
     try {
-        int32_t code = num::readLong(Text1.text());
-        std::string path = keys::companyFilePath(code);
-        CompanyValues v = readCompanyValues(path, 9);
-        const auto &n = v.numbers;
-        const auto &t = v.texts;
-        if (!textsHoldNoQuote(path,
-                              {{9, "フリガナ"},
-                               {10, "法人名"},
-                               {11, "納税地"},
-                               {12, "代表者フリガナ"},
-                               {13, "代表者氏名"},
-                               {14, "代表者住所"},
-                               {15, "事業種目"},
-                               {16, "税務署名"},
-                               {17, "電話番号"}},
-                              "", RecallTitle)) {
-            Command9.press();
-            return;
-        }
-        ui::TextBox *texts[] = {&Text2, &Text3, &Text5, &Text6, &Text25,
-                                &Text7, &Text8, &Text9, &Text12};
-        for (int i = 0; i < 9; ++i)
-            texts[i]->setText(t[i]);
-        showNumbers(n);
+        code = num::readLong(Text1.text());
+        r = store::read(store::companyRecord(code));
     } catch (const RtError &) {
         Command9.press();
+        return;
     }
+    Command9.press();
+    if (r.missing()) return;
+    // The start day is no box the clear empties.
+    Text15.setText("1");
+    std::array<int32_t, 11> n{};
+    std::vector<std::string> t;
+    size_t got = 0; // values read, in the order of the file
+    r.values([&](record::Reader &in) {
+        for (; got < 8; ++got)
+            n[got] = in.num();
+        for (; got < 17; ++got)
+            t.push_back(in.text());
+        for (; got < 20; ++got)
+            n[got - 9] = in.num();
+    });
+    // A stored code that is no company's would register the screen where no list finds it.
+    if (got < 1 || n[0] < 1 || n[0] > 999) n[0] = code;
+    showNumbers(n, got);
+    ui::TextBox *texts[] = {&Text2, &Text3, &Text5, &Text6, &Text25,
+                            &Text7, &Text8, &Text9, &Text12};
+    for (size_t i = 0; i < t.size(); ++i)
+        texts[i]->setText(t[i]);
 }
 
-// The code, the capital and the fiscal-year and settlement numbers of a read company.
-void Form11::showNumbers(const std::array<int32_t, 11> &n) {
+// The code, the capital and the fiscal-year and settlement numbers of a read company; of a
+// damaged one those of its first `got` values (the code is always shown).
+void Form11::showNumbers(const std::array<int32_t, 11> &n, size_t got) {
     Text1.setText(num::dec(n[0]));
-    Text11.setText(capitalText(n[1]));
+    if (got > 1) Text11.setText(capitalText(n[1]));
     ui::TextBox *boxes[] = {&Text13, &Text14, &Text15, &Text17, &Text18,
                             &Text19, &Text21, &Text20, &Text4};
+    // Lines 3 to 8, then 18 to 20.
+    const size_t lines[] = {3, 4, 5, 6, 7, 8, 18, 19, 20};
     for (int i = 0; i < 9; ++i)
-        boxes[i]->setText(num::dec(n[i + 2]));
+        if (got >= lines[i]) boxes[i]->setText(num::dec(n[i + 2]));
 }
 
 void Form11::Command7_Click() {
@@ -287,7 +292,7 @@ void Form11::Command11_Click() {
             Text1.setText("");
             return;
         }
-        showNumbers(n);
+        showNumbers(n, 20);
         ui::TextBox *texts[] = {&Text2, &Text3, &Text5, &Text6, &Text7, &Text8, &Text9, &Text12};
         for (int i = 0; i < 8; ++i)
             texts[i]->setText(t[i]);

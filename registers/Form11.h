@@ -100,7 +100,7 @@ class Form11 : public ui::Screen {
     bool storedTextsHaveNoQuote();
     bool dataFoldersReady();
     void writeCompanyFile(int32_t code);
-    void showNumbers(const std::array<int32_t, 11> &n);
+    void showNumbers(const std::array<int32_t, 11> &n, size_t got);
     struct StoredText {
         int line;
         const char *caption;

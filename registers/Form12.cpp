@@ -5,6 +5,7 @@
 #include "store/Numbers.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
+#include "store/Store.h"
 
 #include <algorithm>
 #include <fstream>
@@ -42,12 +43,10 @@ std::optional<std::string> fileBytes(const std::string &winPath) {
     return bytes;
 }
 
-// The value of a text line as written (between its outer quotes), so that the rewrite gives
-// the line back unchanged.
-std::string textValue(const std::string &line) {
-    if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
-        return line.substr(1, line.size() - 2);
-    return line;
+// Whether a question may name the record by its name: a whole one always (its name may be
+// empty), a damaged one when its name could still be read.
+bool named(const Head &h) {
+    return h.status == store::Status::Whole || !h.name.empty();
 }
 
 // A list entry starts with the code or number in three characters ("05 : ", "120 : ").
@@ -94,16 +93,9 @@ void Form12::Command36_Click() {
 
 void Form12::Command12_Click() {
     List1.clear();
-    for (int code = 1; code <= 999; ++code) {
-        try {
-            // Most codes have no file: looked for first, not found by a failing read.
-            if (!files::fileExists(keys::companyFilePath(code))) continue;
-            Head company = registers::readCompanyHead(code);
-            List1.addItem(keys::listCode(company.number) + " : " + company.name);
-        } catch (const RtError &) {
-            // No file, or a short one: that code is skipped.
-        }
-    }
+    // A damaged file is listed with what it still holds, and told.
+    for (const Head &company : registers::companies())
+        List1.addItem(company.entry());
 }
 
 void Form12::List1_Click() {
@@ -120,13 +112,13 @@ void Form12::List1_Click() {
     for (int n = 1; n <= 99; ++n) {
         try {
             int32_t code = num::readLong(Text1.text());
-            int32_t key = keys::employeeKey(code, n);
-            if (!files::fileExists(keys::employeeFilePath(key))) continue;
-            Head employee = registers::readEmployeeHead(key, 3);
-            List2.addItem(keys::listCode(employee.number) + " : " + employee.name);
+            // A damaged file is listed with what it still holds; choosing it tells it.
+            const Head employee = registers::peekEmployeeHead(keys::employeeKey(code, n));
+            if (!employee.found()) continue;
+            List2.addItem(employee.entry());
             lastEmployeeName = employee.name;
         } catch (const RtError &) {
-            // No file, or an unreadable one: that number is skipped.
+            // A code box that is not a company's code: nothing to list.
         }
     }
     Text3.setText(lastEmployeeName);
@@ -145,17 +137,22 @@ void Form12::List2_Click() {
 // ---- Company ----
 
 void Form12::Command6_Click() {
+    std::optional<Head> company;
     try {
         record::closeAll();
         int32_t code = num::readLong(Text1.text());
-        std::string name = registers::readCompanyHead(code).name;
-        Text2.setText(name);
-        Text7.setText(name);
-        Text6.setText(name);
+        // A damaged file is told; the company is recalled with what it still holds.
+        if (code >= 1 && code <= 999) company = registers::companyHead(code);
     } catch (const RtError &) {
+    }
+    if (!company || !company->found()) {
         for (ui::TextBox *b : {&Text1, &Text2, &Text3, &Text4})
             b->clear();
+        return;
     }
+    Text2.setText(company->name);
+    Text7.setText(company->name);
+    Text6.setText(company->name);
 }
 
 // Not a company choice: the note stays and no company is recalled. The employees shown belong
@@ -188,7 +185,10 @@ void Form12::Command4_Click() {
         int32_t code = num::readLong(Text1.text());
         if (!isEmployeeNumber(number))
             throw RtError(rt::Err::OutOfRange, "個人コードは 1 から 99 までです。");
-        lastEmployeeName = registers::readEmployeeHead(keys::employeeKey(code, number), 31).name;
+        // A damaged file is told; its name is shown when it still holds one.
+        const Head employee = registers::employeeHead(keys::employeeKey(code, number));
+        if (!employee.found()) rt::raise(rt::Err::FileNotFound);
+        lastEmployeeName = employee.name;
         Text3.setText(lastEmployeeName);
     } catch (const RtError &e) {
         msgBox(e.description(), ui::MbExclamation, "個人呼び出し");
@@ -206,10 +206,12 @@ void Form12::Command3_Click() {
         Text4.setText(num::dec(number));
         int32_t code = num::readLong(Text1.text());
         record::closeAll();
-        lastEmployeeName = registers::readEmployeeHead(keys::employeeKey(code, number), 8).name;
+        // The number box has moved on; the name stays until a file is found.
+        const Head employee = registers::employeeHead(keys::employeeKey(code, number));
+        if (!employee.found()) return;
+        lastEmployeeName = employee.name;
         Text3.setText(lastEmployeeName);
     } catch (const RtError &) {
-        // The number box has moved on; the name stays until a file is found.
     }
 }
 
@@ -258,11 +260,10 @@ void Form12::Command1_Click() {
 
     // The question names the employee whose files go, whatever was shown last.
     std::string title = "個人コード " + num::dec(number) + " のデータを削除しますか";
-    try {
-        lastEmployeeName = registers::readEmployeeHead(key, 3).name;
+    // No EmployeeFile, or one without a readable name: its files may still be there to delete.
+    if (const Head employee = registers::peekEmployeeHead(key); named(employee)) {
+        lastEmployeeName = employee.name;
         title = lastEmployeeName + " 氏を削除しますか";
-    } catch (const RtError &) {
-        // No EmployeeFile: its year files may still be there to delete.
     }
     if (msgBox("", ui::MbQuestion | ui::MbOkCancel, title) != ui::AnswerOk) {
         beep();
@@ -294,11 +295,9 @@ void Form12::Command5_Click() {
 
     // The question names the company whose files go, whatever was shown last.
     std::string title = "会社コード " + num::dec(code) + " を削除しますか";
-    try {
-        title = registers::readCompanyHead(code).name + " を削除しますか";
-    } catch (const RtError &) {
-        // No CompanyFile: its employees' files may still be there to delete.
-    }
+    // No CompanyFile, or one without a readable name: its employees' files may still be there.
+    if (const Head company = registers::peekCompanyHead(code); named(company))
+        title = company.name + " を削除しますか";
     if (msgBox("", ui::MbQuestion | ui::MbOkCancel, title) != ui::AnswerOk) return;
 
     std::vector<std::string> paths{keys::companyFilePath(code)};
@@ -331,7 +330,7 @@ void Form12::Command5_Click() {
 // employee is left under the new number for a later registration to inherit.
 void Form12::Command10_Click() {
     std::vector<std::pair<std::string, std::string>> copies; // from, to
-    std::vector<std::string> oldRecord;
+    store::RecordId oldId, newId;
     int16_t newNumber = 0;
     try {
         int32_t code = num::readLong(Text1.text());
@@ -348,45 +347,48 @@ void Form12::Command10_Click() {
               store::Kind::YearEndResult, store::Kind::SpecialRemarks, store::Kind::SpouseHousing})
             copies.emplace_back(keys::yearFilePath(taxYearTag, oldKey, kind),
                                 keys::yearFilePath(taxYearTag, newKey, kind));
-        copies.emplace_back(keys::employeeFilePath(oldKey), keys::employeeFilePath(newKey));
-
+        oldId = store::employeeRecord(oldKey);
+        newId = store::employeeRecord(newKey);
         for (const auto &c : copies)
             if (!files::fileExists(c.first)) rt::raise(rt::Err::FileNotFound);
-        oldRecord = record::readLines(keys::employeeFilePath(oldKey));
-        if (oldRecord.size() < 32) rt::raise(rt::Err::PastEndOfFile);
-        for (int line = 6; line <= 8; ++line)
-            num::readLong(oldRecord[line - 1]);
+        // Anything standing where the EmployeeFile belongs is read below, and told when it
+        // is no file.
+        if (!store::exists(oldId)) rt::raise(rt::Err::FileNotFound);
+        copies.emplace_back(oldId.path(), newId.path());
     } catch (const RtError &e) {
         msgBox(e.description(), ui::MbExclamation, NumberChangeFailureTitle);
         return;
     }
+    // The new EmployeeFile is the old one's values under the new number: one that cannot be
+    // read whole is told and not carried over.
+    const store::Read old = store::read(oldId);
+    if (!old.whole()) return;
 
     // The new number must be free: its files would belong to another employee.
+    bool taken = false;
     for (const auto &c : copies)
-        if (files::fileExists(c.second)) {
-            msgBox("個人コード " + num::dec(newNumber) +
-                       " のデータが既にあります。上書きしないため、変更を中止しました。",
-                   ui::MbExclamation, NumberChangeTitle);
-            return;
-        }
+        taken = taken || files::entryExists(c.second);
+    if (taken) {
+        msgBox("個人コード " + num::dec(newNumber) +
+                   " のデータが既にあります。上書きしないため、変更を中止しました。",
+               ui::MbExclamation, NumberChangeTitle);
+        return;
+    }
 
+    record::Writer w;
+    w.num(newNumber);
+    for (size_t line = 2; line <= 32; ++line) {
+        if (line >= 6 && line <= 8)
+            w.num(record::numberValue(old.lines[line - 1]));
+        else
+            w.text(record::textValue(old.lines[line - 1]));
+    }
+    w.spares(2, 12);
+
+    // Copies made before a failure are taken back, so that no half-copied employee is left
+    // under the new number for a later registration to inherit.
     size_t copied = 0;
-    try {
-        for (const auto &c : copies) {
-            ++copied;
-            copyFile(c.first, c.second);
-        }
-        record::Writer w;
-        w.num(newNumber);
-        for (int line = 2; line <= 32; ++line) {
-            if (line >= 6 && line <= 8)
-                w.num(num::readLong(oldRecord[line - 1]));
-            else
-                w.text(textValue(oldRecord[line - 1]));
-        }
-        w.spares(2, 12);
-        w.save(copies.back().second);
-    } catch (const RtError &e) {
+    auto takeBack = [&] {
         for (size_t i = 0; i < copied; ++i) {
             try {
                 if (files::fileExists(copies[i].second)) files::kill(copies[i].second);
@@ -394,7 +396,20 @@ void Form12::Command10_Click() {
                 // Left behind; the operator is told the change failed.
             }
         }
+    };
+    try {
+        for (const auto &c : copies) {
+            ++copied;
+            copyFile(c.first, c.second);
+        }
+    } catch (const RtError &e) {
+        takeBack();
         msgBox(e.description(), ui::MbExclamation, NumberChangeFailureTitle);
+        return;
+    }
+    // The copied EmployeeFile takes the new number; a write that fails is told by the store.
+    if (!store::save(newId, w).written()) {
+        takeBack();
         return;
     }
     beep();

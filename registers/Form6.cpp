@@ -1,4 +1,5 @@
 #include "registers/Form6.h"
+#include "registers/RecordHeads.h"
 #include "common/App.h"
 #include "store/Drive.h"
 #include "store/Keys.h"
@@ -34,10 +35,12 @@ std::string mid(const std::string &s, size_t from, size_t count) {
     return s.substr(b, e - b);
 }
 
-// Lines 1 to 32 of an EmployeeFile.
+// Lines 1 to 32 of an EmployeeFile. A damaged record gives the values before its first
+// unreadable line; the others keep these defaults.
 struct StoredEmployee {
     int32_t number = 0;
     std::string furigana, name, addressLine1, era;
+    bool birthRead = false;
     int32_t birthYear = 0, birthMonth = 0, birthDay = 0;
     std::string post;
     std::array<std::string, 19> attributes;
@@ -45,9 +48,7 @@ struct StoredEmployee {
     std::string addressLine2;
 };
 
-StoredEmployee readEmployee(const std::string &path) {
-    record::Reader r(path);
-    StoredEmployee e;
+void readEmployee(record::Reader &r, StoredEmployee &e) {
     e.number = r.num();
     e.furigana = r.text();
     e.name = r.text();
@@ -56,13 +57,13 @@ StoredEmployee readEmployee(const std::string &path) {
     e.birthYear = r.num();
     e.birthMonth = r.num();
     e.birthDay = r.num();
+    e.birthRead = true;
     e.post = r.text();
     for (int i = 1; i <= 18; ++i)
         e.attributes[i] = r.text();
     for (int i = 1; i <= 4; ++i)
         e.payKind[i] = r.text();
     e.addressLine2 = r.text();
-    return e;
 }
 
 using Choice = std::pair<ui::OptionButton *, const char *>;
@@ -182,12 +183,18 @@ void Form6::Command4_Click() {
         app.push("Form2", "Text162", num::dec(employeeNumber));
         app.press("Form2", "Command2");
         record::closeAll();
+        shownRemarks_.reset();
         for (int i = 1; i <= 7; ++i)
             attributes[i].clear();
         Option22.setValue(true);
         Option24.setValue(true);
 
-        StoredEmployee e = readEmployee(keys::employeeFilePath(employeeKey));
+        // Missing: the failure path. Damaged: told, and shown with the values it still holds
+        // (nothing of the employee shown before), so that a registration keeps them.
+        const store::Read r = store::read(store::employeeRecord(employeeKey));
+        if (r.missing()) rt::raise(rt::Err::FileNotFound);
+        StoredEmployee e;
+        r.values([&](record::Reader &in) { readEmployee(in, e); });
         birthEra = e.era;
         attributes = e.attributes;
         payKind = e.payKind;
@@ -200,9 +207,9 @@ void Form6::Command4_Click() {
             matching(
                 {{&Option1, "明治"}, {&Option2, "大正"}, {&Option3, "昭和"}, {&Option4, "平成"}},
                 e.era));
-        Text9.setText(num::dec(e.birthYear));
-        Text10.setText(num::dec(e.birthMonth));
-        Text11.setText(num::dec(e.birthDay));
+        Text9.setText(e.birthRead ? num::dec(e.birthYear) : "");
+        Text10.setText(e.birthRead ? num::dec(e.birthMonth) : "");
+        Text11.setText(e.birthRead ? num::dec(e.birthDay) : "");
         showOnly({&Option6, &Option7, &Option8, &Option9}, matching({{&Option6, "代表取締役"},
                                                                      {&Option7, "取締役"},
                                                                      {&Option8, "監査役"},
@@ -351,12 +358,11 @@ void Form6::Command3_Click() {
     record::closeAll();
     if (!dataFoldersReady()) return;
 
-    std::string path = keys::employeeFilePath(employeeKey);
-    if (files::fileExists(path)) {
+    if (store::exists(store::employeeRecord(employeeKey))) {
         msgBox(rt::describe(rt::Err::FileExists), ui::MbExclamation, "同じコード名があります");
         if (msgBox("", ui::MbQuestion | ui::MbOkCancel, "書き換えますか") != ui::AnswerOk) return;
         record::closeAll();
-        if (!writeEmployeeFile(path)) return;
+        if (!writeEmployeeFile()) return;
         Option22.setValue(true);
         Option24.setValue(true);
         Command9.press();
@@ -365,7 +371,7 @@ void Form6::Command3_Click() {
         endWithNextNumber();
         return;
     }
-    if (!writeEmployeeFile(path)) return;
+    if (!writeEmployeeFile()) return;
     Option9.setValue(true);
     Option22.setValue(true);
     Option24.setValue(true);
@@ -415,7 +421,9 @@ bool Form6::dataFoldersReady() {
     return true;
 }
 
-bool Form6::writeEmployeeFile(const std::string &path) {
+// A damaged record is replaced only after the question; a write that fails is told. Either
+// way the screen keeps its values so that the operator can try again.
+bool Form6::writeEmployeeFile() {
     record::Writer w;
     w.num(employeeNumber).text(Text6.text()).text(Text7.text()).text(Text8.text()).text(birthEra);
     for (ui::TextBox *b : {&Text9, &Text10, &Text11})
@@ -427,14 +435,7 @@ bool Form6::writeEmployeeFile(const std::string &path) {
         w.text(payKind[i]);
     w.text(Text15.text());
     w.spares(2, 12);
-    try {
-        w.save(path);
-    } catch (const RtError &e) {
-        // The screen keeps its values so that the operator can try again.
-        msgBox(e.description(), ui::MbExclamation, Title);
-        return false;
-    }
-    return true;
+    return store::save(store::employeeRecord(employeeKey), w).written();
 }
 
 // The ending of a confirmed correction.
@@ -466,6 +467,7 @@ void Form6::Command12_Click() {
     for (ui::TextBox *b : {&Text6, &Text7, &Text8, &Text9, &Text10, &Text11, &Text13, &Text14})
         b->setText("");
     resetChoices();
+    shownRemarks_.reset();
 }
 
 // ---- Era and post ----
@@ -640,11 +642,15 @@ void Form6::Command6_Click() {
                            &Text13, &Text14, &Text16})
         b->setText("");
     resetChoices();
+    shownRemarks_.reset();
 }
 
+// Empties the remarks boxes. After a recall this is the operator's own choice, which a
+// registration writes.
 void Form6::Command5_Click() {
     Text20.setText("");
     Text21.setText("");
+    remarksPut_ = {"", ""};
 }
 
 // ---- Special remarks ----
@@ -662,20 +668,30 @@ void Form6::Command9_Click() {
     // The spouse and housing record belongs to the year-end screens: it is only started here,
     // never overwritten. Both are written, or neither.
     store::SaveSet set;
+    bool anything = false;
     try {
-        set.add(store::yearRecord(taxYearTag, employeeKey, store::Kind::SpecialRemarks),
-                record::Writer().text(line1).text(line2));
+        // Stored remarks are written over only with what the screen holds of them: those a
+        // recall showed (edited or not), or what the operator typed. The empty boxes of a
+        // cleared screen are not this employee's remarks.
+        const store::RecordId remarks =
+            store::yearRecord(taxYearTag, employeeKey, store::Kind::SpecialRemarks);
+        const bool typed = std::pair{line1, line2} != remarksPut_;
+        if (shownRemarks_ == remarks || typed || !store::exists(remarks)) {
+            set.add(remarks, record::Writer().text(line1).text(line2));
+            anything = true;
+        }
         const store::RecordId spouse =
             store::yearRecord(taxYearTag, employeeKey, store::Kind::SpouseHousing);
         if (!store::exists(spouse)) {
             record::Writer w;
             w.num(0).num(0).num(0).num(0).text("").text("").num(0).num(0).num(0).num(0);
             set.add(spouse, w);
+            anything = true;
         }
     } catch (const RtError &) {
         return; // a key whose file number does not fit: nothing to store
     }
-    if (!set.save().written()) return;
+    if (anything && !set.save().written()) return;
     remarksStored_ = true;
 }
 
@@ -685,12 +701,13 @@ void Form6::Command8_Click() {
         employeeNumber = num::readLong(Text5.text());
         companyCode = num::readLong(Text1.text());
         employeeKey = keys::employeeKey(companyCode, employeeNumber);
-        // None: the lines shown stay. Damaged: told, and kept until a registration replaces it.
+        // None: the lines shown stay. Damaged: told, and shown with what it still holds; a
+        // registration asks before it replaces it.
         r = store::read(store::yearRecord(taxYearTag, employeeKey, store::Kind::SpecialRemarks));
     } catch (const RtError &) {
         return; // no employee in the boxes
     }
-    if (!r.whole()) return;
+    if (r.missing()) return;
     std::string line1, line2;
     r.values([&](record::Reader &in) {
         line1 = in.text();
@@ -698,6 +715,8 @@ void Form6::Command8_Click() {
     });
     Text20.setText(line1);
     Text21.setText(line2);
+    remarksPut_ = {line1, line2};
+    shownRemarks_ = r.id;
 }
 
 // ---- Next free number ----
@@ -709,19 +728,17 @@ void Form6::Command13_Click() {
             companyCode = num::readLong(Text1.text());
             employeeNumber = int32_t(n);
             employeeKey = keys::employeeKey(companyCode, n);
-            // The first number without a file ends the search; looked for, not read for.
-            if (!files::fileExists(keys::employeeFilePath(employeeKey))) break;
-            int32_t stored;
-            {
-                record::Reader r(keys::employeeFilePath(employeeKey));
-                stored = r.num();
-            }
+            // The first number without a file ends the search. A damaged file is another
+            // employee's to tell: it only keeps its number taken.
+            const registers::Head employee = registers::peekEmployeeHead(employeeKey);
+            if (!employee.found()) break;
+            const int32_t stored = employee.number;
             Text4.setText(num::dec(stored));
             // A stored number behind the probe would send the search round the same files.
             n = std::max<int64_t>(stored, n) + 1;
         }
     } catch (const RtError &) {
-        // The first missing file (or an unreadable company box) ends the search.
+        // An unreadable company box ends the search.
     }
     nextFreeNumber = int32_t(std::min<int64_t>(n, 100));
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include "common/Screen.h"
+#include "store/Kind.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 // Employee registration: the EmployeeFile of one employee of the current company, with the
 // choices of status, attributes and pay kind, the special remarks and the next free number.
@@ -215,6 +218,11 @@ class Form6 : public ui::Screen {
     // Whether the last special-remarks save wrote its records; a registration that could not
     // write them neither beeps nor clears.
     bool remarksStored_ = false;
+    // The remarks record whose lines a recall put into the remarks boxes, and the lines the
+    // screen itself last put there: a registration writes the remarks over a stored record
+    // only when they are that record's own or the operator's.
+    std::optional<store::RecordId> shownRemarks_;
+    std::pair<std::string, std::string> remarksPut_{"　", "　"};
 
     // Next free number.
     void Command13_Click();
@@ -243,7 +251,7 @@ class Form6 : public ui::Screen {
     void storeCheck(ui::CheckBox &box, int element, const char *text);
     bool storedTextsHaveNoQuote();
     bool dataFoldersReady();
-    bool writeEmployeeFile(const std::string &path);
+    bool writeEmployeeFile();
     void proposeNextNumber();
     void endWithNextNumber();
     void stepEmployee(int step);

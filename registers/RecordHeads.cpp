@@ -1,33 +1,75 @@
 #include "registers/RecordHeads.h"
 #include "store/Keys.h"
-#include "store/RecordFile.h"
+
+#include <optional>
 
 namespace registers {
 
-Head readCompanyHead(int64_t code) {
-    record::Reader r(keys::companyFilePath(code), record::CompanyChannel);
+namespace {
+
+Head headOf(const store::Read &r, int32_t probed, int nameLine, int32_t highest) {
     Head h;
-    h.number = r.num();
-    for (int line = 2; line <= 8; ++line)
-        r.num();
-    r.text();
-    h.name = r.text();
+    h.status = r.status;
+    h.number = probed;
+    if (r.missing()) return h;
+    r.values([&](record::Reader &in) {
+        const int32_t stored = in.num();
+        if (stored >= 1 && stored <= highest) h.number = stored;
+        for (int line = 2; line < nameLine; ++line)
+            in.text(); // the lines between are not looked at: any type reads as text
+        h.name = in.text();
+    });
     return h;
 }
 
-Head readEmployeeHead(int64_t key, int lines) {
-    record::Reader r(keys::employeeFilePath(key));
-    Head h;
-    h.number = r.num();
-    r.text();
-    h.name = r.text();
-    for (int line = 4; line <= lines; ++line) {
-        if (line >= 6 && line <= 8)
-            r.num();
-        else
-            r.text();
+Head company(int32_t code, bool tell) {
+    const store::RecordId id = store::companyRecord(code);
+    return headOf(tell ? store::read(id) : store::peek(id), code, 10, 999);
+}
+
+Head employee(int32_t key, bool tell) {
+    const store::RecordId id = store::employeeRecord(key);
+    return headOf(tell ? store::read(id) : store::peek(id), key % 100, 3, 99);
+}
+
+int sharing = 0;
+std::optional<std::vector<Head>> shared;
+
+} // namespace
+
+std::string Head::entry() const {
+    return keys::listCode(number) + " : " + name;
+}
+
+Head companyHead(int32_t code) {
+    return company(code, true);
+}
+Head employeeHead(int32_t key) {
+    return employee(key, true);
+}
+Head peekCompanyHead(int32_t code) {
+    return company(code, false);
+}
+Head peekEmployeeHead(int32_t key) {
+    return employee(key, false);
+}
+
+std::vector<Head> companies() {
+    if (sharing > 0 && shared) return *shared;
+    std::vector<Head> all;
+    for (int32_t code = 1; code <= 999; ++code) {
+        Head h = companyHead(code);
+        if (h.found()) all.push_back(std::move(h));
     }
-    return h;
+    if (sharing > 0) shared = all;
+    return all;
+}
+
+SharedCompanyPass::SharedCompanyPass() {
+    ++sharing;
+}
+SharedCompanyPass::~SharedCompanyPass() {
+    if (--sharing == 0) shared.reset();
 }
 
 } // namespace registers

@@ -158,16 +158,6 @@ printing::LoadedYearRecord &printed(ScriptRunner &r) {
     return r.app->form<Form7>().loaded;
 }
 
-// The screens whose migration onto the store brings what these rows ask.
-const char *const EmployeeScreens =
-    "the registers' migration: the employee file's reading, its question and readable values";
-const char *const CompanyScreens =
-    "the registers' migration: the company file's reading, its question and readable values";
-const char *const LedgerScreen =
-    "the ledger screen's migration: a damaged ledger shows its readable values";
-const char *const MonthSave =
-    "the payroll migration: the month's pay record saved with the ledger, asking first";
-
 std::vector<Road> roads() {
     using K = store::Kind;
     const std::string step = "press Form1.Command14\n";
@@ -181,7 +171,7 @@ std::vector<Road> roads() {
          [](ScriptRunner &r) {
              return box(r, "Form2", "Text12") == "1,001" || box(r, "Form3", "Text25") == "1,018";
          },
-         "press Form2.Command22\n", "源泉徴収簿", "", 1, 1, "", LedgerScreen},
+         "press Form2.Command22\n", "源泉徴収簿", "", 1, 1, ""},
         {"insurance", year(K::Insurance), 31, step,
          [](ScriptRunner &r) { return box(r, "Form4", "Text9") == "甲1"; },
          "press Form4.Command1\n", "保険等", "", 1, 1},
@@ -202,17 +192,20 @@ std::vector<Road> roads() {
          [](ScriptRunner &r) { return printed(r).remarkLines[1] == "甲特記1"; }, "", ""},
         {"special remarks, registration screen", year(K::SpecialRemarks), 0, recall,
          [](ScriptRunner &r) { return box(r, "Form6", "Text20") == "甲特記1"; },
-         "press Form6.Command3\n", "会社登録・個人の登録", "answer 1\nanswer 1\n", 3, 1, "",
-         EmployeeScreens},
+         "press Form6.Command3\n", "会社登録・個人の登録", "answer 1\nanswer 1\n", 3, 1, ""},
         {"employee, print screen", store::employeeRecord(102), 6, print,
          [](ScriptRunner &r) { return printed(r).employee.employeeName == "一郎"; }, "", ""},
-        // A step that cannot read the new employee stays with the one before: nothing to mix.
+        // A step onto a damaged employee tells it and still brings the work screens to that
+        // employee, so none of them shows employee 1 any more.
         {"employee, next employee", store::employeeRecord(102), 6, step,
-         [](ScriptRunner &) { return false; }, "", "", "", 1, 0, EmployeeScreens},
+         [](ScriptRunner &r) {
+             return box(r, "Form2", "Text162") == "1" || box(r, "Form7", "Text162") == "1" ||
+                    box(r, "Form4", "Text9") == "甲1";
+         },
+         "", "", "", 1, 0},
         {"employee, registration screen", store::employeeRecord(102), 6, recall,
          [](ScriptRunner &r) { return box(r, "Form6", "Text7") == "一郎"; },
-         "press Form6.Command3\n", "会社登録・個人の登録", "answer 1\nanswer 1\n", 3, 3,
-         EmployeeScreens, EmployeeScreens},
+         "press Form6.Command3\n", "会社登録・個人の登録", "answer 1\nanswer 1\n", 3, 3},
         {"company, print screen", store::companyRecord(2), 1,
          "push Form7.Text161 \"2\"\npush Form7.Text162 \"1\"\npress Form7.Command5\n",
          [](ScriptRunner &r) { return printed(r).company.companyName == "甲社"; }, "", ""},
@@ -220,13 +213,12 @@ std::vector<Road> roads() {
          "show Form11\npush Form11.Text1 \"1\"\npress Form11.Command6\n"
          "push Form11.Text1 \"2\"\npress Form11.Command6\n",
          [](ScriptRunner &r) { return box(r, "Form11", "Text3") == "甲社"; },
-         "press Form11.Command4\n", "会社登録", "answer 1\n", 3, 10, CompanyScreens,
-         CompanyScreens},
+         "press Form11.Command4\n", "会社登録", "answer 1\nanswer 1\n", 3, 10},
         {"pay record, payslip", store::payRecord("H19", 102, 4), 2,
          step + "press Form2.Command50\n",
          [](ScriptRunner &r) { return box(r, "Form10", "Text1") == "1,004"; },
          "push Form2.Text39 \"250,000\"\npress Form2.Command8\npress Form8.Command1\n",
-         "毎月の給与計算", "", 1, 0, MonthSave, MonthSave},
+         "源泉徴収簿", "", 1, 0},
     };
 }
 
@@ -251,6 +243,12 @@ void runCase(const Road &road, const std::vector<std::string> &lines, bool damag
     writeRawLines(path, lines);
     const std::string original = bytesOf(path);
 
+    // The start-up lists the companies and tells a damaged company file once.
+    if (damaged && road.id.kind == store::Kind::Company) {
+        ASSERT_TRUE(r.run("expect-message 48 \"" + std::string(record::DamagedTitle) + "\" \"" +
+                          record::damagedMessage(road.id) + "\"\n"))
+            << r.failure;
+    }
     // Employee 1 on every screen, each screen's year taken from its menu.
     ASSERT_TRUE(r.run("pick Form1.List1 0\npick Form1.List2 0\npress Form1.Command3\n"
                       "press Form1.Command4\npress Form1.Command21\npress Form1.Command6\n"
@@ -279,7 +277,12 @@ void runCase(const Road &road, const std::vector<std::string> &lines, bool damag
     if (!road.save.empty()) {
         ASSERT_TRUE(r.run(road.saveAnswers + "answer " + std::to_string(answer) + "\n" + road.save))
             << r.failure;
-        ASSERT_EQ(r.platform.messages.size(), before + 1 + road.saveMessages);
+        ASSERT_EQ(r.platform.messages.size(), before + 1 + road.saveMessages) << [&] {
+            std::string all;
+            for (size_t i = before; i < r.platform.messages.size(); ++i)
+                all += r.platform.messages[i].title + ": " + r.platform.messages[i].prompt + "\n";
+            return all;
+        }();
         const auto &asked = r.platform.messages.back();
         EXPECT_EQ(asked.style, ui::MbQuestion | ui::MbOkCancel);
         EXPECT_EQ(asked.title, road.saveTitle);

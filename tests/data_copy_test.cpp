@@ -186,6 +186,30 @@ TEST_F(DataCopy, AFailedCopyIsReportedAndEndsTheRun) {
     }
 }
 
+// The copies are flushed once, at the end, and only a flush that holds them lets the copy say
+// it is finished: a copy the drive lost before the flush (here: taken away from the drive after
+// it was written) is told as a failure and there is no beep.
+TEST_F(DataCopy, TheCopyIsFinishedOnlyOnceItsFlushHeld) {
+    writeFile(Company1, "甲社");
+    for (int n = 1; n <= 99; ++n)
+        employee(100 + n);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    const std::string lost = onDrive(Employees + "150.txt");
+    form->copyFile = [&](const std::string &from, const std::string &to) {
+        copies.push_back({from, to, form->back});
+        files::copy(from, to);
+        if (to == lost) files::kill(to);
+    };
+    form->Command14.press();
+    EXPECT_EQ(copies.size(), 99u * 8u);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].title, "ドライブへのリカバリー");
+    EXPECT_EQ(platform.messages[0].prompt, rt::describe(rt::Err::DeviceIO));
+    EXPECT_EQ(platform.beeps, 0);
+    EXPECT_EQ(form->back, -1);
+}
+
 // A drive text holding "/" (as a script may give) names no folder of the drive: the copy is
 // refused with a message and nothing is made or written outside the mapped folders.
 TEST_F(DataCopy, ADriveTextWithASlashIsRefused) {

@@ -7,7 +7,11 @@
 #include "registers/Form12.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -123,3 +127,70 @@ TEST_F(DataScreen, AFileThatCannotBeDeletedIsReportedAndTheRestStillGo) {
 }
 
 } // namespace
+
+namespace {
+
+// Counts the opens of the files in one folder while it lives.
+class OpenWatch {
+  public:
+    explicit OpenWatch(const std::filesystem::path &folder) {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_OPEN);
+    }
+    ~OpenWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool ready() const { return fd_ >= 0; }
+    // Opens of each file name since the last call.
+    std::map<std::string, int> opens() {
+        std::map<std::string, int> n;
+        alignas(inotify_event) char buf[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(fd_, buf, sizeof buf);
+            if (got <= 0) break;
+            for (ssize_t at = 0; at < got;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(buf + at);
+                if (e->len && !(e->mask & IN_ISDIR)) ++n[e->name];
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+        return n;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+} // namespace
+
+// The start-up fills the main screen's company list and the data screen's from one reading of
+// each CompanyFile; both lists hold every company.
+TEST(StartUp, ReadsEachCompanyFileOnceForBothLists) {
+    TempDrive drive;
+    for (const char *f : {"c:\\年末調整", "c:\\年末調整\\個人名", "c:\\年末調整\\年調法人名",
+                          "c:\\年末調整\\H19年末調整"})
+        files::createFolder(f);
+    for (int code : {3, 45, 120}) {
+        record::Writer w;
+        w.num(code).num(0).num(13).num(1).num(1).num(13).num(12).num(31);
+        w.text("").text("社" + std::to_string(code));
+        for (int i = 0; i < 7; ++i)
+            w.text("");
+        w.num(0).num(0).num(0).spares(1, 12);
+        w.save("c:\\年末調整\\年調法人名\\" + std::to_string(code) + ".txt");
+    }
+    OpenWatch watch(drive.dir / "年末調整" / "年調法人名");
+    ASSERT_TRUE(watch.ready());
+    HeadlessPlatform platform;
+    ui::App app{platform};
+    ui::registerScreens(app);
+    app.form("Form1").Show();
+    EXPECT_EQ(watch.opens(),
+              (std::map<std::string, int>{{"3.txt", 1}, {"45.txt", 1}, {"120.txt", 1}}));
+    const std::vector<std::string> listed{"03 : 社3", "045 : 社45", "120 : 社120"};
+    for (const char *form : {"Form1", "Form12"}) {
+        auto &list = static_cast<ui::ListBox &>(app.form(form).control("List1"));
+        EXPECT_EQ(list.items(), listed) << form;
+    }
+    EXPECT_TRUE(platform.messages.empty());
+}
