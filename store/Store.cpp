@@ -391,11 +391,6 @@ SaveResult save(const RecordId &id, record::Writer lines) {
     return set.save();
 }
 
-Status statusAfter(const rt::RtError &e, const std::string &winPath) {
-    if (e.code == rt::Err::FileAlreadyOpen) throw e;
-    return files::entryExists(winPath) ? Status::Damaged : Status::Missing;
-}
-
 namespace {
 bool mayReplaceOne(const RecordId &id) {
     State &st = state();
@@ -415,18 +410,6 @@ bool mayReplace(const RecordId &id) {
     for (SavedWith *w : state().savedWith)
         if (!w->written_ && w->with_ == id.kind && !mayReplaceOne(w->id_)) return false;
     return true;
-}
-
-Status afterFailedRead(const rt::RtError &e, const RecordId &id) {
-    Read r;
-    r.id = id;
-    r.path = id.path();
-    r.status = statusAfter(e, r.path);
-    if (r.damaged()) {
-        r.reason = e.description();
-        if (state().reporter) state().reporter->damaged(r);
-    }
-    return r.status;
 }
 
 } // namespace store

@@ -157,14 +157,6 @@ std::string keptCopyPath(const std::string &winPath);
 // function gives the clock back.
 void setStampSource(std::function<std::string()> stamp);
 
-// ----- transitional -------------------------------------------------------------------------
-
-// For screens that still read with record::Reader on a path: what a failed read there
-// means. A file number still open is thrown on; otherwise Damaged when anything stands at the
-// path, Missing when nothing does.
-Status statusAfter(const rt::RtError &e, const std::string &winPath);
-// The same for the record id, and a damaged one is told to the reporter as read() tells it.
-Status afterFailedRead(const rt::RtError &e, const RecordId &id);
 // For a save that must know before it does other work whether it may replace the record: the
 // check save() makes (the damage of what stands there now, the contexts, the question), for
 // the record and for every record waiting to be saved with it (SavedWith). The reporter
