@@ -8,6 +8,7 @@
 #include "TempDrive.h"
 #include "common/App.h"
 #include "common/RecordTelling.h"
+#include "store/Cp932.h"
 #include "store/Drive.h"
 #include "store/Keys.h"
 #include "store/Layout.h"
@@ -433,6 +434,61 @@ TEST(DamagedRecordsAtThePath, OnlyWhatStandsAtThePathIsDamage) {
         ADD_FAILURE() << "not thrown on";
     } catch (const rt::RtError &e) {
         EXPECT_EQ(e.code, rt::Err::FileAlreadyOpen);
+    }
+}
+
+// A record whose text is not code page 932 (saved as UTF-8 by another editor, with or without a
+// byte-order mark) or holds a quote inside a text: the insurance screen tells it as damaged,
+// shows none of it as garbage, asks no quote question nobody typed for, and a save asks before
+// replacing it (Cancel keeps it byte for byte).
+TEST(DamagedRecordsText, ForeignTextIsToldAndKept) {
+    struct Case {
+        const char *name;
+        std::function<std::string(const std::string &cp932)> bytes;
+    } cases[] = {
+        {"utf-8", [](const std::string &b) { return cp932::toUtf8(b); }},
+        {"utf-8 with a byte-order mark",
+         [](const std::string &b) { return "\xEF\xBB\xBF" + cp932::toUtf8(b); }},
+        {"a quote inside a text",
+         [](const std::string &b) {
+             std::string out = b;
+             const std::string policy = cp932::fromUtf8("\"乙1\"");
+             out.replace(out.find(policy), policy.size(), cp932::fromUtf8("\"乙\"1\""));
+             return out;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDrive drive;
+        ScriptRunner r;
+        makeFolders();
+        writeCompany(1, "甲社");
+        writeEmployee(1, "一郎");
+        writeEmployee(2, "二郎");
+        writeYear(101, "甲", 1000);
+        writeYear(102, "乙", 5000);
+        const store::RecordId id = store::yearRecord("H19", 102, store::Kind::Insurance);
+        const std::string path = id.path();
+        const std::string original = c.bytes(bytesOf(path));
+        {
+            std::ofstream out(drive::DriveMap::instance().resolve(path), std::ios::binary);
+            out << original;
+        }
+        ASSERT_TRUE(r.run("pick Form1.List1 0\npick Form1.List2 0\npress Form1.Command3\n"
+                          "expect-no-message\n"))
+            << r.failure;
+        const size_t before = r.platform.messages.size();
+        ASSERT_TRUE(r.run("press Form1.Command14\n")) << r.failure;
+        ASSERT_EQ(r.platform.messages.size(), before + 1);
+        EXPECT_EQ(r.platform.messages.back().title, record::DamagedTitle);
+        EXPECT_EQ(r.platform.messages.back().prompt, record::damagedMessage(id));
+        // The policy text is the record's own or nothing: never the bytes misread.
+        const std::string policy = box(r, "Form4", "Text9");
+        EXPECT_TRUE(policy.empty() || policy == "乙1") << policy;
+        ASSERT_TRUE(r.run("answer 2\npress Form4.Command1\n")) << r.failure;
+        EXPECT_EQ(r.platform.messages.back().prompt,
+                  record::replaceQuestion(id, store::keptCopyPath(path)));
+        EXPECT_EQ(bytesOf(path), original);
     }
 }
 
