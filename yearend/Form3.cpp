@@ -162,15 +162,7 @@ void Form3::loadLedger(const Employee &e, int index) {
         t.clear();
     store::read(store::yearRecord(taxYearTag, e.key, store::Kind::Ledger))
         .values([&](record::Reader &r) {
-            for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance})
-                for (int row = 1; row <= LedgerRow::count; ++row)
-                    ledgerTable.at(index, row, q) = r.num();
-            for (int row = 1; row <= LedgerRow::lastMonth; ++row)
-                ledgerTable.at(index, row, Q::dependantCount) = r.num();
-            for (int b = 1; b <= 3; ++b)
-                ledgerTable.at(index, LedgerRow::bonus(b), Q::dependantCount) = r.num();
-            for (int row = 1; row <= LedgerRow::count; ++row)
-                ledgerTable.at(index, row, Q::withholdingTax) = r.num();
+            readLedgerFigures(r, ledgerTable, index);
             for (int i = 1; i <= 18; ++i)
                 ledgerDayTexts[i] = r.text();
         });
