@@ -82,22 +82,6 @@ void Writer::save(const std::string &winPath, int number) const {
     files::replaceWhole(target, bytes());
 }
 
-namespace {
-// Where the first byte above ASCII stands (the size when there is none), eight bytes a step.
-size_t firstNonAscii(std::string_view bytes) {
-    const char *p = bytes.data();
-    const size_t n = bytes.size();
-    size_t k = 0;
-    for (uint64_t word; k + 8 <= n; k += 8) {
-        std::memcpy(&word, p + k, 8);
-        if (word & 0x8080808080808080ull) break;
-    }
-    while (k < n && (p[k] & 0x80) == 0)
-        ++k;
-    return k;
-}
-} // namespace
-
 // Numbers and most texts are ASCII, which reads as it is: the lines before the first other
 // byte are taken as they stand, and the rest of the file is converted in one go; then the
 // text is cut into lines. That gives the same lines as converting line by line: CR and LF are
@@ -105,15 +89,14 @@ size_t firstNonAscii(std::string_view bytes) {
 // own, so no replacement takes a line end with it.
 Lines::Lines(std::string_view bytes, size_t *firstBad) {
     if (firstBad) *firstBad = std::string_view::npos;
-    const size_t other = firstNonAscii(bytes);
+    const size_t other = cp932::asciiPrefix(bytes);
     if (other == bytes.size()) {
         text_ = bytes;
     } else {
         const size_t lf = bytes.substr(0, other).rfind('\n');
         const size_t ascii = lf == std::string_view::npos ? 0 : lf + 1;
-        text_.reserve(bytes.size() * 3 / 2);
         text_ = bytes.substr(0, ascii);
-        text_ += cp932::toUtf8(bytes.substr(ascii), firstBad);
+        cp932::appendUtf8(text_, bytes.substr(ascii), firstBad);
         if (firstBad && *firstBad != std::string_view::npos) *firstBad += ascii;
     }
     const char *p = text_.data();
