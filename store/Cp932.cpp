@@ -175,34 +175,40 @@ void appendUtf8(std::string &out, std::string_view bytes, size_t *firstBad) {
         out += convert(d, bytes, Replacement, 1, firstBad);
     };
     if (!table.usable()) return byPlatform();
-    // No byte gives more than three: a single byte at most three, a pair at most four.
+    // No byte gives more than three: a single byte at most three, a pair at most four. An
+    // entry is copied four bytes at once, hence the room for one more.
     const size_t from = out.size();
-    out.resize(from + bytes.size() * 3);
+    out.resize(from + bytes.size() * 3 + 4);
     char *dst = out.data() + from;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const size_t n = bytes.size();
     const bool asciiSame = table.asciiSame();
     for (size_t i = 0; i < n;) {
-        const unsigned char c = p[i];
-        if (c < 0x80 && asciiSame) {
-            const size_t run = asciiPrefix(bytes.substr(i));
-            dst = std::copy_n(bytes.data() + i, run, dst);
-            i += run;
+        if (p[i] < 0x80 && asciiSame) {
+            for (uint64_t word; i + 8 <= n; i += 8, dst += 8) {
+                std::memcpy(&word, p + i, 8);
+                if (word & 0x8080808080808080ull) break;
+                std::memcpy(dst, &word, 8);
+            }
+            while (i < n && p[i] < 0x80)
+                *dst++ = char(p[i++]);
             continue;
         }
-        const Table::Entry *e = &table.single(c);
+        const Table::Entry *e = &table.single(p[i]);
         size_t used = 1;
         if (e->len == 0 && i + 1 < n) {
-            e = &table.row(c)[p[i + 1]];
+            e = &table.row(p[i])[p[i + 1]];
             used = 2;
         }
         if (e->len == 0) {
             if (firstBad && *firstBad == std::string_view::npos) *firstBad = i;
-            dst = std::copy(Replacement, Replacement + 3, dst);
+            std::memcpy(dst, Replacement, 3);
+            dst += 3;
             ++i;
             continue;
         }
-        dst = std::copy(e->bytes, e->bytes + e->len, dst);
+        std::memcpy(dst, e->bytes, 4);
+        dst += e->len;
         i += used;
     }
     out.resize(size_t(dst - out.data()));
