@@ -56,11 +56,13 @@ Head peekEmployeeHead(int32_t key) {
 
 std::vector<Head> companies() {
     if (sharing > 0 && shared) return *shared;
+    std::vector<store::RecordId> ids;
+    for (int32_t code = 1; code <= 999; ++code)
+        ids.push_back(store::companyRecord(code));
     std::vector<Head> all;
-    for (int32_t code = 1; code <= 999; ++code) {
-        Head h = companyHead(code);
-        if (h.found()) all.push_back(std::move(h));
-    }
+    store::readEach(ids, [&](const store::Read &r) {
+        if (!r.missing()) all.push_back(headOf(r, r.id.key, 10, 999));
+    });
     if (sharing > 0) shared = all;
     return all;
 }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,23 +39,16 @@ struct Fd {
     }
 };
 
-// What stands at a path, read without raising: Missing when nothing does, Damaged (with a
-// reason) when something does that cannot be read as a file, Whole with its bytes otherwise
-// (the bytes are judged afterwards).
-Status readBytes(const std::string &winPath, std::string &bytes, std::string &reason) {
-    fs::path p;
-    try {
-        p = drive::DriveMap::instance().resolve(winPath);
-    } catch (const rt::RtError &) {
-        // A path the drive map refuses leads nowhere: nothing stands there.
-        return Status::Missing;
-    }
+// What stands at `name` in the folder open as `at` (AT_FDCWD for a full path), read without
+// raising: Missing when nothing does, Damaged (with a reason) when something does that cannot
+// be read as a file, Whole with its bytes otherwise (the bytes are judged afterwards).
+Status readAt(int at, const char *name, std::string &bytes, std::string &reason) {
     Fd f;
-    f.fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    f.fd = ::openat(at, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (f.fd < 0) {
         const int err = errno;
         struct stat st = {};
-        if ((err == ENOENT || err == ENOTDIR) && ::lstat(p.c_str(), &st) != 0)
+        if ((err == ENOENT || err == ENOTDIR) && ::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return Status::Missing;
         reason = err == EACCES ? "読み込みできません" : "開けません";
         return Status::Damaged;
@@ -85,6 +80,17 @@ Status readBytes(const std::string &winPath, std::string &bytes, std::string &re
     }
     bytes.resize(got);
     return Status::Whole;
+}
+
+Status readBytes(const std::string &winPath, std::string &bytes, std::string &reason) {
+    fs::path p;
+    try {
+        p = drive::DriveMap::instance().resolve(winPath);
+    } catch (const rt::RtError &) {
+        // A path the drive map refuses leads nowhere: nothing stands there.
+        return Status::Missing;
+    }
+    return readAt(AT_FDCWD, p.c_str(), bytes, reason);
 }
 
 // A record saved as UTF-8 rather than code page 932. Judged on the whole file: every byte
@@ -152,6 +158,66 @@ Read readRecord(const RecordId &id) {
     Read judged = judge(id, bytes);
     judged.path = r.path;
     return judged;
+}
+
+// One folder of a pass over many records. Its listing says which files stand in it, so a
+// file that does not is known missing without a look of its own, and the files that do are
+// opened through the folder rather than by walking its path again.
+class Folder {
+  public:
+    explicit Folder(std::string winPath) : winPath_(std::move(winPath)) {
+        fs::path p;
+        try {
+            p = drive::DriveMap::instance().resolve(winPath_);
+        } catch (const rt::RtError &) {
+            return; // each file's own read says what this means
+        }
+        dir_ = ::opendir(p.c_str());
+        if (!dir_) {
+            // Where the folder is not, no file in it is; other failures are left to the
+            // look at each file.
+            listed_ = errno == ENOENT || errno == ENOTDIR;
+            return;
+        }
+        while (const dirent *e = ::readdir(dir_))
+            names_.push_back(folded(e->d_name));
+        std::sort(names_.begin(), names_.end());
+        listed_ = true;
+    }
+    ~Folder() {
+        if (dir_) ::closedir(dir_);
+    }
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+
+    const std::string &winPath() const { return winPath_; }
+    // Whether the listing answers for this folder; when not, each file is read on its own.
+    bool listed() const { return listed_; }
+    Status read(const std::string &name, std::string &bytes, std::string &reason) const {
+        // Compared without case, as a drive that ignores it finds "1.TXT" for "1.txt": the
+        // open decides.
+        if (!dir_ || !std::binary_search(names_.begin(), names_.end(), folded(name)))
+            return Status::Missing;
+        return readAt(::dirfd(dir_), name.c_str(), bytes, reason);
+    }
+
+  private:
+    static std::string folded(std::string s) {
+        for (char &c : s)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return s;
+    }
+
+    std::string winPath_;
+    DIR *dir_ = nullptr;
+    bool listed_ = false;
+    std::vector<std::string> names_;
+};
+
+// A file name the drive map would take as it stands.
+bool plainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
 } // namespace
@@ -223,6 +289,33 @@ Read read(const RecordId &id) {
     Read r = readRecord(id);
     if (r.damaged() && state().reporter) state().reporter->damaged(r);
     return r;
+}
+
+void readEach(const std::vector<RecordId> &ids, const std::function<void(const Read &)> &each) {
+    std::unique_ptr<Folder> folder;
+    std::string bytes;
+    for (const RecordId &id : ids) {
+        std::string path = id.path();
+        const size_t slash = path.rfind('\\');
+        if (slash == std::string::npos || !plainName(std::string_view(path).substr(slash + 1))) {
+            each(read(id));
+            continue;
+        }
+        if (!folder || folder->winPath() != std::string_view(path).substr(0, slash))
+            folder = std::make_unique<Folder>(path.substr(0, slash));
+        if (!folder->listed()) {
+            each(read(id));
+            continue;
+        }
+        if (record::isOpen(channelOf(id.kind))) rt::raise(rt::Err::FileAlreadyOpen);
+        Read r;
+        r.id = id;
+        r.status = folder->read(path.substr(slash + 1), bytes, r.reason);
+        if (r.status == Status::Whole) r = judge(id, bytes);
+        r.path = std::move(path);
+        if (r.damaged() && state().reporter) state().reporter->damaged(r);
+        each(r);
+    }
 }
 
 Read peek(const RecordId &id) {
