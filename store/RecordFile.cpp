@@ -174,22 +174,24 @@ Reader::Reader(const std::string &winPath, int number) : number_(number) {
     fs::path p = drive::DriveMap::instance().resolve(winPath);
     openChannel(number);
     try {
-        lines_ = Lines(slurp(p));
+        owned_ = Lines(slurp(p));
     } catch (...) {
         closeChannel(number);
         throw;
     }
 }
 
-Reader::Reader(Lines lines) : lines_(std::move(lines)), number_(0) {}
+Reader::Reader(Lines lines) : owned_(std::move(lines)), number_(0) {}
+
+Reader::Reader(const Lines *lines) : lines_(lines), number_(0) {}
 
 Reader::~Reader() {
     closeChannel(number_);
 }
 
 std::string_view Reader::next() {
-    if (pos_ >= lines_.size()) rt::raise(rt::Err::PastEndOfFile);
-    return lines_[pos_++];
+    if (pos_ >= lines_->size()) rt::raise(rt::Err::PastEndOfFile);
+    return (*lines_)[pos_++];
 }
 
 int32_t Reader::num() {

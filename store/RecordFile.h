@@ -71,6 +71,8 @@ class Reader {
     explicit Reader(const std::string &winPath, int number = OtherChannel);
     // Over lines already read (store::Read::reader()): holds no file number.
     explicit Reader(Lines lines);
+    // Over lines that outlive the reader, not copied (store::Read::values()).
+    explicit Reader(const Lines *lines);
     ~Reader();
     Reader(const Reader &) = delete;
     Reader &operator=(const Reader &) = delete;
@@ -79,11 +81,12 @@ class Reader {
     int16_t num16();
     std::string text();
     // Past the last line raises "入力ファイルの終わりを超えて入力しようとしました。".
-    size_t remaining() const { return lines_.size() - pos_; }
+    size_t remaining() const { return lines_->size() - pos_; }
 
   private:
     std::string_view next();
-    Lines lines_;
+    Lines owned_;
+    const Lines *lines_ = &owned_;
     size_t pos_ = 0;
     int number_;
 };

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace store {
 
@@ -180,8 +181,7 @@ class Folder {
             return;
         }
         while (const dirent *e = ::readdir(dir_))
-            names_.push_back(folded(e->d_name));
-        std::sort(names_.begin(), names_.end());
+            names_.insert(folded(e->d_name));
         listed_ = true;
     }
     ~Folder() {
@@ -196,8 +196,7 @@ class Folder {
     Status read(const std::string &name, std::string &bytes, std::string &reason) const {
         // Compared without case, as a drive that ignores it finds "1.TXT" for "1.txt": the
         // open decides.
-        if (!dir_ || !std::binary_search(names_.begin(), names_.end(), folded(name)))
-            return Status::Missing;
+        if (!dir_ || !names_.count(folded(name))) return Status::Missing;
         return readAt(::dirfd(dir_), name.c_str(), bytes, reason);
     }
 
@@ -211,7 +210,7 @@ class Folder {
     std::string winPath_;
     DIR *dir_ = nullptr;
     bool listed_ = false;
-    std::vector<std::string> names_;
+    std::unordered_set<std::string> names_;
 };
 
 // A file name the drive map would take as it stands.
@@ -223,7 +222,7 @@ bool plainName(std::string_view name) {
 } // namespace
 
 bool Read::values(const std::function<void(record::Reader &)> &take) const {
-    record::Reader in = reader();
+    record::Reader in(&lines);
     try {
         take(in);
         return true;
@@ -293,26 +292,26 @@ Read read(const RecordId &id) {
 
 void readEach(const std::vector<RecordId> &ids, const std::function<void(const Read &)> &each) {
     std::unique_ptr<Folder> folder;
+    const RecordId *listedFor = nullptr;
     std::string bytes;
     for (const RecordId &id : ids) {
-        std::string path = id.path();
-        const size_t slash = path.rfind('\\');
-        if (slash == std::string::npos || !plainName(std::string_view(path).substr(slash + 1))) {
-            each(read(id));
-            continue;
-        }
-        if (!folder || folder->winPath() != std::string_view(path).substr(0, slash))
-            folder = std::make_unique<Folder>(path.substr(0, slash));
-        if (!folder->listed()) {
-            each(read(id));
-            continue;
-        }
         if (record::isOpen(channelOf(id.kind))) rt::raise(rt::Err::FileAlreadyOpen);
+        if (!folder || !listedFor->sameFolder(id)) {
+            const std::string path = id.path();
+            const size_t slash = path.rfind('\\');
+            folder = std::make_unique<Folder>(path.substr(0, slash == path.npos ? 0 : slash));
+            listedFor = &id;
+        }
+        std::string name = id.fileName();
+        if (!folder->listed() || !plainName(name)) {
+            each(read(id));
+            continue;
+        }
         Read r;
         r.id = id;
-        r.status = folder->read(path.substr(slash + 1), bytes, r.reason);
+        r.status = folder->read(name, bytes, r.reason);
         if (r.status == Status::Whole) r = judge(id, bytes);
-        r.path = std::move(path);
+        r.path = folder->winPath() + "\\" + name; // id.path(), built once per folder
         if (r.damaged() && state().reporter) state().reporter->damaged(r);
         each(r);
     }

@@ -294,6 +294,10 @@ TEST(Store, ReadingManyGivesWhatReadingEachGives) {
     ids.push_back(store::employeeRecord(105));
     ids.push_back(store::employeeRecord(106));
     ids.push_back(store::yearRecord("H05", 105, store::Ledger)); // no folder
+    writeBytes(store::yearRecord(Tag, 105, store::Insurance).path(), "1\r\n");
+    for (store::Kind k : {store::Ledger, store::Insurance, store::YearEndResult})
+        ids.push_back(store::yearRecord(Tag, 105, k));
+    ids.push_back(store::payRecord(Tag, 105, 4));
     ids.push_back(store::companyRecord(1));
 
     auto shown = [](const store::Read &r) {
