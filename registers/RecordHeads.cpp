@@ -1,7 +1,7 @@
 #include "registers/RecordHeads.h"
 #include "store/Keys.h"
 
-#include <optional>
+#include <memory>
 
 namespace registers {
 
@@ -33,7 +33,7 @@ Head employee(int32_t key, bool tell) {
 }
 
 int sharing = 0;
-std::optional<std::vector<Head>> shared;
+std::shared_ptr<const std::vector<Head>> shared;
 
 } // namespace
 
@@ -54,14 +54,15 @@ Head peekEmployeeHead(int32_t key) {
     return employee(key, false);
 }
 
-std::vector<Head> companies() {
-    if (sharing > 0 && shared) return *shared;
+std::shared_ptr<const std::vector<Head>> companies() {
+    if (sharing > 0 && shared) return shared;
     std::vector<store::RecordId> ids;
+    ids.reserve(999);
     for (int32_t code = 1; code <= 999; ++code)
         ids.push_back(store::companyRecord(code));
-    std::vector<Head> all;
+    auto all = std::make_shared<std::vector<Head>>();
     store::readEach(ids, [&](const store::Read &r) {
-        if (!r.missing()) all.push_back(headOf(r, r.id.key, 10, 999));
+        if (!r.missing()) all->push_back(headOf(r, r.id.key, 10, 999));
     });
     if (sharing > 0) shared = all;
     return all;
