@@ -107,7 +107,13 @@ size_t lineEnd(const char *p, size_t from, size_t n) {
 // two-byte character, and a byte that does not convert is replaced on its own, so no
 // replacement takes a line end with it.
 Lines::Lines(std::string_view bytes, size_t *firstBad) {
+    assign(bytes, firstBad);
+}
+
+void Lines::assign(std::string_view bytes, size_t *firstBad) {
     if (firstBad) *firstBad = std::string_view::npos;
+    text_.clear();
+    spans_.clear();
     if (cp932::asciiPrefix(bytes) == bytes.size())
         text_ = bytes;
     else

@@ -52,6 +52,9 @@ class Lines {
     // firstBad, when given, receives the offset in bytes of the first byte that is not code
     // page 932 (npos when there is none); such bytes become U+FFFD.
     explicit Lines(std::string_view bytes, size_t *firstBad = nullptr);
+    // The same in place, the buffers used again.
+    void assign(std::string_view bytes, size_t *firstBad = nullptr);
+    void clear() { keep(0); }
     // Only the first n lines stay.
     void keep(size_t n);
     size_t size() const { return spans_.size(); }

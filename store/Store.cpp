@@ -1,4 +1,5 @@
 #include "store/Store.h"
+#include "store/Cp932.h"
 #include "store/Drive.h"
 #include "store/Layout.h"
 #include "store/Numbers.h"
@@ -232,11 +233,13 @@ bool Read::values(const std::function<void(record::Reader &)> &take) const {
     }
 }
 
-Read judge(const RecordId &id, std::string_view bytes) {
+namespace {
+// judge() into r, whose buffers serve again (a pass over many files).
+void judgeInto(Read &r, const RecordId &id, std::string_view bytes) {
     const Layout &l = layout(id.kind);
-    Read r;
     r.id = id;
     r.status = Status::Whole;
+    r.reason.clear();
     size_t readable = l.required(); // lines the file gives, at most those a whole one needs
     std::string reason;
     auto damagedAt = [&](size_t line, const std::string &why) {
@@ -250,9 +253,7 @@ Read judge(const RecordId &id, std::string_view bytes) {
     size_t limit = bytes.size();
     const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
     if (bom) body.remove_prefix(3);
-    size_t high = 0;
-    while (high < body.size() && (static_cast<unsigned char>(body[high]) & 0x80) == 0)
-        ++high;
+    const size_t high = cp932::asciiPrefix(body);
     if (bom || (high < body.size() && savedAsUtf8(body.substr(high)))) {
         // Only lines of plain ASCII read the same in both encodings.
         limit = lineStart(body, high);
@@ -261,7 +262,7 @@ Read judge(const RecordId &id, std::string_view bytes) {
         body = body.substr(0, limit);
     }
     size_t firstBad = std::string_view::npos;
-    r.lines = record::Lines(body, &firstBad);
+    r.lines.assign(body, &firstBad);
     if (firstBad != std::string_view::npos)
         damagedAt(lineOf(body, firstBad), num::dec(int64_t(lineOf(body, firstBad) + 1)) +
                                               "行目がコードページ932の文字ではありません");
@@ -281,6 +282,12 @@ Read judge(const RecordId &id, std::string_view bytes) {
         r.reason = reason;
         r.lines.keep(readable);
     }
+}
+} // namespace
+
+Read judge(const RecordId &id, std::string_view bytes) {
+    Read r;
+    judgeInto(r, id, bytes);
     return r;
 }
 
@@ -294,6 +301,7 @@ void readEach(const std::vector<RecordId> &ids, const std::function<void(const R
     std::unique_ptr<Folder> folder;
     const RecordId *listedFor = nullptr;
     std::string bytes;
+    Read r;
     for (const RecordId &id : ids) {
         if (record::isOpen(channelOf(id.kind))) rt::raise(rt::Err::FileAlreadyOpen);
         if (!folder || !listedFor->sameFolder(id)) {
@@ -307,11 +315,15 @@ void readEach(const std::vector<RecordId> &ids, const std::function<void(const R
             each(read(id));
             continue;
         }
-        Read r;
         r.id = id;
+        r.reason.clear();
         r.status = folder->read(name, bytes, r.reason);
-        if (r.status == Status::Whole) r = judge(id, bytes);
-        r.path = folder->winPath() + "\\" + name; // id.path(), built once per folder
+        if (r.status == Status::Whole)
+            judgeInto(r, id, bytes);
+        else
+            r.lines.clear();
+        // id.path(), the folder's part built once
+        r.path.assign(folder->winPath()).append("\\").append(name);
         if (r.damaged() && state().reporter) state().reporter->damaged(r);
         each(r);
     }
