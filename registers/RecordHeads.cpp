@@ -12,13 +12,13 @@ Head headOf(const store::Read &r, int32_t probed, int nameLine, int32_t highest)
     h.status = r.status;
     h.number = probed;
     if (r.missing()) return h;
-    r.values([&](record::Reader &in) {
-        const int32_t stored = in.num();
-        if (stored >= 1 && stored <= highest) h.number = stored;
-        for (int line = 2; line < nameLine; ++line)
-            in.text(); // the lines between are not looked at: any type reads as text
-        h.name = in.text();
-    });
+    // Two lines of every file in a list: taken where they stand, as a reader would take them
+    // (the lines between are not looked at; a short file gives what it has).
+    const record::Lines &lines = r.lines;
+    if (lines.size() < 1) return h;
+    const int32_t stored = record::numberValue(lines[0]);
+    if (stored >= 1 && stored <= highest) h.number = stored;
+    if (lines.size() >= size_t(nameLine)) h.name = record::textValue(lines[size_t(nameLine) - 1]);
     return h;
 }
 
@@ -38,7 +38,11 @@ std::shared_ptr<const std::vector<Head>> shared;
 } // namespace
 
 std::string Head::entry() const {
-    return keys::listCode(number) + " : " + name;
+    std::string e = keys::listCode(number);
+    e.reserve(e.size() + 3 + name.size());
+    e += " : ";
+    e += name;
+    return e;
 }
 
 Head companyHead(int32_t code) {
