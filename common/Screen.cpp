@@ -167,8 +167,8 @@ void ListBox::clear() {
     changed();
 }
 
-void ListBox::addItem(const std::string &item) {
-    items_.push_back(item);
+void ListBox::addItem(std::string item) {
+    items_.push_back(std::move(item));
     changed();
 }
 
@@ -278,11 +278,19 @@ void Screen::notify(Control &c) {
 
 template <class T>
 T &Screen::add(Kind k, const std::string &n, const std::string &caption, Rect r, Look l) {
-    if (byName_.count(n)) throw std::logic_error(name + ": control " + n + " declared twice");
-    auto c = std::make_unique<T>(*this, k, n, caption, r, std::move(l));
+    // One look-up of the name: screens declare thousands of controls at the start-up.
+    auto [slot, fresh] = byName_.try_emplace(n, nullptr);
+    if (!fresh) throw std::logic_error(name + ": control " + n + " declared twice");
+    std::unique_ptr<T> c;
+    try {
+        c = std::make_unique<T>(*this, k, n, caption, r, std::move(l));
+    } catch (...) {
+        byName_.erase(slot);
+        throw;
+    }
     c->tabIndex = c->look.tab >= 0 ? c->look.tab : int(controls_.size());
     T &ref = *c;
-    byName_[n] = c.get();
+    slot->second = c.get();
     controls_.push_back(std::move(c));
     return ref;
 }

@@ -148,7 +148,7 @@ class ListBox : public Control {
     using Control::Control;
     const std::vector<std::string> &items() const { return items_; }
     void clear();
-    void addItem(const std::string &item);
+    void addItem(std::string item);
     int listIndex() const { return index_; }
     // A user's click on item i: selects it and runs the click.
     void pick(int i);

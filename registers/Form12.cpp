@@ -94,7 +94,8 @@ void Form12::Command36_Click() {
 void Form12::Command12_Click() {
     List1.clear();
     // A damaged file is listed with what it still holds, and told.
-    for (const Head &company : registers::companies())
+    const auto companies = registers::companies();
+    for (const Head &company : *companies)
         List1.addItem(company.entry());
 }
 

@@ -1,7 +1,7 @@
 #include "registers/RecordHeads.h"
 #include "store/Keys.h"
 
-#include <optional>
+#include <memory>
 
 namespace registers {
 
@@ -12,13 +12,13 @@ Head headOf(const store::Read &r, int32_t probed, int nameLine, int32_t highest)
     h.status = r.status;
     h.number = probed;
     if (r.missing()) return h;
-    r.values([&](record::Reader &in) {
-        const int32_t stored = in.num();
-        if (stored >= 1 && stored <= highest) h.number = stored;
-        for (int line = 2; line < nameLine; ++line)
-            in.text(); // the lines between are not looked at: any type reads as text
-        h.name = in.text();
-    });
+    // Two lines of every file in a list: taken where they stand, as a reader would take them
+    // (the lines between are not looked at; a short file gives what it has).
+    const record::Lines &lines = r.lines;
+    if (lines.size() < 1) return h;
+    const int32_t stored = record::numberValue(lines[0]);
+    if (stored >= 1 && stored <= highest) h.number = stored;
+    if (lines.size() >= size_t(nameLine)) h.name = record::textValue(lines[size_t(nameLine) - 1]);
     return h;
 }
 
@@ -33,12 +33,16 @@ Head employee(int32_t key, bool tell) {
 }
 
 int sharing = 0;
-std::optional<std::vector<Head>> shared;
+std::shared_ptr<const std::vector<Head>> shared;
 
 } // namespace
 
 std::string Head::entry() const {
-    return keys::listCode(number) + " : " + name;
+    std::string e = keys::listCode(number);
+    e.reserve(e.size() + 3 + name.size());
+    e += " : ";
+    e += name;
+    return e;
 }
 
 Head companyHead(int32_t code) {
@@ -54,13 +58,16 @@ Head peekEmployeeHead(int32_t key) {
     return employee(key, false);
 }
 
-std::vector<Head> companies() {
-    if (sharing > 0 && shared) return *shared;
-    std::vector<Head> all;
-    for (int32_t code = 1; code <= 999; ++code) {
-        Head h = companyHead(code);
-        if (h.found()) all.push_back(std::move(h));
-    }
+std::shared_ptr<const std::vector<Head>> companies() {
+    if (sharing > 0 && shared) return shared;
+    std::vector<store::RecordId> ids;
+    ids.reserve(999);
+    for (int32_t code = 1; code <= 999; ++code)
+        ids.push_back(store::companyRecord(code));
+    auto all = std::make_shared<std::vector<Head>>();
+    store::readEach(ids, [&](const store::Read &r) {
+        if (!r.missing()) all->push_back(headOf(r, r.id.key, 10, 999));
+    });
     if (sharing > 0) shared = all;
     return all;
 }

@@ -2,6 +2,7 @@
 #include "store/Store.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ Head peekEmployeeHead(int32_t key);
 
 // Every company with a file, codes 1 to 999 in ascending order, damaged ones included (they
 // are told). Inside a SharedCompanyPass the pass taken first serves every later call.
-std::vector<Head> companies();
+std::shared_ptr<const std::vector<Head>> companies();
 
 // The start-up fills two company lists (the main screen's and the data screen's): one pass
 // over the files serves both.

@@ -2,10 +2,25 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
+#include <memory>
 #include <stdexcept>
 
 namespace cp932 {
+
+size_t asciiPrefix(std::string_view s) {
+    size_t k = 0;
+    for (uint64_t word; k + 8 <= s.size(); k += 8) {
+        std::memcpy(&word, s.data() + k, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (k < s.size() && (s[k] & 0x80) == 0)
+        ++k;
+    return k;
+}
+
 namespace {
 
 // Opening a conversion costs far more than converting a record, so each direction keeps its
@@ -38,7 +53,7 @@ class Descriptor {
 
 // Both encodings keep ASCII as it is, byte for byte.
 bool isAscii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
+    return asciiPrefix(s) == s.size();
 }
 
 // One conversion direction; unconvertible input is replaced and skipped.
@@ -76,6 +91,74 @@ std::string convert(Descriptor &d, std::string_view in, std::string_view replace
     return out;
 }
 
+// The conversion to UTF-8 as a table taken from the platform's own conversion, so that it
+// gives byte for byte what the platform gives: code page 932 is stateless and no character is
+// longer than two bytes, so a byte either is a character, or begins one with the next byte,
+// or does not convert (and is replaced on its own). Rows of two-byte characters are asked for
+// when their first byte is first met: a record uses a handful.
+class Table {
+  public:
+    struct Entry {
+        char bytes[4];
+        unsigned char len = 0; // 0: does not convert
+    };
+
+    Table() {
+        for (int b = 0; b < 256; ++b) {
+            const char in[1] = {char(b)};
+            single_[b] = ask(std::string_view(in, 1));
+            if (single_[b].len > 3) usable_ = false; // the output bound below would not hold
+        }
+        for (int b = 0; b < 0x80; ++b)
+            if (single_[b].len != 1 || single_[b].bytes[0] != char(b)) asciiSame_ = false;
+    }
+
+    bool usable() const { return usable_; }
+    bool asciiSame() const { return asciiSame_; }
+    const Entry &single(unsigned char b) const { return single_[b]; }
+    const Entry *row(unsigned char lead) {
+        if (!rows_[lead]) {
+            auto r = std::make_unique<Entry[]>(256);
+            for (int t = 0; t < 256; ++t) {
+                const char in[2] = {char(lead), char(t)};
+                r[t] = ask(std::string_view(in, 2));
+            }
+            rows_[lead] = std::move(r);
+        }
+        return rows_[lead].get();
+    }
+
+  private:
+    // What the platform makes of `in` as one character: nothing when it does not take all of
+    // it at once, or when the result would not fit an entry.
+    Entry ask(std::string_view in) {
+        iconv_t cd = descriptor_.get();
+        char *src = const_cast<char *>(in.data());
+        size_t srcLeft = in.size();
+        char out[16];
+        char *dst = out;
+        size_t dstLeft = sizeof out;
+        Entry e;
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == size_t(-1) || srcLeft != 0) return e;
+        const size_t len = size_t(dst - out);
+        if (len == 0 || len > sizeof e.bytes) {
+            if (len > sizeof e.bytes) usable_ = false;
+            return e;
+        }
+        std::copy(out, dst, e.bytes);
+        e.len = static_cast<unsigned char>(len);
+        return e;
+    }
+
+    Descriptor descriptor_{"UTF-8", "CP932"};
+    Entry single_[256];
+    std::unique_ptr<Entry[]> rows_[256];
+    bool usable_ = true;
+    bool asciiSame_ = true;
+};
+
+const char Replacement[] = "\xEF\xBF\xBD";
+
 } // namespace
 
 std::string fromUtf8(std::string_view utf8) {
@@ -83,10 +166,62 @@ std::string fromUtf8(std::string_view utf8) {
     return convert(d, utf8, "?", 0);
 }
 
-std::string toUtf8(std::string_view bytes, size_t *firstBad) {
+void appendUtf8(std::string &out, std::string_view bytes, size_t *firstBad) {
     if (firstBad) *firstBad = std::string_view::npos;
-    thread_local Descriptor d("UTF-8", "CP932");
-    return convert(d, bytes, "\xEF\xBF\xBD", 1, firstBad);
+    thread_local Table table;
+    // A platform whose characters do not fit the table (none known) converts as it is.
+    auto byPlatform = [&] {
+        thread_local Descriptor d("UTF-8", "CP932");
+        out += convert(d, bytes, Replacement, 1, firstBad);
+    };
+    if (!table.usable()) return byPlatform();
+    // No byte gives more than three: a single byte at most three, a pair at most four. An
+    // entry is copied four bytes at once, hence the room for one more.
+    const size_t from = out.size();
+    out.resize(from + bytes.size() * 3 + 4);
+    char *dst = out.data() + from;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const size_t n = bytes.size();
+    const bool asciiSame = table.asciiSame();
+    for (size_t i = 0; i < n;) {
+        if (p[i] < 0x80 && asciiSame) {
+            for (uint64_t word; i + 8 <= n; i += 8, dst += 8) {
+                std::memcpy(&word, p + i, 8);
+                if (word & 0x8080808080808080ull) break;
+                std::memcpy(dst, &word, 8);
+            }
+            while (i < n && p[i] < 0x80)
+                *dst++ = char(p[i++]);
+            continue;
+        }
+        const Table::Entry *e = &table.single(p[i]);
+        size_t used = 1;
+        if (e->len == 0 && i + 1 < n) {
+            e = &table.row(p[i])[p[i + 1]];
+            used = 2;
+        }
+        if (e->len == 0) {
+            if (firstBad && *firstBad == std::string_view::npos) *firstBad = i;
+            std::memcpy(dst, Replacement, 3);
+            dst += 3;
+            ++i;
+            continue;
+        }
+        std::memcpy(dst, e->bytes, 4);
+        dst += e->len;
+        i += used;
+    }
+    out.resize(size_t(dst - out.data()));
+    if (!table.usable()) {
+        out.resize(from);
+        byPlatform();
+    }
+}
+
+std::string toUtf8(std::string_view bytes, size_t *firstBad) {
+    std::string out;
+    appendUtf8(out, bytes, firstBad);
+    return out;
 }
 
 } // namespace cp932

@@ -5,9 +5,13 @@
 
 // Record files are code page 932 on disk; the program works in UTF-8.
 namespace cp932 {
+// How many bytes from the start are ASCII, which both encodings keep byte for byte.
+size_t asciiPrefix(std::string_view bytes);
 // Characters code page 932 cannot hold become "?", as the platform's own conversion does.
 std::string fromUtf8(std::string_view utf8);
 // Bytes that are not valid code page 932 become U+FFFD; firstBad, when given, receives the
 // offset of the first such byte (npos when there is none).
 std::string toUtf8(std::string_view bytes, size_t *firstBad = nullptr);
+// The same, appended to out (firstBad counts from the start of bytes).
+void appendUtf8(std::string &out, std::string_view bytes, size_t *firstBad = nullptr);
 } // namespace cp932

@@ -1,5 +1,6 @@
 #include "store/Kind.h"
 #include "store/Keys.h"
+#include "store/Numbers.h"
 #include "store/RecordFile.h"
 
 namespace store {
@@ -39,6 +40,25 @@ std::string RecordId::path() const {
     default:
         return keys::yearFilePath(tag, key, kind);
     }
+}
+
+std::string RecordId::fileName() const {
+    switch (kind) {
+    case Employee:
+    case Company:
+        return num::dec(key) + ".txt";
+    case PayRecord:
+        return num::dec(keys::slipNumber(key, month)) + ".txt";
+    default:
+        return num::dec(keys::yearFileNumber(key, kind)) + ".txt";
+    }
+}
+
+bool RecordId::sameFolder(const RecordId &other) const {
+    // The employee and company folders are fixed; the year kinds and pay records share the
+    // tax year's.
+    auto folder = [](Kind k) { return k == Employee || k == Company ? int(k) : -1; };
+    return folder(kind) == folder(other.kind) && (folder(kind) != -1 || tag == other.tag);
 }
 
 RecordId yearRecord(const std::string &tag, int32_t employeeKey, Kind kind) {

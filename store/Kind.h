@@ -41,6 +41,11 @@ struct RecordId {
     // The program path ("c:\年末調整\H19年末調整\10501.txt"). Raises rt::RtError (overflow)
     // for a key whose file number does not fit 32 bits.
     std::string path() const;
+    // The file's name in its folder ("10501.txt"): path() is the folder's path, "\" and this.
+    // Raises as path() does.
+    std::string fileName() const;
+    // Whether the other record's file lies in the same folder.
+    bool sameFolder(const RecordId &other) const;
     // The employee the record belongs to; 0 for a company record.
     int32_t employeeKey() const { return kind == Company ? 0 : key; }
     int32_t companyCode() const { return kind == Company ? key : key / 100; }

@@ -5,6 +5,7 @@
 #include "store/RtError.h"
 #include "store/StoredText.h"
 
+#include <bit>
 #include <cstdio>
 #include <cerrno>
 #include <cstring>
@@ -83,49 +84,49 @@ void Writer::save(const std::string &winPath, int number) const {
 }
 
 namespace {
-// Where the first byte above ASCII stands (the size when there is none), eight bytes a step.
-size_t firstNonAscii(std::string_view bytes) {
-    const char *p = bytes.data();
-    const size_t n = bytes.size();
-    size_t k = 0;
+// Where the next LF from `from` stands (n when none), eight bytes a step: lines are short,
+// shorter than a call to look for one is worth.
+size_t lineEnd(const char *p, size_t from, size_t n) {
+    static_assert(std::endian::native == std::endian::little, "the first match is the lowest");
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    size_t k = from;
     for (uint64_t word; k + 8 <= n; k += 8) {
         std::memcpy(&word, p + k, 8);
-        if (word & 0x8080808080808080ull) break;
+        const uint64_t x = word ^ (ones * '\n');
+        if (const uint64_t zero = (x - ones) & ~x & highs)
+            return k + size_t(__builtin_ctzll(zero) / 8);
     }
-    while (k < n && (p[k] & 0x80) == 0)
+    while (k < n && p[k] != '\n')
         ++k;
     return k;
 }
 } // namespace
 
-// Numbers and most texts are ASCII, which reads as it is: the lines before the first other
-// byte are taken as they stand, and the rest of the file is converted in one go; then the
-// text is cut into lines. That gives the same lines as converting line by line: CR and LF are
-// never part of a two-byte character, and a byte that does not convert is replaced on its
-// own, so no replacement takes a line end with it.
+// The file is converted in one go (an ASCII one taken as it stands), then cut into lines.
+// That gives the same lines as converting line by line: CR and LF are never part of a
+// two-byte character, and a byte that does not convert is replaced on its own, so no
+// replacement takes a line end with it.
 Lines::Lines(std::string_view bytes, size_t *firstBad) {
+    assign(bytes, firstBad);
+}
+
+void Lines::assign(std::string_view bytes, size_t *firstBad) {
     if (firstBad) *firstBad = std::string_view::npos;
-    const size_t other = firstNonAscii(bytes);
-    if (other == bytes.size()) {
+    text_.clear();
+    spans_.clear();
+    if (cp932::asciiPrefix(bytes) == bytes.size())
         text_ = bytes;
-    } else {
-        const size_t lf = bytes.substr(0, other).rfind('\n');
-        const size_t ascii = lf == std::string_view::npos ? 0 : lf + 1;
-        text_.reserve(bytes.size() * 3 / 2);
-        text_ = bytes.substr(0, ascii);
-        text_ += cp932::toUtf8(bytes.substr(ascii), firstBad);
-        if (firstBad && *firstBad != std::string_view::npos) *firstBad += ascii;
-    }
+    else
+        cp932::appendUtf8(text_, bytes, firstBad);
     const char *p = text_.data();
     const size_t n = text_.size();
     spans_.reserve(n / 8 + 8);
     size_t from = 0;
-    for (size_t k = 0; k < n; ++k)
-        if (p[k] == '\n') {
-            spans_.emplace_back(from, (k > from && p[k - 1] == '\r' ? k - 1 : k) - from);
-            from = k + 1;
-        }
-    if (from < n) spans_.emplace_back(from, (p[n - 1] == '\r' ? n - 1 : n) - from);
+    while (from < n) {
+        const size_t end = lineEnd(p, from, n);
+        spans_.emplace_back(from, (end > from && p[end - 1] == '\r' ? end - 1 : end) - from);
+        from = end + 1;
+    }
 }
 
 void Lines::keep(size_t n) {
@@ -179,22 +180,24 @@ Reader::Reader(const std::string &winPath, int number) : number_(number) {
     fs::path p = drive::DriveMap::instance().resolve(winPath);
     openChannel(number);
     try {
-        lines_ = Lines(slurp(p));
+        owned_ = Lines(slurp(p));
     } catch (...) {
         closeChannel(number);
         throw;
     }
 }
 
-Reader::Reader(Lines lines) : lines_(std::move(lines)), number_(0) {}
+Reader::Reader(Lines lines) : owned_(std::move(lines)), number_(0) {}
+
+Reader::Reader(const Lines *lines) : lines_(lines), number_(0) {}
 
 Reader::~Reader() {
     closeChannel(number_);
 }
 
 std::string_view Reader::next() {
-    if (pos_ >= lines_.size()) rt::raise(rt::Err::PastEndOfFile);
-    return lines_[pos_++];
+    if (pos_ >= lines_->size()) rt::raise(rt::Err::PastEndOfFile);
+    return (*lines_)[pos_++];
 }
 
 int32_t Reader::num() {

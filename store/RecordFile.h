@@ -52,6 +52,9 @@ class Lines {
     // firstBad, when given, receives the offset in bytes of the first byte that is not code
     // page 932 (npos when there is none); such bytes become U+FFFD.
     explicit Lines(std::string_view bytes, size_t *firstBad = nullptr);
+    // The same in place, the buffers used again.
+    void assign(std::string_view bytes, size_t *firstBad = nullptr);
+    void clear() { keep(0); }
     // Only the first n lines stay.
     void keep(size_t n);
     size_t size() const { return spans_.size(); }
@@ -71,6 +74,8 @@ class Reader {
     explicit Reader(const std::string &winPath, int number = OtherChannel);
     // Over lines already read (store::Read::reader()): holds no file number.
     explicit Reader(Lines lines);
+    // Over lines that outlive the reader, not copied (store::Read::values()).
+    explicit Reader(const Lines *lines);
     ~Reader();
     Reader(const Reader &) = delete;
     Reader &operator=(const Reader &) = delete;
@@ -79,11 +84,12 @@ class Reader {
     int16_t num16();
     std::string text();
     // Past the last line raises "入力ファイルの終わりを超えて入力しようとしました。".
-    size_t remaining() const { return lines_.size() - pos_; }
+    size_t remaining() const { return lines_->size() - pos_; }
 
   private:
     std::string_view next();
-    Lines lines_;
+    Lines owned_;
+    const Lines *lines_ = &owned_;
     size_t pos_ = 0;
     int number_;
 };

@@ -1,4 +1,5 @@
 #include "store/Store.h"
+#include "store/Cp932.h"
 #include "store/Drive.h"
 #include "store/Layout.h"
 #include "store/Numbers.h"
@@ -7,10 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace store {
 
@@ -37,23 +41,16 @@ struct Fd {
     }
 };
 
-// What stands at a path, read without raising: Missing when nothing does, Damaged (with a
-// reason) when something does that cannot be read as a file, Whole with its bytes otherwise
-// (the bytes are judged afterwards).
-Status readBytes(const std::string &winPath, std::string &bytes, std::string &reason) {
-    fs::path p;
-    try {
-        p = drive::DriveMap::instance().resolve(winPath);
-    } catch (const rt::RtError &) {
-        // A path the drive map refuses leads nowhere: nothing stands there.
-        return Status::Missing;
-    }
+// What stands at `name` in the folder open as `at` (AT_FDCWD for a full path), read without
+// raising: Missing when nothing does, Damaged (with a reason) when something does that cannot
+// be read as a file, Whole with its bytes otherwise (the bytes are judged afterwards).
+Status readAt(int at, const char *name, std::string &bytes, std::string &reason) {
     Fd f;
-    f.fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    f.fd = ::openat(at, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (f.fd < 0) {
         const int err = errno;
         struct stat st = {};
-        if ((err == ENOENT || err == ENOTDIR) && ::lstat(p.c_str(), &st) != 0)
+        if ((err == ENOENT || err == ENOTDIR) && ::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return Status::Missing;
         reason = err == EACCES ? "読み込みできません" : "開けません";
         return Status::Damaged;
@@ -85,6 +82,17 @@ Status readBytes(const std::string &winPath, std::string &bytes, std::string &re
     }
     bytes.resize(got);
     return Status::Whole;
+}
+
+Status readBytes(const std::string &winPath, std::string &bytes, std::string &reason) {
+    fs::path p;
+    try {
+        p = drive::DriveMap::instance().resolve(winPath);
+    } catch (const rt::RtError &) {
+        // A path the drive map refuses leads nowhere: nothing stands there.
+        return Status::Missing;
+    }
+    return readAt(AT_FDCWD, p.c_str(), bytes, reason);
 }
 
 // A record saved as UTF-8 rather than code page 932. Judged on the whole file: every byte
@@ -154,10 +162,68 @@ Read readRecord(const RecordId &id) {
     return judged;
 }
 
+// One folder of a pass over many records. Its listing says which files stand in it, so a
+// file that does not is known missing without a look of its own, and the files that do are
+// opened through the folder rather than by walking its path again.
+class Folder {
+  public:
+    explicit Folder(std::string winPath) : winPath_(std::move(winPath)) {
+        fs::path p;
+        try {
+            p = drive::DriveMap::instance().resolve(winPath_);
+        } catch (const rt::RtError &) {
+            return; // each file's own read says what this means
+        }
+        dir_ = ::opendir(p.c_str());
+        if (!dir_) {
+            // Where the folder is not, no file in it is; other failures are left to the
+            // look at each file.
+            listed_ = errno == ENOENT || errno == ENOTDIR;
+            return;
+        }
+        while (const dirent *e = ::readdir(dir_))
+            names_.insert(folded(e->d_name));
+        listed_ = true;
+    }
+    ~Folder() {
+        if (dir_) ::closedir(dir_);
+    }
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+
+    const std::string &winPath() const { return winPath_; }
+    // Whether the listing answers for this folder; when not, each file is read on its own.
+    bool listed() const { return listed_; }
+    Status read(const std::string &name, std::string &bytes, std::string &reason) const {
+        // Compared without case, as a drive that ignores it finds "1.TXT" for "1.txt": the
+        // open decides.
+        if (!dir_ || !names_.count(folded(name))) return Status::Missing;
+        return readAt(::dirfd(dir_), name.c_str(), bytes, reason);
+    }
+
+  private:
+    static std::string folded(std::string s) {
+        for (char &c : s)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return s;
+    }
+
+    std::string winPath_;
+    DIR *dir_ = nullptr;
+    bool listed_ = false;
+    std::unordered_set<std::string> names_;
+};
+
+// A file name the drive map would take as it stands.
+bool plainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 } // namespace
 
 bool Read::values(const std::function<void(record::Reader &)> &take) const {
-    record::Reader in = reader();
+    record::Reader in(&lines);
     try {
         take(in);
         return true;
@@ -167,11 +233,13 @@ bool Read::values(const std::function<void(record::Reader &)> &take) const {
     }
 }
 
-Read judge(const RecordId &id, std::string_view bytes) {
+namespace {
+// judge() into r, whose buffers serve again (a pass over many files).
+void judgeInto(Read &r, const RecordId &id, std::string_view bytes) {
     const Layout &l = layout(id.kind);
-    Read r;
     r.id = id;
     r.status = Status::Whole;
+    r.reason.clear();
     size_t readable = l.required(); // lines the file gives, at most those a whole one needs
     std::string reason;
     auto damagedAt = [&](size_t line, const std::string &why) {
@@ -185,9 +253,7 @@ Read judge(const RecordId &id, std::string_view bytes) {
     size_t limit = bytes.size();
     const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
     if (bom) body.remove_prefix(3);
-    size_t high = 0;
-    while (high < body.size() && (static_cast<unsigned char>(body[high]) & 0x80) == 0)
-        ++high;
+    const size_t high = cp932::asciiPrefix(body);
     if (bom || (high < body.size() && savedAsUtf8(body.substr(high)))) {
         // Only lines of plain ASCII read the same in both encodings.
         limit = lineStart(body, high);
@@ -196,7 +262,7 @@ Read judge(const RecordId &id, std::string_view bytes) {
         body = body.substr(0, limit);
     }
     size_t firstBad = std::string_view::npos;
-    r.lines = record::Lines(body, &firstBad);
+    r.lines.assign(body, &firstBad);
     if (firstBad != std::string_view::npos)
         damagedAt(lineOf(body, firstBad), num::dec(int64_t(lineOf(body, firstBad) + 1)) +
                                               "行目がコードページ932の文字ではありません");
@@ -216,6 +282,12 @@ Read judge(const RecordId &id, std::string_view bytes) {
         r.reason = reason;
         r.lines.keep(readable);
     }
+}
+} // namespace
+
+Read judge(const RecordId &id, std::string_view bytes) {
+    Read r;
+    judgeInto(r, id, bytes);
     return r;
 }
 
@@ -223,6 +295,38 @@ Read read(const RecordId &id) {
     Read r = readRecord(id);
     if (r.damaged() && state().reporter) state().reporter->damaged(r);
     return r;
+}
+
+void readEach(const std::vector<RecordId> &ids, const std::function<void(const Read &)> &each) {
+    std::unique_ptr<Folder> folder;
+    const RecordId *listedFor = nullptr;
+    std::string bytes;
+    Read r;
+    for (const RecordId &id : ids) {
+        if (record::isOpen(channelOf(id.kind))) rt::raise(rt::Err::FileAlreadyOpen);
+        if (!folder || !listedFor->sameFolder(id)) {
+            const std::string path = id.path();
+            const size_t slash = path.rfind('\\');
+            folder = std::make_unique<Folder>(path.substr(0, slash == path.npos ? 0 : slash));
+            listedFor = &id;
+        }
+        std::string name = id.fileName();
+        if (!folder->listed() || !plainName(name)) {
+            each(read(id));
+            continue;
+        }
+        r.id = id;
+        r.reason.clear();
+        r.status = folder->read(name, bytes, r.reason);
+        if (r.status == Status::Whole)
+            judgeInto(r, id, bytes);
+        else
+            r.lines.clear();
+        // id.path(), the folder's part built once
+        r.path.assign(folder->winPath()).append("\\").append(name);
+        if (r.damaged() && state().reporter) state().reporter->damaged(r);
+        each(r);
+    }
 }
 
 Read peek(const RecordId &id) {

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <cstdio>
+#include <iconv.h>
 #include <optional>
 #include <sstream>
 #include <sys/wait.h>
@@ -425,6 +427,60 @@ TEST(RecordFile, DecodingMatchesLineByLineConversion) {
             i = j + 1;
         }
         ASSERT_EQ(record::decodeLines(bytes), expected) << testing::PrintToString(bytes);
+    }
+}
+
+// The platform's own conversion, a byte that does not convert replaced on its own: what the
+// decoding must give byte for byte.
+std::string platformToUtf8(std::string_view in, size_t &firstBad) {
+    static iconv_t cd = iconv_open("UTF-8", "CP932");
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    firstBad = std::string_view::npos;
+    std::string out;
+    char *src = const_cast<char *>(in.data());
+    size_t left = in.size();
+    while (left > 0) {
+        char buf[256];
+        char *dst = buf;
+        size_t room = sizeof buf;
+        const size_t r = iconv(cd, &src, &left, &dst, &room);
+        out.append(buf, size_t(dst - buf));
+        if (r == size_t(-1) && errno != E2BIG) {
+            if (firstBad == std::string_view::npos) firstBad = size_t(src - in.data());
+            out += "\xEF\xBF\xBD";
+            ++src;
+            --left;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return out;
+}
+
+// Every one- and two-byte input, each lead byte before every byte and a line end, and long
+// random runs: the conversion gives what the platform gives, and the same first bad byte.
+TEST(RecordFile, ConversionMatchesThePlatform) {
+    auto same = [](const std::string &bytes) {
+        size_t want = 0, got = 0;
+        const std::string expected = platformToUtf8(bytes, want);
+        const std::string actual = cp932::toUtf8(bytes, &got);
+        if (actual == expected && got == want) return true;
+        ADD_FAILURE() << testing::PrintToString(bytes);
+        return false;
+    };
+    for (int a = 0; a < 256; ++a) {
+        if (!same(std::string(1, char(a)))) return;
+        for (int b = 0; b < 256; ++b) {
+            const std::string two = {char(a), char(b)};
+            if (!same(two) || !same(two + "\r\n") || !same("x" + two)) return;
+        }
+    }
+    uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        for (size_t n = next() % 64; n > 0; --n)
+            bytes += char(next() % 3 == 0 ? 0x20 + next() % 0x60 : 0x80 + next() % 0x80);
+        if (!same(bytes)) return;
     }
 }
 

@@ -269,6 +269,73 @@ TEST(Store, WhatStandsAtThePath) {
     EXPECT_TRUE(store::read(ledger).whole());
 }
 
+// A pass over many records gives what reading each gives, whatever stands at a path, and
+// tells the same damage in the same order.
+TEST(Store, ReadingManyGivesWhatReadingEachGives) {
+    StoreDrive d;
+    auto company = [](int code) { return store::companyRecord(code).path(); };
+    const std::string whole = record::fileBytes(wholeLines(store::Company));
+    writeBytes(company(1), whole);
+    writeBytes(company(2), whole.substr(0, whole.size() / 2));
+    fs::create_directory(StoreDrive::real(company(3)));
+    fs::create_symlink("nowhere.txt", StoreDrive::real(company(4)));
+    writeBytes(keys::CompanyFolder + "\\5.TXT", whole); // not 5.txt where case counts
+    ASSERT_EQ(::mkfifo(StoreDrive::real(company(6)).c_str(), 0600), 0);
+    writeBytes(company(7), whole);
+    fs::permissions(StoreDrive::real(company(7)), fs::perms::none);
+    writeBytes(keys::DataRoot + "elsewhere.txt", whole);
+    fs::create_symlink("../elsewhere.txt", StoreDrive::real(company(8)));
+    writeBytes(company(9), cp932::fromUtf8("1\r\n\"社\"名\"\r\n"));
+    writeBytes(store::employeeRecord(105).path(), record::fileBytes(wholeLines(store::Employee)));
+
+    std::vector<store::RecordId> ids;
+    for (int code = 1; code <= 12; ++code)
+        ids.push_back(store::companyRecord(code));
+    ids.push_back(store::employeeRecord(105));
+    ids.push_back(store::employeeRecord(106));
+    ids.push_back(store::yearRecord("H05", 105, store::Ledger)); // no folder
+    writeBytes(store::yearRecord(Tag, 105, store::Insurance).path(), "1\r\n");
+    for (store::Kind k : {store::Ledger, store::Insurance, store::YearEndResult})
+        ids.push_back(store::yearRecord(Tag, 105, k));
+    ids.push_back(store::payRecord(Tag, 105, 4));
+    ids.push_back(store::companyRecord(1));
+
+    auto shown = [](const store::Read &r) {
+        std::string s = r.path + " " + std::to_string(int(r.status)) + " " + r.reason;
+        for (size_t i = 0; i < r.lines.size(); ++i)
+            s += "|" + std::string(r.lines[i]);
+        return s;
+    };
+    auto compare = [&](const std::string &what) {
+        SCOPED_TRACE(what);
+        std::vector<std::string> each, many;
+        d.told.damagedPaths.clear();
+        for (const store::RecordId &id : ids)
+            each.push_back(shown(store::read(id)));
+        const std::vector<std::string> toldEach = d.told.damagedPaths;
+        d.told.damagedPaths.clear();
+        store::readEach(ids, [&](const store::Read &r) { many.push_back(shown(r)); });
+        EXPECT_EQ(many, each);
+        EXPECT_EQ(d.told.damagedPaths, toldEach);
+        return each;
+    };
+    const std::vector<std::string> first = compare("every kind of entry");
+    EXPECT_EQ(first.size(), ids.size());
+    EXPECT_NE(first[0].find(" 1 "), std::string::npos) << first[0]; // whole
+    // A folder that cannot be listed, and one that is not there.
+    fs::permissions(StoreDrive::real(keys::CompanyFolder),
+                    fs::perms::owner_write | fs::perms::owner_exec);
+    compare("a folder that cannot be listed");
+    fs::permissions(StoreDrive::real(keys::CompanyFolder), fs::perms::owner_all);
+    fs::remove_all(StoreDrive::real(keys::CompanyFolder));
+    compare("no folder");
+    // A file number in use is the program's fault here too.
+    fs::create_directory(StoreDrive::real(keys::CompanyFolder));
+    writeBytes(company(1), whole);
+    record::Reader open(company(1), record::CompanyChannel);
+    EXPECT_THROW(store::readEach(ids, [](const store::Read &) {}), rt::RtError);
+}
+
 TEST(Store, ValuesStopWhereTheReadableLinesEnd) {
     StoreDrive d;
     const store::RecordId spouse = store::yearRecord(Tag, 105, store::SpouseHousing);
