@@ -228,6 +228,12 @@ void Screen::Hide() {
     if (app.observer) app.observer->screenVisibility(*this);
 }
 
+void Screen::closeByUser() {
+    int cancel = 0;
+    Form_QueryUnload(cancel, UnloadMode::User);
+    if (!cancel) Hide();
+}
+
 void Screen::Form_QueryUnload(int &, UnloadMode) {}
 
 void Screen::ReturnNext(int keyAscii) {

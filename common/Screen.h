@@ -255,6 +255,8 @@ class Screen {
     virtual void Form_Load() {}
     // A close from the title bar asks here first; set cancel to keep the screen.
     virtual void Form_QueryUnload(int &cancel, UnloadMode mode);
+    // The user closes the screen with its close box: asked first, then hidden unless kept.
+    void closeByUser();
 
     // Enter moves to the next control in tab order.
     void ReturnNext(int keyAscii);

@@ -621,9 +621,5 @@ void ScreenWindow::closeEvent(QCloseEvent *event) {
     event->ignore();
     if (!screen_) return;
     ui::Screen *s = screen_;
-    modelStep([s] {
-        int cancel = 0;
-        s->Form_QueryUnload(cancel, ui::UnloadMode::User);
-        if (!cancel) s->Hide();
-    });
+    modelStep([s] { s->closeByUser(); });
 }

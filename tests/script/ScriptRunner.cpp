@@ -324,11 +324,7 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         if (window_)
             window_->close(s);
         else
-            act([&] {
-                int cancel = 0;
-                s.Form_QueryUnload(cancel, ui::UnloadMode::User);
-                if (!cancel) s.Hide();
-            });
+            act([&] { s.closeByUser(); });
     } else if (cmd == "printer") {
         if (t.size() < 2 || t.size() != (t[1] == "gone" ? 3u : 2u))
             fail("printer takes pdf, cups, none or gone NAME");

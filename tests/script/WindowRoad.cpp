@@ -164,11 +164,7 @@ class QtWindowRoad : public WindowRoad {
     void close(ui::Screen &s) override {
         ScreenWindow *w = front_->windowOf(s);
         if (!w || !w->isVisible()) {
-            program([&] {
-                int cancel = 0;
-                s.Form_QueryUnload(cancel, ui::UnloadMode::User);
-                if (!cancel) s.Hide();
-            });
+            program([&] { s.closeByUser(); });
             return;
         }
         act([&] {
