@@ -6,6 +6,7 @@
 #include "store/Keys.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
+#include "store/Store.h"
 
 #include <map>
 #include <set>
@@ -22,11 +23,11 @@ std::string recordWords(const store::RecordId &id) {
     const int32_t key = id.key;
     std::string words = "会社コード " + num::dec(key / 100) + "・個人コード " + num::dec(key % 100);
     if (id.kind == store::Employee) return words + " ";
-    // Read without a file number: the caller may still hold one.
+    // The name as far as the employee file can be read: never a misread text.
     try {
-        auto lines = readLines(keys::employeeFilePath(key));
-        if (lines.size() >= 3 && isText(lines[2])) {
-            std::string name = textValue(lines[2]);
+        const store::Read r = store::peek(store::employeeRecord(key));
+        if (r.lines.size() >= 3) {
+            std::string name = textValue(r.lines[2]);
             if (!name.empty()) return words + "（" + name + "）";
         }
     } catch (const rt::RtError &) {

@@ -35,12 +35,9 @@ struct Read {
     bool missing() const { return status == Status::Missing; }
     bool whole() const { return status == Status::Whole; }
     bool damaged() const { return status == Status::Damaged; }
-    // The readable lines, through the reader every record reader takes. Past the last
-    // readable line it raises "入力ファイルの終わりを超えて入力しようとしました。".
-    record::Reader reader() const { return record::Reader(lines); }
-    // Runs take(reader()) and stops quietly where the readable lines end: what take stored
-    // before stays, so a damaged record gives its leading values and nothing else. Returns
-    // false when take ran past the end (a damaged or short file); other errors pass on.
+    // Runs take on a reader of the readable lines and stops quietly where the readable lines end:
+    // what take stored before stays, so a damaged record gives its leading values and nothing else.
+    // Returns false when take ran past the end (a damaged or short file); other errors pass on.
     bool values(const std::function<void(record::Reader &)> &take) const;
 };
 
