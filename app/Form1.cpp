@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "app/Links.h"
 #include "common/App.h"
+#include "common/ShownEmployee.h"
 #include "store/Drive.h"
 #include "store/Keys.h"
 #include "store/Numbers.h"
@@ -23,15 +24,6 @@ std::string entryCode(const std::string &entry) {
     } catch (const RtError &) {
         return head;
     }
-}
-
-// The selection passes on only the codes and numbers of the register: anything else would
-// name the records of another company, or files no list ever finds.
-bool isCompanyCode(int64_t code) {
-    return code >= 1 && code <= 999;
-}
-bool isEmployeeNumber(int64_t number) {
-    return number >= 1 && number <= 99;
 }
 
 // The caption of the employee button: the stored name, or the button's own caption when a
@@ -198,7 +190,7 @@ void Form1::Command12_Click() {
         Command7.press();
         currentCompanyCode = num::readLong(Text161.text());
         app.push("Form7", "Text161", num::dec(currentCompanyCode));
-        if (!isCompanyCode(currentCompanyCode)) return;
+        if (!companyCodeInRange(currentCompanyCode)) return;
         // A damaged file is told; the company is chosen with what it still holds.
         const registers::Head company = registers::companyHead(currentCompanyCode);
         if (!company.found()) return;
@@ -233,7 +225,7 @@ void Form1::Command11_Click() {
         // then shows this employee's own records, none the previous one's. A number outside
         // the company's is no employee of it.
         registers::Head employee;
-        if (isCompanyCode(currentCompanyCode) && isEmployeeNumber(currentEmployeeNumber))
+        if (companyCodeInRange(currentCompanyCode) && employeeNumberInRange(currentEmployeeNumber))
             employee = registers::employeeHead(employeeKey);
         if (!employee.found()) {
             msgBox(rt::describe(rt::Err::FileNotFound), ui::MbExclamation, "個人呼び出し");
@@ -328,7 +320,7 @@ void Form1::stepEmployee(int delta) {
         Text162.setText(num::dec(number));
         currentCompanyCode = num::readLong(Text161.text());
         // Beyond the first or last number lies no employee of this company.
-        if (!isCompanyCode(currentCompanyCode) || !isEmployeeNumber(number)) return;
+        if (!companyCodeInRange(currentCompanyCode) || !employeeNumberInRange(number)) return;
         employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
         // A gap in the numbers ends the step quietly; a file that is there but cannot be read
         // is told, and the step still brings the work screens to this employee.
