@@ -12,16 +12,18 @@
 
 namespace pdf {
 
-// The standard output of a shell command.
-inline std::string capture(const std::string &command) {
+// The standard output of a shell command; its exit status in *status (-1: not started).
+inline std::string capture(const std::string &command, int *status = nullptr) {
     std::string out;
+    int ended = -1;
     if (FILE *f = popen(command.c_str(), "r")) {
         std::array<char, 4096> buf;
         size_t n;
         while ((n = fread(buf.data(), 1, buf.size(), f)) > 0)
             out.append(buf.data(), n);
-        pclose(f);
+        ended = pclose(f);
     }
+    if (status) *status = ended;
     return out;
 }
 

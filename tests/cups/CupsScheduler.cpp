@@ -1,4 +1,5 @@
 #include "CupsScheduler.h"
+#include "PdfFacts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -224,14 +225,8 @@ bool CupsScheduler::client(const std::string &command, std::string *output) {
                              " HOME=" + quoted((dir / "home").string()) +
                              " LC_ALL=C PATH=/usr/sbin:/usr/bin:/sbin:/bin:\"$PATH\" timeout 20 " +
                              command + " 2>&1";
-    std::string out;
-    FILE *f = popen(line.c_str(), "r");
-    if (!f) return false;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    const int status = pclose(f);
+    int status = -1;
+    const std::string out = pdf::capture(line, &status);
     std::ofstream(dir / "log" / "clients", std::ios::app) << "$ " << command << "\n" << out;
     if (output) *output = out;
     return status == 0;
