@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <ctime>
 #include <dirent.h>
@@ -27,6 +28,9 @@ struct State {
     int leaveAlone = 0;
     int replacing = 0;
     std::vector<SavedWith *> savedWith;
+    // The kept names an early question (mayReplace) promised, so that the save after it keeps
+    // the copy under the name the user was told even when the clock has moved on.
+    std::map<std::string, std::string> promisedCopies;
 };
 
 State &state() {
@@ -464,7 +468,12 @@ SaveResult SaveSet::save() {
             if (st.reporter) st.reporter->kept(now);
             return {Saved::Kept, id, now.reason};
         }
-        std::string keptAs = keptCopyPath(now.path);
+        std::string keptAs;
+        if (auto promised = st.promisedCopies.find(now.path); promised != st.promisedCopies.end()) {
+            if (!files::entryExists(promised->second)) keptAs = promised->second;
+            st.promisedCopies.erase(promised);
+        }
+        if (keptAs.empty()) keptAs = keptCopyPath(now.path);
         if (st.replacing == 0 && !(st.reporter && st.reporter->askReplace(now, keptAs)))
             return {Saved::Declined, id, now.reason};
         keep.emplace_back(now.path, keptAs);
@@ -505,7 +514,10 @@ bool mayReplaceOne(const RecordId &id) {
         return false;
     }
     if (st.replacing > 0) return true;
-    return st.reporter && st.reporter->askReplace(now, keptCopyPath(now.path));
+    const std::string keptAs = keptCopyPath(now.path);
+    if (!st.reporter || !st.reporter->askReplace(now, keptAs)) return false;
+    st.promisedCopies[now.path] = keptAs;
+    return true;
 }
 } // namespace
 

@@ -423,6 +423,25 @@ TEST(Store, ADamagedFileIsKeptBeforeItIsReplaced) {
         StoreDrive::real("c:\\年末調整\\H19年末調整\\1055_壊れたファイル_20261212-193600.txt")));
 }
 
+// The question asked before a save names the copy; the save keeps it under that name even when
+// the clock has moved on in between.
+TEST(Store, TheCopyIsKeptUnderTheNameTheQuestionGave) {
+    StoreDrive d;
+    int second = 0;
+    store::setStampSource([&] { return "20261212-19360" + std::to_string(second++); });
+    const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    writeBytes(id.path(), "\"cut");
+    d.told.answer = true;
+    ASSERT_TRUE(store::mayReplace(id));
+    ASSERT_TRUE(store::save(id, remarks("new")).written());
+    const std::string promised =
+        "c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-193600.txt";
+    EXPECT_EQ(d.told.keptAs.front(), promised);
+    EXPECT_EQ(fileBytes(promised), "\"cut");
+    EXPECT_FALSE(fs::exists(
+        StoreDrive::real("c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-193601.txt")));
+}
+
 TEST(Store, ContextsDecideWithoutAQuestion) {
     StoreDrive d;
     const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
