@@ -117,18 +117,22 @@ class Table {
     bool asciiSame() const { return asciiSame_; }
     const Entry &single(unsigned char b) const { return single_[b]; }
     const Entry *row(unsigned char lead) {
-        if (!rows_[lead]) {
-            auto r = std::make_unique<Entry[]>(256);
-            for (int t = 0; t < 256; ++t) {
-                const char in[2] = {char(lead), char(t)};
-                r[t] = ask(std::string_view(in, 2));
-            }
-            rows_[lead] = std::move(r);
-        }
-        return rows_[lead].get();
+        if (const Entry *r = rows_[lead].get()) return r;
+        return buildRow(lead);
     }
 
   private:
+    // Once per lead byte and thread: kept out of line so that row() stays a load.
+    [[gnu::noinline]] const Entry *buildRow(unsigned char lead) {
+        auto r = std::make_unique<Entry[]>(256);
+        for (int t = 0; t < 256; ++t) {
+            const char in[2] = {char(lead), char(t)};
+            r[t] = ask(std::string_view(in, 2));
+        }
+        rows_[lead] = std::move(r);
+        return rows_[lead].get();
+    }
+
     // What the platform makes of `in` as one character: nothing when it does not take all of
     // it at once, or when the result would not fit an entry.
     Entry ask(std::string_view in) {
@@ -159,6 +163,12 @@ class Table {
 
 const char Replacement[] = "\xEF\xBF\xBD";
 
+// One table per thread, its rows asked of the platform once.
+Table &sharedTable() {
+    thread_local Table t;
+    return t;
+}
+
 } // namespace
 
 std::string fromUtf8(std::string_view utf8) {
@@ -168,7 +178,7 @@ std::string fromUtf8(std::string_view utf8) {
 
 void appendUtf8(std::string &out, std::string_view bytes, size_t *firstBad) {
     if (firstBad) *firstBad = std::string_view::npos;
-    thread_local Table table;
+    Table &table = sharedTable();
     // A platform whose characters do not fit the table (none known) converts as it is.
     auto byPlatform = [&] {
         thread_local Descriptor d("UTF-8", "CP932");
@@ -216,6 +226,38 @@ void appendUtf8(std::string &out, std::string_view bytes, size_t *firstBad) {
         out.resize(from);
         byPlatform();
     }
+}
+
+size_t firstUnconvertible(std::string_view bytes) {
+    Table &table = sharedTable();
+    if (!table.usable() || !table.asciiSame()) {
+        size_t firstBad = std::string_view::npos;
+        std::string ignored;
+        appendUtf8(ignored, bytes, &firstBad);
+        return firstBad;
+    }
+    // The walk of appendUtf8 without its output.
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            for (uint64_t word; i + 8 <= n; i += 8) {
+                std::memcpy(&word, p + i, 8);
+                if (word & 0x8080808080808080ull) break;
+            }
+            while (i < n && p[i] < 0x80)
+                ++i;
+            continue;
+        }
+        if (table.single(p[i]).len != 0) {
+            ++i;
+        } else if (i + 1 < n && table.row(p[i])[p[i + 1]].len != 0) {
+            i += 2;
+        } else {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 std::string toUtf8(std::string_view bytes, size_t *firstBad) {

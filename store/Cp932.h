@@ -12,6 +12,9 @@ std::string fromUtf8(std::string_view utf8);
 // Bytes that are not valid code page 932 become U+FFFD; firstBad, when given, receives the
 // offset of the first such byte (npos when there is none).
 std::string toUtf8(std::string_view bytes, size_t *firstBad = nullptr);
+// The offset of the first byte toUtf8 would replace (npos when there is none), found
+// without converting.
+size_t firstUnconvertible(std::string_view bytes);
 // The same, appended to out (firstBad counts from the start of bytes).
 void appendUtf8(std::string &out, std::string_view bytes, size_t *firstBad = nullptr);
 } // namespace cp932

@@ -5,6 +5,7 @@
 #include "store/RtError.h"
 #include "store/StoredText.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cerrno>
@@ -102,24 +103,22 @@ size_t lineEnd(const char *p, size_t from, size_t n) {
 }
 } // namespace
 
-// The file is converted in one go (an ASCII one taken as it stands), then cut into lines.
-// That gives the same lines as converting line by line: CR and LF are never part of a
-// two-byte character, and a byte that does not convert is replaced on its own, so no
-// replacement takes a line end with it.
+// The file is cut into lines as it stands and each line converted on its own. That gives the
+// same lines as converting the file in one go: CR and LF are never part of a two-byte
+// character, and a byte that does not convert is replaced on its own, so no replacement
+// takes a line end with it.
 Lines::Lines(std::string_view bytes, size_t *firstBad) {
     assign(bytes, firstBad);
 }
 
 void Lines::assign(std::string_view bytes, size_t *firstBad) {
-    if (firstBad) *firstBad = std::string_view::npos;
-    text_.clear();
+    if (firstBad) *firstBad = cp932::firstUnconvertible(bytes);
+    bytes_.assign(bytes);
     spans_.clear();
-    if (cp932::asciiPrefix(bytes) == bytes.size())
-        text_ = bytes;
-    else
-        cp932::appendUtf8(text_, bytes, firstBad);
-    const char *p = text_.data();
-    const size_t n = text_.size();
+    text_.clear();
+    converted_.clear();
+    const char *p = bytes_.data();
+    const size_t n = bytes_.size();
     spans_.reserve(n / 8 + 8);
     size_t from = 0;
     while (from < n) {
@@ -129,8 +128,26 @@ void Lines::assign(std::string_view bytes, size_t *firstBad) {
     }
 }
 
+std::string_view Lines::operator[](size_t i) const {
+    const std::string_view raw = bytes(i);
+    if (cp932::asciiPrefix(raw) == raw.size()) return raw;
+    if (text_.size() != spans_.size()) {
+        text_.resize(spans_.size());
+        converted_.resize(spans_.size());
+    }
+    if (!converted_[i]) {
+        cp932::appendUtf8(text_[i], raw);
+        converted_[i] = true;
+    }
+    return text_[i];
+}
+
 void Lines::keep(size_t n) {
     if (n < spans_.size()) spans_.resize(n);
+    if (n < text_.size()) {
+        text_.resize(n);
+        converted_.resize(n);
+    }
 }
 
 std::vector<std::string> decodeLines(std::string_view bytes) {
@@ -215,7 +232,7 @@ std::string Reader::text() {
 bool isNumber(std::string_view line) {
     size_t i = !line.empty() && line[0] == '-' ? 1 : 0;
     if (line.size() > i && line.size() - i <= 9 &&
-        line.find_first_not_of("0123456789", i) == std::string_view::npos)
+        std::all_of(line.begin() + i, line.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return true;
     try {
         numberValue(line);

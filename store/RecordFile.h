@@ -44,8 +44,9 @@ class Writer {
 // Lines as a record file holds them: code page 932, CR LF after every line.
 std::string fileBytes(const std::vector<std::string> &lines);
 
-// Raw file bytes decoded into lines (CR LF, or a lone LF from a foreign editor), kept as one
-// text so that a record costs one conversion and no copy per line.
+// A file's lines (CR LF, or a lone LF from a foreign editor), kept as the file's bytes: a
+// line is converted from code page 932 only when it is first looked at, so that a pass over
+// many files (the lists take two lines of each) converts what it shows and nothing more.
 class Lines {
   public:
     Lines() = default;
@@ -58,13 +59,20 @@ class Lines {
     // Only the first n lines stay.
     void keep(size_t n);
     size_t size() const { return spans_.size(); }
-    std::string_view operator[](size_t i) const {
-        return std::string_view(text_).substr(spans_[i].first, spans_[i].second);
+    // Line i as text. The view lasts as long as these lines are neither assigned nor cut.
+    std::string_view operator[](size_t i) const;
+    // Line i as the file holds it, without its line end.
+    std::string_view bytes(size_t i) const {
+        return std::string_view(bytes_).substr(spans_[i].first, spans_[i].second);
     }
 
   private:
-    std::string text_;
+    std::string bytes_;
     std::vector<std::pair<size_t, size_t>> spans_; // start and length of each line
+    // The converted lines that are not ASCII (an ASCII line reads the same in both); each
+    // its own text, so that a view handed out stays put when another line is converted.
+    mutable std::vector<std::string> text_;
+    mutable std::vector<bool> converted_;
 };
 
 class Reader {

@@ -166,9 +166,10 @@ Read readRecord(const RecordId &id) {
     return judged;
 }
 
-// One folder of a pass over many records. Its listing says which files stand in it, so a
-// file that does not is known missing without a look of its own, and the files that do are
-// opened through the folder rather than by walking its path again.
+// One folder of a pass over many records. Files are opened through the folder rather than by
+// walking its path again. Once a few of the files looked for are not there, the folder is
+// listed, and a file its listing does not hold is known missing without a look of its own: a
+// full folder costs no listing, a sparse one no probe per absent file.
 class Folder {
   public:
     explicit Folder(std::string winPath) : winPath_(std::move(winPath)) {
@@ -179,15 +180,9 @@ class Folder {
             return; // each file's own read says what this means
         }
         dir_ = ::opendir(p.c_str());
-        if (!dir_) {
-            // Where the folder is not, no file in it is; other failures are left to the
-            // look at each file.
-            listed_ = errno == ENOENT || errno == ENOTDIR;
-            return;
-        }
-        while (const dirent *e = ::readdir(dir_))
-            names_.insert(folded(e->d_name));
-        listed_ = true;
+        // Where the folder is not, no file in it is; other failures are left to the look at
+        // each file.
+        usable_ = dir_ || errno == ENOENT || errno == ENOTDIR;
     }
     ~Folder() {
         if (dir_) ::closedir(dir_);
@@ -196,16 +191,29 @@ class Folder {
     Folder &operator=(const Folder &) = delete;
 
     const std::string &winPath() const { return winPath_; }
-    // Whether the listing answers for this folder; when not, each file is read on its own.
-    bool listed() const { return listed_; }
-    Status read(const std::string &name, std::string &bytes, std::string &reason) const {
+    // Whether the folder answers for its files; when not, each file is read on its own.
+    bool usable() const { return usable_; }
+    Status read(const std::string &name, std::string &bytes, std::string &reason) {
         // Compared without case, as a drive that ignores it finds "1.TXT" for "1.txt": the
         // open decides.
-        if (!dir_ || !names_.count(folded(name))) return Status::Missing;
-        return readAt(::dirfd(dir_), name.c_str(), bytes, reason);
+        if (!dir_ || (listed_ && !names_.count(folded(name)))) return Status::Missing;
+        const Status s = readAt(::dirfd(dir_), name.c_str(), bytes, reason);
+        if (s == Status::Missing && !listed_ && ++misses_ == MissesBeforeListing) list();
+        return s;
     }
 
   private:
+    static constexpr int MissesBeforeListing = 8;
+
+    void list() {
+        ::rewinddir(dir_);
+        errno = 0;
+        while (const dirent *e = ::readdir(dir_))
+            names_.insert(folded(e->d_name));
+        // A listing cut short answers for nothing: each file is still looked at.
+        listed_ = errno == 0;
+        if (!listed_) names_.clear();
+    }
     static std::string folded(std::string s) {
         for (char &c : s)
             if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -214,7 +222,9 @@ class Folder {
 
     std::string winPath_;
     DIR *dir_ = nullptr;
+    bool usable_ = false;
     bool listed_ = false;
+    int misses_ = 0;
     std::unordered_set<std::string> names_;
 };
 
@@ -238,6 +248,15 @@ bool Read::values(const std::function<void(record::Reader &)> &take) const {
 }
 
 namespace {
+// fits() of a line that converts (the lines before the first that does not). A text is judged
+// on the file's bytes: quotes and commas are never part of a two-byte character. So is a
+// number in ASCII; one in full-width figures is judged as the reader takes it, converted.
+bool fitsAsStored(Field f, const record::Lines &lines, size_t i) {
+    const std::string_view raw = lines.bytes(i);
+    if (f == Field::Text || cp932::asciiPrefix(raw) == raw.size()) return fits(f, raw);
+    return fits(f, lines[i]);
+}
+
 // judge() into r, whose buffers serve again (a pass over many files).
 void judgeInto(Read &r, const RecordId &id, std::string_view bytes) {
     const Layout &l = layout(id.kind);
@@ -275,7 +294,7 @@ void judgeInto(Read &r, const RecordId &id, std::string_view bytes) {
         damagedAt(r.lines.size() - 1, "途中で切れています");
     if (r.lines.size() < readable) damagedAt(r.lines.size(), "途中で切れています");
     for (size_t i = 0; i < readable && i < r.lines.size(); ++i)
-        if (!fits(l.fields[i], r.lines[i])) {
+        if (!fitsAsStored(l.fields[i], r.lines, i)) {
             damagedAt(i, num::dec(int64_t(i + 1)) + (l.fields[i] == Field::Number
                                                          ? "行目が数値ではありません"
                                                          : "行目が一つの文字列ではありません"));
@@ -315,7 +334,7 @@ void readEach(const std::vector<RecordId> &ids, const std::function<void(const R
             listedFor = &id;
         }
         std::string name = id.fileName();
-        if (!folder->listed() || !plainName(name)) {
+        if (!folder->usable() || !plainName(name)) {
             each(read(id));
             continue;
         }

@@ -49,8 +49,9 @@ Read read(const RecordId &id);
 // check, tests).
 Read peek(const RecordId &id);
 // read() of each record in turn, each handed to `each` (missing ones too). The records of one
-// folder share one look at it: a file its listing does not hold is missing without a probe
-// of its own (the start-up's pass over every company code).
+// folder are opened through it, and once a few are missing the folder is listed: a file its
+// listing does not hold is missing without a probe of its own (the start-up's pass over every
+// company code).
 void readEach(const std::vector<RecordId> &ids, const std::function<void(const Read &)> &each);
 // Whether anything stands where the record belongs. Raises nothing.
 bool exists(const RecordId &id);
