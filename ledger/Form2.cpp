@@ -277,8 +277,10 @@ void Form2::Command22_Click() {
     } catch (const RtError &e) {
         unnamed = e;
     }
-    if (!shown_.allows(*this, key && LedgerTable::holds(*number) ? key : std::nullopt, LedgerTitle))
+    if (!shown_.admits(key && LedgerTable::holds(*number) ? key : std::nullopt)) {
+        refuseSave(record::OtherEmployeeMessage, LedgerTitle);
         return;
+    }
     // The pay days and bonus dates are stored texts: a double quote in one is refused before
     // anything is handed on or written.
     std::vector<stored::NamedBox> days;
