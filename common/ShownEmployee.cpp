@@ -8,7 +8,7 @@
 
 bool ShownEmployee::allows(ui::Screen &s, std::optional<int32_t> boxesKey,
                            const std::string &title) const {
-    if (!key_ || !boxesKey || *boxesKey == *key_) return true;
+    if (admits(boxesKey)) return true;
     s.msgBox(record::OtherEmployeeMessage, ui::MbExclamation, title);
     return false;
 }

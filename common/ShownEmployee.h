@@ -16,8 +16,11 @@ class ShownEmployee {
     void reset() { key_.reset(); }
 
     // True when nothing is shown yet, when the boxes name no employee (the step that reads
-    // them fails its own way) or when they name the shown one; otherwise tells the user on
-    // behalf of s and answers false.
+    // them fails its own way) or when they name the shown one.
+    bool admits(std::optional<int32_t> boxesKey) const {
+        return !key_ || !boxesKey || *boxesKey == *key_;
+    }
+    // admits(), and otherwise tells the user on behalf of s and answers false.
     bool allows(ui::Screen &s, std::optional<int32_t> boxesKey, const std::string &title) const;
 
   private:

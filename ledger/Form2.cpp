@@ -277,8 +277,10 @@ void Form2::Command22_Click() {
     } catch (const RtError &e) {
         unnamed = e;
     }
-    if (!shown_.allows(*this, key && LedgerTable::holds(*number) ? key : std::nullopt, LedgerTitle))
+    if (!shown_.admits(key && LedgerTable::holds(*number) ? key : std::nullopt)) {
+        refuseSave(record::OtherEmployeeMessage, LedgerTitle);
         return;
+    }
     // The pay days and bonus dates are stored texts: a double quote in one is refused before
     // anything is handed on or written.
     std::vector<stored::NamedBox> days;
@@ -376,8 +378,9 @@ void Form2::Command22_Click() {
     }
 }
 
-// The calculation screens save twice in one operation (the totals save, then they do): the
-// same refusal is told once.
+// The monthly calculation and the copies save twice in one operation (the salary totals
+// save, then they do): the same refusal is told once. The totals themselves tell nothing, so
+// a year beyond the amount range is told here alone.
 void Form2::refuseSave(const std::string &message, const std::string &title) {
     if (saveRefusalTold_ == std::pair{ui::currentOperation(), message}) return;
     saveRefusalTold_ = {ui::currentOperation(), message};
@@ -492,12 +495,11 @@ void Form2::Command17_Click() {
         Text126.setText(num::formatAmount(tax));
         pushYearTotal("Text2", total, Q::pay);
         pushYearTotal("Text22", total, Q::withholdingTax);
-    } catch (const RtError &e) {
-        // A year's total beyond the amount range cannot be kept; nothing is saved with it.
-        msgBox(e.description(), ui::MbExclamation, "給与合計");
-        return;
+        ++salaryTotalsCompleted_;
+    } catch (const RtError &) {
+        // A year's total beyond the amount range: the save adds the months again, refuses
+        // them and tells it, once however many saves the operation presses.
     }
-    ++salaryTotalsCompleted_;
     Command22.press();
 }
 
@@ -528,9 +530,9 @@ void Form2::Command21_Click() {
         readBonuses(Dependants, Q::dependantCount);
         pushYearTotal("Text23", total, Q::pay);
         pushYearTotal("Text24", total, Q::withholdingTax);
-    } catch (const RtError &e) {
-        // Told here; the save that follows refuses totals that cannot be added.
-        msgBox(e.description(), ui::MbExclamation, "賞与合計");
+    } catch (const RtError &) {
+        // Not told here: the save that the bonus screen presses next adds the bonuses again,
+        // refuses them and tells it.
     }
 }
 
@@ -801,8 +803,8 @@ void Form2::CopyMonthForward(int n) {
     for (int m = ownFigures ? n : n + 1; m <= 12; ++m)
         box(m, Tax2).setText(num::formatAmount(ledgerTable.at(e, m, Q::withholdingTax)));
 
-    // When the totals fail (a year beyond the amount range) the file keeps its last good
-    // state rather than months that no longer add up to its total.
+    // When the totals fail (a year beyond the amount range) their own save has refused them
+    // and told it; the file keeps its last good state and nothing is pressed again.
     const int before = salaryTotalsCompleted_;
     Command17.press();
     if (salaryTotalsCompleted_ != before) Command22.press();

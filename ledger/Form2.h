@@ -146,8 +146,8 @@ class Form2 : public ui::Screen {
     void CopyMonthForward(int month);
     void ShowPayslip(int month);
 
-    // Salary totals passes that reached their save; lets a caller tell whether the pass it
-    // pressed went through.
+    // Salary totals passes that added up; lets a caller tell whether the pass it pressed went
+    // through (the save pressed by one that did not has been refused already).
     int salaryTotalsCompleted_ = 0;
     // Salary totals passes begun; the monthly calculation presses them only once it has
     // written its row back.
