@@ -18,7 +18,7 @@ Head headOf(const store::Read &r, int32_t probed, int nameLine, int32_t highest)
     if (lines.size() < 1) return h;
     const int32_t stored = record::numberValue(lines[0]);
     if (stored >= 1 && stored <= highest) h.number = stored;
-    if (lines.size() >= size_t(nameLine)) h.name = record::textValue(lines[size_t(nameLine) - 1]);
+    if (lines.size() >= size_t(nameLine)) h.name = lines.text(size_t(nameLine) - 1);
     return h;
 }
 
@@ -65,6 +65,7 @@ std::shared_ptr<const std::vector<Head>> companies() {
     for (int32_t code = 1; code <= 999; ++code)
         ids.push_back(store::companyRecord(code));
     auto all = std::make_shared<std::vector<Head>>();
+    all->reserve(ids.size());
     store::readEach(ids, [&](const store::Read &r) {
         if (!r.missing()) all->push_back(headOf(r, r.id.key, 10, 999));
     });

@@ -51,7 +51,9 @@ std::string companyFilePath(int64_t companyCode) {
 }
 
 std::string listCode(int64_t code) {
-    return (code < 100 ? "0" : "") + num::dec(code);
+    std::string s = num::dec(code);
+    if (code < 100) s.insert(s.begin(), '0');
+    return s;
 }
 
 } // namespace keys

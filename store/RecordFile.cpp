@@ -142,6 +142,14 @@ std::string_view Lines::operator[](size_t i) const {
     return text_[i];
 }
 
+// Quotes, commas and blanks are never part of a two-byte character: the text is cut from the
+// bytes as from the converted line.
+std::string Lines::text(size_t i) const {
+    std::string out;
+    cp932::appendUtf8(out, textPart(bytes(i)));
+    return out;
+}
+
 void Lines::keep(size_t n) {
     if (n < spans_.size()) spans_.resize(n);
     if (n < text_.size()) {
@@ -264,16 +272,19 @@ int32_t numberValue(std::string_view line) {
     return num::readLong(line);
 }
 
-std::string textValue(std::string_view line) {
+std::string_view textPart(std::string_view line) {
     if (!line.empty() && line[0] == '"') {
         size_t close = line.find('"', 1);
-        return std::string(close == std::string_view::npos ? line.substr(1)
-                                                           : line.substr(1, close - 1));
+        return close == std::string_view::npos ? line.substr(1) : line.substr(1, close - 1);
     }
     // An unquoted value ends at the first comma, blanks trimmed.
     std::string_view v = line.substr(0, line.find(','));
     size_t b = v.find_first_not_of(' '), e = v.find_last_not_of(' ');
-    return b == std::string_view::npos ? "" : std::string(v.substr(b, e - b + 1));
+    return b == std::string_view::npos ? std::string_view() : v.substr(b, e - b + 1);
+}
+
+std::string textValue(std::string_view line) {
+    return std::string(textPart(line));
 }
 
 } // namespace record

@@ -61,6 +61,9 @@ class Lines {
     size_t size() const { return spans_.size(); }
     // Line i as text. The view lasts as long as these lines are neither assigned nor cut.
     std::string_view operator[](size_t i) const;
+    // textValue() of line i, converted from the file's bytes without keeping the converted
+    // line (a list takes one text of each of many files).
+    std::string text(size_t i) const;
     // Line i as the file holds it, without its line end.
     std::string_view bytes(size_t i) const {
         return std::string_view(bytes_).substr(spans_[i].first, spans_[i].second);
@@ -108,6 +111,8 @@ std::vector<std::string> decodeLines(std::string_view bytes);
 // or a text (between the quotes, or an unquoted value up to its first comma).
 int32_t numberValue(std::string_view line);
 std::string textValue(std::string_view line);
+// The part of the line textValue gives.
+std::string_view textPart(std::string_view line);
 // Whether a line holds a whole number numberValue takes without error.
 bool isNumber(std::string_view line);
 // Whether a line holds one text as stored: between quotes with no quote inside, or (older
