@@ -405,10 +405,13 @@ TEST(RecordFile, DecodingKeepsLinesAroundBytesThatDoNotConvert) {
         EXPECT_EQ(record::decodeLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
 }
 
-// Whole-file decoding gives the lines that converting each line on its own gives.
-TEST(RecordFile, DecodingMatchesLineByLineConversion) {
-    const char alphabet[] = {'\r',   '\n',   'a',    '1',    '"',    '\x5C',
-                             '\x81', '\x82', '\x97', '\x94', '\xF5', '\xA0',
+// Lines converted one by one, when looked at, give what converting the whole file gives cut
+// at its line ends; the first byte that does not convert is found without converting; a
+// list's text cut from the bytes is the text cut from the converted line; and a view of a
+// line stays good while the other lines are converted.
+TEST(RecordFile, LinesConvertedOnTheirOwnMatchTheWholeFile) {
+    const char alphabet[] = {'\r',   '\n',   'a',    '1',    '"',    '\x5C', ',',
+                             '\x81', '\x82', '\x97', '\x94', '\xF5', '\xA0', ' ',
                              '\xB1', '\xE0', '\xFC', '\xFF', '\x40', '\x7F'};
     uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
@@ -416,17 +419,30 @@ TEST(RecordFile, DecodingMatchesLineByLineConversion) {
         std::string bytes;
         for (size_t n = next() % 24; n > 0; --n)
             bytes += alphabet[next() % sizeof alphabet];
+        size_t wholeBad = 0;
+        const std::string whole = cp932::toUtf8(bytes, &wholeBad);
         std::vector<std::string> expected;
-        for (size_t i = 0; i < bytes.size();) {
-            size_t j = bytes.find('\n', i);
-            size_t end = j == std::string::npos ? bytes.size() : j;
+        for (size_t i = 0; i < whole.size();) {
+            size_t j = whole.find('\n', i);
+            size_t end = j == std::string::npos ? whole.size() : j;
             size_t len = end - i;
-            if (len > 0 && bytes[i + len - 1] == '\r') --len;
-            expected.push_back(cp932::toUtf8(bytes.substr(i, len)));
+            if (len > 0 && whole[i + len - 1] == '\r') --len;
+            expected.push_back(whole.substr(i, len));
             if (j == std::string::npos) break;
             i = j + 1;
         }
-        ASSERT_EQ(record::decodeLines(bytes), expected) << testing::PrintToString(bytes);
+        size_t firstBad = 0;
+        const record::Lines lines(bytes, &firstBad);
+        EXPECT_EQ(firstBad, wholeBad) << testing::PrintToString(bytes);
+        ASSERT_EQ(lines.size(), expected.size()) << testing::PrintToString(bytes);
+        std::vector<std::string_view> views(lines.size());
+        for (size_t i = lines.size(); i-- > 0;)
+            views[i] = lines[i];
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(views[i], expected[i]) << testing::PrintToString(bytes);
+            EXPECT_EQ(lines.text(i), record::textValue(expected[i]))
+                << testing::PrintToString(bytes);
+        }
     }
 }
 
@@ -463,7 +479,8 @@ TEST(RecordFile, ConversionMatchesThePlatform) {
         size_t want = 0, got = 0;
         const std::string expected = platformToUtf8(bytes, want);
         const std::string actual = cp932::toUtf8(bytes, &got);
-        if (actual == expected && got == want) return true;
+        if (actual == expected && got == want && cp932::firstUnconvertible(bytes) == want)
+            return true;
         ADD_FAILURE() << testing::PrintToString(bytes);
         return false;
     };

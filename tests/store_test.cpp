@@ -306,18 +306,31 @@ TEST(Store, ReadingManyGivesWhatReadingEachGives) {
             s += "|" + std::string(r.lines[i]);
         return s;
     };
-    auto compare = [&](const std::string &what) {
-        SCOPED_TRACE(what);
+    // The same records after a run of absent ones, so that the pass has listed the folder
+    // before it comes to them.
+    std::vector<store::RecordId> afterAbsent;
+    for (int code = 500; code < 520; ++code)
+        afterAbsent.push_back(store::companyRecord(code));
+    afterAbsent.insert(afterAbsent.end(), ids.begin(), ids.end());
+    auto compareIn = [&](const std::vector<store::RecordId> &order) {
         std::vector<std::string> each, many;
         d.told.damagedPaths.clear();
-        for (const store::RecordId &id : ids)
+        for (const store::RecordId &id : order)
             each.push_back(shown(store::read(id)));
         const std::vector<std::string> toldEach = d.told.damagedPaths;
         d.told.damagedPaths.clear();
-        store::readEach(ids, [&](const store::Read &r) { many.push_back(shown(r)); });
+        store::readEach(order, [&](const store::Read &r) { many.push_back(shown(r)); });
         EXPECT_EQ(many, each);
         EXPECT_EQ(d.told.damagedPaths, toldEach);
         return each;
+    };
+    auto compare = [&](const std::string &what) {
+        SCOPED_TRACE(what);
+        {
+            SCOPED_TRACE("after absent records");
+            compareIn(afterAbsent);
+        }
+        return compareIn(ids);
     };
     const std::vector<std::string> first = compare("every kind of entry");
     EXPECT_EQ(first.size(), ids.size());
