@@ -260,6 +260,28 @@ size_t firstUnconvertible(std::string_view bytes) {
     return std::string_view::npos;
 }
 
+size_t textRun(std::string_view bytes) {
+    Table &table = sharedTable();
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const size_t n = bytes.size();
+    if (!table.usable() || !table.asciiSame()) return 0;
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            if (c < 0x20 || c == '"' || c == 0x7F) break;
+            ++i;
+        } else if (table.single(c).len != 0) {
+            ++i;
+        } else if (i + 1 < n && table.row(c)[p[i + 1]].len != 0) {
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
 std::string toUtf8(std::string_view bytes, size_t *firstBad) {
     std::string out;
     appendUtf8(out, bytes, firstBad);

@@ -15,6 +15,9 @@ std::string toUtf8(std::string_view bytes, size_t *firstBad = nullptr);
 // The offset of the first byte toUtf8 would replace (npos when there is none), found
 // without converting.
 size_t firstUnconvertible(std::string_view bytes);
+// How many bytes from the start are characters that convert, up to the first double quote,
+// control character or byte that does not convert (a quoted text's run).
+size_t textRun(std::string_view bytes);
 // The same, appended to out (firstBad counts from the start of bytes).
 void appendUtf8(std::string &out, std::string_view bytes, size_t *firstBad = nullptr);
 } // namespace cp932

@@ -57,6 +57,8 @@ void readEach(const std::vector<RecordId> &ids, const std::function<void(const R
 bool exists(const RecordId &id);
 // The damage check of raw bytes against a kind's layout (tests, tools).
 Read judge(const RecordId &id, std::string_view bytes);
+// The same without its shortcut for the usual file, every line looked at (tests).
+Read judgeInFull(const RecordId &id, std::string_view bytes);
 
 // ----- telling ------------------------------------------------------------------------------
 

@@ -349,6 +349,85 @@ TEST(Store, ReadingManyGivesWhatReadingEachGives) {
     EXPECT_THROW(store::readEach(ids, [](const store::Read &) {}), rt::RtError);
 }
 
+// The usual file is judged in one pass; whatever a file holds, that gives what looking at
+// every line gives. Whole files of every kind with a few bytes changed, put in or taken out:
+// quotes, line ends, figures, signs, kanji, bytes that do not convert, UTF-8.
+TEST(Store, TheQuickJudgementAgreesWithTheFullOne) {
+    const std::vector<std::string> pieces = {"\"",
+                                             "\r",
+                                             "\n",
+                                             "\r\n",
+                                             "-",
+                                             "0",
+                                             "9",
+                                             "1234567890",
+                                             ",",
+                                             " ",
+                                             "\t",
+                                             "\x7F",
+                                             cp932::fromUtf8("値"),
+                                             cp932::fromUtf8("ｶ"),
+                                             cp932::fromUtf8("１"),
+                                             "\x81",
+                                             "\x81\x22",
+                                             "\xA0",
+                                             "\xFF",
+                                             "\xE3\x81\x82",
+                                             "\xEF\xBB\xBF",
+                                             "\x82\x0A",
+                                             "a",
+                                             "2147483648",
+                                             "9999999999",
+                                             "-2147483648",
+                                             "\"\"",
+                                             "\"a\"b\""};
+    uint32_t seed = 4242;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    int quick = 0;
+    for (store::Kind k : {store::Ledger, store::Insurance, store::Dependants, store::YearEndResult,
+                          store::SpecialRemarks, store::SpouseHousing, store::Employee,
+                          store::Company, store::PayRecord}) {
+        const std::string whole = record::fileBytes(wholeLines(k));
+        for (int round = 0; round < 400; ++round) {
+            std::string bytes = whole;
+            // Most changes fall on the lines a whole file needs; some on the spares after.
+            for (int changes = round % 4; changes > 0; --changes) {
+                const size_t at = next() % (bytes.size() + 1);
+                const std::string &piece = pieces[next() % pieces.size()];
+                switch (next() % 4) {
+                case 0:
+                    bytes.insert(at, piece);
+                    break;
+                case 1:
+                    bytes.replace(at, piece.size(), piece);
+                    break;
+                case 2: { // the line holding `at` becomes the piece
+                    const size_t from = bytes.rfind('\n', at == 0 ? 0 : at - 1);
+                    const size_t start = from == std::string::npos || at == 0 ? 0 : from + 1;
+                    const size_t end = bytes.find('\r', start);
+                    bytes.replace(start, (end == std::string::npos ? bytes.size() : end) - start,
+                                  piece);
+                    break;
+                }
+                default:
+                    bytes.erase(at, 1 + next() % 3);
+                }
+            }
+            if (round % 7 == 0) bytes.resize(next() % (bytes.size() + 1));
+            const store::Read a = store::judge(idOf(k), bytes);
+            const store::Read b = store::judgeInFull(idOf(k), bytes);
+            const std::string shown = testing::PrintToString(bytes);
+            ASSERT_EQ(a.status, b.status) << shown;
+            ASSERT_EQ(a.reason, b.reason) << shown;
+            ASSERT_EQ(a.lines.size(), b.lines.size()) << shown;
+            for (size_t i = 0; i < a.lines.size(); ++i)
+                ASSERT_EQ(a.lines[i], b.lines[i]) << shown;
+            quick += a.whole();
+        }
+    }
+    EXPECT_GT(quick, 400); // many whole files: the quick road was compared, not only the full one
+}
+
 TEST(Store, ValuesStopWhereTheReadableLinesEnd) {
     StoreDrive d;
     const store::RecordId spouse = store::yearRecord(Tag, 105, store::SpouseHousing);
