@@ -41,7 +41,7 @@ Screen *actingScreen() {
     return nullptr;
 }
 
-Control::Control(Screen &s, Kind k, std::string n, std::string caption, Rect r, Look l)
+Control::Control(Screen &s, Kind k, std::string &&n, std::string &&caption, Rect r, Look &&l)
     : screen(s), kind(k), name(std::move(n)), place(r), look(std::move(l)),
       caption_(std::move(caption)) {}
 
@@ -282,7 +282,8 @@ void Screen::notify(Control &c) {
     if (app.observer) app.observer->controlChanged(c);
 }
 
-template <class T> T &Screen::add(Kind k, std::string n, std::string caption, Rect r, Look l) {
+template <class T>
+T &Screen::add(Kind k, std::string &&n, std::string &&caption, Rect r, Look &&l) {
     auto c = std::make_unique<T>(*this, k, std::move(n), std::move(caption), r, std::move(l));
     // One look-up, keyed by the control's own name: screens declare thousands of controls at
     // the start-up.

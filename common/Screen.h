@@ -42,8 +42,9 @@ struct Look {
 
 class Control {
   public:
-    Control(Screen &screen, Kind kind, std::string name, std::string caption, Rect place,
-            Look look);
+    // Taken by reference: a screen's add moves each declared name, caption and look in once.
+    Control(Screen &screen, Kind kind, std::string &&name, std::string &&caption, Rect place,
+            Look &&look);
     virtual ~Control() = default;
     Control(const Control &) = delete;
     Control &operator=(const Control &) = delete;
@@ -302,7 +303,7 @@ class Screen {
   private:
     friend class Control;
     friend class OptionButton;
-    template <class T> T &add(Kind k, std::string name, std::string caption, Rect r, Look l);
+    template <class T> T &add(Kind k, std::string &&name, std::string &&caption, Rect r, Look &&l);
     void notify(Control &c);
     std::string caption_;
     bool shown_ = false;
