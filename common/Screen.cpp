@@ -41,9 +41,8 @@ Screen *actingScreen() {
     return nullptr;
 }
 
-Control::Control(Screen &s, Kind k, std::string &&n, std::string &&caption, Rect r, Look &&l)
-    : screen(s), kind(k), name(std::move(n)), place(r), look(std::move(l)),
-      caption_(std::move(caption)) {}
+Control::Control(Screen &s, Kind k, std::string_view n, std::string_view caption, Rect r, Look &&l)
+    : screen(s), kind(k), name(n), place(r), look(std::move(l)), caption_(caption) {}
 
 void Control::changed() {
     screen.notify(*this);
@@ -283,8 +282,8 @@ void Screen::notify(Control &c) {
 }
 
 template <class T>
-T &Screen::add(Kind k, std::string &&n, std::string &&caption, Rect r, Look &&l) {
-    auto c = std::make_unique<T>(*this, k, std::move(n), std::move(caption), r, std::move(l));
+T &Screen::add(Kind k, std::string_view n, std::string_view caption, Rect r, Look &&l) {
+    auto c = std::make_unique<T>(*this, k, n, caption, r, std::move(l));
     // One look-up, keyed by the control's own name: screens declare thousands of controls at
     // the start-up.
     auto [slot, fresh] = byName_.try_emplace(c->name, c.get());
@@ -300,35 +299,35 @@ T &Screen::add(Kind k, std::string &&n, std::string &&caption, Rect r, Look &&l)
     return ref;
 }
 
-TextBox &Screen::addText(std::string n, Rect r, Look l) {
-    return add<TextBox>(Kind::Text, std::move(n), "", r, std::move(l));
+TextBox &Screen::addText(std::string_view n, Rect r, Look l) {
+    return add<TextBox>(Kind::Text, n, "", r, std::move(l));
 }
-Label &Screen::addLabel(std::string n, std::string c, Rect r, Look l) {
-    return add<Label>(Kind::Label, std::move(n), std::move(c), r, std::move(l));
+Label &Screen::addLabel(std::string_view n, std::string_view c, Rect r, Look l) {
+    return add<Label>(Kind::Label, n, c, r, std::move(l));
 }
-CommandButton &Screen::addCommand(std::string n, std::string c, Rect r, Look l) {
-    return add<CommandButton>(Kind::Command, std::move(n), std::move(c), r, std::move(l));
+CommandButton &Screen::addCommand(std::string_view n, std::string_view c, Rect r, Look l) {
+    return add<CommandButton>(Kind::Command, n, c, r, std::move(l));
 }
-OptionButton &Screen::addOption(std::string n, std::string c, Rect r, Look l) {
-    return add<OptionButton>(Kind::Option, std::move(n), std::move(c), r, std::move(l));
+OptionButton &Screen::addOption(std::string_view n, std::string_view c, Rect r, Look l) {
+    return add<OptionButton>(Kind::Option, n, c, r, std::move(l));
 }
-CheckBox &Screen::addCheck(std::string n, std::string c, Rect r, Look l) {
-    return add<CheckBox>(Kind::Check, std::move(n), std::move(c), r, std::move(l));
+CheckBox &Screen::addCheck(std::string_view n, std::string_view c, Rect r, Look l) {
+    return add<CheckBox>(Kind::Check, n, c, r, std::move(l));
 }
-ListBox &Screen::addList(std::string n, Rect r, Look l) {
-    return add<ListBox>(Kind::List, std::move(n), "", r, std::move(l));
+ListBox &Screen::addList(std::string_view n, Rect r, Look l) {
+    return add<ListBox>(Kind::List, n, "", r, std::move(l));
 }
-Frame &Screen::addFrame(std::string n, std::string c, Rect r, Look l) {
-    return add<Frame>(Kind::Frame, std::move(n), std::move(c), r, std::move(l));
+Frame &Screen::addFrame(std::string_view n, std::string_view c, Rect r, Look l) {
+    return add<Frame>(Kind::Frame, n, c, r, std::move(l));
 }
-ProgressBar &Screen::addProgress(std::string n, Rect r, Look l) {
-    return add<ProgressBar>(Kind::Progress, std::move(n), "", r, std::move(l));
+ProgressBar &Screen::addProgress(std::string_view n, Rect r, Look l) {
+    return add<ProgressBar>(Kind::Progress, n, "", r, std::move(l));
 }
-DriveList &Screen::addDriveList(std::string n, Rect r, Look l) {
-    return add<DriveList>(Kind::DriveList, std::move(n), "", r, std::move(l));
+DriveList &Screen::addDriveList(std::string_view n, Rect r, Look l) {
+    return add<DriveList>(Kind::DriveList, n, "", r, std::move(l));
 }
-Picture &Screen::addPicture(std::string n, Rect r, Look l) {
-    return add<Picture>(Kind::Picture, std::move(n), "", r, std::move(l));
+Picture &Screen::addPicture(std::string_view n, Rect r, Look l) {
+    return add<Picture>(Kind::Picture, n, "", r, std::move(l));
 }
 
 } // namespace ui

@@ -42,8 +42,8 @@ struct Look {
 
 class Control {
   public:
-    // Taken by reference: a screen's add moves each declared name, caption and look in once.
-    Control(Screen &screen, Kind kind, std::string &&name, std::string &&caption, Rect place,
+    // Names and captions are mostly literals: each is copied once, into the control.
+    Control(Screen &screen, Kind kind, std::string_view name, std::string_view caption, Rect place,
             Look &&look);
     virtual ~Control() = default;
     Control(const Control &) = delete;
@@ -280,16 +280,16 @@ class Screen {
                          const std::string &initial = "");
 
   protected:
-    TextBox &addText(std::string name, Rect r, Look l = {});
-    Label &addLabel(std::string name, std::string caption, Rect r, Look l = {});
-    CommandButton &addCommand(std::string name, std::string caption, Rect r, Look l = {});
-    OptionButton &addOption(std::string name, std::string caption, Rect r, Look l = {});
-    CheckBox &addCheck(std::string name, std::string caption, Rect r, Look l = {});
-    ListBox &addList(std::string name, Rect r, Look l = {});
-    Frame &addFrame(std::string name, std::string caption, Rect r, Look l = {});
-    ProgressBar &addProgress(std::string name, Rect r, Look l = {});
-    DriveList &addDriveList(std::string name, Rect r, Look l = {});
-    Picture &addPicture(std::string name, Rect r, Look l = {});
+    TextBox &addText(std::string_view name, Rect r, Look l = {});
+    Label &addLabel(std::string_view name, std::string_view caption, Rect r, Look l = {});
+    CommandButton &addCommand(std::string_view name, std::string_view caption, Rect r, Look l = {});
+    OptionButton &addOption(std::string_view name, std::string_view caption, Rect r, Look l = {});
+    CheckBox &addCheck(std::string_view name, std::string_view caption, Rect r, Look l = {});
+    ListBox &addList(std::string_view name, Rect r, Look l = {});
+    Frame &addFrame(std::string_view name, std::string_view caption, Rect r, Look l = {});
+    ProgressBar &addProgress(std::string_view name, Rect r, Look l = {});
+    DriveList &addDriveList(std::string_view name, Rect r, Look l = {});
+    Picture &addPicture(std::string_view name, Rect r, Look l = {});
 
     template <class S> void onClick(Control &c, void (S::*m)()) {
         c.onClick = [this, m] { (static_cast<S *>(this)->*m)(); };
@@ -303,7 +303,8 @@ class Screen {
   private:
     friend class Control;
     friend class OptionButton;
-    template <class T> T &add(Kind k, std::string &&name, std::string &&caption, Rect r, Look &&l);
+    template <class T>
+    T &add(Kind k, std::string_view name, std::string_view caption, Rect r, Look &&l);
     void notify(Control &c);
     std::string caption_;
     bool shown_ = false;
