@@ -41,9 +41,8 @@ Screen *actingScreen() {
     return nullptr;
 }
 
-Control::Control(Screen &s, Kind k, std::string n, std::string caption, Rect r, Look l)
-    : screen(s), kind(k), name(std::move(n)), place(r), look(std::move(l)),
-      caption_(std::move(caption)) {}
+Control::Control(Screen &s, Kind k, std::string_view n, std::string_view caption, Rect r, Look &&l)
+    : screen(s), kind(k), name(n), place(r), look(std::move(l)), caption_(caption) {}
 
 void Control::changed() {
     screen.notify(*this);
@@ -283,52 +282,51 @@ void Screen::notify(Control &c) {
 }
 
 template <class T>
-T &Screen::add(Kind k, const std::string &n, const std::string &caption, Rect r, Look l) {
-    // One look-up of the name: screens declare thousands of controls at the start-up.
-    auto [slot, fresh] = byName_.try_emplace(n, nullptr);
-    if (!fresh) throw std::logic_error(name + ": control " + n + " declared twice");
-    std::unique_ptr<T> c;
+T &Screen::add(Kind k, std::string_view n, std::string_view caption, Rect r, Look &&l) {
+    auto c = std::make_unique<T>(*this, k, n, caption, r, std::move(l));
+    // One look-up, keyed by the control's own name: screens declare thousands of controls at
+    // the start-up.
+    auto [slot, fresh] = byName_.try_emplace(c->name, c.get());
+    if (!fresh) throw std::logic_error(name + ": control " + c->name + " declared twice");
+    c->tabIndex = c->look.tab >= 0 ? c->look.tab : int(controls_.size());
+    T &ref = *c;
     try {
-        c = std::make_unique<T>(*this, k, n, caption, r, std::move(l));
+        controls_.push_back(std::move(c));
     } catch (...) {
         byName_.erase(slot);
         throw;
     }
-    c->tabIndex = c->look.tab >= 0 ? c->look.tab : int(controls_.size());
-    T &ref = *c;
-    slot->second = c.get();
-    controls_.push_back(std::move(c));
     return ref;
 }
 
-TextBox &Screen::addText(const std::string &n, Rect r, Look l) {
+TextBox &Screen::addText(std::string_view n, Rect r, Look l) {
     return add<TextBox>(Kind::Text, n, "", r, std::move(l));
 }
-Label &Screen::addLabel(const std::string &n, const std::string &c, Rect r, Look l) {
+Label &Screen::addLabel(std::string_view n, std::string_view c, Rect r, Look l) {
     return add<Label>(Kind::Label, n, c, r, std::move(l));
 }
-CommandButton &Screen::addCommand(const std::string &n, const std::string &c, Rect r, Look l) {
+CommandButton &Screen::addCommand(std::string_view n, std::string_view c, Rect r, Look l) {
     return add<CommandButton>(Kind::Command, n, c, r, std::move(l));
 }
-OptionButton &Screen::addOption(const std::string &n, const std::string &c, Rect r, Look l) {
+OptionButton &Screen::addOption(std::string_view n, std::string_view c, Rect r, Look l) {
     return add<OptionButton>(Kind::Option, n, c, r, std::move(l));
 }
-CheckBox &Screen::addCheck(const std::string &n, const std::string &c, Rect r, Look l) {
+CheckBox &Screen::addCheck(std::string_view n, std::string_view c, Rect r, Look l) {
     return add<CheckBox>(Kind::Check, n, c, r, std::move(l));
 }
-ListBox &Screen::addList(const std::string &n, Rect r, Look l) {
+ListBox &Screen::addList(std::string_view n, Rect r, Look l) {
     return add<ListBox>(Kind::List, n, "", r, std::move(l));
 }
-Frame &Screen::addFrame(const std::string &n, const std::string &c, Rect r, Look l) {
+Frame &Screen::addFrame(std::string_view n, std::string_view c, Rect r, Look l) {
     return add<Frame>(Kind::Frame, n, c, r, std::move(l));
 }
-ProgressBar &Screen::addProgress(const std::string &n, Rect r, Look l) {
+ProgressBar &Screen::addProgress(std::string_view n, Rect r, Look l) {
     return add<ProgressBar>(Kind::Progress, n, "", r, std::move(l));
 }
-DriveList &Screen::addDriveList(const std::string &n, Rect r, Look l) {
+DriveList &Screen::addDriveList(std::string_view n, Rect r, Look l) {
     return add<DriveList>(Kind::DriveList, n, "", r, std::move(l));
 }
-Picture &Screen::addPicture(const std::string &n, Rect r, Look l) {
+Picture &Screen::addPicture(std::string_view n, Rect r, Look l) {
     return add<Picture>(Kind::Picture, n, "", r, std::move(l));
 }
 

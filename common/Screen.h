@@ -1,9 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The screen model: screens are plain objects with named controls. Other screens push values
@@ -41,8 +42,9 @@ struct Look {
 
 class Control {
   public:
-    Control(Screen &screen, Kind kind, std::string name, std::string caption, Rect place,
-            Look look);
+    // Names and captions are mostly literals: each is copied once, into the control.
+    Control(Screen &screen, Kind kind, std::string_view name, std::string_view caption, Rect place,
+            Look &&look);
     virtual ~Control() = default;
     Control(const Control &) = delete;
     Control &operator=(const Control &) = delete;
@@ -278,18 +280,16 @@ class Screen {
                          const std::string &initial = "");
 
   protected:
-    TextBox &addText(const std::string &name, Rect r, Look l = {});
-    Label &addLabel(const std::string &name, const std::string &caption, Rect r, Look l = {});
-    CommandButton &addCommand(const std::string &name, const std::string &caption, Rect r,
-                              Look l = {});
-    OptionButton &addOption(const std::string &name, const std::string &caption, Rect r,
-                            Look l = {});
-    CheckBox &addCheck(const std::string &name, const std::string &caption, Rect r, Look l = {});
-    ListBox &addList(const std::string &name, Rect r, Look l = {});
-    Frame &addFrame(const std::string &name, const std::string &caption, Rect r, Look l = {});
-    ProgressBar &addProgress(const std::string &name, Rect r, Look l = {});
-    DriveList &addDriveList(const std::string &name, Rect r, Look l = {});
-    Picture &addPicture(const std::string &name, Rect r, Look l = {});
+    TextBox &addText(std::string_view name, Rect r, Look l = {});
+    Label &addLabel(std::string_view name, std::string_view caption, Rect r, Look l = {});
+    CommandButton &addCommand(std::string_view name, std::string_view caption, Rect r, Look l = {});
+    OptionButton &addOption(std::string_view name, std::string_view caption, Rect r, Look l = {});
+    CheckBox &addCheck(std::string_view name, std::string_view caption, Rect r, Look l = {});
+    ListBox &addList(std::string_view name, Rect r, Look l = {});
+    Frame &addFrame(std::string_view name, std::string_view caption, Rect r, Look l = {});
+    ProgressBar &addProgress(std::string_view name, Rect r, Look l = {});
+    DriveList &addDriveList(std::string_view name, Rect r, Look l = {});
+    Picture &addPicture(std::string_view name, Rect r, Look l = {});
 
     template <class S> void onClick(Control &c, void (S::*m)()) {
         c.onClick = [this, m] { (static_cast<S *>(this)->*m)(); };
@@ -304,12 +304,13 @@ class Screen {
     friend class Control;
     friend class OptionButton;
     template <class T>
-    T &add(Kind k, const std::string &name, const std::string &caption, Rect r, Look l);
+    T &add(Kind k, std::string_view name, std::string_view caption, Rect r, Look &&l);
     void notify(Control &c);
     std::string caption_;
     bool shown_ = false;
     std::vector<std::unique_ptr<Control>> controls_;
-    std::map<std::string, Control *> byName_;
+    // Keyed by a view of each control's own name.
+    std::unordered_map<std::string_view, Control *> byName_;
 };
 
 } // namespace ui

@@ -38,15 +38,19 @@ class LedgerTable {
 
     // An index outside the table is a runtime error, as in any array access.
     int32_t &at(int64_t employee, int row, LedgerQuantity q) {
-        return cells_[index(employee, row, q)];
+        size_t i = index(employee, row, q);
+        if (cells_.empty()) cells_.resize(size);
+        return cells_[i];
     }
     int32_t at(int64_t employee, int row, LedgerQuantity q) const {
-        return cells_[index(employee, row, q)];
+        size_t i = index(employee, row, q);
+        return cells_.empty() ? 0 : cells_[i];
     }
 
     // Every row and quantity of one employee back to 0.
     void clearSlot(int64_t employee) {
         size_t first = index(employee, 1, LedgerQuantity::pay);
+        if (cells_.empty()) return;
         std::fill_n(cells_.begin() + first, LedgerRow::count * quantities, 0);
     }
 
@@ -59,8 +63,10 @@ class LedgerTable {
         return (size_t(employee) * LedgerRow::count + size_t(row - 1)) * quantities +
                size_t(quantity - 1);
     }
-    std::vector<int32_t> cells_ =
-        std::vector<int32_t>((maxEmployee + 1) * LedgerRow::count * quantities);
+    static constexpr size_t size = size_t(maxEmployee + 1) * LedgerRow::count * quantities;
+    // Every cell reads 0 until the first write: the screens holding a table are all made at
+    // the start-up, and most never touch it.
+    std::vector<int32_t> cells_;
 };
 
 // The 87 figures of a ledger file into employee e's slot, in the file's order: pay, social

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -57,6 +58,23 @@ TEST(LedgerTable, ClearingASlotLeavesTheNeighbours) {
     EXPECT_EQ(t.at(4, 18, Q::dependantCount), 4);
     EXPECT_EQ(t.at(6, 1, Q::pay), 106);
     EXPECT_EQ(t.at(6, 18, Q::dependantCount), 6);
+}
+
+// A table nothing has written to yet: every cell reads 0, bad indexes are still errors.
+TEST(LedgerTable, AnUntouchedTableReadsZero) {
+    const LedgerTable fresh;
+    EXPECT_EQ(fresh.at(0, 1, Q::pay), 0);
+    EXPECT_EQ(fresh.at(999, 18, Q::dependantCount), 0);
+    EXPECT_THROW(fresh.at(1000, 1, Q::pay), rt::RtError);
+
+    LedgerTable t;
+    EXPECT_THROW(t.clearSlot(1000), rt::RtError);
+    t.clearSlot(5);
+    EXPECT_EQ(t.at(5, 1, Q::pay), 0);
+    t.at(7, 2, Q::withholdingTax) = 3;
+    EXPECT_EQ(t.at(7, 2, Q::withholdingTax), 3);
+    EXPECT_EQ(t.at(5, 2, Q::withholdingTax), 0);
+    EXPECT_EQ(std::as_const(t).at(999, 18, Q::pay), 0);
 }
 
 class LedgerScreen : public ::testing::Test {

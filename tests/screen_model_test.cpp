@@ -162,6 +162,41 @@ TEST_F(ScreenModel, UnknownControlsAreErrors) {
     EXPECT_THROW(app.press("Form1", "Text1"), std::logic_error);
 }
 
+// A name declared twice is a fault of the screen; the first control keeps the name.
+class Twice : public ui::Screen {
+  public:
+    explicit Twice(ui::App &a) : Screen(a, "Twice", "twice", 200, 100) {
+        addText("Text1", {0, 0, 60, 20});
+        addCommand("Command1", "a", {70, 0, 60, 20}, {.tab = 0});
+        try {
+            addLabel("Text1", "again", {0, 24, 60, 20});
+        } catch (const std::logic_error &e) {
+            error = e.what();
+        }
+        addLabel("Label1", "b", {140, 0, 60, 20});
+    }
+    std::string error;
+};
+
+TEST_F(ScreenModel, ControlsAreFoundByTheirNamesInDeclarationOrder) {
+    Twice t(app);
+    EXPECT_EQ(t.error, "Twice: control Text1 declared twice");
+    ASSERT_EQ(t.controls().size(), 3u);
+    for (const auto &c : t.controls())
+        EXPECT_EQ(t.find(c->name), c.get()) << c->name;
+    EXPECT_EQ(t.control("Text1").kind, ui::Kind::Text);
+    EXPECT_EQ(t.find("Text"), nullptr);
+    EXPECT_EQ(t.find("Text1 "), nullptr);
+    // Declaration order gives the tab order, unless a control names its own.
+    EXPECT_EQ(t.control("Text1").tabIndex, 0);
+    EXPECT_EQ(t.control("Command1").tabIndex, 0);
+    EXPECT_EQ(t.control("Label1").tabIndex, 2);
+
+    auto &a = app.form<Alpha>();
+    for (const auto &c : a.controls())
+        EXPECT_EQ(a.find(c->name), c.get()) << c->name;
+}
+
 TEST(ScriptTool, RunsATinyScreen) {
     TempDrive c;
     trace.clear();
