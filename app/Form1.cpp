@@ -130,11 +130,8 @@ void Form1::Command8_Click() {
 }
 
 void Form1::Command19_Click() {
-    List1.clear();
     // A damaged file is listed with what it still holds, and told.
-    const auto companies = registers::companies();
-    for (const registers::Head &company : *companies)
-        List1.addItem(company.entry());
+    List1.setItems(registers::companyEntries());
 }
 
 // ---- Company and employee selection ----

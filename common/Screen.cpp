@@ -161,18 +161,31 @@ void CheckBox::pushText(const std::string &t) {
 
 void ListBox::clear() {
     items_.clear();
+    shared_.reset();
     index_ = -1;
     ++clears_;
     changed();
 }
 
 void ListBox::addItem(std::string item) {
+    if (shared_) {
+        items_ = *shared_;
+        shared_.reset();
+    }
     items_.push_back(std::move(item));
     changed();
 }
 
+void ListBox::setItems(std::shared_ptr<const std::vector<std::string>> items) {
+    items_.clear();
+    shared_ = std::move(items);
+    index_ = -1;
+    ++clears_;
+    changed();
+}
+
 void ListBox::pick(int i) {
-    if (i < 0 || i >= int(items_.size()))
+    if (i < 0 || i >= int(items().size()))
         throw std::out_of_range(name + ": no item " + std::to_string(i));
     index_ = i;
     changed();
@@ -187,7 +200,8 @@ void ListBox::deselect() {
 }
 
 std::string ListBox::selectedText() const {
-    return index_ >= 0 && index_ < int(items_.size()) ? items_[index_] : std::string();
+    const std::vector<std::string> &all = items();
+    return index_ >= 0 && index_ < int(all.size()) ? all[size_t(index_)] : std::string();
 }
 
 void ProgressBar::setValue(int v) {

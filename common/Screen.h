@@ -148,9 +148,12 @@ class CheckBox : public Control {
 class ListBox : public Control {
   public:
     using Control::Control;
-    const std::vector<std::string> &items() const { return items_; }
+    const std::vector<std::string> &items() const { return shared_ ? *shared_ : items_; }
     void clear();
     void addItem(std::string item);
+    // clear(), then addItem() of each, told once; the items are shared, not copied (the
+    // start-up fills two lists from one pass over the files).
+    void setItems(std::shared_ptr<const std::vector<std::string>> items);
     int listIndex() const { return index_; }
     // A user's click on item i: selects it and runs the click.
     void pick(int i);
@@ -163,6 +166,7 @@ class ListBox : public Control {
 
   private:
     std::vector<std::string> items_;
+    std::shared_ptr<const std::vector<std::string>> shared_; // when set, the items
     int index_ = -1;
     uint64_t clears_ = 0;
 };

@@ -92,11 +92,8 @@ void Form12::Command36_Click() {
 // ---- Lists ----
 
 void Form12::Command12_Click() {
-    List1.clear();
     // A damaged file is listed with what it still holds, and told.
-    const auto companies = registers::companies();
-    for (const Head &company : *companies)
-        List1.addItem(company.entry());
+    List1.setItems(registers::companyEntries());
 }
 
 void Form12::List1_Click() {

@@ -34,6 +34,7 @@ Head employee(int32_t key, bool tell) {
 
 int sharing = 0;
 std::shared_ptr<const std::vector<Head>> shared;
+std::shared_ptr<const std::vector<std::string>> sharedEntries;
 
 } // namespace
 
@@ -73,11 +74,25 @@ std::shared_ptr<const std::vector<Head>> companies() {
     return all;
 }
 
+std::shared_ptr<const std::vector<std::string>> companyEntries() {
+    if (sharing > 0 && sharedEntries) return sharedEntries;
+    const auto heads = companies();
+    auto entries = std::make_shared<std::vector<std::string>>();
+    entries->reserve(heads->size());
+    for (const Head &h : *heads)
+        entries->push_back(h.entry());
+    if (sharing > 0) sharedEntries = entries;
+    return entries;
+}
+
 SharedCompanyPass::SharedCompanyPass() {
     ++sharing;
 }
 SharedCompanyPass::~SharedCompanyPass() {
-    if (--sharing == 0) shared.reset();
+    if (--sharing == 0) {
+        shared.reset();
+        sharedEntries.reset();
+    }
 }
 
 } // namespace registers

@@ -33,6 +33,10 @@ Head peekEmployeeHead(int32_t key);
 // are told). Inside a SharedCompanyPass the pass taken first serves every later call.
 std::shared_ptr<const std::vector<Head>> companies();
 
+// The list entries of companies(), in its order. Inside a SharedCompanyPass the entries made
+// first serve every later call.
+std::shared_ptr<const std::vector<std::string>> companyEntries();
+
 // The start-up fills two company lists (the main screen's and the data screen's): one pass
 // over the files serves both.
 class SharedCompanyPass {

@@ -14,9 +14,14 @@ struct Run {
 };
 
 Layout make(Kind k, std::initializer_list<Run> runs) {
-    Layout l{k, {}};
+    Layout l{k, {}, {}};
     for (const Run &r : runs)
         l.fields.insert(l.fields.end(), size_t(r.count), r.field);
+    size_t n = l.fields.size();
+    while (n > 0 && l.fields[n - 1] == Field::Spare)
+        --n;
+    for (size_t i = 0; i < n; ++i)
+        l.needed += l.fields[i] == Field::Number ? 'N' : l.fields[i] == Field::Text ? 'T' : 'S';
     return l;
 }
 
@@ -45,13 +50,6 @@ std::array<Layout, 9> build() {
 }
 
 } // namespace
-
-size_t Layout::required() const {
-    size_t n = fields.size();
-    while (n > 0 && fields[n - 1] == Field::Spare)
-        --n;
-    return n;
-}
 
 const Layout &layout(Kind k) {
     static const std::array<Layout, 9> all = build();

@@ -2,6 +2,7 @@
 #include "store/Kind.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,9 +23,11 @@ enum class Field {
 struct Layout {
     Kind kind;
     std::vector<Field> fields; // line 1 first
+    // The lines a whole file must have, a letter each: 'N' a number, 'T' a text, 'S' a spare.
+    std::string needed;
     size_t lines() const { return fields.size(); }
     // The lines a whole file must have: up to the last that is not a spare.
-    size_t required() const;
+    size_t required() const { return needed.size(); }
 };
 
 // EmployeeFile 43 lines, CompanyFile 32, pay record 8, ledger 117, insurance 75,

@@ -128,6 +128,47 @@ void Lines::assign(std::string_view bytes, size_t *firstBad) {
     }
 }
 
+bool Lines::assignPlain(std::string_view bytes, std::string_view pattern) {
+    bytes_.assign(bytes);
+    spans_.clear();
+    text_.clear();
+    converted_.clear();
+    const char *p = bytes_.data();
+    const size_t n = bytes_.size();
+    spans_.reserve(pattern.size() + 16);
+    auto refuse = [this] {
+        keep(0);
+        return false;
+    };
+    size_t at = 0;
+    for (const char kind : pattern) {
+        const size_t from = at;
+        if (kind == 'N') {
+            if (at < n && p[at] == '-') ++at;
+            const size_t digits = at;
+            while (at < n && p[at] >= '0' && p[at] <= '9')
+                ++at;
+            if (at == digits || at - digits > 9) return refuse();
+        } else if (kind == 'T' && at < n && p[at] == '"') {
+            at += 1 + cp932::textRun(std::string_view(p + at + 1, n - at - 1));
+            if (at >= n || p[at] != '"') return refuse();
+            ++at;
+        } else {
+            return refuse();
+        }
+        if (at + 1 >= n || p[at] != '\r' || p[at + 1] != '\n') return refuse();
+        spans_.emplace_back(from, at - from);
+        at += 2;
+    }
+    // The lines after them as assign() cuts them.
+    while (at < n) {
+        const size_t end = lineEnd(p, at, n);
+        spans_.emplace_back(at, (end > at && p[end - 1] == '\r' ? end - 1 : end) - at);
+        at = end + 1;
+    }
+    return true;
+}
+
 std::string_view Lines::operator[](size_t i) const {
     const std::string_view raw = bytes(i);
     if (cp932::asciiPrefix(raw) == raw.size()) return raw;

@@ -55,6 +55,11 @@ class Lines {
     explicit Lines(std::string_view bytes, size_t *firstBad = nullptr);
     // The same in place, the buffers used again.
     void assign(std::string_view bytes, size_t *firstBad = nullptr);
+    // assign() of a file whose first lines are as the writers write them, a letter of
+    // `pattern` each: 'N' a plain decimal number of at most nine figures, 'T' one quoted
+    // text of characters that convert and no quote; each ended by CR LF. Returns false, and
+    // the lines are empty, when the file is anything else.
+    bool assignPlain(std::string_view bytes, std::string_view pattern);
     void clear() { keep(0); }
     // Only the first n lines stay.
     void keep(size_t n);

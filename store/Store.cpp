@@ -257,35 +257,6 @@ bool fitsAsStored(Field f, const record::Lines &lines, size_t i) {
     return fits(f, lines[i]);
 }
 
-// The usual file, judged in one pass: every line a whole record needs is a plain decimal
-// number or one quoted text of characters that convert, as the writers write them, each
-// ended by CR LF (what follows those lines is not looked at). The full judgement finds such
-// a file whole too; anything else is left to it.
-bool plainlyWhole(const Layout &l, std::string_view bytes) {
-    const char *p = bytes.data();
-    const size_t n = bytes.size();
-    size_t at = 0;
-    for (size_t line = 0, needed = l.required(); line < needed; ++line) {
-        if (l.fields[line] == Field::Number) {
-            if (at < n && p[at] == '-') ++at;
-            const size_t digits = at;
-            while (at < n && p[at] >= '0' && p[at] <= '9')
-                ++at;
-            if (at == digits || at - digits > 9) return false;
-        } else if (l.fields[line] == Field::Text) {
-            if (at >= n || p[at] != '"') return false;
-            at += 1 + cp932::textRun(bytes.substr(at + 1));
-            if (at >= n || p[at] != '"') return false;
-            ++at;
-        } else {
-            return false;
-        }
-        if (at + 1 >= n || p[at] != '\r' || p[at + 1] != '\n') return false;
-        at += 2;
-    }
-    return true;
-}
-
 // judge() into r, whose buffers serve again (a pass over many files).
 void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcut = true) {
     const Layout &l = layout(id.kind);
@@ -307,10 +278,9 @@ void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcu
     if (bom) body.remove_prefix(3);
     const size_t high = cp932::asciiPrefix(body);
     const bool utf8 = bom || (high < body.size() && savedAsUtf8(body.substr(high)));
-    if (shortcut && !utf8 && plainlyWhole(l, body)) {
-        r.lines.assign(body);
-        return;
-    }
+    // The usual file, as the writers write it, is judged in one pass. The full judgement
+    // finds such a file whole too; anything else is left to it.
+    if (shortcut && !utf8 && r.lines.assignPlain(body, l.needed)) return;
     if (utf8) {
         // Only lines of plain ASCII read the same in both encodings.
         limit = lineStart(body, high);

@@ -197,6 +197,44 @@ TEST_F(ScreenModel, ControlsAreFoundByTheirNamesInDeclarationOrder) {
         EXPECT_EQ(a.find(c->name), c.get()) << c->name;
 }
 
+// Two lists filled from one set of items share it: each shows the items, a selection is its
+// own, and adding to one leaves the other as it was.
+class Lists : public ui::Screen {
+  public:
+    explicit Lists(ui::App &a) : Screen(a, "Lists", "lists", 200, 100) {
+        onClick(List1, &Lists::List1_Click);
+    }
+    ui::ListBox &List1 = addList("List1", {0, 0, 90, 90});
+    ui::ListBox &List2 = addList("List2", {100, 0, 90, 90});
+    void List1_Click() { trace.push_back("picked " + List1.selectedText()); }
+};
+
+TEST_F(ScreenModel, ListsSharingItemsKeepTheirOwn) {
+    Lists l(app);
+    l.List1.addItem("old");
+    l.List1.pick(0);
+    const uint64_t clears = l.List1.clears();
+    const auto items = std::make_shared<const std::vector<std::string>>(
+        std::vector<std::string>{"01 : 甲社", "02 : 乙社"});
+    l.List1.setItems(items);
+    l.List2.setItems(items);
+    EXPECT_EQ(l.List1.clears(), clears + 1); // a view shows them afresh
+    EXPECT_EQ(l.List1.listIndex(), -1);      // the old selection is gone with its items
+    EXPECT_EQ(l.List1.items(), *items);
+    l.List1.pick(1);
+    EXPECT_EQ(trace.back(), "picked 02 : 乙社");
+    EXPECT_EQ(l.List2.selectedText(), "");
+    EXPECT_THROW(l.List2.pick(2), std::out_of_range);
+
+    l.List2.addItem("03 : 丙社");
+    EXPECT_EQ(l.List2.items(), (std::vector<std::string>{"01 : 甲社", "02 : 乙社", "03 : 丙社"}));
+    EXPECT_EQ(l.List1.items(), *items);
+    EXPECT_EQ(items->size(), 2u);
+    l.List1.clear();
+    EXPECT_TRUE(l.List1.items().empty());
+    EXPECT_EQ(l.List2.items().size(), 3u);
+}
+
 TEST(ScriptTool, RunsATinyScreen) {
     TempDrive c;
     trace.clear();
