@@ -48,8 +48,9 @@ Read read(const RecordId &id);
 // The same without telling: for a look that is not a reading of the record (the save's own
 // check, tests).
 Read peek(const RecordId &id);
-// read() of each record in turn, each handed to `each` (missing ones too). The records of one
-// folder are opened through it, and once a few are missing the folder is listed: a file its
+// read() of each record in turn, each handed to `each` (missing ones too); files are read a
+// few dozen ahead of their turn, so `each` must not change the records of the pass. The records of
+// one folder are opened through it, and once a few are missing the folder is listed: a file its
 // listing does not hold is missing without a probe of its own (the start-up's pass over every
 // company code).
 void readEach(const std::vector<RecordId> &ids, const std::function<void(const Read &)> &each);

@@ -307,9 +307,9 @@ TEST(Store, ReadingManyGivesWhatReadingEachGives) {
         return s;
     };
     // The same records after a run of absent ones, so that the pass has listed the folder
-    // before it comes to them.
+    // before it comes to them, and they straddle the end of a batch it reads ahead.
     std::vector<store::RecordId> afterAbsent;
-    for (int code = 500; code < 520; ++code)
+    for (int code = 500; code < 560; ++code)
         afterAbsent.push_back(store::companyRecord(code));
     afterAbsent.insert(afterAbsent.end(), ids.begin(), ids.end());
     auto compareIn = [&](const std::vector<store::RecordId> &order) {
