@@ -113,26 +113,30 @@ Lines::Lines(std::string_view bytes, size_t *firstBad) {
 
 void Lines::assign(std::string_view bytes, size_t *firstBad) {
     if (firstBad) *firstBad = cp932::firstUnconvertible(bytes);
+    reset(bytes);
+    spans_.reserve(bytes.size() / 8 + 8);
+    cutFrom(0);
+}
+
+void Lines::reset(std::string_view bytes) {
     bytes_.assign(bytes);
     spans_.clear();
     text_.clear();
     converted_.clear();
+}
+
+void Lines::cutFrom(size_t at) {
     const char *p = bytes_.data();
     const size_t n = bytes_.size();
-    spans_.reserve(n / 8 + 8);
-    size_t from = 0;
-    while (from < n) {
-        const size_t end = lineEnd(p, from, n);
-        spans_.emplace_back(from, (end > from && p[end - 1] == '\r' ? end - 1 : end) - from);
-        from = end + 1;
+    while (at < n) {
+        const size_t end = lineEnd(p, at, n);
+        spans_.emplace_back(at, (end > at && p[end - 1] == '\r' ? end - 1 : end) - at);
+        at = end + 1;
     }
 }
 
 bool Lines::assignPlain(std::string_view bytes, std::string_view pattern) {
-    bytes_.assign(bytes);
-    spans_.clear();
-    text_.clear();
-    converted_.clear();
+    reset(bytes);
     const char *p = bytes_.data();
     const size_t n = bytes_.size();
     spans_.reserve(pattern.size() + 16);
@@ -160,12 +164,7 @@ bool Lines::assignPlain(std::string_view bytes, std::string_view pattern) {
         spans_.emplace_back(from, at - from);
         at += 2;
     }
-    // The lines after them as assign() cuts them.
-    while (at < n) {
-        const size_t end = lineEnd(p, at, n);
-        spans_.emplace_back(at, (end > at && p[end - 1] == '\r' ? end - 1 : end) - at);
-        at = end + 1;
-    }
+    cutFrom(at); // the lines after them as assign() cuts them
     return true;
 }
 

@@ -75,6 +75,10 @@ class Lines {
     }
 
   private:
+    // Takes the bytes, no lines yet.
+    void reset(std::string_view bytes);
+    // Adds the lines from offset `at` to the end, each up to its LF, a CR before it left out.
+    void cutFrom(size_t at);
     std::string bytes_;
     std::vector<std::pair<size_t, size_t>> spans_; // start and length of each line
     // The converted lines that are not ASCII (an ASCII line reads the same in both); each
