@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <utility>
 
 namespace {
