@@ -1,5 +1,6 @@
 #include "app/Form19.h"
 #include "common/App.h"
+#include "common/Platform.h"
 
 Form19::Form19(ui::App &app) : ui::Screen(app, Name, "プリンタ変更", 452, 296) {
     onClick(Command1, &Form19::Command1_Click);
@@ -14,7 +15,17 @@ void Form19::Form_Load() {
 
 void Form19::Command1_Click() {
     // With no printer installed there is nothing to choose.
-    if (List1.listIndex() >= 0) platform().setDefaultPrinter(List1.selectedText());
+    if (List1.listIndex() >= 0) {
+        const std::string previous = platform().defaultPrinter();
+        const std::string chosen = List1.selectedText();
+        // The screen stays, so that another printer can be chosen.
+        if (!platform().setDefaultPrinter(chosen)) {
+            msgBox("プリンター「" + chosen + "」に変更できませんでした。\nこれまでのプリンター「" +
+                       previous + "」のままです。",
+                   ui::MbExclamation, caption());
+            return;
+        }
+    }
     app.show("Form1");
     Hide();
 }

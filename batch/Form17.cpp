@@ -140,7 +140,7 @@ void Form17::printOne(Document d) {
 
 // The document of the loaded employee; false when the run must end. A form that cannot be
 // drawn fails every employee alike: told once, and the run ends; so does a printer that
-// cannot be used, told at the end.
+// cannot be used or a PDF file that cannot be written, told at the end.
 bool Form17::printDocument(Document d) {
     ui::Printer &printer = platform().printer();
     if (d == Document::Slip) {
@@ -161,7 +161,7 @@ bool Form17::printDocument(Document d) {
         }
     }
     printNotice_.add(printer.takeNotice());
-    return printNotice_.unusablePrinter.empty();
+    return !printNotice_.failed();
 }
 
 // A notice an earlier operation left is not this one's.

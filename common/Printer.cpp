@@ -19,18 +19,21 @@ void PrintNotice::add(const PrintNotice &later) {
     pdfFiles.insert(pdfFiles.end(), later.pdfFiles.begin(), later.pdfFiles.end());
     if (!later.pdfFolder.empty()) pdfFolder = later.pdfFolder;
     if (!later.unusablePrinter.empty()) unusablePrinter = later.unusablePrinter;
+    if (!later.unwritablePdf.empty()) unwritablePdf = later.unwritablePdf;
 }
 
 std::string PrintNotice::message(bool batch) const {
     std::string out;
+    auto tell = [&out](const std::string &text) { out += (out.empty() ? "" : "\n") + text; };
     if (!unusablePrinter.empty())
-        out = "プリンター「" + unusablePrinter +
-              "」が使えないため、印刷していません。\nプリンターの変更で、使えるプリンターを選んで"
-              "ください。";
-    if (pdfFiles.empty()) return out;
-    if (!out.empty()) out += "\n";
-    out += "プリンターが見つからないため、PDF ファイルに保存しました。\n";
-    out += batch || pdfFiles.size() > 1 ? pdfFolder : pdfFiles.front();
+        tell("プリンター「" + unusablePrinter +
+             "」が使えないため、印刷していません。\nプリンターの変更で、使えるプリンターを選んで"
+             "ください。");
+    if (!unwritablePdf.empty())
+        tell("PDF ファイルに保存できなかったため、印刷していません。\n" + unwritablePdf);
+    if (!pdfFiles.empty())
+        tell("プリンターが見つからないため、PDF ファイルに保存しました。\n" +
+             (batch || pdfFiles.size() > 1 ? pdfFolder : pdfFiles.front()));
     return out;
 }
 

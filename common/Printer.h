@@ -20,14 +20,18 @@ struct DocumentName {
 };
 
 // What the clerk must be told of where documents went: into PDF files that were not chosen,
-// for want of a printer, or nowhere, as the printer chosen could not be used.
+// for want of a printer, or nowhere, as the printer chosen could not be used or the PDF file
+// could not be written.
 struct PrintNotice {
     std::vector<std::string> pdfFiles; // written for want of a printer, in order
     std::string pdfFolder;             // the folder they are in
     std::string unusablePrinter;       // the chosen printer that could not be used
+    std::string unwritablePdf;         // the PDF file that could not be written
 
     // Adds a later notice to this one.
     void add(const PrintNotice &later);
+    // A document went nowhere: the same would befall the next one, so a run stops.
+    bool failed() const { return !unusablePrinter.empty() || !unwritablePdf.empty(); }
     // The one message of a print operation, "" when there is nothing to tell. A batch names
     // the folder instead of each file.
     std::string message(bool batch) const;

@@ -222,11 +222,13 @@ ui::Printer &QtPlatform::printer() {
 }
 
 // The PDF entry is this program's own choice; a CUPS printer becomes the desktop's default.
+// A printer the desktop does not take leaves the previous choice as it was.
 bool QtPlatform::setDefaultPrinter(const std::string &name) {
     if (name.empty()) return false;
-    pdfChosen_ = name == ui::PdfPrinterName;
-    if (pdfChosen_) return true;
-    queue_ = name;
+    if (name == ui::PdfPrinterName) {
+        pdfChosen_ = true;
+        return true;
+    }
     QProcess p;
     p.start(QStringLiteral("lpoptions"), {QStringLiteral("-d"), qs(name)});
     if (!p.waitForStarted(5000)) return false;
@@ -235,5 +237,8 @@ bool QtPlatform::setDefaultPrinter(const std::string &name) {
         p.waitForFinished(1000);
         return false;
     }
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+    pdfChosen_ = false;
+    queue_ = name;
+    return true;
 }

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -39,6 +40,15 @@ QString fileNamePart(const std::string &text) {
         if (out.back().isHighSurrogate()) out.chop(1);
     }
     return out;
+}
+
+// Whether the PDF file was written to its end: the writer's last line is "%%EOF".
+bool pdfComplete(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8) return false;
+    constexpr qint64 TailBytes = 64;
+    if (!file.seek(std::max<qint64>(0, file.size() - TailBytes))) return false;
+    return file.readAll().contains("%%EOF");
 }
 
 // The top-left corner of the area the printer's driver says it can print, in millimetres
@@ -101,9 +111,11 @@ QPainter &QtPrinter::painter() {
         std::string folder = keys::DataRoot + "印刷";
         QString dir = QString::fromStdString(drive::DriveMap::instance().resolve(folder).string());
         QDir().mkpath(dir);
-        pdfPath_ = createPdfFile(dir, pdfBaseName(doc_, QDateTime::currentDateTime()));
+        const QString base = pdfBaseName(doc_, QDateTime::currentDateTime());
+        pdfPath_ = createPdfFile(dir, base);
         if (pdfPath_.isEmpty()) {
             printer_.reset();
+            notice_.unwritablePdf = (dir + u'/' + base + QStringLiteral(".pdf")).toStdString();
             rt::raise(rt::Err::DeviceIO);
         }
         printer_->setOutputFormat(QPrinter::PdfFormat);
@@ -130,6 +142,7 @@ QPainter &QtPrinter::painter() {
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
         printer_.reset();
+        if (pdf) notice_.unwritablePdf = pdfPath_.toStdString();
         discardPdf();
         rt::raise(rt::Err::DeviceIO);
     }
@@ -201,15 +214,22 @@ void QtPrinter::line(double x1, double y1, double x2, double y2) {
 
 void QtPrinter::endDoc() {
     if (!painter_) painter(); // an empty document is still one job
-    painter_->end();
-    if (route_ == Route::FallbackPdf) {
-        notice_.pdfFiles.push_back(pdfPath_.toStdString());
-        notice_.pdfFolder = QFileInfo(pdfPath_).absolutePath().toStdString();
-    }
+    const bool ended = painter_->end();
     painter_.reset();
     printer_.reset();
     landscape_ = false;
     doc_ = {};
+    if (route_ == Route::Queue) return;
+    // A full disk shows only in the file: Qt's PDF writer reports no failed write.
+    if (!ended || !pdfComplete(pdfPath_)) {
+        notice_.unwritablePdf = pdfPath_.toStdString();
+        discardPdf();
+        rt::raise(rt::Err::DeviceIO);
+    }
+    if (route_ == Route::FallbackPdf) {
+        notice_.pdfFiles.push_back(pdfPath_.toStdString());
+        notice_.pdfFolder = QFileInfo(pdfPath_).absolutePath().toStdString();
+    }
 }
 
 void QtPrinter::killDoc() {

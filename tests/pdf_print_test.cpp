@@ -2,6 +2,7 @@
 // command "printer pdf" sends them, examined with poppler's pdfinfo and pdftotext.
 #ifdef NENCHO_SCRIPT_PDF
 #include "PdfFacts.h"
+#include "ScriptRunner.h"
 #include "TempDrive.h"
 #include "gui/QtPrinter.h"
 
@@ -13,8 +14,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <csignal>
 #include <regex>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -40,6 +43,16 @@ using pdf::wordAt;
 using PdfFacts = pdf::Facts;
 using pdf::Word;
 
+// The files of the folder, in name order; none when it is not a folder.
+std::vector<fs::path> filesIn(const fs::path &folder) {
+    std::vector<fs::path> out;
+    if (fs::is_directory(folder))
+        for (const auto &e : fs::directory_iterator(folder))
+            out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 class PdfPrint : public ::testing::Test {
   protected:
     fs::path dir;
@@ -64,15 +77,7 @@ class PdfPrint : public ::testing::Test {
         std::smatch m;
         return std::regex_search(output, m, std::regex(R"(exit (\d+)\s*$)")) ? std::stoi(m[1]) : -1;
     }
-    std::vector<fs::path> pdfs() const {
-        std::vector<fs::path> out;
-        fs::path folder = dir / "c" / "年末調整" / "印刷";
-        if (fs::is_directory(folder))
-            for (const auto &e : fs::directory_iterator(folder))
-                out.push_back(e.path());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    std::vector<fs::path> pdfs() const { return filesIn(dir / "c" / "年末調整" / "印刷"); }
     // The one file whose name starts with `prefix`.
     fs::path pdfStarting(const std::string &prefix) const {
         fs::path found;
@@ -228,6 +233,88 @@ TEST(PdfFileName, AnExistingFileIsNeverOpened) {
     EXPECT_EQ(old.readAll(), QByteArray("earlier"));
     // A folder that is not there is a failure, not an endless search.
     EXPECT_TRUE(QtPrinter::createPdfFile(folder + "/none", "帳票").isEmpty());
+}
+
+namespace {
+
+// Files this process writes may grow to `bytes` and no further, as on a full disk; root is
+// held to it too.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        // A write past the limit then fails instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
+    bool ok = false;
+
+  private:
+    rlimit before_{};
+};
+
+// PDF files that cannot be written, through the program's own Qt printer in this process:
+// the clerk is told which file once per print, and nothing is left that looks like it.
+class PdfUnwritable : public ::testing::Test {
+  protected:
+    void SetUp() override { run(Fixture); }
+    void run(const std::string &script) { ASSERT_TRUE(r.run(script)) << r.failure; }
+    fs::path folder() const { return drive.dir / "年末調整" / "印刷"; }
+    const std::vector<HeadlessPlatform::Message> &messages() const { return r.platform.messages; }
+    // The one message of the slip's print: the file it could not write, named for the slip.
+    void expectToldNotWritten(size_t at) {
+        ASSERT_GT(messages().size(), at);
+        const HeadlessPlatform::Message &m = messages()[at];
+        EXPECT_EQ(m.style, 48);
+        EXPECT_EQ(m.title, "源泉徴収票");
+        const std::string told = "PDF ファイルに保存できなかったため、印刷していません。\n" +
+                                 folder().string() + "/源泉徴収票_甲社_01_山田太郎_";
+        ASSERT_EQ(m.prompt.substr(0, told.size()), told) << m.prompt;
+        EXPECT_TRUE(std::regex_match(m.prompt.substr(told.size()),
+                                     std::regex(R"(\d{8}-\d{6}(-\d+)?\.pdf)")))
+            << m.prompt;
+    }
+
+    TempDrive drive;
+    ScriptRunner r;
+};
+
+} // namespace
+
+// The folder cannot be made: a file stands in its place, which stops root as well.
+TEST_F(PdfUnwritable, AFolderThatCannotBeMadeIsToldAndThenPrintingGoesOn) {
+    fs::remove_all(folder());
+    std::ofstream(folder()) << "not a folder";
+    run("press Form7.Command12");
+    ASSERT_EQ(messages().size(), 1u);
+    expectToldNotWritten(0);
+
+    fs::remove(folder());
+    run("press Form7.Command12");
+    EXPECT_EQ(messages().size(), 1u);
+    ASSERT_EQ(filesIn(folder()).size(), 1u);
+}
+
+// A disk that fills while the document is written: the cut-short file is told and removed.
+TEST_F(PdfUnwritable, AFileCutShortIsToldAndRemoved) {
+    {
+        FileSizeLimit full(16 * 1024);
+        ASSERT_TRUE(full.ok);
+        run("press Form7.Command12");
+    }
+    ASSERT_EQ(messages().size(), 1u);
+    expectToldNotWritten(0);
+    EXPECT_TRUE(filesIn(folder()).empty());
+
+    run("press Form7.Command12");
+    EXPECT_EQ(messages().size(), 1u);
+    ASSERT_EQ(filesIn(folder()).size(), 1u);
+    if (haveTool("pdfinfo")) {
+        EXPECT_EQ(infoLine(examine(filesIn(folder())[0]).info, "Pages"), "1");
+    }
 }
 
 #endif

@@ -1,6 +1,7 @@
 // What the clerk is told of where a print went: documents written into PDF files for want of
-// a printer, and a chosen printer that cannot be used. Once per print operation, on the print
-// screen and the batch screen alike, with the printer pretended by the recording printer.
+// a printer, a chosen printer that cannot be used, and a PDF file that cannot be written. Once per
+// print operation, on the print screen and the batch screen alike, with the printer pretended by
+// the recording printer.
 #include "ScriptRunner.h"
 #include "TempDrive.h"
 
@@ -20,6 +21,12 @@ TEST(PrintNotice, MessageNamesTheFileOrForABatchTheFolder) {
     ui::PrintNotice two{
         {"/h/年末調整/印刷/a.pdf", "/h/年末調整/印刷/b.pdf"}, "/h/年末調整/印刷", ""};
     ui::PrintNotice unusable{{}, "", "事務所"};
+    const std::string notWritten =
+        "PDF ファイルに保存できなかったため、印刷していません。\n/h/年末調整/印刷/c.pdf";
+    ui::PrintNotice unwritable{{}, "", "", "/h/年末調整/印刷/c.pdf"};
+    // A batch whose files were written until one was not: the failure first, then the rest.
+    ui::PrintNotice twoThenUnwritable = two;
+    twoThenUnwritable.unwritablePdf = unwritable.unwritablePdf;
     struct Case {
         ui::PrintNotice notice;
         bool batch;
@@ -35,6 +42,10 @@ TEST(PrintNotice, MessageNamesTheFileOrForABatchTheFolder) {
         {two, false, none + "/h/年末調整/印刷"},
         {unusable, false, gone},
         {unusable, true, gone},
+        // The file that could not be written is named, even in a batch; nothing says saved.
+        {unwritable, false, notWritten},
+        {unwritable, true, notWritten},
+        {twoThenUnwritable, true, notWritten + "\n" + none + "/h/年末調整/印刷"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.notice.message(c.batch), c.expected)
@@ -45,8 +56,11 @@ TEST(PrintNotice, MessageNamesTheFileOrForABatchTheFolder) {
     sum.add(one);
     sum.add(ui::PrintNotice{{"/h/年末調整/印刷/b.pdf"}, "/h/年末調整/印刷", ""});
     EXPECT_EQ(sum.pdfFiles, two.pdfFiles);
+    EXPECT_FALSE(sum.failed());
     sum.add(unusable);
     EXPECT_EQ(sum.message(true), gone + "\n" + none + "/h/年末調整/印刷");
+    EXPECT_TRUE(sum.failed());
+    EXPECT_TRUE(unwritable.failed());
 }
 
 // The company 甲社 with its employees 1 一郎 and 2 二郎, the first opened on the print screen.
@@ -140,6 +154,37 @@ TEST_F(PrintNoticeScreens, AChosenPrinterThatCannotBeUsedIsToldOnce) {
     // The batch tried its first employee only.
     EXPECT_EQ(printer().killed.size(), 3u);
     EXPECT_EQ(r.app->form("Form17").control("Text162").valueText(), "1");
+}
+
+// A PDF file that cannot be written: each operation names the file once and says nothing
+// was printed, never that it was saved; a batch stops at its first document.
+TEST_F(PrintNoticeScreens, APdfFileThatCannotBeWrittenIsToldOnce) {
+    run("printer unwritable\npress Form7.Command12\npress Form7.Command17\n"
+        "press Form7.Command2\npress Form17.Command1");
+    const std::string notWritten = "PDF ファイルに保存できなかったため、印刷していません。\n";
+    const struct {
+        const char *title, *doc;
+    } told[] = {
+        {"源泉徴収票", "源泉徴収票 01 一郎"},
+        {"扶養控除等申告書", "扶養控除等申告書 01 一郎"},
+        {"全員の印刷", "源泉徴収簿 01 一郎"},
+    };
+    ASSERT_EQ(messages().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(messages()[i].style, 48);
+        EXPECT_EQ(messages()[i].title, told[i].title);
+        EXPECT_EQ(messages()[i].prompt, notWritten + Folder + "\\" + told[i].doc + ".pdf");
+    }
+    EXPECT_TRUE(printer().jobs.empty());
+    // The batch tried its first employee only.
+    EXPECT_EQ(printer().killed.size(), 3u);
+    EXPECT_EQ(r.app->form("Form17").control("Text162").valueText(), "1");
+
+    // Once the files can be written again, the batch goes on to the end.
+    run("printer none\npress Form17.Command1");
+    EXPECT_EQ(printer().jobs.size(), 2u);
+    ASSERT_EQ(messages().size(), 4u);
+    EXPECT_EQ(messages()[3].prompt, NoPrinter + Folder);
 }
 
 // A printer that works tells nothing.

@@ -221,4 +221,67 @@ TEST_F(CupsPrint, TheSchedulerGoneIsToldAsThePrinterUnusable) {
     EXPECT_EQ(messages().size(), 1u);
 }
 
+// With no printer, a PDF file that cannot be made (a file stands where its folder should be):
+// each operation names the file and says nothing was printed; a batch stops at its first
+// document.
+TEST_F(CupsPrint, WithNoPrinterAPdfFileThatCannotBeMadeIsTold) {
+    const fs::path folder = drive.dir / "年末調整" / "印刷";
+    fs::remove_all(folder);
+    std::FILE *f = std::fopen(folder.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+
+    run("press Form7.Command12\npress Form7.Command2\npress Form17.Command2");
+    ASSERT_EQ(messages().size(), 2u);
+    const std::string told = "PDF ファイルに保存できなかったため、印刷していません。\n" +
+                             folder.string() + "/源泉徴収票_甲社_01_山田太郎_";
+    const char *titles[] = {"源泉徴収票", "全員の印刷"};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(messages()[i].style, 48);
+        EXPECT_EQ(messages()[i].title, titles[i]);
+        EXPECT_EQ(messages()[i].prompt.substr(0, told.size()), told);
+        EXPECT_EQ(messages()[i].prompt.find("保存しました"), std::string::npos);
+    }
+    EXPECT_EQ(r.app->form("Form17").control("Text162").valueText(), "1");
+    EXPECT_TRUE(fs::is_regular_file(folder));
+    EXPECT_TRUE(scheduler->jobFiles().empty());
+}
+
+// A printer the desktop does not take as its default, under プリンターの変更: the clerk is told
+// which one, and documents go on where they went before. The desktop refuses a queue removed
+// since the screen listed it; a program that cannot be run changes nothing either.
+TEST_F(CupsPrint, APrinterChoiceThatFailsIsToldAndThePreviousStays) {
+    auto refused = [](const std::string &chosen, const std::string &previous) {
+        return "プリンター「" + chosen + "」に変更できませんでした。\nこれまでのプリンター「" +
+               previous + "」のままです。";
+    };
+    choose("PDF ファイル");
+    ASSERT_TRUE(scheduler->removeQueue(Edge5.name)) << scheduler->log();
+    choose(Edge5.name);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].style, 48);
+    EXPECT_EQ(messages()[0].title, "プリンタ変更");
+    EXPECT_EQ(messages()[0].prompt, refused(Edge5.name, "PDF ファイル"));
+    run("expect-shown Form19 1\npress Form19.Command2\npress Form7.Command12");
+    EXPECT_EQ(pdfFiles().size(), 1u);
+    EXPECT_EQ(messages().size(), 1u);
+
+    choose(NoEdge.name);
+    ASSERT_EQ(messages().size(), 1u);
+    {
+        const std::string path = getenv("PATH") ? getenv("PATH") : "";
+        setenv("PATH", drive.dir.c_str(), 1);
+        choose(NoEdge2.name);
+        setenv("PATH", path.c_str(), 1);
+    }
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1].prompt, refused(NoEdge2.name, NoEdge.name));
+    run("press Form19.Command2");
+    ASSERT_FALSE(printJob(Slip.button).empty());
+    std::string jobs;
+    ASSERT_TRUE(scheduler->client(std::string("lpstat -W all -o ") + NoEdge.name, &jobs));
+    EXPECT_EQ(std::count(jobs.begin(), jobs.end(), '\n'), 1) << jobs;
+    EXPECT_EQ(messages().size(), 2u);
+}
+
 } // namespace

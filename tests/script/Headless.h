@@ -56,7 +56,10 @@ class HeadlessPlatform : public ui::Platform {
     std::string defaultPrinter() override {
         return printing ? printing->defaultPrinter() : defaultName;
     }
+    // Set by "printer fixed": the machine refuses every change of its default printer.
+    bool defaultFixed = false;
     bool setDefaultPrinter(const std::string &name) override {
+        if (defaultFixed) return false;
         if (printing) return printing->setDefaultPrinter(name);
         defaultName = name;
         return true;

@@ -70,9 +70,14 @@ void RecordingPrinter::line(double x1, double y1, double x2, double y2) {
 
 void RecordingPrinter::endDoc() {
     output();
+    const std::string folder = "c:\\年末調整\\印刷";
+    if (unwritable) {
+        notice.unwritablePdf = folder + "\\" + docName + ".pdf";
+        rt::raise(rt::Err::DeviceIO);
+    }
     if (noPrinter) {
-        notice.pdfFolder = "c:\\年末調整\\印刷";
-        notice.pdfFiles.push_back(notice.pdfFolder + "\\" + docName + ".pdf");
+        notice.pdfFolder = folder;
+        notice.pdfFiles.push_back(folder + "\\" + docName + ".pdf");
     }
     jobs.push_back(page);
     page.clear();

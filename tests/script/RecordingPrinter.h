@@ -40,9 +40,11 @@ class RecordingPrinter : public ui::Printer {
 
     // The printers a script can pretend: with `noPrinter` every ended document counts as
     // written into the PDF file "c:\年末調整\印刷\JOBNAME.pdf" for want of a printer; with
-    // `unusable` naming the chosen printer, the first output of every document fails.
+    // `unusable` naming the chosen printer, the first output of every document fails; with
+    // `unwritable`, every document fails as it ends, its PDF file not written.
     bool noPrinter = false;
     std::string unusable;
+    bool unwritable = false;
     ui::PrintNotice notice;
     ui::PrintNotice takeNotice() override { return std::exchange(notice, {}); }
 

@@ -327,20 +327,23 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
             act([&] { s.closeByUser(); });
     } else if (cmd == "printer") {
         if (t.size() < 2 || t.size() != (t[1] == "gone" ? 3u : 2u))
-            fail("printer takes pdf, cups, none or gone NAME");
+            fail("printer takes pdf, cups, none, gone NAME, unwritable or fixed");
         if (t[1] == "pdf") {
             if (!platform.realPrinter) platform.realPrinter = makePdfPrinter();
             if (!platform.realPrinter) fail("this build has no Qt printer");
         } else if (t[1] == "cups") {
             if (!platform.printing) platform.printing = makeQtPrinting();
             if (!platform.printing) fail("this build has no Qt printer");
-        } else if (t[1] == "none" || t[1] == "gone") {
+        } else if (t[1] == "none" || t[1] == "gone" || t[1] == "unwritable") {
             platform.realPrinter.reset();
             platform.printing.reset();
-            platform.recorder.noPrinter = t[1] == "none";
+            platform.recorder.noPrinter = t[1] != "gone";
             platform.recorder.unusable = t[1] == "gone" ? t[2] : "";
+            platform.recorder.unwritable = t[1] == "unwritable";
+        } else if (t[1] == "fixed") {
+            platform.defaultFixed = true;
         } else {
-            fail("printer takes pdf, cups, none or gone NAME");
+            fail("printer takes pdf, cups, none, gone NAME, unwritable or fixed");
         }
     } else if (cmd == "answer") {
         want(2, t);
