@@ -148,7 +148,6 @@ void Form13::Command5_Click() {
     auto probe = [&](int e, store::Kind kind) {
         const store::RecordId id =
             store::yearRecord(taxYearTag, keys::employeeKey(companyCode, e), kind);
-        if (!store::exists(id)) return store::Read{};
         store::Read r = store::peek(id);
         if (r.damaged()) noteDamaged(e, kind);
         return r;

@@ -326,8 +326,12 @@ Read judgeInFull(const RecordId &id, std::string_view bytes) {
 
 Read read(const RecordId &id) {
     Read r = readRecord(id);
-    if (r.damaged() && state().reporter) state().reporter->damaged(r);
+    tell(r);
     return r;
+}
+
+void tell(const Read &r) {
+    if (r.damaged() && state().reporter) state().reporter->damaged(r);
 }
 
 namespace {
@@ -388,7 +392,7 @@ void readEach(const std::vector<RecordId> &ids, const std::function<void(const R
             else
                 r.lines.clear();
             r.path = a.path;
-            if (r.damaged() && state().reporter) state().reporter->damaged(r);
+            tell(r);
             each(r);
         }
     }

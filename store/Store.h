@@ -54,6 +54,8 @@ Read peek(const RecordId &id);
 // listing does not hold is missing without a probe of its own (the start-up's pass over every
 // company code).
 void readEach(const std::vector<RecordId> &ids, const std::function<void(const Read &)> &each);
+// Tells the reporter of a damaged record read with peek() (nothing for another).
+void tell(const Read &r);
 // Whether anything stands where the record belongs. Raises nothing.
 bool exists(const RecordId &id);
 // The damage check of raw bytes against a kind's layout (tests, tools).

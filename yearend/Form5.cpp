@@ -213,7 +213,7 @@ Form5::Attributes Form5::readAttributes(int32_t key, bool smallDates) {
         for (int i = 1; i <= 7; ++i)
             a.values[i] = in.text();
     });
-    if (employee.damaged() && !a.complete) store::read(id);
+    if (!a.complete) store::tell(employee);
     return a;
 }
 
