@@ -148,6 +148,8 @@ void Form13::Command5_Click() {
     auto probe = [&](int e, store::Kind kind) {
         const store::RecordId id =
             store::yearRecord(taxYearTag, keys::employeeKey(companyCode, e), kind);
+        // Most numbers have no file: a look for the entry costs less than a read.
+        if (!store::exists(id)) return store::Read{};
         store::Read r = store::peek(id);
         if (r.damaged()) noteDamaged(e, kind);
         return r;
