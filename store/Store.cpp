@@ -152,6 +152,8 @@ size_t lineStart(std::string_view bytes, size_t at) {
     return lf == std::string_view::npos ? 0 : lf + 1;
 }
 
+void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcut = true);
+
 Read readRecord(const RecordId &id) {
     const int channel = channelOf(id.kind);
     if (record::isOpen(channel)) rt::raise(rt::Err::FileAlreadyOpen);
@@ -160,10 +162,8 @@ Read readRecord(const RecordId &id) {
     r.path = id.path();
     std::string bytes;
     r.status = readBytes(r.path, bytes, r.reason);
-    if (r.status != Status::Whole) return r;
-    Read judged = judge(id, bytes);
-    judged.path = r.path;
-    return judged;
+    if (r.status == Status::Whole) judgeInto(r, id, bytes);
+    return r;
 }
 
 // One folder of a pass over many records. Files are opened through the folder rather than by
@@ -258,7 +258,7 @@ bool fitsAsStored(Field f, const record::Lines &lines, size_t i) {
 }
 
 // judge() into r, whose buffers serve again (a pass over many files).
-void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcut = true) {
+void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcut) {
     const Layout &l = layout(id.kind);
     r.id = id;
     r.status = Status::Whole;
@@ -337,11 +337,8 @@ void tell(const Read &r) {
 namespace {
 // A file of a pass, read ahead of its judgement.
 struct Ahead {
-    const RecordId *id = nullptr;
     bool alone = false; // read on its own, as read() does
-    Status status = Status::Missing;
-    std::string path;
-    std::string reason;
+    Read read;          // its id, path, and what stands there
     std::string bytes;
 };
 } // namespace
@@ -355,13 +352,12 @@ void readEach(const std::vector<RecordId> &ids, const std::function<void(const R
     std::vector<Ahead> ahead(std::min(Batch, ids.size()));
     std::unique_ptr<Folder> folder;
     const RecordId *listedFor = nullptr;
-    Read r;
     for (size_t next = 0; next < ids.size();) {
         size_t count = 0;
         for (; count < ahead.size() && next < ids.size(); ++count, ++next) {
             const RecordId &id = ids[next];
             Ahead &a = ahead[count];
-            a.id = &id;
+            a.read.id = id;
             if (!folder || !listedFor->sameFolder(id)) {
                 const std::string path = id.path();
                 const size_t slash = path.rfind('\\');
@@ -371,29 +367,25 @@ void readEach(const std::vector<RecordId> &ids, const std::function<void(const R
             const std::string name = id.fileName();
             a.alone = !folder->usable() || !plainName(name);
             if (a.alone) continue;
-            a.reason.clear();
-            a.status = folder->read(name, a.bytes, a.reason);
+            a.read.reason.clear();
+            a.read.status = folder->read(name, a.bytes, a.read.reason);
             // id.path(), the folder's part built once
-            a.path.assign(folder->winPath()).append("\\").append(name);
+            a.read.path.assign(folder->winPath()).append("\\").append(name);
         }
         for (size_t k = 0; k < count; ++k) {
             Ahead &a = ahead[k];
-            const RecordId &id = *a.id;
+            const RecordId &id = a.read.id;
             if (record::isOpen(channelOf(id.kind))) rt::raise(rt::Err::FileAlreadyOpen);
             if (a.alone) {
                 each(read(id));
                 continue;
             }
-            r.id = id;
-            r.status = a.status;
-            r.reason = a.reason;
-            if (r.status == Status::Whole)
-                judgeInto(r, id, a.bytes);
+            if (a.read.status == Status::Whole)
+                judgeInto(a.read, id, a.bytes);
             else
-                r.lines.clear();
-            r.path = a.path;
-            tell(r);
-            each(r);
+                a.read.lines.clear();
+            tell(a.read);
+            each(a.read);
         }
     }
 }
