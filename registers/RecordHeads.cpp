@@ -33,8 +33,7 @@ Head employee(int32_t key, bool tell) {
 }
 
 int sharing = 0;
-std::shared_ptr<const std::vector<Head>> shared;
-std::shared_ptr<const std::vector<std::string>> sharedEntries;
+std::shared_ptr<const std::vector<std::string>> shared;
 
 } // namespace
 
@@ -59,29 +58,18 @@ Head peekEmployeeHead(int32_t key) {
     return employee(key, false);
 }
 
-std::shared_ptr<const std::vector<Head>> companies() {
+std::shared_ptr<const std::vector<std::string>> companyEntries() {
     if (sharing > 0 && shared) return shared;
     std::vector<store::RecordId> ids;
     ids.reserve(999);
     for (int32_t code = 1; code <= 999; ++code)
         ids.push_back(store::companyRecord(code));
-    auto all = std::make_shared<std::vector<Head>>();
-    all->reserve(ids.size());
-    store::readEach(ids, [&](const store::Read &r) {
-        if (!r.missing()) all->push_back(headOf(r, r.id.key, 10, 999));
-    });
-    if (sharing > 0) shared = all;
-    return all;
-}
-
-std::shared_ptr<const std::vector<std::string>> companyEntries() {
-    if (sharing > 0 && sharedEntries) return sharedEntries;
-    const auto heads = companies();
     auto entries = std::make_shared<std::vector<std::string>>();
-    entries->reserve(heads->size());
-    for (const Head &h : *heads)
-        entries->push_back(h.entry());
-    if (sharing > 0) sharedEntries = entries;
+    entries->reserve(ids.size());
+    store::readEach(ids, [&](const store::Read &r) {
+        if (!r.missing()) entries->push_back(headOf(r, r.id.key, 10, 999).entry());
+    });
+    if (sharing > 0) shared = entries;
     return entries;
 }
 
@@ -89,10 +77,7 @@ SharedCompanyPass::SharedCompanyPass() {
     ++sharing;
 }
 SharedCompanyPass::~SharedCompanyPass() {
-    if (--sharing == 0) {
-        shared.reset();
-        sharedEntries.reset();
-    }
+    if (--sharing == 0) shared.reset();
 }
 
 } // namespace registers

@@ -29,12 +29,9 @@ Head employeeHead(int32_t key);
 Head peekCompanyHead(int32_t code);
 Head peekEmployeeHead(int32_t key);
 
-// Every company with a file, codes 1 to 999 in ascending order, damaged ones included (they
-// are told). Inside a SharedCompanyPass the pass taken first serves every later call.
-std::shared_ptr<const std::vector<Head>> companies();
-
-// The list entries of companies(), in its order. Inside a SharedCompanyPass the entries made
-// first serve every later call.
+// The list entry of every company with a file, codes 1 to 999 in ascending order, damaged
+// ones included (they are told). Inside a SharedCompanyPass the pass taken first serves every
+// later call.
 std::shared_ptr<const std::vector<std::string>> companyEntries();
 
 // The start-up fills two company lists (the main screen's and the data screen's): one pass
