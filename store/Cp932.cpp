@@ -120,6 +120,12 @@ class Table {
         if (const Entry *r = rows_[lead].get()) return r;
         return buildRow(lead);
     }
+    // The bytes the character at p takes (left of them in all): 1 or 2, or 0 when it does
+    // not convert.
+    size_t charLength(const unsigned char *p, size_t left) {
+        if (single(p[0]).len != 0) return 1;
+        return left > 1 && row(p[0])[p[1]].len != 0 ? 2 : 0;
+    }
 
   private:
     // Once per lead byte and thread: kept out of line so that row() stays a load.
@@ -249,13 +255,9 @@ size_t firstUnconvertible(std::string_view bytes) {
                 ++i;
             continue;
         }
-        if (table.single(p[i]).len != 0) {
-            ++i;
-        } else if (i + 1 < n && table.row(p[i])[p[i + 1]].len != 0) {
-            i += 2;
-        } else {
-            return i;
-        }
+        const size_t len = table.charLength(p + i, n - i);
+        if (len == 0) return i;
+        i += len;
     }
     return std::string_view::npos;
 }
@@ -268,16 +270,10 @@ size_t textRun(std::string_view bytes) {
     size_t i = 0;
     while (i < n) {
         const unsigned char c = p[i];
-        if (c < 0x80) {
-            if (c < 0x20 || c == '"' || c == 0x7F) break;
-            ++i;
-        } else if (table.single(c).len != 0) {
-            ++i;
-        } else if (i + 1 < n && table.row(c)[p[i + 1]].len != 0) {
-            i += 2;
-        } else {
-            break;
-        }
+        if (c < 0x80 && (c < 0x20 || c == '"' || c == 0x7F)) break;
+        const size_t len = table.charLength(p + i, n - i);
+        if (len == 0) break;
+        i += len;
     }
     return i;
 }
