@@ -183,15 +183,29 @@ void copy(const std::string &fromWinPath, const std::string &toWinPath) {
     replaceWhole(to, bytes);
 }
 
-namespace {
+Fd::~Fd() {
+    if (fd >= 0) ::close(fd);
+}
 
-// Closes a descriptor on every exit path.
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
+OpenRead readOpen(int fd, std::string &bytes) {
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0) return OpenRead::StatFailed;
+    if (S_ISDIR(st.st_mode)) return OpenRead::Folder;
+    if (!S_ISREG(st.st_mode)) return OpenRead::NotAFile;
+    bytes.resize(size_t(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return OpenRead::ReadFailed;
+        if (n == 0) break;
+        got += size_t(n);
     }
-};
+    bytes.resize(got);
+    return OpenRead::Read;
+}
+
+namespace {
 
 // Inside a BulkFlush: the files and folders still to be flushed at its end.
 struct Bulk {

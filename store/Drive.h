@@ -53,6 +53,22 @@ void createNewFile(const std::string &winPath);
 void kill(const std::string &winPath);
 void copy(const std::string &fromWinPath, const std::string &toWinPath);
 
+// Closes a descriptor on every exit path.
+struct Fd {
+    int fd = -1;
+    Fd() = default;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd();
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+};
+
+// What reading an open file gave.
+enum class OpenRead { Read, Folder, NotAFile, StatFailed, ReadFailed };
+// The file open as fd read whole, as long as its own length says; nothing is read from a
+// folder or from what is not a regular file (a pipe would block).
+OpenRead readOpen(int fd, std::string &bytes);
+
 // The one way a file is written: the bytes go to a temporary file beside the target, which
 // is flushed to the disk, given the replaced file's mode and renamed over the target; then the
 // folder is flushed. A failure never leaves a truncated file behind. Raises rt::RtError.

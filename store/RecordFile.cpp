@@ -217,24 +217,17 @@ static std::string slurp(const fs::path &p) {
         if (!fs::is_regular_file(p, ec)) rt::raise(rt::Err::FileNotFound);
         rt::raiseReadDenied();
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) rt::raise(rt::Err::FileNotFound);
-    std::string bytes(size_t(st.st_size), '\0');
-    size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
+    files::Fd closer(fd);
+    std::string bytes;
+    switch (files::readOpen(fd, bytes)) {
+    case files::OpenRead::Read:
+        return bytes;
+    case files::OpenRead::ReadFailed:
         // A file that cannot be read whole is not handed on in part.
-        if (n < 0) rt::raise(rt::Err::DeviceIO);
-        if (n == 0) break;
-        got += size_t(n);
+        rt::raise(rt::Err::DeviceIO);
+    default:
+        rt::raise(rt::Err::FileNotFound);
     }
-    bytes.resize(got);
-    return bytes;
 }
 
 std::vector<std::string> readLines(const std::string &winPath) {

@@ -38,19 +38,11 @@ State &state() {
     return s;
 }
 
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 // What stands at `name` in the folder open as `at` (AT_FDCWD for a full path), read without
 // raising: Missing when nothing does, Damaged (with a reason) when something does that cannot
 // be read as a file, Whole with its bytes otherwise (the bytes are judged afterwards).
 Status readAt(int at, const char *name, std::string &bytes, std::string &reason) {
-    Fd f;
-    f.fd = ::openat(at, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    files::Fd f(::openat(at, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (f.fd < 0) {
         const int err = errno;
         struct stat st = {};
@@ -59,33 +51,23 @@ Status readAt(int at, const char *name, std::string &bytes, std::string &reason)
         reason = err == EACCES ? "読み込みできません" : "開けません";
         return Status::Damaged;
     }
-    struct stat st = {};
-    if (::fstat(f.fd, &st) != 0) {
-        reason = "開けません";
-        return Status::Damaged;
-    }
-    if (S_ISDIR(st.st_mode)) {
+    switch (files::readOpen(f.fd, bytes)) {
+    case files::OpenRead::Read:
+        return Status::Whole;
+    case files::OpenRead::Folder:
         reason = "ファイルの代わりにフォルダーがあります";
-        return Status::Damaged;
-    }
-    if (!S_ISREG(st.st_mode)) {
+        break;
+    case files::OpenRead::NotAFile:
         reason = "ファイルではありません";
-        return Status::Damaged;
+        break;
+    case files::OpenRead::StatFailed:
+        reason = "開けません";
+        break;
+    case files::OpenRead::ReadFailed:
+        reason = "読み込みできません";
+        break;
     }
-    bytes.resize(size_t(st.st_size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(f.fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            reason = "読み込みできません";
-            return Status::Damaged;
-        }
-        if (n == 0) break;
-        got += size_t(n);
-    }
-    bytes.resize(got);
-    return Status::Whole;
+    return Status::Damaged;
 }
 
 Status readBytes(const std::string &winPath, std::string &bytes, std::string &reason) {
