@@ -9,18 +9,18 @@
 namespace ui {
 
 namespace {
-int operationDepth = 0;
 unsigned long operationSerial = 0;
+// One entry per open scope, innermost last (null where no screen acts).
 std::vector<Screen *> actingScreens;
 } // namespace
 
 OperationScope::OperationScope(Screen *acting) : exceptions_(std::uncaught_exceptions()) {
-    if (operationDepth++ == 0) ++operationSerial;
+    if (actingScreens.empty()) ++operationSerial;
     actingScreens.push_back(acting);
 }
 OperationScope::~OperationScope() {
     actingScreens.pop_back();
-    if (--operationDepth > 0) return;
+    if (!actingScreens.empty()) return;
     // Leaving through an error (the program's end among them): the caller decides whether
     // what was collected is still shown.
     if (std::uncaught_exceptions() > exceptions_) return;
@@ -33,7 +33,7 @@ unsigned long currentOperation() {
     return operationSerial;
 }
 bool inOperation() {
-    return operationDepth > 0;
+    return !actingScreens.empty();
 }
 Screen *actingScreen() {
     for (auto it = actingScreens.rbegin(); it != actingScreens.rend(); ++it)
