@@ -456,6 +456,21 @@ void keepCopy(const std::string &winPath, const std::string &keptAs) {
     if (ec) rt::raise(rt::Err::PermissionDenied);
 }
 
+// What becomes of the damaged record `now`: inside LeaveAlone it is kept (and the reporter
+// hears of it), inside Replacing it is replaced, otherwise the user is asked whether it may be
+// replaced, its copy kept under keptAs() (asked for only then).
+enum class Verdict { Replace, Keep, Decline };
+template <class KeptAs> Verdict verdictOn(const Read &now, KeptAs keptAs) {
+    State &st = state();
+    if (st.leaveAlone > 0) {
+        if (st.reporter) st.reporter->kept(now);
+        return Verdict::Keep;
+    }
+    if (st.replacing > 0) return Verdict::Replace;
+    return st.reporter && st.reporter->askReplace(now, keptAs()) ? Verdict::Replace
+                                                                 : Verdict::Decline;
+}
+
 SaveResult stop(Saved saved, const RecordId &id, const std::string &reason = "") {
     SaveResult r{saved, id, reason};
     if ((saved == Saved::Refused || saved == Saved::Failed) && state().reporter)
@@ -503,19 +518,25 @@ SaveResult SaveSet::save() {
     for (auto &[id, w] : items_) {
         Read now = peek(id);
         if (!now.damaged()) continue;
-        if (st.leaveAlone > 0) {
-            if (st.reporter) st.reporter->kept(now);
-            return {Saved::Kept, id, now.reason};
-        }
         std::string keptAs;
-        if (auto promised = st.promisedCopies.find(now.path); promised != st.promisedCopies.end()) {
-            if (!files::entryExists(promised->second)) keptAs = promised->second;
-            st.promisedCopies.erase(promised);
-        }
-        if (keptAs.empty()) keptAs = keptCopyPath(now.path);
-        if (st.replacing == 0 && !(st.reporter && st.reporter->askReplace(now, keptAs)))
+        auto keptName = [&] {
+            if (!keptAs.empty()) return keptAs;
+            auto promised = st.promisedCopies.find(now.path);
+            if (promised != st.promisedCopies.end()) {
+                if (!files::entryExists(promised->second)) keptAs = promised->second;
+                st.promisedCopies.erase(promised);
+            }
+            if (keptAs.empty()) keptAs = keptCopyPath(now.path);
+            return keptAs;
+        };
+        switch (verdictOn(now, keptName)) {
+        case Verdict::Keep:
+            return {Saved::Kept, id, now.reason};
+        case Verdict::Decline:
             return {Saved::Declined, id, now.reason};
-        keep.emplace_back(now.path, keptAs);
+        case Verdict::Replace:
+            keep.emplace_back(now.path, keptName());
+        }
     }
 
     const RecordId *current = nullptr;
@@ -545,17 +566,13 @@ SaveResult save(const RecordId &id, record::Writer lines) {
 
 namespace {
 bool mayReplaceOne(const RecordId &id) {
-    State &st = state();
     Read now = peek(id);
     if (!now.damaged()) return true;
-    if (st.leaveAlone > 0) {
-        if (st.reporter) st.reporter->kept(now);
+    // The name the question gives is promised to the save that follows.
+    std::string asked;
+    if (verdictOn(now, [&] { return asked = keptCopyPath(now.path); }) != Verdict::Replace)
         return false;
-    }
-    if (st.replacing > 0) return true;
-    const std::string keptAs = keptCopyPath(now.path);
-    if (!st.reporter || !st.reporter->askReplace(now, keptAs)) return false;
-    st.promisedCopies[now.path] = keptAs;
+    if (!asked.empty()) state().promisedCopies[now.path] = asked;
     return true;
 }
 } // namespace
