@@ -37,6 +37,20 @@ struct PrintNotice {
     std::string message(bool batch) const;
 };
 
+// Where a page stands on the paper: its point (x, y) lands at (left + scale x, top + scale y)
+// millimetres from the corner of the printable area, and every size and width is scaled alike.
+struct PageFit {
+    double scale = 1;
+    double left = 0, top = 0;
+    bool operator==(const PageFit &) const = default;
+};
+
+// A width and a height in millimetres.
+struct SizeMm {
+    double width = 0, height = 0;
+    bool operator==(const SizeMm &) const = default;
+};
+
 // The program's one printer, the current default printer. Documents set up the page, place
 // texts and lines in millimetres from the top-left corner of the printable page, and end with
 // one endDoc: one document, one page, one print job. Failures raise rt::RtError.
@@ -61,6 +75,11 @@ class Printer {
     // In printer dots of a 300-dpi page.
     virtual void setLineWidth(int dots) = 0;
     virtual void line(double x1, double y1, double x2, double y2) = 0;
+    // The size of the area the printer can print on the page as set up: the whole sheet when
+    // the driver prints to the paper's edges, and for a PDF file.
+    virtual SizeMm printableSize() = 0;
+    // Places what the open document prints from here on; the next document starts 1:1 again.
+    virtual void setPageFit(const PageFit &fit) = 0;
     // Sends the page as one print job; the next output starts a fresh document.
     virtual void endDoc() = 0;
     // Throws away the open document without printing it.
