@@ -19,14 +19,15 @@ struct DocumentName {
     bool operator==(const DocumentName &) const = default;
 };
 
-// What the clerk must be told of where documents went: into PDF files that were not chosen,
-// for want of a printer, or nowhere, as the printer chosen could not be used or the PDF file
-// could not be written.
+// What the clerk must be told of where documents went: into PDF files, chosen under
+// プリンターの変更 or for want of a printer, or nowhere, as the printer chosen could not be used
+// or the PDF file could not be written.
 struct PrintNotice {
-    std::vector<std::string> pdfFiles; // written for want of a printer, in order
+    std::vector<std::string> pdfFiles; // written, in order
     std::string pdfFolder;             // the folder they are in
     std::string unusablePrinter;       // the chosen printer that could not be used
     std::string unwritablePdf;         // the PDF file that could not be written
+    bool pdfChosen = false;            // the files are the clerk's choice, not for want of one
 
     // Adds a later notice to this one.
     void add(const PrintNotice &later);

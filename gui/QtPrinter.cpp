@@ -250,10 +250,10 @@ void QtPrinter::endDoc() {
         discardPdf();
         rt::raise(rt::Err::DeviceIO);
     }
-    if (route_ == Route::FallbackPdf) {
-        notice_.pdfFiles.push_back(pdfPath_.toStdString());
-        notice_.pdfFolder = QFileInfo(pdfPath_).absolutePath().toStdString();
-    }
+    // The clerk is told where the file went, chosen or not.
+    notice_.pdfFiles.push_back(pdfPath_.toStdString());
+    notice_.pdfFolder = QFileInfo(pdfPath_).absolutePath().toStdString();
+    notice_.pdfChosen = route_ == Route::ChosenPdf;
 }
 
 void QtPrinter::killDoc() {

@@ -225,7 +225,7 @@ TEST_F(CupsPrint, TheSheetsFitThePrintableArea) {
 
 // With no default printer and none chosen, each document goes into a PDF file, which the
 // clerk is told once per operation: the file for one document, the folder for a batch. The
-// PDF file's page starts at the paper's corner.
+// PDF file's page starts at the paper's corner. PDF files chosen are told alike.
 TEST_F(CupsPrint, WithNoPrinterTheClerkIsToldWhichPdfFileHoldsTheDocument) {
     run("press Form7.Command12");
     ASSERT_EQ(pdfFiles().size(), 1u);
@@ -251,11 +251,19 @@ TEST_F(CupsPrint, WithNoPrinterTheClerkIsToldWhichPdfFileHoldsTheDocument) {
     EXPECT_EQ(messages()[2].prompt, NoPrinter + (drive.dir / "年末調整" / "印刷").string());
     EXPECT_TRUE(scheduler->jobFiles().empty());
 
-    // PDF files the clerk chose are not told.
+    // PDF files the clerk chose are told without a reason.
     choose("PDF ファイル");
+    const std::vector<fs::path> before = pdfFiles();
     run("press Form7.Command12");
-    EXPECT_EQ(pdfFiles().size(), 5u);
-    EXPECT_EQ(messages().size(), 3u);
+    ASSERT_EQ(pdfFiles().size(), 5u);
+    fs::path chosen;
+    for (const fs::path &f : pdfFiles())
+        if (std::find(before.begin(), before.end(), f) == before.end()) chosen = f;
+    ASSERT_EQ(messages().size(), 4u);
+    EXPECT_EQ(messages()[3].style, 48);
+    EXPECT_EQ(messages()[3].title, "源泉徴収票");
+    EXPECT_EQ(messages()[3].prompt, "PDF ファイルに保存しました。\n" + chosen.string());
+    EXPECT_TRUE(scheduler->jobFiles().empty());
 }
 
 // A chosen printer that is removed: every print operation says so once, prints nothing and
@@ -342,25 +350,26 @@ TEST_F(CupsPrint, APrinterChoiceThatFailsIsToldAndThePreviousStays) {
     EXPECT_EQ(messages()[0].title, "プリンタ変更");
     EXPECT_EQ(messages()[0].prompt, refused(Edge5.name, "PDF ファイル"));
     run("expect-shown Form19 1\npress Form19.Command2\npress Form7.Command12");
-    EXPECT_EQ(pdfFiles().size(), 1u);
-    EXPECT_EQ(messages().size(), 1u);
+    ASSERT_EQ(pdfFiles().size(), 1u);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1].prompt, "PDF ファイルに保存しました。\n" + pdfFiles()[0].string());
 
     choose(NoEdge.name);
-    ASSERT_EQ(messages().size(), 1u);
+    ASSERT_EQ(messages().size(), 2u);
     {
         const std::string path = getenv("PATH") ? getenv("PATH") : "";
         setenv("PATH", drive.dir.c_str(), 1);
         choose(NoEdge2.name);
         setenv("PATH", path.c_str(), 1);
     }
-    ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[1].prompt, refused(NoEdge2.name, NoEdge.name));
+    ASSERT_EQ(messages().size(), 3u);
+    EXPECT_EQ(messages()[2].prompt, refused(NoEdge2.name, NoEdge.name));
     run("press Form19.Command2");
     ASSERT_FALSE(printJob(Slip.button).empty());
     std::string jobs;
     ASSERT_TRUE(scheduler->client(std::string("lpstat -W all -o ") + NoEdge.name, &jobs));
     EXPECT_EQ(std::count(jobs.begin(), jobs.end(), '\n'), 1) << jobs;
-    EXPECT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages().size(), 3u);
 }
 
 } // namespace
