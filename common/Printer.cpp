@@ -18,6 +18,7 @@ std::string DocumentName::jobName() const {
 void PrintNotice::add(const PrintNotice &later) {
     pdfFiles.insert(pdfFiles.end(), later.pdfFiles.begin(), later.pdfFiles.end());
     if (!later.pdfFolder.empty()) pdfFolder = later.pdfFolder;
+    if (!later.pdfFiles.empty()) pdfChosen = later.pdfChosen;
     if (!later.unusablePrinter.empty()) unusablePrinter = later.unusablePrinter;
     if (!later.unwritablePdf.empty()) unwritablePdf = later.unwritablePdf;
 }
@@ -32,7 +33,8 @@ std::string PrintNotice::message(bool batch) const {
     if (!unwritablePdf.empty())
         tell("PDF ファイルに保存できなかったため、印刷していません。\n" + unwritablePdf);
     if (!pdfFiles.empty())
-        tell("プリンターが見つからないため、PDF ファイルに保存しました。\n" +
+        tell(std::string(pdfChosen ? "" : "プリンターが見つからないため、") +
+             "PDF ファイルに保存しました。\n" +
              (batch || pdfFiles.size() > 1 ? pdfFolder : pdfFiles.front()));
     return out;
 }

@@ -19,14 +19,15 @@ struct DocumentName {
     bool operator==(const DocumentName &) const = default;
 };
 
-// What the clerk must be told of where documents went: into PDF files that were not chosen,
-// for want of a printer, or nowhere, as the printer chosen could not be used or the PDF file
-// could not be written.
+// What the clerk must be told of where documents went: into PDF files, chosen under
+// プリンターの変更 or for want of a printer, or nowhere, as the printer chosen could not be used
+// or the PDF file could not be written.
 struct PrintNotice {
-    std::vector<std::string> pdfFiles; // written for want of a printer, in order
+    std::vector<std::string> pdfFiles; // written, in order
     std::string pdfFolder;             // the folder they are in
     std::string unusablePrinter;       // the chosen printer that could not be used
     std::string unwritablePdf;         // the PDF file that could not be written
+    bool pdfChosen = false;            // the files are the clerk's choice, not for want of one
 
     // Adds a later notice to this one.
     void add(const PrintNotice &later);
@@ -35,6 +36,20 @@ struct PrintNotice {
     // The one message of a print operation, "" when there is nothing to tell. A batch names
     // the folder instead of each file.
     std::string message(bool batch) const;
+};
+
+// Where a page stands on the paper: its point (x, y) lands at (left + scale x, top + scale y)
+// millimetres from the corner of the printable area, and every size and width is scaled alike.
+struct PageFit {
+    double scale = 1;
+    double left = 0, top = 0;
+    bool operator==(const PageFit &) const = default;
+};
+
+// A width and a height in millimetres.
+struct SizeMm {
+    double width = 0, height = 0;
+    bool operator==(const SizeMm &) const = default;
 };
 
 // The program's one printer, the current default printer. Documents set up the page, place
@@ -61,6 +76,11 @@ class Printer {
     // In printer dots of a 300-dpi page.
     virtual void setLineWidth(int dots) = 0;
     virtual void line(double x1, double y1, double x2, double y2) = 0;
+    // The size of the area the printer can print on the page as set up: the whole sheet when
+    // the driver prints to the paper's edges, and for a PDF file.
+    virtual SizeMm printableSize() = 0;
+    // Places what the open document prints from here on; the next document starts 1:1 again.
+    virtual void setPageFit(const PageFit &fit) = 0;
     // Sends the page as one print job; the next output starts a fresh document.
     virtual void endDoc() = 0;
     // Throws away the open document without printing it.

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSvgRenderer>
+#include <QTransform>
 #include <algorithm>
 #include <utility>
 
@@ -146,11 +147,33 @@ QPainter &QtPrinter::painter() {
         discardPdf();
         rt::raise(rt::Err::DeviceIO);
     }
-    if (!pdf) {
-        QPointF edge = printableCorner(*printer_);
-        painter_->translate(edge * dotsPerMm());
-    }
+    corner_ = pdf ? QPointF() : printableCorner(*printer_);
+    place();
     return *painter_;
+}
+
+void QtPrinter::place() {
+    const double k = dotsPerMm();
+    QTransform t;
+    t.translate((corner_.x() + fit_.left) * k, (corner_.y() + fit_.top) * k);
+    t.scale(fit_.scale, fit_.scale);
+    painter_->setTransform(t);
+}
+
+ui::SizeMm QtPrinter::printableSize() {
+    painter(); // the driver's area is known once the document is open
+    QPageLayout layout = printer_->pageLayout();
+    QRectF paper = layout.fullRect(QPageLayout::Millimeter);
+    if (route_ != Route::Queue) return {paper.width(), paper.height()};
+    QMarginsF edge = layout.minimumMargins();
+    double toMm = paper.width() / layout.fullRect().width();
+    return {paper.width() - (edge.left() + edge.right()) * toMm,
+            paper.height() - (edge.top() + edge.bottom()) * toMm};
+}
+
+void QtPrinter::setPageFit(const ui::PageFit &fit) {
+    fit_ = fit;
+    if (painter_) place();
 }
 
 double QtPrinter::dotsPerMm() const {
@@ -218,6 +241,7 @@ void QtPrinter::endDoc() {
     painter_.reset();
     printer_.reset();
     landscape_ = false;
+    fit_ = {};
     doc_ = {};
     if (route_ == Route::Queue) return;
     // A full disk shows only in the file: Qt's PDF writer reports no failed write.
@@ -226,10 +250,10 @@ void QtPrinter::endDoc() {
         discardPdf();
         rt::raise(rt::Err::DeviceIO);
     }
-    if (route_ == Route::FallbackPdf) {
-        notice_.pdfFiles.push_back(pdfPath_.toStdString());
-        notice_.pdfFolder = QFileInfo(pdfPath_).absolutePath().toStdString();
-    }
+    // The clerk is told where the file went, chosen or not.
+    notice_.pdfFiles.push_back(pdfPath_.toStdString());
+    notice_.pdfFolder = QFileInfo(pdfPath_).absolutePath().toStdString();
+    notice_.pdfChosen = route_ == Route::ChosenPdf;
 }
 
 void QtPrinter::killDoc() {
@@ -243,6 +267,7 @@ void QtPrinter::killDoc() {
     // A thrown-away document leaves no file behind; an earlier document's file stays.
     if (begun) discardPdf();
     landscape_ = false;
+    fit_ = {};
     doc_ = {};
 }
 

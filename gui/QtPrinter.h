@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QPointF>
 #include <QString>
 #include <memory>
 
@@ -11,7 +12,7 @@ class QPrinter;
 
 // Documents on a CUPS printer, or into PDF files under the data root's folder "印刷". A PDF
 // page is the whole sheet of paper; a CUPS page starts at the corner of the area its driver
-// says it can print.
+// says it can print, and a page fitted into that area is scaled about that corner.
 class QtPrinter : public ui::Printer {
   public:
     // Where the next documents go: a CUPS printer, PDF files the clerk chose, or PDF files
@@ -42,6 +43,8 @@ class QtPrinter : public ui::Printer {
     double textWidth(const std::string &text) override;
     void paintPicture(const std::string &imagePath, double x, double y, double w,
                       double h) override;
+    ui::SizeMm printableSize() override;
+    void setPageFit(const ui::PageFit &fit) override;
     void setLineWidth(int dots) override { lineDots_ = dots; }
     void line(double x1, double y1, double x2, double y2) override;
     void endDoc() override;
@@ -52,6 +55,8 @@ class QtPrinter : public ui::Printer {
     QPainter &painter();
     void discardPdf();
     double dotsPerMm() const;
+    // The page's placement on the paper: the printable corner, then the fit.
+    void place();
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     QFont font_;
@@ -62,5 +67,7 @@ class QtPrinter : public ui::Printer {
     ui::DocumentName doc_;
     QString pdfPath_;
     double x_ = 0, y_ = 0;
+    QPointF corner_;
+    ui::PageFit fit_;
     int lineDots_ = 1;
 };

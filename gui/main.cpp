@@ -1,6 +1,5 @@
 #include "common/App.h"
 #include "gui/Display.h"
-#include "store/Drive.h"
 #include "gui/Fonts.h"
 #include "gui/FrontEnd.h"
 #include "gui/QtPlatform.h"
@@ -12,46 +11,10 @@
 #include <QStyleFactory>
 #include <QTranslator>
 #include <cstdio>
-#include <filesystem>
-
-namespace {
-
-// --drive X=DIR, any number of times: which folder stands for drive X.
-bool mapDrives(const QStringList &options) {
-    namespace fs = std::filesystem;
-    for (const QString &o : options) {
-        char letter = 0;
-        fs::path dir;
-        if (!drive::parseDriveOption(o.toStdString(), letter, dir)) {
-            std::fprintf(stderr, "nencho: --drive wants X=DIR, not '%s'\n", qPrintable(o));
-            return false;
-        }
-        std::error_code ec;
-        fs::path abs = fs::absolute(dir, ec);
-        if (!ec) dir = abs;
-        // The data drive is made on first use; other letters stand for media that must exist.
-        if (letter == 'c' && !fs::exists(dir, ec)) fs::create_directories(dir, ec);
-        if (!fs::is_directory(dir, ec))
-            std::fprintf(stderr, "nencho: drive %c: %s is not a folder\n", letter,
-                         dir.string().c_str());
-        drive::DriveMap::instance().map(letter, dir);
-    }
-    return true;
-}
-
-} // namespace
+#include <string>
+#include <vector>
 
 int main(int argc, char **argv) {
-    // Qt would abort without a word the user can act on.
-    if (!gui::canOpenWindows(gui::startEnvironment(argc, argv))) {
-        std::fprintf(stderr, "%s\n", gui::NoDisplayMessage);
-        return 1;
-    }
-    QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("nencho"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setQuitOnLastWindowClosed(false);
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("年末調整"));
     parser.addHelpOption();
@@ -59,8 +22,33 @@ int main(int argc, char **argv) {
                       QStringLiteral("Folder that stands for drive X (c: is the home folder "
                                      "unless given)."),
                       QStringLiteral("X=DIR")});
+    // The drives are read before Qt starts, so that one that cannot hold records stops the
+    // start-up in one line and before any window; Qt's own arguments, which it takes out
+    // later, and any error of the command line are left to process() below.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    parser.parse(arguments);
+    std::vector<std::string> drives;
+    for (const QString &o : parser.values(QStringLiteral("drive")))
+        drives.push_back(o.toStdString());
+    if (std::string told = gui::mapDrives(drives); !told.empty()) {
+        std::fprintf(stderr, "%s\n", told.c_str());
+        return 2;
+    }
+
+    // Qt would abort without a word the user can act on: with no display named, asked
+    // without Qt; with one named, asked of Qt.
+    if (!gui::canOpenWindows(gui::startEnvironment(argc, argv)) ||
+        !gui::platformStarts(argc, argv)) {
+        std::fprintf(stderr, "%s\n", gui::NoDisplayMessage);
+        return 1;
+    }
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("nencho"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setQuitOnLastWindowClosed(false);
     parser.process(qapp);
-    if (!mapDrives(parser.values(QStringLiteral("drive")))) return 2;
 
     // Standard buttons and dialogs in Japanese, as the rest of the program.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));

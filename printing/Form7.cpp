@@ -296,7 +296,7 @@ void Form7::Command2_Click() {
 
 namespace {
 // One print operation: a notice an earlier one left is dropped, and where this one's document
-// went is told once, when that is not the printer chosen.
+// went is told once when it went into a PDF file or nowhere; a printer's job is not told.
 void printOperation(Form7 &f, const std::string &title,
                     const std::function<void(ui::Printer &)> &print) {
     ui::Printer &printer = f.platform().printer();

@@ -14,20 +14,34 @@ missing_of() {
     done
 }
 
+mapfile -t missing < <(missing_of "${packages[@]}")
+mapfile -t missing_bare < <(missing_of "${bare_packages[@]}")
+all_missing=("${missing[@]}" "${missing_bare[@]}")
+[ ${#all_missing[@]} -gt 0 ] || exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "$0: needs root or sudo to install the missing Debian packages:" \
+            "${all_missing[*]}" >&2
+        exit 1
+    fi
+    sudo="sudo"
+fi
+
+# The install's own output is long; this says what the wait is for.
+echo "Installing the missing Debian packages (this takes a while): ${all_missing[*]}"
+
 # apt_install OPTIONS PACKAGE...: only when a package is given.
 apt_install() {
     local options=$1
     shift
     [ $# -gt 0 ] || return 0
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
     export DEBIAN_FRONTEND=noninteractive
     # shellcheck disable=SC2086 # the options are words of their own
     $sudo apt-get install -y -q $options "$@" >/dev/null 2>&1 ||
         { $sudo apt-get update -q >/dev/null && $sudo apt-get install -y -q $options "$@"; }
 }
 
-mapfile -t missing < <(missing_of "${packages[@]}")
 apt_install "" "${missing[@]}"
-mapfile -t missing < <(missing_of "${bare_packages[@]}")
-apt_install --no-install-recommends "${missing[@]}"
+apt_install --no-install-recommends "${missing_bare[@]}"

@@ -1,6 +1,7 @@
 #pragma once
 // What poppler's pdfinfo and pdftotext read from a PDF file: its report, its page size and the
 // position of every word, for tests of printed pages.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -77,6 +78,66 @@ inline bool wordAt(const Facts &f, const std::string &text, double x, double y) 
     for (const Word &w : f.words)
         if (w.text == text && std::fabs(w.x - x) < 0.3 && std::fabs(w.y - y) < 0.3) return true;
     return false;
+}
+
+// The first page rendered in grey by poppler's pdftoppm, for where the ink lies.
+struct Raster {
+    int width = 0, height = 0;
+    double dotsPerMm = 0;
+    std::vector<unsigned char> grey; // row by row; 0 black, 255 white
+
+    bool empty() const { return grey.empty(); }
+    unsigned char at(int x, int y) const { return grey[size_t(y) * size_t(width) + size_t(x)]; }
+    // Whether any dot within `reachMm` of (x, y) millimetres is darker than mid-grey.
+    bool inkNear(double x, double y, double reachMm) const {
+        int r = int(std::ceil(reachMm * dotsPerMm));
+        int cx = int(std::lround(x * dotsPerMm)), cy = int(std::lround(y * dotsPerMm));
+        for (int v = std::max(0, cy - r); v <= std::min(height - 1, cy + r); ++v)
+            for (int u = std::max(0, cx - r); u <= std::min(width - 1, cx + r); ++u)
+                if (at(u, v) < 128) return true;
+        return false;
+    }
+};
+
+// The box around every dot darker than `threshold`, in millimetres from the paper's corner.
+struct InkBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+};
+
+inline InkBox inkBox(const Raster &r, unsigned char threshold = 250) {
+    InkBox b;
+    int x0 = r.width, y0 = r.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            if (r.at(x, y) < threshold) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return b;
+    // A dot covers its own width: the box reaches the far side of its last dots.
+    return {x0 / r.dotsPerMm, y0 / r.dotsPerMm, (x1 + 1) / r.dotsPerMm, (y1 + 1) / r.dotsPerMm,
+            true};
+}
+
+inline Raster render(const std::filesystem::path &file, int dpi,
+                     const std::filesystem::path &work) {
+    Raster r;
+    const std::filesystem::path out = work / "page";
+    capture("pdftoppm -r " + std::to_string(dpi) + " -gray -singlefile '" + file.string() + "' '" +
+            out.string() + "'");
+    FILE *f = std::fopen((out.string() + ".pgm").c_str(), "rb");
+    if (!f) return r;
+    int maxval = 0;
+    if (std::fscanf(f, "P5 %d %d %d", &r.width, &r.height, &maxval) == 3 && maxval == 255 &&
+        std::fgetc(f) != EOF) {
+        r.grey.resize(size_t(r.width) * size_t(r.height));
+        if (std::fread(r.grey.data(), 1, r.grey.size(), f) != r.grey.size()) r.grey.clear();
+    }
+    std::fclose(f);
+    std::filesystem::remove(out.string() + ".pgm");
+    r.dotsPerMm = dpi / 25.4;
+    return r;
 }
 
 } // namespace pdf

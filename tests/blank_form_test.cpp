@@ -9,6 +9,7 @@
 #include "printing/Form7.h"
 #include "printing/FormDrawing.h"
 #include "printing/Sheets.h"
+#include "slip/WithholdingSlip.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,85 @@ TEST(BuiltInForms, EverySheetPrintsItsWholeFormFromAnyFolder) {
         for (const PrintedText &t : printedTexts(sheetPageHead(s)))
             EXPECT_TRUE(t.x >= 0 && t.y >= 0 && t.x < 297 && t.y < 210) << t;
     }
+}
+
+// ---- Sheets on a printer that cannot print to the paper's edges ----
+
+TEST(SheetFit, ASheetLargerThanThePrintableAreaIsScaledDownAndCentred) {
+    struct Case {
+        ui::SizeMm sheet, area;
+        ui::PageFit fit;
+    };
+    const double five = 200.0 / 209, insurance = 200.0 / 208, three = 204.0 / 209;
+    const Case cases[] = {
+        // The whole sheet, or more than the form covers: 1:1 at the corner.
+        {{296, 209}, {297, 210}, {}},
+        {{296, 209}, {296, 209}, {}},
+        {{291, 208}, {297, 210}, {}},
+        // A driver's rounding a hundredth short still fits.
+        {{296, 209}, {295.99, 208.99}, {}},
+        // 5 mm edges: the height decides, the width is centred.
+        {{296, 209}, {287, 200}, {five, (287 - five * 296) / 2, 0}},
+        {{291, 208}, {287, 200}, {insurance, (287 - insurance * 291) / 2, 0}},
+        // 3 mm edges.
+        {{296, 209}, {291, 204}, {three, (291 - three * 296) / 2, 0}},
+        // Too narrow only: the width decides, the height is centred.
+        {{296, 209}, {259, 210}, {0.875, 0, (210 - 0.875 * 209) / 2}},
+        // Too high only, though wide enough: still one scale for both.
+        {{200, 209}, {297, 190}, {190.0 / 209, (297 - 190.0 / 209 * 200) / 2, 0}},
+        // Nothing sensible to fit into: left as it is.
+        {{296, 209}, {0, 0}, {}},
+        {{0, 0}, {287, 200}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sheet.width << " x " << c.sheet.height << " in "
+                                        << c.area.width << " x " << c.area.height);
+        ui::PageFit fit = page::fitSheet(c.sheet, c.area);
+        EXPECT_NEAR(fit.scale, c.fit.scale, 1e-9);
+        EXPECT_NEAR(fit.left, c.fit.left, 1e-9);
+        EXPECT_NEAR(fit.top, c.fit.top, 1e-9);
+    }
+}
+
+// The page is fitted once, before its form, and the form and values keep their own positions
+// in it; the slip goes onto pre-printed paper and always stands 1:1 at the printable corner.
+TEST(SheetFit, EverySheetIsFittedBeforeItsFormAndTheSlipNever) {
+    printing::LoadedYearRecord rec;
+    rec.employee.employeeName = "山田太郎";
+    rec.ledger.at(1, LedgerQuantity::pay) = 310000;
+    for (Sheet s : AllSheets) {
+        SCOPED_TRACE(printing::sheetTitle(s));
+        RecordingPrinter whole, edged;
+        edged.printable = {287, 200};
+        page::PrintOffsets o;
+        ASSERT_TRUE(printing::printSheet(s, whole, o, rec));
+        ASSERT_TRUE(printing::printSheet(s, edged, o, rec));
+        std::vector<std::string> fitted = edged.jobs.at(0);
+        const auto fit = std::find_if(fitted.begin(), fitted.end(), [](const std::string &op) {
+            return op.rfind("fit ", 0) == 0;
+        });
+        ASSERT_NE(fit, fitted.end());
+        EXPECT_EQ(fit - fitted.begin(), 3) << "after the set-up, before the form";
+        EXPECT_EQ(*fit, s == Sheet::InsuranceSpouseDeclaration ? "fit 0.9615 3.6 0"
+                                                               : "fit 0.9569 1.87 0");
+        fitted.erase(fit);
+        EXPECT_EQ(fitted, whole.jobs.at(0));
+        for (const std::string &op : whole.jobs.at(0))
+            EXPECT_NE(op.rfind("fit ", 0), 0u) << op;
+    }
+
+    RecordingPrinter edged;
+    edged.printable = {287, 200};
+    page::PrintOffsets o;
+    slip::SlipData d;
+    d.employee.employeeName = "山田太郎";
+    ASSERT_TRUE(slip::printBlankSlipSheet(edged, o, "19"));
+    ASSERT_TRUE(slip::printSlipDataSheet(edged, o, d, {"0", "0"}));
+    ASSERT_TRUE(slip::printCombinedSlipSheet(edged, o, d, {"0", "0"}, "19"));
+    ASSERT_EQ(edged.jobs.size(), 3u);
+    for (const auto &job : edged.jobs)
+        for (const std::string &op : job)
+            EXPECT_NE(op.rfind("fit ", 0), 0u) << op;
 }
 
 // ---- A form that cannot be drawn is told, and nothing is printed ----

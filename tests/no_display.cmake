@@ -1,27 +1,79 @@
 # cmake -DPROGRAM=nencho -DDRIVE=DIR -P no_display.cmake
-# Without an X or Wayland display the program ends at once with one line saying what it needs
-# (Qt alone would abort); a platform chosen that needs no display still starts.
+# Without a display it can reach the program ends at once with one line saying what it needs
+# (Qt alone would abort): none named, an X display with nothing there, a Wayland display with
+# no compositor or no plugin of Qt's for it. A platform chosen that needs no display still
+# starts. A drive that is not a folder stops the start-up with one line naming it.
 unset(ENV{DISPLAY})
 unset(ENV{WAYLAND_DISPLAY})
+unset(ENV{XDG_SESSION_TYPE})
 
-foreach(platform "" xcb)
-  set(ENV{QT_QPA_PLATFORM} "${platform}")
+# An X display number with no server's socket.
+set(nothing 77)
+while(EXISTS /tmp/.X11-unix/X${nothing})
+  math(EXPR nothing "${nothing} + 1")
+endwhile()
+
+set(one_line "^nencho: [^\n]*\\(X または Wayland\\)[^\n]*a desktop display \\(X or Wayland\\) is needed\n$")
+# NAME:VARIABLE=VALUE,...: each case runs with only those of DISPLAY, WAYLAND_DISPLAY and
+# QT_QPA_PLATFORM set.
+set(cases
+  "none:"
+  "xcb named, no X:QT_QPA_PLATFORM=xcb"
+  "X with nothing there:DISPLAY=:${nothing}"
+  "xcb named, X with nothing there:QT_QPA_PLATFORM=xcb,DISPLAY=:${nothing}"
+  "Wayland only:WAYLAND_DISPLAY=nencho-none-${nothing}"
+  "wayland named, no compositor or no plugin:QT_QPA_PLATFORM=wayland,WAYLAND_DISPLAY=nencho-none-${nothing}")
+foreach(case IN LISTS cases)
+  string(FIND "${case}" ":" colon)
+  string(SUBSTRING "${case}" 0 ${colon} name)
+  math(EXPR colon "${colon} + 1")
+  string(SUBSTRING "${case}" ${colon} -1 settings)
+  string(REPLACE "," ";" settings "${settings}")
+  unset(ENV{DISPLAY})
+  unset(ENV{WAYLAND_DISPLAY})
+  unset(ENV{QT_QPA_PLATFORM})
+  foreach(setting IN LISTS settings)
+    string(REGEX MATCH "^([A-Z_]+)=(.*)$" _ "${setting}")
+    set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
+  endforeach()
   execute_process(COMMAND ${PROGRAM} --drive c=${DRIVE}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
   if(NOT rc EQUAL 1)
-    message(FATAL_ERROR "QT_QPA_PLATFORM '${platform}': exit ${rc}, not 1\n${err}")
+    message(FATAL_ERROR "${name}: exit ${rc}, not 1\n${err}")
   endif()
-  if(NOT out STREQUAL "" OR NOT err MATCHES
-     "^nencho: [^\n]*\\(X または Wayland\\)[^\n]*a desktop display \\(X or Wayland\\) is needed\n$")
-    message(FATAL_ERROR "QT_QPA_PLATFORM '${platform}': not the one line\n${out}${err}")
+  if(NOT out STREQUAL "" OR NOT err MATCHES "${one_line}")
+    message(FATAL_ERROR "${name}: not the one line\n${out}${err}")
   endif()
 endforeach()
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
 
 # The program waits for the clerk: still running after a few seconds is a start.
 set(ENV{QT_QPA_PLATFORM} offscreen)
 execute_process(COMMAND ${PROGRAM} --drive c=${DRIVE}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 3)
-file(REMOVE_RECURSE ${DRIVE})
 if(NOT rc MATCHES "timeout")
+  file(REMOVE_RECURSE ${DRIVE})
   message(FATAL_ERROR "QT_QPA_PLATFORM offscreen: ended with ${rc}\n${out}${err}")
 endif()
+
+# A drive that is not a folder: one line naming it, and the start-up ends before any window.
+file(WRITE ${DRIVE}/a-file.txt "not a folder")
+foreach(mapping "c=/proc/nope" "c=${DRIVE}/a-file.txt" "d=${DRIVE}/no-such-medium")
+  string(SUBSTRING "${mapping}" 0 1 letter)
+  string(SUBSTRING "${mapping}" 2 -1 path)
+  execute_process(COMMAND ${PROGRAM} --drive c=${DRIVE} --drive ${mapping}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+  if(rc EQUAL 0 OR NOT rc MATCHES "^[0-9]+$")
+    file(REMOVE_RECURSE ${DRIVE})
+    message(FATAL_ERROR "--drive ${mapping}: ended with ${rc}, not a failure\n${out}${err}")
+  endif()
+  string(FIND "${err}" "drive ${letter}: ${path} is not a folder\n" at)
+  string(REGEX MATCHALL "\n" lines "${err}")
+  list(LENGTH lines count)
+  if(NOT out STREQUAL "" OR at EQUAL -1 OR NOT count EQUAL 1)
+    file(REMOVE_RECURSE ${DRIVE})
+    message(FATAL_ERROR "--drive ${mapping}: not the one line naming it\n${out}${err}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${DRIVE})

@@ -256,6 +256,9 @@ class FileSizeLimit {
     rlimit before_{};
 };
 
+// What the clerk is told of a PDF file the chosen printer wrote.
+const std::string Saved = "PDF ファイルに保存しました。\n";
+
 // PDF files that cannot be written, through the program's own Qt printer in this process:
 // the clerk is told which file once per print, and nothing is left that looks like it.
 class PdfUnwritable : public ::testing::Test {
@@ -284,6 +287,39 @@ class PdfUnwritable : public ::testing::Test {
 
 } // namespace
 
+// PDF files chosen under プリンターの変更: each print names the file it wrote, once, in the
+// words of the no-printer message; a batch names the folder.
+TEST_F(PdfUnwritable, EachChosenPdfIsNamedAndABatchNamesItsFolder) {
+    struct Case {
+        const char *button, *title, *file;
+    };
+    const Case cases[] = {
+        {"Form7.Command12", "源泉徴収票", "源泉徴収票_甲社_01_山田太郎_"},
+        {"Form7.Command16", "源泉徴収簿", "源泉徴収簿_甲社_01_山田太郎_"},
+        {"Form7.Command18", "保険控除 兼 配偶者特別控除申告書",
+         "保険控除兼配偶者特別控除申告書_甲社_01_山田太郎_"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        const size_t before = messages().size();
+        run(std::string("press ") + c.button);
+        ASSERT_EQ(messages().size(), before + 1);
+        const HeadlessPlatform::Message &m = messages().back();
+        EXPECT_EQ(m.style, 48);
+        EXPECT_EQ(m.title, c.title);
+        ASSERT_EQ(m.prompt.substr(0, Saved.size()), Saved) << m.prompt;
+        const fs::path told = m.prompt.substr(Saved.size());
+        EXPECT_EQ(told.parent_path(), folder());
+        EXPECT_EQ(told.filename().string().rfind(c.file, 0), 0u) << told;
+        EXPECT_TRUE(fs::is_regular_file(told)) << told;
+    }
+    run("press Form7.Command2\npress Form17.Command1");
+    ASSERT_EQ(messages().size(), 4u);
+    EXPECT_EQ(messages()[3].title, "全員の印刷");
+    EXPECT_EQ(messages()[3].prompt, Saved + folder().string());
+    EXPECT_EQ(filesIn(folder()).size(), 4u);
+}
+
 // The folder cannot be made: a file stands in its place, which stops root as well.
 TEST_F(PdfUnwritable, AFolderThatCannotBeMadeIsToldAndThenPrintingGoesOn) {
     fs::remove_all(folder());
@@ -294,8 +330,9 @@ TEST_F(PdfUnwritable, AFolderThatCannotBeMadeIsToldAndThenPrintingGoesOn) {
 
     fs::remove(folder());
     run("press Form7.Command12");
-    EXPECT_EQ(messages().size(), 1u);
     ASSERT_EQ(filesIn(folder()).size(), 1u);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1].prompt, Saved + filesIn(folder())[0].string());
 }
 
 // A disk that fills while the document is written: the cut-short file is told and removed.
@@ -310,8 +347,9 @@ TEST_F(PdfUnwritable, AFileCutShortIsToldAndRemoved) {
     EXPECT_TRUE(filesIn(folder()).empty());
 
     run("press Form7.Command12");
-    EXPECT_EQ(messages().size(), 1u);
     ASSERT_EQ(filesIn(folder()).size(), 1u);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1].prompt, Saved + filesIn(folder())[0].string());
     if (haveTool("pdfinfo")) {
         EXPECT_EQ(infoLine(examine(filesIn(folder())[0]).info, "Pages"), "1");
     }

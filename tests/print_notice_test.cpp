@@ -27,6 +27,10 @@ TEST(PrintNotice, MessageNamesTheFileOrForABatchTheFolder) {
     // A batch whose files were written until one was not: the failure first, then the rest.
     ui::PrintNotice twoThenUnwritable = two;
     twoThenUnwritable.unwritablePdf = unwritable.unwritablePdf;
+    // Files the clerk chose under プリンターの変更: told the same way, without a reason.
+    const std::string chosen = "PDF ファイルに保存しました。\n";
+    ui::PrintNotice oneChosen = one, twoChosen = two;
+    oneChosen.pdfChosen = twoChosen.pdfChosen = true;
     struct Case {
         ui::PrintNotice notice;
         bool batch;
@@ -46,6 +50,9 @@ TEST(PrintNotice, MessageNamesTheFileOrForABatchTheFolder) {
         {unwritable, false, notWritten},
         {unwritable, true, notWritten},
         {twoThenUnwritable, true, notWritten + "\n" + none + "/h/年末調整/印刷"},
+        {oneChosen, false, chosen + "/h/年末調整/印刷/a.pdf"},
+        {oneChosen, true, chosen + "/h/年末調整/印刷"},
+        {twoChosen, false, chosen + "/h/年末調整/印刷"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.notice.message(c.batch), c.expected)
@@ -61,6 +68,10 @@ TEST(PrintNotice, MessageNamesTheFileOrForABatchTheFolder) {
     EXPECT_EQ(sum.message(true), gone + "\n" + none + "/h/年末調整/印刷");
     EXPECT_TRUE(sum.failed());
     EXPECT_TRUE(unwritable.failed());
+    // A failure adds no file and leaves the kind of the files as it was.
+    ui::PrintNotice chosenThenUnwritable = oneChosen;
+    chosenThenUnwritable.add(unwritable);
+    EXPECT_EQ(chosenThenUnwritable.message(true), notWritten + "\n" + chosen + "/h/年末調整/印刷");
 }
 
 // The company 甲社 with its employees 1 一郎 and 2 二郎, the first opened on the print screen.

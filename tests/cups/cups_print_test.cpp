@@ -5,6 +5,7 @@
 #include "PdfFacts.h"
 #include "ScriptRunner.h"
 #include "TempDrive.h"
+#include "printing/Sheets.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,33 @@ struct Item {
 };
 constexpr Item Slip{"Form7.Command12", "slip", 108, 18};
 constexpr Item Ledger{"Form7.Command16", "ledger", 211, 13};
+
+// The three sheets printed over a blank form, with the page area their form covers.
+struct SheetPrint {
+    const char *button;
+    printing::Sheet sheet;
+    double widthMm, heightMm;
+};
+constexpr SheetPrint Sheets[] = {
+    {"Form7.Command16", printing::Sheet::Ledger, 296, 209},
+    {"Form7.Command17", printing::Sheet::DependantsDeclaration, 296, 209},
+    {"Form7.Command18", printing::Sheet::InsuranceSpouseDeclaration, 291, 208},
+};
+
+// Where a page point lands on the paper of a queue: a sheet that fits the printable area
+// stands 1:1 at its corner, a larger one is scaled down to fit and centred in it; the slip is
+// always 1:1 at the corner, as pre-printed slip paper needs.
+struct Placement {
+    double scale = 1, left = 0, top = 0;
+    double x(double pageX) const { return left + scale * pageX; }
+    double y(double pageY) const { return top + scale * pageY; }
+};
+Placement placementOf(const Queue &q, double widthMm = 0, double heightMm = 0) {
+    const double areaW = 297 - 2 * q.edgeMm, areaH = 210 - 2 * q.edgeMm;
+    if (widthMm <= areaW && heightMm <= areaH) return {1, q.edgeMm, q.edgeMm};
+    const double s = std::min(areaW / widthMm, areaH / heightMm);
+    return {s, q.edgeMm + (areaW - s * widthMm) / 2, q.edgeMm + (areaH - s * heightMm) / 2};
+}
 
 const std::string Gone =
     "」が使えないため、印刷していません。\nプリンターの変更で、使えるプリンターを選"
@@ -116,6 +144,7 @@ class CupsPrint : public ::testing::Test {
 
 // Every page starts at the corner of the area the queue's driver says it can print: on the
 // desktop's default queue and on queues chosen under プリンターの変更, with no edge and with 5 mm.
+// The slip stays 1:1 there; the ledger, larger than the 5 mm queue's area, is fitted into it.
 TEST_F(CupsPrint, PagesStartAtTheCornerOfThePrintableArea) {
     ASSERT_TRUE(scheduler->setServerDefault(NoEdge.name)) << scheduler->log();
     for (const Queue &q : {NoEdge, NoEdge2, Edge5}) {
@@ -131,10 +160,15 @@ TEST_F(CupsPrint, PagesStartAtTheCornerOfThePrintableArea) {
             EXPECT_NEAR(f.heightMm, 210, 0.5);
             const pdf::Word *name = pdf::findWord(f, "山田太郎");
             ASSERT_NE(name, nullptr);
-            std::printf("%s %s: 山田太郎 at (%.2f, %.2f) mm, placed at (%g, %g) + %g mm edge\n",
-                        q.name, item.what, name->x, name->y, item.x, item.y, q.edgeMm);
-            EXPECT_NEAR(name->x, item.x + q.edgeMm, 0.3);
-            EXPECT_NEAR(name->y, item.y + q.edgeMm, 0.3);
+            // The ledger is fitted into a printable area smaller than its form.
+            const Placement at =
+                item.what == Ledger.what ? placementOf(q, 296, 209) : placementOf(q);
+            std::printf("%s %s: 山田太郎 at (%.2f, %.2f) mm, placed at (%g, %g) x %.4f + (%.2f, "
+                        "%.2f) mm\n",
+                        q.name, item.what, name->x, name->y, item.x, item.y, at.scale, at.left,
+                        at.top);
+            EXPECT_NEAR(name->x, at.x(item.x), 0.3);
+            EXPECT_NEAR(name->y, at.y(item.y), 0.3);
         }
         std::string jobs;
         ASSERT_TRUE(scheduler->client(std::string("lpstat -W all -o ") + q.name, &jobs));
@@ -144,9 +178,54 @@ TEST_F(CupsPrint, PagesStartAtTheCornerOfThePrintableArea) {
     EXPECT_TRUE(pdfFiles().empty());
 }
 
+// On a queue whose driver leaves 5 mm at every edge, the three sheets, form and values
+// together, are scaled down to the printable area and centred in it: every rule of the form
+// lands where the placement puts it and all ink stays inside the area. Where the whole sheet
+// can be printed, they stand 1:1 at the corner as before.
+TEST_F(CupsPrint, TheSheetsFitThePrintableArea) {
+    if (!pdf::haveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils' pdftoppm is not installed";
+    for (const Queue &q : {NoEdge, Edge5}) {
+        SCOPED_TRACE(q.name);
+        choose(q.name);
+        for (const SheetPrint &sheet : Sheets) {
+            SCOPED_TRACE(printing::sheetTitle(sheet.sheet));
+            fs::path job = printJob(sheet.button);
+            if (job.empty()) continue;
+            const Placement at = placementOf(q, sheet.widthMm, sheet.heightMm);
+            std::printf("%s %s: scale %.4f, page corner at (%.2f, %.2f) mm\n", q.name,
+                        printing::sheetTitle(sheet.sheet).c_str(), at.scale, at.left, at.top);
+            const pdf::Raster page = pdf::render(job, 150, drive.dir);
+            ASSERT_FALSE(page.empty());
+            const pdf::InkBox ink = pdf::inkBox(page);
+            ASSERT_TRUE(ink.any);
+            EXPECT_GE(ink.left, q.edgeMm);
+            EXPECT_GE(ink.top, q.edgeMm);
+            EXPECT_LE(ink.right, 297 - q.edgeMm);
+            EXPECT_LE(ink.bottom, 210 - q.edgeMm);
+            int missing = 0;
+            for (const form::Rule &r : printing::blankForm(sheet.sheet).rules) {
+                const double x = at.x((r.x1 + r.x2) / 2), y = at.y((r.y1 + r.y2) / 2);
+                if (page.inkNear(x, y, 0.35)) continue;
+                if (++missing <= 5)
+                    ADD_FAILURE() << "no rule at (" << x << ", " << y << ") mm, the rule from ("
+                                  << r.x1 << ", " << r.y1 << ") to (" << r.x2 << ", " << r.y2
+                                  << ")";
+            }
+            EXPECT_EQ(missing, 0);
+            const pdf::Word *name = pdf::findWord(pdf::examine(job), "山田太郎");
+            ASSERT_NE(name, nullptr);
+            if (sheet.sheet == printing::Sheet::Ledger) {
+                EXPECT_NEAR(name->x, at.x(Ledger.x), 0.3);
+                EXPECT_NEAR(name->y, at.y(Ledger.y), 0.3);
+            }
+        }
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
 // With no default printer and none chosen, each document goes into a PDF file, which the
 // clerk is told once per operation: the file for one document, the folder for a batch. The
-// PDF file's page starts at the paper's corner.
+// PDF file's page starts at the paper's corner. PDF files chosen are told alike.
 TEST_F(CupsPrint, WithNoPrinterTheClerkIsToldWhichPdfFileHoldsTheDocument) {
     run("press Form7.Command12");
     ASSERT_EQ(pdfFiles().size(), 1u);
@@ -172,11 +251,19 @@ TEST_F(CupsPrint, WithNoPrinterTheClerkIsToldWhichPdfFileHoldsTheDocument) {
     EXPECT_EQ(messages()[2].prompt, NoPrinter + (drive.dir / "年末調整" / "印刷").string());
     EXPECT_TRUE(scheduler->jobFiles().empty());
 
-    // PDF files the clerk chose are not told.
+    // PDF files the clerk chose are told without a reason.
     choose("PDF ファイル");
+    const std::vector<fs::path> before = pdfFiles();
     run("press Form7.Command12");
-    EXPECT_EQ(pdfFiles().size(), 5u);
-    EXPECT_EQ(messages().size(), 3u);
+    ASSERT_EQ(pdfFiles().size(), 5u);
+    fs::path chosen;
+    for (const fs::path &f : pdfFiles())
+        if (std::find(before.begin(), before.end(), f) == before.end()) chosen = f;
+    ASSERT_EQ(messages().size(), 4u);
+    EXPECT_EQ(messages()[3].style, 48);
+    EXPECT_EQ(messages()[3].title, "源泉徴収票");
+    EXPECT_EQ(messages()[3].prompt, "PDF ファイルに保存しました。\n" + chosen.string());
+    EXPECT_TRUE(scheduler->jobFiles().empty());
 }
 
 // A chosen printer that is removed: every print operation says so once, prints nothing and
@@ -263,25 +350,26 @@ TEST_F(CupsPrint, APrinterChoiceThatFailsIsToldAndThePreviousStays) {
     EXPECT_EQ(messages()[0].title, "プリンタ変更");
     EXPECT_EQ(messages()[0].prompt, refused(Edge5.name, "PDF ファイル"));
     run("expect-shown Form19 1\npress Form19.Command2\npress Form7.Command12");
-    EXPECT_EQ(pdfFiles().size(), 1u);
-    EXPECT_EQ(messages().size(), 1u);
+    ASSERT_EQ(pdfFiles().size(), 1u);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1].prompt, "PDF ファイルに保存しました。\n" + pdfFiles()[0].string());
 
     choose(NoEdge.name);
-    ASSERT_EQ(messages().size(), 1u);
+    ASSERT_EQ(messages().size(), 2u);
     {
         const std::string path = getenv("PATH") ? getenv("PATH") : "";
         setenv("PATH", drive.dir.c_str(), 1);
         choose(NoEdge2.name);
         setenv("PATH", path.c_str(), 1);
     }
-    ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[1].prompt, refused(NoEdge2.name, NoEdge.name));
+    ASSERT_EQ(messages().size(), 3u);
+    EXPECT_EQ(messages()[2].prompt, refused(NoEdge2.name, NoEdge.name));
     run("press Form19.Command2");
     ASSERT_FALSE(printJob(Slip.button).empty());
     std::string jobs;
     ASSERT_TRUE(scheduler->client(std::string("lpstat -W all -o ") + NoEdge.name, &jobs));
     EXPECT_EQ(std::count(jobs.begin(), jobs.end(), '\n'), 1) << jobs;
-    EXPECT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages().size(), 3u);
 }
 
 } // namespace

@@ -59,6 +59,17 @@ void RecordingPrinter::paintPicture(const std::string &imagePath, double px, dou
                    mm(h));
 }
 
+ui::SizeMm RecordingPrinter::printableSize() {
+    output();
+    return printable;
+}
+
+void RecordingPrinter::setPageFit(const ui::PageFit &fit) {
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%.4f", fit.scale);
+    page.push_back(std::string("fit ") + scale + " " + mm(fit.left) + " " + mm(fit.top));
+}
+
 void RecordingPrinter::setLineWidth(int dots) {
     page.push_back("width " + std::to_string(dots));
 }

@@ -29,6 +29,12 @@ class RecordingPrinter : public ui::Printer {
     double textWidth(const std::string &text) override;
     void paintPicture(const std::string &imagePath, double x, double y, double w,
                       double h) override;
+    // The area its pretended driver prints: the whole A4 landscape sheet unless a test says
+    // otherwise. A fitted page is recorded as "fit SCALE LEFT TOP"; the operations after it keep
+    // the page's own positions.
+    ui::SizeMm printable{297, 210};
+    ui::SizeMm printableSize() override;
+    void setPageFit(const ui::PageFit &fit) override;
     void setLineWidth(int dots) override;
     void line(double x1, double y1, double x2, double y2) override;
     void endDoc() override;
