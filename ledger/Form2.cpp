@@ -425,7 +425,12 @@ void Form2::Command2_Click() {
                 t.clear();
         }
         const store::Read r = store::read(id);
-        if (r.missing() || !LedgerTable::holds(e)) return;
+        if (!LedgerTable::holds(e)) return;
+        if (r.missing()) {
+            // The year-end screen's totals are this employee's too: none yet.
+            pushYearTotals();
+            return;
+        }
 
         // A damaged ledger shows what its own lines still give, so that a replacement the
         // user agrees to keeps it; the rest stays empty.
