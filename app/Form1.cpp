@@ -239,9 +239,10 @@ void Form1::Command11_Click() {
 
 // The selected employee to every work screen, then the screens brought to that employee.
 void Form1::passOn(bool step) {
-    // A calculation screen left open belongs to the previous employee.
+    // A calculation screen or a payslip left open belongs to the previous employee.
     app.hide("Form8");
     app.hide("Form9");
+    app.hide("Form10");
     const std::string number = num::dec(currentEmployeeNumber);
     if (step) {
         for (auto [form, box] : {std::pair{"Form2", "Text162"},
@@ -249,7 +250,8 @@ void Form1::passOn(bool step) {
                                  {"Form4", "Text162"},
                                  {"Form5", "Text162"},
                                  {"Form6", "Text2"},
-                                 {"Form7", "Text162"}})
+                                 {"Form7", "Text162"},
+                                 {"Form16", "Text162"}})
             app.push(form, box, number);
     } else {
         app.push("Form2", "Text161", num::dec(currentCompanyCode));
@@ -260,7 +262,9 @@ void Form1::passOn(bool step) {
 }
 
 // Brings the work screens to the selected employee. The insurance and dependants screens are
-// cleared first so that nothing of the previous employee stays when this one has no record.
+// cleared first so that nothing of the previous employee stays when this one has no record;
+// the year-end, spouse and print screens load the employee afresh for the same reason, each
+// from nothing.
 void Form1::refreshWorkScreens(bool step) {
     // The step's recompute rewrites the insurance record on the selection's behalf: one that
     // could not be read stays as it is.
@@ -272,7 +276,10 @@ void Form1::refreshWorkScreens(bool step) {
     Command1.press();
     app.press("Form2", "Command2");
     if (step) app.press("Form4", "Command1");
-    app.press("Form7", "Command3");
+    app.press("Form3", "Command10");
+    app.press("Form16", "Command5");
+    app.press("Form7", "Command5");
+    app.press("Form7", "Command8");
 }
 
 void Form1::Command10_Click() {
