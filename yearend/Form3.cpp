@@ -227,7 +227,6 @@ void Form3::showYearCaption() {
 }
 
 void Form3::Command10_Click() {
-    record::closeAll();
     Employee e;
     try {
         e = readEmployee();
