@@ -121,9 +121,8 @@ void Form1::Form_QueryUnload(int &, ui::UnloadMode mode) {
     if (mode == ui::UnloadMode::User) endProgram();
 }
 
-void Form1::Command7_Click() {
-    record::closeAll();
-}
+// Every reader and writer closes its file on every path, so nothing is left open to close.
+void Form1::Command7_Click() {}
 
 void Form1::Command8_Click() {
     endProgram();
@@ -239,9 +238,10 @@ void Form1::Command11_Click() {
 
 // The selected employee to every work screen, then the screens brought to that employee.
 void Form1::passOn(bool step) {
-    // A calculation screen left open belongs to the previous employee.
+    // A calculation screen or a payslip left open belongs to the previous employee.
     app.hide("Form8");
     app.hide("Form9");
+    app.hide("Form10");
     const std::string number = num::dec(currentEmployeeNumber);
     if (step) {
         for (auto [form, box] : {std::pair{"Form2", "Text162"},
@@ -249,7 +249,8 @@ void Form1::passOn(bool step) {
                                  {"Form4", "Text162"},
                                  {"Form5", "Text162"},
                                  {"Form6", "Text2"},
-                                 {"Form7", "Text162"}})
+                                 {"Form7", "Text162"},
+                                 {"Form16", "Text162"}})
             app.push(form, box, number);
     } else {
         app.push("Form2", "Text161", num::dec(currentCompanyCode));
@@ -260,7 +261,9 @@ void Form1::passOn(bool step) {
 }
 
 // Brings the work screens to the selected employee. The insurance and dependants screens are
-// cleared first so that nothing of the previous employee stays when this one has no record.
+// cleared first so that nothing of the previous employee stays when this one has no record;
+// the year-end, spouse and print screens load the employee afresh for the same reason, each
+// from nothing.
 void Form1::refreshWorkScreens(bool step) {
     // The step's recompute rewrites the insurance record on the selection's behalf: one that
     // could not be read stays as it is.
@@ -272,7 +275,10 @@ void Form1::refreshWorkScreens(bool step) {
     Command1.press();
     app.press("Form2", "Command2");
     if (step) app.press("Form4", "Command1");
-    app.press("Form7", "Command3");
+    app.press("Form3", "Command10");
+    app.press("Form16", "Command5");
+    app.press("Form7", "Command5");
+    app.press("Form7", "Command8");
 }
 
 void Form1::Command10_Click() {
@@ -310,7 +316,6 @@ void Form1::Command18_Click() {
 
 void Form1::stepEmployee(int delta) {
     try {
-        record::closeAll();
         int16_t number = num::readInt(Text162.text());
         number = num::toInt(int32_t(number) + delta);
         currentEmployeeNumber = number;
@@ -351,7 +356,6 @@ void Form1::Command23_Click() {
 
 void Form1::Command1_Click() {
     try {
-        record::closeAll();
         app.press("Form2", "Command36");
         app.press("Form2", "Command3");
         app.press("Form2", "Command2");
@@ -363,7 +367,6 @@ void Form1::Command1_Click() {
 
 void Form1::Command3_Click() {
     try {
-        record::closeAll();
         for (const char *b : {"Command36", "Command3", "Command2", "Command5"})
             app.press("Form4", b);
         app.show("Form4");
@@ -374,7 +377,6 @@ void Form1::Command3_Click() {
 
 void Form1::Command4_Click() {
     try {
-        record::closeAll();
         for (const char *b : {"Command36", "Command10", "Command9", "Command22"})
             app.press("Form5", b);
         app.show("Form5");
@@ -385,7 +387,6 @@ void Form1::Command4_Click() {
 
 void Form1::Command21_Click() {
     try {
-        record::closeAll();
         currentCompanyCode = num::readLong(Text161.text());
         employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
         app.push("Form16", "Text161", num::dec(currentCompanyCode));
@@ -400,7 +401,6 @@ void Form1::Command21_Click() {
 }
 
 void Form1::Command2_Click() {
-    record::closeAll();
     try {
         currentEmployeeNumber = num::readInt(Text162.text());
         currentCompanyCode = num::readLong(Text161.text());
@@ -435,7 +435,6 @@ void Form1::Command2_Click() {
 
 void Form1::Command6_Click() {
     try {
-        record::closeAll();
         for (const char *b : {"Command7", "Command36", "Command5", "Command3", "Command8"})
             app.press("Form7", b);
         app.show("Form7");
@@ -445,7 +444,6 @@ void Form1::Command6_Click() {
 
 void Form1::Command20_Click() {
     try {
-        record::closeAll();
         app.press("Form13", "Command36");
         app.press("Form13", "Command5");
         app.show("Form13");
@@ -456,7 +454,6 @@ void Form1::Command20_Click() {
 
 void Form1::Command5_Click() {
     try {
-        record::closeAll();
         app.press("Form11", "Command36");
         app.press("Form11", "Command9");
         app.show("Form11");
@@ -467,7 +464,6 @@ void Form1::Command5_Click() {
 
 void Form1::Command13_Click() {
     try {
-        record::closeAll();
         for (const char *b : {"Command36", "Command6", "Command2"})
             app.press("Form6", b);
         app.show("Form6");
@@ -478,7 +474,6 @@ void Form1::Command13_Click() {
 
 void Form1::Command16_Click() {
     try {
-        record::closeAll();
         app.setVisible("Form12", "Label3", false);
         for (const char *box : {"Text1", "Text2", "Text3", "Text4", "Text7", "Text6"})
             app.push("Form12", box, "");

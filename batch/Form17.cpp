@@ -4,7 +4,6 @@
 #include "store/Numbers.h"
 #include "common/Platform.h"
 #include "common/RecordTelling.h"
-#include "store/RecordFile.h"
 #include "store/Store.h"
 #include "store/RtError.h"
 #include "printing/SlipData.h"
@@ -267,8 +266,6 @@ void Form17::Command4_Click() {
 }
 
 void Form17::Command9_Click() {
-    // A file number left open by an earlier failure must not stop the run.
-    record::closeAll();
     rangeBatch(Document::Slip);
 }
 

@@ -116,7 +116,6 @@ void Form13::Command36_Click() {
 // Sums the company's year: the year-end differences first, then the ledgers row by row. No
 // file is written; a missing or short file only contributes what it holds.
 void Form13::Command5_Click() {
-    record::closeAll();
     adjustmentDifferenceTotal = 0;
     for (int e = firstEmployee; e <= lastEmployee; ++e)
         ledgerTable.clearSlot(e);

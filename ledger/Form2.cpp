@@ -406,7 +406,6 @@ void Form2::pushYearTotals() {
 
 void Form2::Command2_Click() {
     try {
-        record::closeAll();
         ledgerCompanyCode = num::readLong(Text161.text());
         ledgerEmployeeNumber = num::readLong(Text162.text());
         int32_t key = keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber);
@@ -425,7 +424,12 @@ void Form2::Command2_Click() {
                 t.clear();
         }
         const store::Read r = store::read(id);
-        if (r.missing() || !LedgerTable::holds(e)) return;
+        if (!LedgerTable::holds(e)) return;
+        if (r.missing()) {
+            // The year-end screen's totals are this employee's too: none yet.
+            pushYearTotals();
+            return;
+        }
 
         // A damaged ledger shows what its own lines still give, so that a replacement the
         // user agrees to keeps it; the rest stays empty.
@@ -899,8 +903,6 @@ void Form2::ShowPayslip(int month) {
         const store::RecordId id = store::payRecord(
             ledgerYearTag, keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber), month);
 
-        // A number left open by an earlier failure must not block the record.
-        record::closeAll();
         // A record that is there but cannot be read whole is damaged (told by the read), not
         // "not saved".
         const store::Read r = store::read(id);

@@ -136,7 +136,6 @@ void Form8::writeBack() {
     // The pay record is written by the ledger's save, in one set with the ledger: a save that
     // is refused or declined writes neither, and one that fails leaves both as they were. A
     // month whose ledger is not saved leaves no record either.
-    record::closeAll();
     record::Writer w;
     w.num(monthNumber)
         .num(month.pay)

@@ -144,8 +144,6 @@ void readYearEnd(record::Reader &r, yearend::AdjustmentValues &v) {
 bool loadYearRecord(LoadedYearRecord &rec, std::string_view companyCodeText,
                     std::string_view employeeNumberText, const std::string &taxYearTag,
                     Telling telling) {
-    // A file number left open by an earlier failure must not block the load.
-    record::closeAll();
     try {
         rec.companyCode = num::readInt(companyCodeText);
         rec.employeeNumber = num::readInt(employeeNumberText);

@@ -85,8 +85,6 @@ ui::TextBox &Form11::hidden(const std::string &name, int column, int row) {
 
 void Form11::Command4_Click() {
     Command12.press();
-    record::closeAll();
-
     // Only codes the company lists probe can be registered: anything else would be saved
     // where no list ever finds it.
     int32_t code = num::readLongOr0(Text1.text());

@@ -137,7 +137,6 @@ void Form12::List2_Click() {
 void Form12::Command6_Click() {
     std::optional<Head> company;
     try {
-        record::closeAll();
         int32_t code = num::readLong(Text1.text());
         // A damaged file is told; the company is recalled with what it still holds.
         if (code >= 1 && code <= 999) company = registers::companyHead(code);
@@ -203,7 +202,6 @@ void Form12::Command3_Click() {
         number = num::toInt(int32_t(number) + 1);
         Text4.setText(num::dec(number));
         int32_t code = num::readLong(Text1.text());
-        record::closeAll();
         // The number box has moved on; the name stays until a file is found.
         const Head employee = registers::employeeHead(keys::employeeKey(code, number));
         if (!employee.found()) return;

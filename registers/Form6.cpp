@@ -182,7 +182,6 @@ void Form6::Command4_Click() {
         app.push("Form2", "Text161", num::dec(companyCode));
         app.push("Form2", "Text162", num::dec(employeeNumber));
         app.press("Form2", "Command2");
-        record::closeAll();
         shownRemarks_.reset();
         for (int i = 1; i <= 7; ++i)
             attributes[i].clear();
@@ -327,8 +326,6 @@ void Form6::Command10_Click() {
 // ---- Registration ----
 
 void Form6::Command3_Click() {
-    record::closeAll();
-
     // Numbers outside 1 to 99 would land on the keys of another company.
     int32_t number = num::readLongOr0(Text5.text());
     if (number < 1 || number > 99) {
@@ -355,13 +352,11 @@ void Form6::Command3_Click() {
     attributes[14] = Text12.text();
     attributes[15] = Text13.text();
     attributes[16] = Text14.text();
-    record::closeAll();
     if (!dataFoldersReady()) return;
 
     if (store::exists(store::employeeRecord(employeeKey))) {
         msgBox(rt::describe(rt::Err::FileExists), ui::MbExclamation, "同じコード名があります");
         if (msgBox("", ui::MbQuestion | ui::MbOkCancel, "書き換えますか") != ui::AnswerOk) return;
-        record::closeAll();
         if (!writeEmployeeFile()) return;
         Option22.setValue(true);
         Option24.setValue(true);
@@ -456,7 +451,6 @@ void Form6::resetChoices() {
     Option7.setCaption("取締役");
     Option8.setCaption("監査役");
     Option9.setCaption("役職なし");
-    record::closeAll();
     Option22.setValue(true);
     Command2.press();
     Option24.setValue(true);

@@ -40,9 +40,6 @@ struct ChannelGuard {
 };
 } // namespace
 
-void closeAll() {
-    openFlags[1] = openFlags[2] = false;
-}
 bool isOpen(int number) {
     return number >= 1 && number <= 2 && openFlags[number];
 }

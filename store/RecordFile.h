@@ -15,7 +15,6 @@ namespace record {
 // reader or writer works on it; opening an open number is an error.
 constexpr int CompanyChannel = 1;
 constexpr int OtherChannel = 2;
-void closeAll();
 bool isOpen(int number);
 
 class Writer {

@@ -334,13 +334,17 @@ TEST(LoadedYearRecord, KeysFromTheBoxes) {
     EXPECT_EQ(rec.employeeNumber, 9);
     EXPECT_EQ(rec.ledger.at(1, Q::pay), 5001);
 
-    // A file number left open elsewhere does not block the load.
+    // Every read closes its file number, so none is left open for the load to find; one held
+    // open while the load runs is the program's own fault, raised and not closed behind the
+    // holder's back.
     {
         record::Reader holding("c:\\年末調整\\個人名\\105.txt");
-        ASSERT_TRUE(printing::loadYearRecord(rec, "1", "5", "H19"));
-        EXPECT_EQ(rec.employee.employeeName, "山田");
+        EXPECT_THROW(printing::loadYearRecord(rec, "1", "5", "H19"), rt::RtError);
+        EXPECT_TRUE(record::isOpen(record::OtherChannel));
     }
     EXPECT_FALSE(record::isOpen(record::OtherChannel));
+    ASSERT_TRUE(printing::loadYearRecord(rec, "1", "5", "H19"));
+    EXPECT_EQ(rec.employee.employeeName, "山田");
 }
 
 TEST(LoadedYearRecord, SpouseHousingAsTheRegistrationStartsIt) {

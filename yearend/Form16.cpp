@@ -71,7 +71,6 @@ void Form16::Command1_Click() {
 // "計算実行": the boxes as they stand (a deduction typed by hand included) into the
 // SpouseHousingRecord.
 void Form16::Command3_Click() {
-    record::closeAll();
     if (!stored::refuseQuotes(*this, {{&Text5, "フリガナ"}, {&Text6, "配偶者の氏名"}}, caption()))
         return;
     yearend::SpouseHousingRecord r = working;
@@ -109,7 +108,6 @@ void Form16::Command3_Click() {
 
 // "DATA": the stored record into the boxes.
 void Form16::Command5_Click() {
-    record::closeAll();
     std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
     const store::Read stored =

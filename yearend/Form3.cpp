@@ -105,6 +105,14 @@ void Form3::Command6_Click() {
         b->clear();
 }
 
+void Form3::forgetOutcome() {
+    Text40.clear();
+    Text13.setVisible(false);
+    Text18.setVisible(false);
+    for (ui::TextBox *b : {&Text49, &Text50, &Text48})
+        b->clear();
+}
+
 void Form3::Command9_Click() {
     platform().endProgram();
     throw ui::ProgramEnded{};
@@ -219,7 +227,6 @@ void Form3::showYearCaption() {
 }
 
 void Form3::Command10_Click() {
-    record::closeAll();
     Employee e;
     try {
         e = readEmployee();
@@ -229,6 +236,8 @@ void Form3::Command10_Click() {
     Command36.press();
     taxYearTag = Text16.text();
     showYearCaption();
+    // The outcome shown (status, refund or shortfall, final tax) is the previous employee's.
+    if (!shown_.admits(e.key)) forgetOutcome();
     shown_.set(e.key);
 
     const int index = ledgerIndexOf(e);

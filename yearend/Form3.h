@@ -66,6 +66,8 @@ class Form3 : public ui::Screen {
     // would store a wrong tax.
     bool inputsDamaged(const Employee &e, std::initializer_list<int> kinds);
     void showYearCaption();
+    // Another employee is loaded: what the last adjustment or decline showed is not theirs.
+    void forgetOutcome();
     // The checks before a result is stored for the boxes' employee: the codes lie within
     // their ranges and name the employee the screen was last loaded for.
     bool mayStoreFor(const std::string &title);

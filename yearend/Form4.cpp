@@ -114,7 +114,6 @@ void Form4::Command36_Click() {
 
 // "計　算　実　行": the deductions from the boxes, shown and written as the InsuranceRecord.
 void Form4::Command1_Click() {
-    record::closeAll();
     std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
     // The boxes still hold the entries of the employee they were loaded for (the company was
@@ -170,7 +169,6 @@ void Form4::Command1_Click() {
 
 // "データ呼出": the stored record back into the boxes, then the ledger's social insurance.
 void Form4::Command2_Click() {
-    record::closeAll();
     working = {};
     std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
@@ -224,7 +222,6 @@ void Form4::Command4_Click() {
 // ledger file), for reference only.
 void Form4::Command5_Click() {
     try {
-        record::closeAll();
         int32_t code = num::readLong(Text161.text());
         int32_t number = num::readLong(Text162.text());
         int32_t key = keys::employeeKey(code, number);

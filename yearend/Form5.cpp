@@ -86,7 +86,6 @@ void Form5::showNoTotal(const std::string &text) {
 // ---- 計算実行 ----
 
 void Form5::Command3_Click() {
-    record::closeAll();
     std::optional<int32_t> boxesKey;
     try {
         boxesKey = selectedKey();
@@ -174,7 +173,6 @@ void Form5::Command3_Click() {
     dependantDeductionAmounts = c.amounts;
     Text82.setText(c.conditionTotal == 0 ? "" : num::dec(c.conditionTotal));
 
-    record::closeAll();
     dependants::Record rec;
     rec.amounts = dependantDeductionAmounts;
     rec.counts = conditionCounts;
@@ -225,7 +223,6 @@ void Form5::choose(ui::OptionButton &option) {
 }
 
 bool Form5::load(const std::string &tag, bool previousYear) {
-    record::closeAll();
     int32_t key = 0;
     std::array<std::string, 8> attribute;
     try {
@@ -366,7 +363,6 @@ void Form5::Command22_Click() {
         {7, "勤労学生", &Option1, "勤労学生", true, false},
     };
     try {
-        record::closeAll();
         Text50.clear();
         const auto attribute = readAttributes(selectedKey(), true).values;
         for (const Status &s : statuses) {

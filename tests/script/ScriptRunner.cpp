@@ -159,6 +159,10 @@ std::vector<std::string> ScriptRunner::tokenize(const std::string &line,
     return out;
 }
 
+namespace {
+const std::vector<std::unique_ptr<ui::Control>> NoControls;
+} // namespace
+
 ui::Control &ScriptRunner::control(const std::string &dotted) {
     size_t dot = dotted.find('.');
     if (dot == std::string::npos) fail("expected Form.Control: " + dotted);
@@ -377,6 +381,26 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         if (window_ && s)
             if (std::string shown = window_->windowDiffers(*s); !shown.empty())
                 fail(t[1] + "'s window is " + shown);
+    } else if (cmd == "expect-nowhere") {
+        // No control the clerk can see on the screen shows any of the texts, as a whole or
+        // within its text (an amount followed by "円", a count after "内"). A screen that is
+        // not shown shows nothing.
+        if (t.size() < 3) fail("expect-nowhere takes a screen and texts");
+        ui::Screen *s = app->existing(t[1]);
+        std::string found;
+        for (const auto &c : s && s->shown() ? s->controls() : NoControls) {
+            if (!c->visible()) continue;
+            std::vector<std::string> shown{c->valueText()};
+            if (c->kind == ui::Kind::List) shown = static_cast<ui::ListBox &>(*c).items();
+            for (const std::string &v : shown)
+                for (size_t i = 2; i < t.size(); ++i)
+                    if (!t[i].empty() && v.find(t[i]) != std::string::npos)
+                        found += " " + c->name + "=" + show(v);
+            if (window_)
+                if (std::string w = window_->shownDiffers(*c); !w.empty())
+                    found += " " + c->name + " shows " + show(w) + " in its window";
+        }
+        if (!found.empty()) fail(t[1] + ":" + found);
     } else if (cmd == "expect-caption") {
         want(3, t);
         std::string v = app->form(t[1]).caption();
