@@ -3,6 +3,7 @@
 #include "common/RecordTelling.h"
 #include "common/StoredText.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -101,6 +102,35 @@ int Control::keyPress(int keyAscii) {
 void Control::setFocus() {
     screen.focused = this;
     if (screen.app.observer) screen.app.observer->focusRequested(*this);
+}
+
+namespace {
+bool focusKind(Kind k) {
+    switch (k) {
+    case Kind::Label:
+    case Kind::Frame:
+    case Kind::Progress:
+    case Kind::Picture:
+        return false;
+    default:
+        return true;
+    }
+}
+} // namespace
+
+bool Control::tabStop() const {
+    return focusKind(kind) && look.tabStop && !(kind == Kind::Text && look.locked);
+}
+
+bool Control::canHoldFocus() const {
+    if (!focusKind(kind)) return false;
+    for (const Control *x = this; x;) {
+        if (!x->visible() || !x->enabled()) return false;
+        if (x->look.frame.empty() || x->look.frame == x->name) break;
+        const Control *f = screen.find(x->look.frame);
+        x = f && f->kind == Kind::Frame ? f : nullptr;
+    }
+    return true;
 }
 
 // A one-line box cannot hold a line break (one pasted in would end up inside a stored
@@ -251,6 +281,26 @@ void Screen::Form_QueryUnload(int &, UnloadMode) {}
 
 void Screen::ReturnNext(int keyAscii) {
     if (keyAscii == 13) platform().sendTab();
+}
+
+std::vector<Control *> Screen::tabOrder() const {
+    std::vector<Control *> order;
+    order.reserve(controls_.size());
+    for (auto &c : controls_)
+        order.push_back(c.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control *a, const Control *b) { return a->tabIndex < b->tabIndex; });
+    return order;
+}
+
+Control *Screen::nextTabStop(const Control *from) const {
+    const std::vector<Control *> order = tabOrder();
+    const size_t n = order.size();
+    auto at = std::find(order.begin(), order.end(), from);
+    size_t i = at == order.end() ? 0 : size_t(at - order.begin()) + 1;
+    for (size_t step = 0; step < n; ++step, ++i)
+        if (Control *c = order[i % n]; c->tabStop() && c->canHoldFocus()) return c;
+    return nullptr;
 }
 
 void Screen::returnNextOn(std::initializer_list<std::reference_wrapper<TextBox>> boxes) {

@@ -38,6 +38,9 @@ struct Look {
     int tab = -1;        // tab position; -1 keeps the order of declaration
     bool mincho = false; // serif face instead of the screen face
     int maxLength = 0;   // characters a user may type into a box; 0: no limit
+    // The Tab key stops here. A box the clerk has nothing to type into (a caption, a
+    // computed figure) is passed over; a locked box always is.
+    bool tabStop = true;
 };
 
 class Control {
@@ -81,6 +84,12 @@ class Control {
     // when a button took it or a handler cleared it.
     int keyPress(int keyAscii);
     void setFocus();
+    // Whether the Tab key stops here when the control can hold the focus: a box, button,
+    // option, check box or list that is a tab stop (a locked box is not).
+    bool tabStop() const;
+    // Whether the control can hold the focus now: a box, button, option, check box or list,
+    // shown and enabled, inside frames that are too.
+    bool canHoldFocus() const;
 
   protected:
     void changed();
@@ -266,6 +275,10 @@ class Screen {
 
     // Enter moves to the next control in tab order.
     void ReturnNext(int keyAscii);
+    // Where the Tab key moves the focus from `from` (nullptr: from before the first control):
+    // the next control in tab order that is a tab stop and can hold the focus, wrapping at the
+    // end; nullptr when there is none.
+    Control *nextTabStop(const Control *from) const;
 
     Control &control(const std::string &name) const;
     Control *find(const std::string &name) const;
@@ -310,6 +323,8 @@ class Screen {
     template <class T>
     T &add(Kind k, std::string_view name, std::string_view caption, Rect r, Look &&l);
     void notify(Control &c);
+    // Every control, in tab order.
+    std::vector<Control *> tabOrder() const;
     std::string caption_;
     bool shown_ = false;
     std::vector<std::unique_ptr<Control>> controls_;

@@ -415,6 +415,12 @@ void ScreenWindow::applyLook(ui::Control &c, QWidget *w) {
         w->setProperty("colours", colours);
         applyColours(c, w);
     }
+    // Tab passes over a control that is no tab stop; a click still gives it the focus.
+    if (const Qt::FocusPolicy policy = w->focusPolicy(); policy != Qt::NoFocus) {
+        const auto wanted =
+            Qt::FocusPolicy(c.tabStop() ? policy | Qt::TabFocus : policy & ~Qt::TabFocus);
+        if (wanted != policy) w->setFocusPolicy(wanted);
+    }
     if (w->testAttribute(Qt::WA_ForceDisabled) == look.enabled) w->setEnabled(look.enabled);
     if (w->isHidden() == look.visible) w->setVisible(look.visible);
 }

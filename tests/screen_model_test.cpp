@@ -197,6 +197,48 @@ TEST_F(ScreenModel, ControlsAreFoundByTheirNamesInDeclarationOrder) {
         EXPECT_EQ(a.find(c->name), c.get()) << c->name;
 }
 
+// The Tab key's walk: boxes the clerk types into and the other controls that can hold the
+// focus, in tab order and round again; captions, computed figures, locked boxes and what is
+// hidden or disabled (also through its frame) are passed over.
+class TabWalk : public ui::Screen {
+  public:
+    static constexpr const char *Name = "TabWalk";
+    explicit TabWalk(ui::App &a) : Screen(a, Name, "tabs", 300, 200) {}
+    ui::Frame &Frame1 = addFrame("Frame1", "hidden frame", {0, 100, 200, 60}, {.visible = false});
+    ui::TextBox &Caption = addText("Caption", {0, 0, 60, 20}, {.back = 0xE0E0E0, .locked = true});
+    ui::TextBox &Text1 = addText("Text1", {70, 0, 60, 20});
+    ui::TextBox &Figure = addText("Figure", {140, 0, 60, 20}, {.tabStop = false});
+    ui::Label &Label1 = addLabel("Label1", "label", {0, 24, 60, 20});
+    ui::CommandButton &Hidden = addCommand("Hidden", "h", {70, 24, 60, 20}, {.visible = false});
+    ui::TextBox &Off = addText("Off", {140, 24, 60, 20}, {.enabled = false});
+    ui::TextBox &Inside = addText("Inside", {0, 20, 60, 20}, {.frame = "Frame1"});
+    ui::CommandButton &Command1 = addCommand("Command1", "b", {0, 48, 60, 20});
+    ui::OptionButton &Option1 = addOption("Option1", "o", {70, 48, 60, 20});
+    ui::TextBox &Text2 = addText("Text2", {140, 48, 60, 20}, {.tab = 3});
+};
+
+TEST_F(ScreenModel, TabPassesOverWhatTakesNoTyping) {
+    TabWalk s(app);
+    std::vector<std::string> walk;
+    const ui::Control *c = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        c = s.nextTabStop(c);
+        ASSERT_NE(c, nullptr);
+        walk.push_back(c->name);
+    }
+    EXPECT_EQ(walk, (std::vector<std::string>{"Text1", "Text2", "Command1", "Option1", "Text1"}));
+    EXPECT_FALSE(s.Caption.tabStop());
+    EXPECT_FALSE(s.Figure.tabStop());
+    EXPECT_TRUE(s.Figure.canHoldFocus()); // a click still reaches it
+    EXPECT_FALSE(s.Inside.canHoldFocus());
+
+    // From a control that is itself passed over the walk goes on from its place.
+    EXPECT_EQ(s.nextTabStop(&s.Figure), &s.Text2);
+    // Shown again, the frame's box takes its place in the walk.
+    s.Frame1.setVisible(true);
+    EXPECT_EQ(s.nextTabStop(&s.Off), &s.Inside);
+}
+
 // Two lists filled from one set of items share it: each shows the items, a selection is its
 // own, and adding to one leaves the other as it was.
 class Lists : public ui::Screen {

@@ -44,27 +44,6 @@ std::string show(const std::string &s) {
     return "\"" + s + "\"";
 }
 
-// Whether a control can hold the focus, as in its window: a box, button, option, check box or
-// list that is visible and enabled, inside frames that are too.
-bool canHoldFocus(const ui::Control &c) {
-    switch (c.kind) {
-    case ui::Kind::Label:
-    case ui::Kind::Frame:
-    case ui::Kind::Progress:
-    case ui::Kind::Picture:
-        return false;
-    default:
-        break;
-    }
-    for (const ui::Control *x = &c; x;) {
-        if (!x->visible() || !x->enabled()) return false;
-        if (x->look.frame.empty() || x->look.frame == x->name) break;
-        const ui::Control *f = x->screen.find(x->look.frame);
-        x = f && f->kind == ui::Kind::Frame ? f : nullptr;
-    }
-    return true;
-}
-
 } // namespace
 
 ScriptRunner::ScriptRunner(const std::function<void(ui::App &)> &screens)
@@ -79,21 +58,8 @@ ScriptRunner::~ScriptRunner() = default;
 
 void ScriptRunner::tabInModel() {
     ui::Screen *s = keyScreen_;
-    if (!s || s->controls().empty()) return;
-    std::vector<ui::Control *> order;
-    for (auto &c : s->controls())
-        order.push_back(c.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](auto *a, auto *b) { return a->tabIndex < b->tabIndex; });
-    auto at = std::find(order.begin(), order.end(), s->focused);
-    const size_t from = at == order.end() ? order.size() - 1 : size_t(at - order.begin());
-    for (size_t i = 1; i <= order.size(); ++i) {
-        ui::Control *c = order[(from + i) % order.size()];
-        if (canHoldFocus(*c)) {
-            c->setFocus();
-            return;
-        }
-    }
+    if (!s) return;
+    if (ui::Control *next = s->nextTabStop(s->focused)) next->setFocus();
 }
 
 bool ScriptRunner::useWindows() {
