@@ -340,6 +340,58 @@ expect-focus Form2.Text1
 }
 #endif
 
+// Keys typed into a screen as it stands go to whatever has its focus: a box takes them (up to
+// its limit, Backspace taking one back, its text replaced when the Tab key moved into it), a
+// button's own key rules run; a screen no longer shown takes none.
+class Typing : public ui::Screen {
+  public:
+    static constexpr const char *Name = "Typing";
+    explicit Typing(ui::App &a) : Screen(a, Name, "typing", 300, 100) {
+        returnNextOn({Text1, Text2});
+        onKey(Command1, &Typing::Command1_KeyPress);
+    }
+    ui::TextBox &Text1 = addText("Text1", {0, 0, 60, 20});
+    ui::TextBox &Text2 = addText("Text2", {70, 0, 60, 20});
+    ui::CommandButton &Command1 = addCommand("Command1", "any key", {140, 0, 60, 20});
+    ui::TextBox &Text3 = addText("Text3", {0, 30, 60, 20}, {.maxLength = 3});
+    void Command1_KeyPress(int &) { Hide(); }
+};
+
+TEST(ScriptTool, TypeGoesWhereTheFocusIs) {
+    auto screens = [](ui::App &app) {
+        registerTiny(app);
+        app.registerScreen("Typing", [](ui::App &a) { return std::make_unique<Typing>(a); });
+    };
+    const char *script = R"(show Typing
+push Typing.Text2 "old"
+key Typing.Text3 27
+type Typing "12345"
+expect Typing.Text3 "123"
+type-key Typing 8
+expect Typing.Text3 "12"
+key Typing.Text1 13
+expect-focus Typing.Text2
+type Typing "42"
+expect Typing.Text2 "42"
+type-key Typing 13
+expect-focus Typing.Command1
+type Typing "7"
+expect-shown Typing 0
+)";
+    for (bool windows : {false, true}) {
+        TempDrive c;
+        ScriptRunner r(screens);
+        if (windows && !r.useWindows()) continue;
+        EXPECT_TRUE(r.run(script)) << (windows ? "window road: " : "headless: ") << r.failure;
+        ScriptRunner again(screens);
+        if (windows) {
+            ASSERT_TRUE(again.useWindows());
+        }
+        EXPECT_FALSE(again.run(std::string(script) + "type Typing \"8\"\n"));
+        EXPECT_NE(again.failure.find("Typing is not shown"), std::string::npos) << again.failure;
+    }
+}
+
 TEST(ScriptTool, ReportsTheFailingLine) {
     TempDrive c;
     struct Case {

@@ -8,6 +8,7 @@
 #include "store/RecordFile.h"
 #include "store/RtError.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,12 @@ std::string show(const std::string &s) {
     return "\"" + s + "\"";
 }
 
+// Characters of a UTF-8 text, as a box counts them against its limit.
+size_t characters(const std::string &s) {
+    return size_t(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 } // namespace
 
 ScriptRunner::ScriptRunner(const std::function<void(ui::App &)> &screens)
@@ -59,7 +66,40 @@ ScriptRunner::~ScriptRunner() = default;
 void ScriptRunner::tabInModel() {
     ui::Screen *s = keyScreen_;
     if (!s) return;
-    if (ui::Control *next = s->nextTabStop(s->focused)) next->setFocus();
+    if (ui::Control *next = s->nextTabStop(s->focused)) {
+        next->setFocus();
+        // A box the Tab key moves into has its text selected: the next key typed replaces it.
+        tabbedInto_ = next;
+    }
+}
+
+// A key typed on the headless road into whatever has the screen's focus, as its window
+// routes it: the control's key rules first, then the box takes what is left of the key.
+void ScriptRunner::typeInModel(ui::Screen &s, int code) {
+    ui::Control *f = s.focused;
+    if (!f) {
+        // The screen itself: only its default and cancel buttons answer.
+        ui::CommandButton *b = code == 13 ? s.defaultButton : code == 27 ? s.cancelButton : nullptr;
+        if (b) b->keyPress(code);
+        return;
+    }
+    const int left = f->keyPress(code);
+    if (f->kind != ui::Kind::Text || f->look.locked || !f->canHoldFocus()) return;
+    auto &box = static_cast<ui::TextBox &>(*f);
+    std::string text = tabbedInto_ == f ? std::string() : box.text();
+    if (left == 8) {
+        // One character off the end (a UTF-8 sequence whole).
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+            text.pop_back();
+        if (!text.empty()) text.pop_back();
+    } else if (left >= 32 && left < 127) {
+        if (box.look.maxLength > 0 && characters(text) >= size_t(box.look.maxLength)) return;
+        text += char(left);
+    } else {
+        return;
+    }
+    tabbedInto_ = nullptr;
+    box.setText(text);
 }
 
 bool ScriptRunner::useWindows() {
@@ -208,6 +248,8 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
     bool acts = cmd == "push" || cmd == "check" || cmd == "select" || cmd == "press" ||
                 cmd == "key" || cmd == "pick" || cmd == "close" || cmd == "show" || cmd == "hide";
     if (acts && ended()) fail("the program has ended");
+    // Any other action moves the focus or the text: a box tabbed into is no longer selected.
+    if (acts) tabbedInto_ = nullptr;
     // Each command is one operation, as a step of the front end is.
     auto act = [&](auto &&f) {
         try {
@@ -266,6 +308,32 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
                 c.keyPress(code);
                 keyScreen_ = nullptr;
             });
+    } else if (cmd == "type" || cmd == "type-key") {
+        want(3, t);
+        ui::Screen *s = app->existing(t[1]);
+        if (!s) fail("no screen " + t[1] + " has been opened");
+        std::vector<int> codes;
+        if (cmd == "type-key") {
+            codes.push_back(toInt(t[2]));
+        } else {
+            for (char ch : t[2]) {
+                if (ch < 32 || ch >= 127) fail("type takes letters, figures and signs only");
+                codes.push_back(ch);
+            }
+        }
+        for (int code : codes) {
+            if (ended()) fail("the program has ended");
+            if (!s->shown()) fail(s->name + " is not shown: no key reaches it");
+            if (window_) {
+                window_->type(*s, code);
+            } else {
+                act([&] {
+                    keyScreen_ = s;
+                    typeInModel(*s, code);
+                    keyScreen_ = nullptr;
+                });
+            }
+        }
     } else if (cmd == "pick") {
         want(3, t);
         ui::Control &c = control(t[1]);
@@ -409,6 +477,13 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         if (f != &c) fail("the focus is on " + (f ? c.screen.name + "." + f->name : "nothing"));
         if (window_)
             if (std::string shown = window_->focusDiffers(c); !shown.empty())
+                fail("the window's focus is on " + shown);
+    } else if (cmd == "expect-no-focus") {
+        want(2, t);
+        ui::Screen &s = app->form(t[1]);
+        if (s.focused) fail("the focus is on " + s.name + "." + s.focused->name);
+        if (window_)
+            if (std::string shown = window_->focusDiffers(s); !shown.empty())
                 fail("the window's focus is on " + shown);
     } else if (cmd == "expect-link") {
         want(2, t);
