@@ -262,6 +262,9 @@ void Screen::setBackColor(int rgb) {
 }
 
 void Screen::Show() {
+    // A screen opens the same way every time: the focus it had when it was hidden (most
+    // often on the button that hid it, where the next key would press it) stays behind.
+    if (!shown_) focused = openingFocus();
     shown_ = true;
     if (app.observer) app.observer->screenVisibility(*this);
 }
@@ -300,6 +303,12 @@ Control *Screen::nextTabStop(const Control *from) const {
     size_t i = at == order.end() ? 0 : size_t(at - order.begin()) + 1;
     for (size_t step = 0; step < n; ++step, ++i)
         if (Control *c = order[i % n]; c->tabStop() && c->canHoldFocus()) return c;
+    return nullptr;
+}
+
+Control *Screen::openingFocus() const {
+    for (Control *c : tabOrder())
+        if (c->kind != Kind::Command && c->tabStop() && c->canHoldFocus()) return c;
     return nullptr;
 }
 

@@ -279,6 +279,9 @@ class Screen {
     // the next control in tab order that is a tab stop and can hold the focus, wrapping at the
     // end; nullptr when there is none.
     Control *nextTabStop(const Control *from) const;
+    // Where the focus starts each time the screen is shown: its first tab stop that is not a
+    // button (a key pressed on a button runs it), or none.
+    Control *openingFocus() const;
 
     Control &control(const std::string &name) const;
     Control *find(const std::string &name) const;

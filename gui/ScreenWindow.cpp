@@ -192,9 +192,19 @@ void ScreenWindow::syncVisibility() {
             move(area.center() - QPoint(screen_->width / 2, screen_->height / 2));
         }
     }
+    // Opened again: the focus starts where the screen says (the window would bring back the
+    // widget that had it when it was hidden, often the button that hid it).
+    if (!isVisible()) focusOpening();
     show();
     raise();
     activateWindow();
+}
+
+void ScreenWindow::focusOpening() {
+    QWidget *w = screen_->focused ? widgetFor(*screen_->focused) : nullptr;
+    if (w) w->setFocus(Qt::OtherFocusReason);
+    // No control to start on: the window itself holds the focus, so that no button does.
+    if (!w || focusWidget() != w) setFocus(Qt::OtherFocusReason);
 }
 
 void ScreenWindow::focusControl(ui::Control &c) {

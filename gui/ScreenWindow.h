@@ -40,6 +40,8 @@ class ScreenWindow : public QWidget {
     void applyColours(ui::Control &c, QWidget *w);
     void applyValue(ui::Control &c, QWidget *w);
     void orderTabs();
+    // Gives the focus to the control the screen starts on, or to the window when none.
+    void focusOpening();
     ui::Control *controlOf(QObject *o) const;
     bool deliverKey(ui::Control &c, QWidget *w, QKeyEvent *e);
     void modelStep(const std::function<void()> &step);

@@ -239,6 +239,39 @@ TEST_F(ScreenModel, TabPassesOverWhatTakesNoTyping) {
     EXPECT_EQ(s.nextTabStop(&s.Off), &s.Inside);
 }
 
+// A screen opens the same way every time: on its first tab stop that is not a button, whatever
+// had the focus when it was hidden; one with only buttons to offer opens with none focused.
+// Shown again while shown, it keeps the focus where it is.
+class OnlyButtons : public ui::Screen {
+  public:
+    static constexpr const char *Name = "OnlyButtons";
+    explicit OnlyButtons(ui::App &a) : Screen(a, Name, "buttons", 200, 100) {}
+    ui::TextBox &Caption = addText("Caption", {0, 0, 60, 20}, {.locked = true});
+    ui::CommandButton &Command1 = addCommand("Command1", "clear", {70, 0, 60, 20});
+};
+
+TEST_F(ScreenModel, AScreenOpensOnItsFirstBoxEveryTime) {
+    TabWalk s(app);
+    s.Show();
+    EXPECT_EQ(s.focused, &s.Text1);
+    s.Command1.setFocus();
+    s.Show();
+    EXPECT_EQ(s.focused, &s.Command1);
+    s.Hide();
+    s.Show();
+    EXPECT_EQ(s.focused, &s.Text1);
+    // The first box hidden since: the next one in the walk.
+    s.Text1.setVisible(false);
+    s.Hide();
+    s.Show();
+    EXPECT_EQ(s.focused, &s.Text2);
+
+    OnlyButtons b(app);
+    b.Command1.setFocus();
+    b.Show();
+    EXPECT_EQ(b.focused, nullptr);
+}
+
 // Two lists filled from one set of items share it: each shows the items, a selection is its
 // own, and adding to one leaves the other as it was.
 class Lists : public ui::Screen {

@@ -164,6 +164,13 @@ struct GreyBoxes : testing::Test {
         QWidget *f = QApplication::focusWidget();
         return f ? f->objectName().toStdString() : "";
     }
+    // The offscreen platform leaves a window hidden and shown again inactive, although it is
+    // still its focus window; a window manager makes it the active one.
+    void activate() {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+        ASSERT_EQ(QApplication::activeWindow(), window);
+    }
 };
 
 // The Tab key of the keyboard walks the boxes and the button only, round again; the model's
@@ -183,6 +190,33 @@ TEST_F(GreyBoxes, TabPassesOverCaptionsAndComputedFigures) {
         QTest::mouseClick(widget(grey), Qt::LeftButton);
         EXPECT_EQ(focused(), grey);
     }
+}
+
+// Hidden with a button holding the focus and shown again, the window starts on its first box as
+// it did when first shown, not on the button where the next key would press it. With no box to
+// start on the window itself holds the focus, so that no button does.
+TEST_F(GreyBoxes, AWindowShownAgainStartsOnItsFirstBox) {
+    EXPECT_EQ(focused(), "Text1");
+    QTest::mouseClick(widget("Command1"), Qt::LeftButton);
+    ASSERT_EQ(focused(), "Command1");
+    front.call([&] {
+        screen->Hide();
+        screen->Show();
+    });
+    activate();
+    EXPECT_EQ(focused(), "Text1");
+    EXPECT_EQ(screen->focused, &screen->Text1);
+
+    QTest::mouseClick(widget("Command1"), Qt::LeftButton);
+    front.call([&] {
+        screen->Hide();
+        screen->Text1.setVisible(false);
+        screen->Text2.setVisible(false);
+        screen->Show();
+    });
+    activate();
+    EXPECT_EQ(QApplication::focusWidget(), window);
+    EXPECT_EQ(screen->focused, nullptr);
 }
 
 } // namespace
