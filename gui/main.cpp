@@ -2,6 +2,7 @@
 #include "gui/Display.h"
 #include "store/Drive.h"
 #include "gui/Fonts.h"
+#include "gui/ProgramStyle.h"
 #include "gui/FrontEnd.h"
 #include "gui/QtPlatform.h"
 
@@ -9,7 +10,6 @@
 #include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QStyleFactory>
 #include <QTranslator>
 #include <cstdio>
 #include <filesystem>
@@ -49,7 +49,7 @@ int main(int argc, char **argv) {
     }
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nencho"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(gui::programStyle());
     QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser parser;
