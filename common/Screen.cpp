@@ -119,7 +119,19 @@ bool focusKind(Kind k) {
 } // namespace
 
 bool Control::tabStop() const {
-    return focusKind(kind) && look.tabStop && !(kind == Kind::Text && look.locked);
+    if (!focusKind(kind) || !look.tabStop) return false;
+    if (kind == Kind::Text) return !look.locked;
+    if (kind != Kind::Option) return true;
+    // A group of options is one stop: its selected option, or its first one when none that
+    // can take the focus is selected (the arrow keys move within the group).
+    if (static_cast<const OptionButton *>(this)->value()) return true;
+    const Control *first = nullptr;
+    for (const Control *o : screen.tabOrder()) {
+        if (o->kind != Kind::Option || o->look.frame != look.frame || !o->canHoldFocus()) continue;
+        if (static_cast<const OptionButton *>(o)->value()) return false;
+        if (!first) first = o;
+    }
+    return first == this;
 }
 
 bool Control::canHoldFocus() const {

@@ -85,7 +85,8 @@ class Control {
     int keyPress(int keyAscii);
     void setFocus();
     // Whether the Tab key stops here when the control can hold the focus: a box, button,
-    // option, check box or list that is a tab stop (a locked box is not).
+    // option, check box or list that is a tab stop (a locked box is not; of a group of
+    // options, only the selected one, or the first when none is).
     bool tabStop() const;
     // Whether the control can hold the focus now: a box, button, option, check box or list,
     // shown and enabled, inside frames that are too.
@@ -282,6 +283,8 @@ class Screen {
     // Where the focus starts each time the screen is shown: its first tab stop that is not a
     // button (a key pressed on a button runs it), or none.
     Control *openingFocus() const;
+    // Every control, in tab order.
+    std::vector<Control *> tabOrder() const;
 
     Control &control(const std::string &name) const;
     Control *find(const std::string &name) const;
@@ -326,8 +329,6 @@ class Screen {
     template <class T>
     T &add(Kind k, std::string_view name, std::string_view caption, Rect r, Look &&l);
     void notify(Control &c);
-    // Every control, in tab order.
-    std::vector<Control *> tabOrder() const;
     std::string caption_;
     bool shown_ = false;
     std::vector<std::unique_ptr<Control>> controls_;

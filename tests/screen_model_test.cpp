@@ -239,6 +239,42 @@ TEST_F(ScreenModel, TabPassesOverWhatTakesNoTyping) {
     EXPECT_EQ(s.nextTabStop(&s.Off), &s.Inside);
 }
 
+// A group of options is one Tab stop: its selected option, or its first when none that can
+// take the focus is selected; an option alone in its frame is a stop of its own.
+class OptionGroup : public ui::Screen {
+  public:
+    static constexpr const char *Name = "OptionGroup";
+    explicit OptionGroup(ui::App &a) : Screen(a, Name, "options", 300, 200) {}
+    ui::TextBox &Text1 = addText("Text1", {0, 0, 60, 20});
+    ui::Frame &Frame1 = addFrame("Frame1", "group", {0, 30, 200, 40});
+    ui::OptionButton &Option1 = addOption("Option1", "a", {0, 10, 60, 20}, {.frame = "Frame1"});
+    ui::OptionButton &Option2 = addOption("Option2", "b", {60, 10, 60, 20}, {.frame = "Frame1"});
+    ui::OptionButton &Option3 = addOption("Option3", "c", {120, 10, 60, 20}, {.frame = "Frame1"});
+    ui::OptionButton &Option4 = addOption("Option4", "alone", {0, 80, 60, 20});
+    ui::TextBox &Text2 = addText("Text2", {0, 110, 60, 20});
+};
+
+TEST_F(ScreenModel, AGroupOfOptionsIsOneStop) {
+    OptionGroup s(app);
+    auto walk = [&] {
+        std::vector<std::string> names;
+        for (const ui::Control *c = s.nextTabStop(&s.Text1); c != &s.Text1; c = s.nextTabStop(c))
+            names.push_back(c->name);
+        return names;
+    };
+    EXPECT_EQ(walk(), (std::vector<std::string>{"Option1", "Option4", "Text2"}));
+    s.Option2.setValue(true);
+    EXPECT_EQ(walk(), (std::vector<std::string>{"Option2", "Option4", "Text2"}));
+    // The selected one cannot take the focus: the group's first that can.
+    s.Option2.setVisible(false);
+    s.Option1.setEnabled(false);
+    EXPECT_EQ(walk(), (std::vector<std::string>{"Option3", "Option4", "Text2"}));
+    // From an option the arrow keys moved to, Tab goes on from its place.
+    s.Option2.setVisible(true);
+    EXPECT_EQ(s.nextTabStop(&s.Option1), &s.Option2);
+    EXPECT_EQ(s.nextTabStop(&s.Option3), &s.Option4);
+}
+
 // A screen opens the same way every time: on its first tab stop that is not a button, whatever
 // had the focus when it was hidden; one with only buttons to offer opens with none focused.
 // Shown again while shown, it keeps the focus where it is.
