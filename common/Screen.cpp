@@ -3,6 +3,7 @@
 #include "common/RecordTelling.h"
 #include "common/StoredText.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -101,6 +102,47 @@ int Control::keyPress(int keyAscii) {
 void Control::setFocus() {
     screen.focused = this;
     if (screen.app.observer) screen.app.observer->focusRequested(*this);
+}
+
+namespace {
+bool focusKind(Kind k) {
+    switch (k) {
+    case Kind::Label:
+    case Kind::Frame:
+    case Kind::Progress:
+    case Kind::Picture:
+        return false;
+    default:
+        return true;
+    }
+}
+} // namespace
+
+bool Control::tabStop() const {
+    if (!focusKind(kind) || !look.tabStop) return false;
+    if (kind == Kind::Text) return !look.locked;
+    if (kind != Kind::Option) return true;
+    // A group of options is one stop: its selected option, or its first one when none that
+    // can take the focus is selected (the arrow keys move within the group).
+    if (static_cast<const OptionButton *>(this)->value()) return true;
+    const Control *first = nullptr;
+    for (const Control *o : screen.tabOrder()) {
+        if (o->kind != Kind::Option || o->look.frame != look.frame || !o->canHoldFocus()) continue;
+        if (static_cast<const OptionButton *>(o)->value()) return false;
+        if (!first) first = o;
+    }
+    return first == this;
+}
+
+bool Control::canHoldFocus() const {
+    if (!focusKind(kind)) return false;
+    for (const Control *x = this; x;) {
+        if (!x->visible() || !x->enabled()) return false;
+        if (x->look.frame.empty() || x->look.frame == x->name) break;
+        const Control *f = screen.find(x->look.frame);
+        x = f && f->kind == Kind::Frame ? f : nullptr;
+    }
+    return true;
 }
 
 // A one-line box cannot hold a line break (one pasted in would end up inside a stored
@@ -232,6 +274,9 @@ void Screen::setBackColor(int rgb) {
 }
 
 void Screen::Show() {
+    // A screen opens the same way every time: the focus it had when it was hidden (most
+    // often on the button that hid it, where the next key would press it) stays behind.
+    if (!shown_) focused = openingFocus();
     shown_ = true;
     if (app.observer) app.observer->screenVisibility(*this);
 }
@@ -251,6 +296,32 @@ void Screen::Form_QueryUnload(int &, UnloadMode) {}
 
 void Screen::ReturnNext(int keyAscii) {
     if (keyAscii == 13) platform().sendTab();
+}
+
+std::vector<Control *> Screen::tabOrder() const {
+    std::vector<Control *> order;
+    order.reserve(controls_.size());
+    for (auto &c : controls_)
+        order.push_back(c.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control *a, const Control *b) { return a->tabIndex < b->tabIndex; });
+    return order;
+}
+
+Control *Screen::nextTabStop(const Control *from) const {
+    const std::vector<Control *> order = tabOrder();
+    const size_t n = order.size();
+    auto at = std::find(order.begin(), order.end(), from);
+    size_t i = at == order.end() ? 0 : size_t(at - order.begin()) + 1;
+    for (size_t step = 0; step < n; ++step, ++i)
+        if (Control *c = order[i % n]; c->tabStop() && c->canHoldFocus()) return c;
+    return nullptr;
+}
+
+Control *Screen::openingFocus() const {
+    for (Control *c : tabOrder())
+        if (c->kind != Kind::Command && c->tabStop() && c->canHoldFocus()) return c;
+    return nullptr;
 }
 
 void Screen::returnNextOn(std::initializer_list<std::reference_wrapper<TextBox>> boxes) {

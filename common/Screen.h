@@ -38,6 +38,9 @@ struct Look {
     int tab = -1;        // tab position; -1 keeps the order of declaration
     bool mincho = false; // serif face instead of the screen face
     int maxLength = 0;   // characters a user may type into a box; 0: no limit
+    // The Tab key stops here. A box the clerk has nothing to type into (a caption, a
+    // computed figure) is passed over; a locked box always is.
+    bool tabStop = true;
 };
 
 class Control {
@@ -81,6 +84,13 @@ class Control {
     // when a button took it or a handler cleared it.
     int keyPress(int keyAscii);
     void setFocus();
+    // Whether the Tab key stops here when the control can hold the focus: a box, button,
+    // option, check box or list that is a tab stop (a locked box is not; of a group of
+    // options, only the selected one, or the first when none is).
+    bool tabStop() const;
+    // Whether the control can hold the focus now: a box, button, option, check box or list,
+    // shown and enabled, inside frames that are too.
+    bool canHoldFocus() const;
 
   protected:
     void changed();
@@ -266,6 +276,15 @@ class Screen {
 
     // Enter moves to the next control in tab order.
     void ReturnNext(int keyAscii);
+    // Where the Tab key moves the focus from `from` (nullptr: from before the first control):
+    // the next control in tab order that is a tab stop and can hold the focus, wrapping at the
+    // end; nullptr when there is none.
+    Control *nextTabStop(const Control *from) const;
+    // Where the focus starts each time the screen is shown: its first tab stop that is not a
+    // button (a key pressed on a button runs it), or none.
+    Control *openingFocus() const;
+    // Every control, in tab order.
+    std::vector<Control *> tabOrder() const;
 
     Control &control(const std::string &name) const;
     Control *find(const std::string &name) const;

@@ -58,9 +58,15 @@ std::string toModel(const QString &s) {
 class ModelRadio : public QRadioButton {
   public:
     using QRadioButton::QRadioButton;
+    // Runs after the button took the focus: Qt has just made it its group's only Tab stop.
+    std::function<void()> afterFocusIn;
 
   protected:
     void nextCheckState() override {}
+    void focusInEvent(QFocusEvent *e) override {
+        QRadioButton::focusInEvent(e);
+        if (afterFocusIn) afterFocusIn();
+    }
 };
 
 class ModelCheck : public QCheckBox {
@@ -192,9 +198,19 @@ void ScreenWindow::syncVisibility() {
             move(area.center() - QPoint(screen_->width / 2, screen_->height / 2));
         }
     }
+    // Opened again: the focus starts where the screen says (the window would bring back the
+    // widget that had it when it was hidden, often the button that hid it).
+    if (!isVisible()) focusOpening();
     show();
     raise();
     activateWindow();
+}
+
+void ScreenWindow::focusOpening() {
+    QWidget *w = screen_->focused ? widgetFor(*screen_->focused) : nullptr;
+    if (w) w->setFocus(Qt::OtherFocusReason);
+    // No control to start on: the window itself holds the focus, so that no button does.
+    if (!w || focusWidget() != w) setFocus(Qt::OtherFocusReason);
 }
 
 void ScreenWindow::focusControl(ui::Control &c) {
@@ -279,6 +295,8 @@ QWidget *ScreenWindow::create(ui::Control &c) {
             g->setExclusive(false);
         }
         g->addButton(r);
+        // The screen says which option of the group the Tab key stops at, not Qt.
+        r->afterFocusIn = [this, frame = c.look.frame] { applyGroupStops(frame); };
         return r;
     }
     case ui::Kind::Check:
@@ -400,6 +418,24 @@ void ScreenWindow::syncControl(ui::Control &c) {
     applyLook(c, w);
     applyValue(c, w);
     --syncing_;
+    // An option selected, cleared, shown or hidden moves its group's Tab stop.
+    if (c.kind == ui::Kind::Option) applyGroupStops(c.look.frame);
+}
+
+void ScreenWindow::applyGroupStops(const std::string &frame) {
+    if (!screen_) return;
+    for (auto &c : screen_->controls())
+        if (c->kind == ui::Kind::Option && c->look.frame == frame)
+            if (QWidget *w = widgetOf(*c)) applyTabStop(*c, w);
+}
+
+// Tab passes over a control that is no tab stop; a click still gives it the focus.
+void ScreenWindow::applyTabStop(const ui::Control &c, QWidget *w) {
+    const Qt::FocusPolicy policy = w->focusPolicy();
+    if (policy == Qt::NoFocus) return;
+    const auto wanted =
+        Qt::FocusPolicy(c.tabStop() ? policy | Qt::TabFocus : policy & ~Qt::TabFocus);
+    if (wanted != policy) w->setFocusPolicy(wanted);
 }
 
 void ScreenWindow::applyLook(ui::Control &c, QWidget *w) {
@@ -415,6 +451,7 @@ void ScreenWindow::applyLook(ui::Control &c, QWidget *w) {
         w->setProperty("colours", colours);
         applyColours(c, w);
     }
+    applyTabStop(c, w);
     if (w->testAttribute(Qt::WA_ForceDisabled) == look.enabled) w->setEnabled(look.enabled);
     if (w->isHidden() == look.visible) w->setVisible(look.visible);
 }
@@ -564,6 +601,8 @@ bool ScreenWindow::eventFilter(QObject *watched, QEvent *event) {
         // A frame never has the focus: a key reaching it is one that a box inside it left
         // unused (Enter after its move to the next box), not one for the screen's buttons.
         if (forwarding_ || c->kind == ui::Kind::Frame) return false;
+        if (c->kind == ui::Kind::Option && moveInGroup(*c, static_cast<QKeyEvent *>(event)))
+            return true;
         return deliverKey(*c, static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
     case QEvent::MouseButtonRelease:
         // Labels with a click operation are links (the usage notes).
@@ -577,6 +616,35 @@ bool ScreenWindow::eventFilter(QObject *watched, QEvent *event) {
     default:
         return false;
     }
+}
+
+// The arrow keys move the focus from option to option of one group (only one of them is a Tab
+// stop), in tab order and round again; choosing stays with the space or a click.
+bool ScreenWindow::moveInGroup(ui::Control &c, QKeyEvent *e) {
+    int step = 0;
+    switch (e->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    default:
+        return false;
+    }
+    std::vector<ui::Control *> group;
+    for (ui::Control *o : screen_->tabOrder())
+        if (o->kind == ui::Kind::Option && o->look.frame == c.look.frame &&
+            (o == &c || o->canHoldFocus()))
+            group.push_back(o);
+    const auto at = std::find(group.begin(), group.end(), &c);
+    if (at == group.end() || group.size() < 2) return true;
+    const int n = int(group.size());
+    ui::Control *next = group[size_t((int(at - group.begin()) + step + n) % n)];
+    if (QWidget *w = widgetOf(*next)) w->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 // The control's key-press rules run before the widget sees the key; what they leave of the

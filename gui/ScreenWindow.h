@@ -39,9 +39,15 @@ class ScreenWindow : public QWidget {
     void applyLook(ui::Control &c, QWidget *w);
     void applyColours(ui::Control &c, QWidget *w);
     void applyValue(ui::Control &c, QWidget *w);
+    void applyTabStop(const ui::Control &c, QWidget *w);
+    // The Tab stops of the options in one frame, which move together.
+    void applyGroupStops(const std::string &frame);
     void orderTabs();
+    // Gives the focus to the control the screen starts on, or to the window when none.
+    void focusOpening();
     ui::Control *controlOf(QObject *o) const;
     bool deliverKey(ui::Control &c, QWidget *w, QKeyEvent *e);
+    bool moveInGroup(ui::Control &c, QKeyEvent *e);
     void modelStep(const std::function<void()> &step);
 
     ui::Screen *screen_;

@@ -1,6 +1,7 @@
 #include "common/App.h"
 #include "gui/Display.h"
 #include "gui/Fonts.h"
+#include "gui/ProgramStyle.h"
 #include "gui/FrontEnd.h"
 #include "gui/QtPlatform.h"
 
@@ -8,7 +9,6 @@
 #include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QStyleFactory>
 #include <QTranslator>
 #include <cstdio>
 #include <string>
@@ -46,7 +46,7 @@ int main(int argc, char **argv) {
     }
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nencho"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(gui::programStyle());
     QApplication::setQuitOnLastWindowClosed(false);
     parser.process(qapp);
 

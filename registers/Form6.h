@@ -54,7 +54,7 @@ class Form6 : public ui::Screen {
     ui::Label &Label11 = addLabel("Label11", "月", {126, 60, 20, 22}, {.frame = "Frame5"});
     ui::Label &Label12 = addLabel("Label12", "日", {194, 60, 20, 22}, {.frame = "Frame5"});
 
-    // The typing path: number, names, address, birth date, remarks, then "登録実行".
+    // The boxes and "登録実行" (the tab order is set with the screen).
     ui::TextBox &Text5 = addText("Text5", {116, 12, 60, 26}, {.align = ui::Align::Right});
     ui::TextBox &Text6 = addText("Text6", {116, 46, 360, 26});
     ui::TextBox &Text7 = addText("Text7", {116, 78, 360, 26});

@@ -197,6 +197,117 @@ TEST_F(ScreenModel, ControlsAreFoundByTheirNamesInDeclarationOrder) {
         EXPECT_EQ(a.find(c->name), c.get()) << c->name;
 }
 
+// The Tab key's walk: boxes the clerk types into and the other controls that can hold the
+// focus, in tab order and round again; captions, computed figures, locked boxes and what is
+// hidden or disabled (also through its frame) are passed over.
+class TabWalk : public ui::Screen {
+  public:
+    static constexpr const char *Name = "TabWalk";
+    explicit TabWalk(ui::App &a) : Screen(a, Name, "tabs", 300, 200) {}
+    ui::Frame &Frame1 = addFrame("Frame1", "hidden frame", {0, 100, 200, 60}, {.visible = false});
+    ui::TextBox &Caption = addText("Caption", {0, 0, 60, 20}, {.back = 0xE0E0E0, .locked = true});
+    ui::TextBox &Text1 = addText("Text1", {70, 0, 60, 20});
+    ui::TextBox &Figure = addText("Figure", {140, 0, 60, 20}, {.tabStop = false});
+    ui::Label &Label1 = addLabel("Label1", "label", {0, 24, 60, 20});
+    ui::CommandButton &Hidden = addCommand("Hidden", "h", {70, 24, 60, 20}, {.visible = false});
+    ui::TextBox &Off = addText("Off", {140, 24, 60, 20}, {.enabled = false});
+    ui::TextBox &Inside = addText("Inside", {0, 20, 60, 20}, {.frame = "Frame1"});
+    ui::CommandButton &Command1 = addCommand("Command1", "b", {0, 48, 60, 20});
+    ui::OptionButton &Option1 = addOption("Option1", "o", {70, 48, 60, 20});
+    ui::TextBox &Text2 = addText("Text2", {140, 48, 60, 20}, {.tab = 3});
+};
+
+TEST_F(ScreenModel, TabPassesOverWhatTakesNoTyping) {
+    TabWalk s(app);
+    std::vector<std::string> walk;
+    const ui::Control *c = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        c = s.nextTabStop(c);
+        ASSERT_NE(c, nullptr);
+        walk.push_back(c->name);
+    }
+    EXPECT_EQ(walk, (std::vector<std::string>{"Text1", "Text2", "Command1", "Option1", "Text1"}));
+    EXPECT_FALSE(s.Caption.tabStop());
+    EXPECT_FALSE(s.Figure.tabStop());
+    EXPECT_TRUE(s.Figure.canHoldFocus()); // a click still reaches it
+    EXPECT_FALSE(s.Inside.canHoldFocus());
+
+    // From a control that is itself passed over the walk goes on from its place.
+    EXPECT_EQ(s.nextTabStop(&s.Figure), &s.Text2);
+    // Shown again, the frame's box takes its place in the walk.
+    s.Frame1.setVisible(true);
+    EXPECT_EQ(s.nextTabStop(&s.Off), &s.Inside);
+}
+
+// A group of options is one Tab stop: its selected option, or its first when none that can
+// take the focus is selected; an option alone in its frame is a stop of its own.
+class OptionGroup : public ui::Screen {
+  public:
+    static constexpr const char *Name = "OptionGroup";
+    explicit OptionGroup(ui::App &a) : Screen(a, Name, "options", 300, 200) {}
+    ui::TextBox &Text1 = addText("Text1", {0, 0, 60, 20});
+    ui::Frame &Frame1 = addFrame("Frame1", "group", {0, 30, 200, 40});
+    ui::OptionButton &Option1 = addOption("Option1", "a", {0, 10, 60, 20}, {.frame = "Frame1"});
+    ui::OptionButton &Option2 = addOption("Option2", "b", {60, 10, 60, 20}, {.frame = "Frame1"});
+    ui::OptionButton &Option3 = addOption("Option3", "c", {120, 10, 60, 20}, {.frame = "Frame1"});
+    ui::OptionButton &Option4 = addOption("Option4", "alone", {0, 80, 60, 20});
+    ui::TextBox &Text2 = addText("Text2", {0, 110, 60, 20});
+};
+
+TEST_F(ScreenModel, AGroupOfOptionsIsOneStop) {
+    OptionGroup s(app);
+    auto walk = [&] {
+        std::vector<std::string> names;
+        for (const ui::Control *c = s.nextTabStop(&s.Text1); c != &s.Text1; c = s.nextTabStop(c))
+            names.push_back(c->name);
+        return names;
+    };
+    EXPECT_EQ(walk(), (std::vector<std::string>{"Option1", "Option4", "Text2"}));
+    s.Option2.setValue(true);
+    EXPECT_EQ(walk(), (std::vector<std::string>{"Option2", "Option4", "Text2"}));
+    // The selected one cannot take the focus: the group's first that can.
+    s.Option2.setVisible(false);
+    s.Option1.setEnabled(false);
+    EXPECT_EQ(walk(), (std::vector<std::string>{"Option3", "Option4", "Text2"}));
+    // From an option the arrow keys moved to, Tab goes on from its place.
+    s.Option2.setVisible(true);
+    EXPECT_EQ(s.nextTabStop(&s.Option1), &s.Option2);
+    EXPECT_EQ(s.nextTabStop(&s.Option3), &s.Option4);
+}
+
+// A screen opens the same way every time: on its first tab stop that is not a button, whatever
+// had the focus when it was hidden; one with only buttons to offer opens with none focused.
+// Shown again while shown, it keeps the focus where it is.
+class OnlyButtons : public ui::Screen {
+  public:
+    static constexpr const char *Name = "OnlyButtons";
+    explicit OnlyButtons(ui::App &a) : Screen(a, Name, "buttons", 200, 100) {}
+    ui::TextBox &Caption = addText("Caption", {0, 0, 60, 20}, {.locked = true});
+    ui::CommandButton &Command1 = addCommand("Command1", "clear", {70, 0, 60, 20});
+};
+
+TEST_F(ScreenModel, AScreenOpensOnItsFirstBoxEveryTime) {
+    TabWalk s(app);
+    s.Show();
+    EXPECT_EQ(s.focused, &s.Text1);
+    s.Command1.setFocus();
+    s.Show();
+    EXPECT_EQ(s.focused, &s.Command1);
+    s.Hide();
+    s.Show();
+    EXPECT_EQ(s.focused, &s.Text1);
+    // The first box hidden since: the next one in the walk.
+    s.Text1.setVisible(false);
+    s.Hide();
+    s.Show();
+    EXPECT_EQ(s.focused, &s.Text2);
+
+    OnlyButtons b(app);
+    b.Command1.setFocus();
+    b.Show();
+    EXPECT_EQ(b.focused, nullptr);
+}
+
 // Two lists filled from one set of items share it: each shows the items, a selection is its
 // own, and adding to one leaves the other as it was.
 class Lists : public ui::Screen {
@@ -297,6 +408,58 @@ expect-focus Form2.Text1
     }
 }
 #endif
+
+// Keys typed into a screen as it stands go to whatever has its focus: a box takes them (up to
+// its limit, Backspace taking one back, its text replaced when the Tab key moved into it), a
+// button's own key rules run; a screen no longer shown takes none.
+class Typing : public ui::Screen {
+  public:
+    static constexpr const char *Name = "Typing";
+    explicit Typing(ui::App &a) : Screen(a, Name, "typing", 300, 100) {
+        returnNextOn({Text1, Text2});
+        onKey(Command1, &Typing::Command1_KeyPress);
+    }
+    ui::TextBox &Text1 = addText("Text1", {0, 0, 60, 20});
+    ui::TextBox &Text2 = addText("Text2", {70, 0, 60, 20});
+    ui::CommandButton &Command1 = addCommand("Command1", "any key", {140, 0, 60, 20});
+    ui::TextBox &Text3 = addText("Text3", {0, 30, 60, 20}, {.maxLength = 3});
+    void Command1_KeyPress(int &) { Hide(); }
+};
+
+TEST(ScriptTool, TypeGoesWhereTheFocusIs) {
+    auto screens = [](ui::App &app) {
+        registerTiny(app);
+        app.registerScreen("Typing", [](ui::App &a) { return std::make_unique<Typing>(a); });
+    };
+    const char *script = R"(show Typing
+push Typing.Text2 "old"
+key Typing.Text3 27
+type Typing "12345"
+expect Typing.Text3 "123"
+type-key Typing 8
+expect Typing.Text3 "12"
+key Typing.Text1 13
+expect-focus Typing.Text2
+type Typing "42"
+expect Typing.Text2 "42"
+type-key Typing 13
+expect-focus Typing.Command1
+type Typing "7"
+expect-shown Typing 0
+)";
+    for (bool windows : {false, true}) {
+        TempDrive c;
+        ScriptRunner r(screens);
+        if (windows && !r.useWindows()) continue;
+        EXPECT_TRUE(r.run(script)) << (windows ? "window road: " : "headless: ") << r.failure;
+        ScriptRunner again(screens);
+        if (windows) {
+            ASSERT_TRUE(again.useWindows());
+        }
+        EXPECT_FALSE(again.run(std::string(script) + "type Typing \"8\"\n"));
+        EXPECT_NE(again.failure.find("Typing is not shown"), std::string::npos) << again.failure;
+    }
+}
 
 TEST(ScriptTool, ReportsTheFailingLine) {
     TempDrive c;

@@ -87,8 +87,10 @@ ui::Rect Form3::besidePlace(int row, int width) {
 ui::Look Form3::captionLook(int back) {
     return {.align = ui::Align::Center, .back = back, .locked = true};
 }
+// The figures come from the records and the computation: Tab passes over them on its way to
+// the commands.
 ui::Look Form3::valueLook(int back) {
-    return {.align = ui::Align::Right, .back = back};
+    return {.align = ui::Align::Right, .back = back, .tabStop = false};
 }
 
 // ---- Small commands ----

@@ -124,4 +124,99 @@ TEST_F(Keys, TabKeyFollowsTheTabOrder) {
     EXPECT_TRUE(trace.empty());
 }
 
+// A row of grey captions and computed figures beside the boxes the clerk types into.
+class GreyScreen : public ui::Screen {
+  public:
+    static constexpr const char *Name = "Grey";
+    explicit GreyScreen(ui::App &app) : ui::Screen(app, Name, "Grey", 400, 200) {}
+    ui::TextBox &Caption1 =
+        addText("Caption1", {10, 10, 100, 24}, {.back = 0xE0E0E0, .locked = true});
+    ui::TextBox &Text1 = addText("Text1", {120, 10, 100, 24});
+    ui::TextBox &Figure1 = addText("Figure1", {230, 10, 100, 24}, {.tabStop = false});
+    ui::TextBox &Caption2 =
+        addText("Caption2", {10, 40, 100, 24}, {.back = 0xE0E0E0, .locked = true});
+    ui::TextBox &Text2 = addText("Text2", {120, 40, 100, 24});
+    ui::TextBox &Figure2 = addText("Figure2", {230, 40, 100, 24}, {.tabStop = false});
+    ui::CommandButton &Command1 = addCommand("Command1", "run", {120, 80, 100, 30});
+};
+
+struct GreyBoxes : testing::Test {
+    QtPlatform platform;
+    ui::App app{platform};
+    FrontEnd front;
+    GreyScreen *screen = nullptr;
+    QWidget *window = nullptr;
+
+    void SetUp() override {
+        app.observer = &front;
+        app.registerScreen("Grey", [](ui::App &a) { return std::make_unique<GreyScreen>(a); });
+        screen = &app.form<GreyScreen>();
+        front.call([&] { screen->Show(); });
+        window = front.windowOf(*screen);
+        ASSERT_TRUE(window);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    void TearDown() override { app.observer = nullptr; }
+
+    QWidget *widget(const char *name) { return window->findChild<QWidget *>(name); }
+    std::string focused() {
+        QWidget *f = QApplication::focusWidget();
+        return f ? f->objectName().toStdString() : "";
+    }
+    // The offscreen platform leaves a window hidden and shown again inactive, although it is
+    // still its focus window; a window manager makes it the active one.
+    void activate() {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+        ASSERT_EQ(QApplication::activeWindow(), window);
+    }
+};
+
+// The Tab key of the keyboard walks the boxes and the button only, round again; the model's
+// walk agrees at every step. A click still puts the cursor into a grey box.
+TEST_F(GreyBoxes, TabPassesOverCaptionsAndComputedFigures) {
+    widget("Command1")->setFocus(Qt::OtherFocusReason);
+    const char *order[] = {"Text1", "Text2", "Command1", "Text1"};
+    for (const char *next : order) {
+        const ui::Control *model = screen->nextTabStop(screen->focused);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), next);
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->name, next);
+        EXPECT_EQ(screen->focused, model);
+    }
+    for (const char *grey : {"Caption1", "Figure2"}) {
+        QTest::mouseClick(widget(grey), Qt::LeftButton);
+        EXPECT_EQ(focused(), grey);
+    }
+}
+
+// Hidden with a button holding the focus and shown again, the window starts on its first box as
+// it did when first shown, not on the button where the next key would press it. With no box to
+// start on the window itself holds the focus, so that no button does.
+TEST_F(GreyBoxes, AWindowShownAgainStartsOnItsFirstBox) {
+    EXPECT_EQ(focused(), "Text1");
+    QTest::mouseClick(widget("Command1"), Qt::LeftButton);
+    ASSERT_EQ(focused(), "Command1");
+    front.call([&] {
+        screen->Hide();
+        screen->Show();
+    });
+    activate();
+    EXPECT_EQ(focused(), "Text1");
+    EXPECT_EQ(screen->focused, &screen->Text1);
+
+    QTest::mouseClick(widget("Command1"), Qt::LeftButton);
+    front.call([&] {
+        screen->Hide();
+        screen->Text1.setVisible(false);
+        screen->Text2.setVisible(false);
+        screen->Show();
+    });
+    activate();
+    EXPECT_EQ(QApplication::focusWidget(), window);
+    EXPECT_EQ(screen->focused, nullptr);
+}
+
 } // namespace

@@ -1,8 +1,8 @@
 #include "Offscreen.h"
 #include "gui/Fonts.h"
+#include "gui/ProgramStyle.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <cstdlib>
 
 void startOffscreenApplication() {
@@ -13,7 +13,7 @@ void startOffscreenApplication() {
     static char *argv[] = {name, nullptr};
     new QApplication(argc, argv);
     // As the program itself starts.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(gui::programStyle());
     QApplication::setQuitOnLastWindowClosed(false);
     gui::installFonts();
 }

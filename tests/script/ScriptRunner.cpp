@@ -8,6 +8,7 @@
 #include "store/RecordFile.h"
 #include "store/RtError.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -44,25 +45,10 @@ std::string show(const std::string &s) {
     return "\"" + s + "\"";
 }
 
-// Whether a control can hold the focus, as in its window: a box, button, option, check box or
-// list that is visible and enabled, inside frames that are too.
-bool canHoldFocus(const ui::Control &c) {
-    switch (c.kind) {
-    case ui::Kind::Label:
-    case ui::Kind::Frame:
-    case ui::Kind::Progress:
-    case ui::Kind::Picture:
-        return false;
-    default:
-        break;
-    }
-    for (const ui::Control *x = &c; x;) {
-        if (!x->visible() || !x->enabled()) return false;
-        if (x->look.frame.empty() || x->look.frame == x->name) break;
-        const ui::Control *f = x->screen.find(x->look.frame);
-        x = f && f->kind == ui::Kind::Frame ? f : nullptr;
-    }
-    return true;
+// Characters of a UTF-8 text, as a box counts them against its limit.
+size_t characters(const std::string &s) {
+    return size_t(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 } // namespace
@@ -79,21 +65,41 @@ ScriptRunner::~ScriptRunner() = default;
 
 void ScriptRunner::tabInModel() {
     ui::Screen *s = keyScreen_;
-    if (!s || s->controls().empty()) return;
-    std::vector<ui::Control *> order;
-    for (auto &c : s->controls())
-        order.push_back(c.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](auto *a, auto *b) { return a->tabIndex < b->tabIndex; });
-    auto at = std::find(order.begin(), order.end(), s->focused);
-    const size_t from = at == order.end() ? order.size() - 1 : size_t(at - order.begin());
-    for (size_t i = 1; i <= order.size(); ++i) {
-        ui::Control *c = order[(from + i) % order.size()];
-        if (canHoldFocus(*c)) {
-            c->setFocus();
-            return;
-        }
+    if (!s) return;
+    if (ui::Control *next = s->nextTabStop(s->focused)) {
+        next->setFocus();
+        // A box the Tab key moves into has its text selected: the next key typed replaces it.
+        tabbedInto_ = next;
     }
+}
+
+// A key typed on the headless road into whatever has the screen's focus, as its window
+// routes it: the control's key rules first, then the box takes what is left of the key.
+void ScriptRunner::typeInModel(ui::Screen &s, int code) {
+    ui::Control *f = s.focused;
+    if (!f) {
+        // The screen itself: only its default and cancel buttons answer.
+        ui::CommandButton *b = code == 13 ? s.defaultButton : code == 27 ? s.cancelButton : nullptr;
+        if (b) b->keyPress(code);
+        return;
+    }
+    const int left = f->keyPress(code);
+    if (f->kind != ui::Kind::Text || f->look.locked || !f->canHoldFocus()) return;
+    auto &box = static_cast<ui::TextBox &>(*f);
+    std::string text = tabbedInto_ == f ? std::string() : box.text();
+    if (left == 8) {
+        // One character off the end (a UTF-8 sequence whole).
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+            text.pop_back();
+        if (!text.empty()) text.pop_back();
+    } else if (left >= 32 && left < 127) {
+        if (box.look.maxLength > 0 && characters(text) >= size_t(box.look.maxLength)) return;
+        text += char(left);
+    } else {
+        return;
+    }
+    tabbedInto_ = nullptr;
+    box.setText(text);
 }
 
 bool ScriptRunner::useWindows() {
@@ -246,6 +252,8 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
     bool acts = cmd == "push" || cmd == "check" || cmd == "select" || cmd == "press" ||
                 cmd == "key" || cmd == "pick" || cmd == "close" || cmd == "show" || cmd == "hide";
     if (acts && ended()) fail("the program has ended");
+    // Any other action moves the focus or the text: a box tabbed into is no longer selected.
+    if (acts) tabbedInto_ = nullptr;
     // Each command is one operation, as a step of the front end is.
     auto act = [&](auto &&f) {
         try {
@@ -304,6 +312,32 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
                 c.keyPress(code);
                 keyScreen_ = nullptr;
             });
+    } else if (cmd == "type" || cmd == "type-key") {
+        want(3, t);
+        ui::Screen *s = app->existing(t[1]);
+        if (!s) fail("no screen " + t[1] + " has been opened");
+        std::vector<int> codes;
+        if (cmd == "type-key") {
+            codes.push_back(toInt(t[2]));
+        } else {
+            for (char ch : t[2]) {
+                if (ch < 32 || ch >= 127) fail("type takes letters, figures and signs only");
+                codes.push_back(ch);
+            }
+        }
+        for (int code : codes) {
+            if (ended()) fail("the program has ended");
+            if (!s->shown()) fail(s->name + " is not shown: no key reaches it");
+            if (window_) {
+                window_->type(*s, code);
+            } else {
+                act([&] {
+                    keyScreen_ = s;
+                    typeInModel(*s, code);
+                    keyScreen_ = nullptr;
+                });
+            }
+        }
     } else if (cmd == "pick") {
         want(3, t);
         ui::Control &c = control(t[1]);
@@ -467,6 +501,13 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         if (f != &c) fail("the focus is on " + (f ? c.screen.name + "." + f->name : "nothing"));
         if (window_)
             if (std::string shown = window_->focusDiffers(c); !shown.empty())
+                fail("the window's focus is on " + shown);
+    } else if (cmd == "expect-no-focus") {
+        want(2, t);
+        ui::Screen &s = app->form(t[1]);
+        if (s.focused) fail("the focus is on " + s.name + "." + s.focused->name);
+        if (window_)
+            if (std::string shown = window_->focusDiffers(s); !shown.empty())
                 fail("the window's focus is on " + shown);
     } else if (cmd == "expect-link") {
         want(2, t);

@@ -39,6 +39,10 @@ class ScriptRunner {
     // The Tab key on the headless road: the focus moves on in the screen's tab order.
     void tabInModel();
     ui::Screen *keyScreen_ = nullptr; // the screen of the key being pressed
+    // A key typed into whatever has the screen's focus, on the headless road.
+    void typeInModel(ui::Screen &s, int code);
+    // The box the Tab key last moved into, its text still selected.
+    ui::Control *tabbedInto_ = nullptr;
     size_t checkedMessages_ = 0;
     bool started_ = false;
     std::vector<bool> quoted_;

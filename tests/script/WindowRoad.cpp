@@ -161,6 +161,20 @@ class QtWindowRoad : public WindowRoad {
         });
     }
 
+    void type(ui::Screen &s, int code) override {
+        ScreenWindow *w = front_->windowOf(s);
+        if (!w || !w->isVisible())
+            throw std::runtime_error(s.name + " is not shown: no key reaches it");
+        act([&] {
+            activate(w);
+            QWindow *win = w->windowHandle();
+            if (code >= 32 && code < 127)
+                QTest::keyClick(win, char(code));
+            else
+                QTest::keyClick(win, Qt::Key(ScreenWindow::qtKeyFor(code)));
+        });
+    }
+
     void close(ui::Screen &s) override {
         ScreenWindow *w = front_->windowOf(s);
         if (!w || !w->isVisible()) {
@@ -231,6 +245,13 @@ class QtWindowRoad : public WindowRoad {
         QWidget *f = w->focusWidget();
         if (f && f == w->widgetOf(c)) return {};
         return f ? f->objectName().toStdString() : "nothing";
+    }
+
+    std::string focusDiffers(const ui::Screen &s) const override {
+        ScreenWindow *w = front_->windowOf(s);
+        if (!w) return {};
+        QWidget *f = w->focusWidget();
+        return !f || f == w ? std::string() : f->objectName().toStdString();
     }
 
     std::string windowDiffers(const ui::Screen &s) const override {

@@ -32,6 +32,8 @@ class WindowRoad {
     virtual void pick(ui::ListBox &l, int row) = 0;
     // Gives the control the focus and sends the key through the application.
     virtual void key(ui::Control &c, int code) = 0;
+    // Sends the key into the screen's window as it stands, to whatever has its focus.
+    virtual void type(ui::Screen &s, int code) = 0;
     // The window's close box.
     virtual void close(ui::Screen &s) = 0;
 
@@ -42,6 +44,8 @@ class WindowRoad {
     virtual std::string visibilityDiffers(const ui::Control &c) const = 0;
     // Empty when the control's widget has its window's focus; otherwise what has.
     virtual std::string focusDiffers(const ui::Control &c) const = 0;
+    // Empty when none of the screen's controls has its window's focus; otherwise which has.
+    virtual std::string focusDiffers(const ui::Screen &s) const = 0;
     virtual std::string windowDiffers(const ui::Screen &s) const = 0;
 };
 

@@ -1,0 +1,91 @@
+#include "common/App.h"
+#include "gui/FrontEnd.h"
+#include "gui/QtPlatform.h"
+#include "gui/ScreenWindow.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program's own screens in their windows: the Tab key of the keyboard walks them in the
+// screen's reading order, past the grey captions and computed figures, and the model's walk
+// (the script tool's headless road) agrees with the window at every step.
+struct TabOrder : testing::Test {
+    QtPlatform platform;
+    ui::App app{platform};
+    FrontEnd front;
+
+    void SetUp() override {
+        app.observer = &front;
+        ui::registerScreens(app);
+    }
+    void TearDown() override { app.observer = nullptr; }
+
+    // The names the focus passes through, from where the screen opens, with `tabs` presses.
+    std::vector<std::string> walk(const std::string &name, int tabs) {
+        ui::Screen &s = app.form(name);
+        front.call([&] { s.Show(); });
+        QWidget *window = front.windowOf(s);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        std::vector<std::string> seen;
+        auto focused = [&] {
+            QWidget *f = QApplication::focusWidget();
+            return f == window || !f ? std::string("(none)") : f->objectName().toStdString();
+        };
+        seen.push_back(focused());
+        EXPECT_EQ(s.focused ? s.focused->name : "(none)", seen.back());
+        for (int i = 0; i < tabs; ++i) {
+            const ui::Control *model = s.nextTabStop(s.focused);
+            QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+            seen.push_back(focused());
+            EXPECT_EQ(model ? model->name : "(none)", seen.back()) << "after " << seen[i];
+        }
+        return seen;
+    }
+};
+
+TEST_F(TabOrder, YearEndScreenGoesFromCommandToCommand) {
+    EXPECT_EQ(walk("Form3", 5), (std::vector<std::string>{"(none)", "Command6", "Command7",
+                                                          "Command1", "Command9", "Command6"}));
+}
+
+// Down the left column, then the right, then クリア and 登録実行; the buttons beside single
+// boxes last. A group of options is one stop: its selected option (昭和 after the load), or its
+// first when none is; the arrow keys move within the group, and a click on another option
+// moves the group's stop there.
+TEST_F(TabOrder, RegistrationReadsDownTheLeftThenTheRight) {
+    const std::vector<std::string> order = {
+        "Text5",    "Text6",     "Text7",     "Text8",     "Text15",    "Option3",   "Text9",
+        "Text10",   "Text11",    "Option6",   "Text16",    "Option11",  "Text20",    "Text21",
+        "Check2",   "Check4",    "Check6",    "Check3",    "Check5",    "Command2",  "Option20",
+        "Text12",   "Text13",    "Text14",    "Option5",   "Command6",  "Command3",  "Command11",
+        "Command4", "Command1",  "Command14", "Command15", "Command16", "Command17", "Command18",
+        "Command5", "Command10", "Text5"};
+    EXPECT_EQ(walk("Form6", int(order.size()) - 1), order);
+
+    ui::Screen &s = app.form("Form6");
+    QWidget *window = front.windowOf(s);
+    auto widget = [&](const char *name) { return window->findChild<QWidget *>(name); };
+    widget("Option3")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), widget("Option4"));
+    EXPECT_EQ(s.focused, s.find("Option4"));
+    EXPECT_EQ(s.nextTabStop(s.focused), s.find("Text9"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widget("Text9"));
+
+    QTest::mouseClick(widget("Option2"), Qt::LeftButton, {},
+                      QPoint(8, widget("Option2")->height() / 2));
+    ASSERT_EQ(s.find("Option2")->valueText(), "1");
+    widget("Text15")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widget("Option2"));
+    EXPECT_EQ(s.nextTabStop(s.find("Text15")), s.find("Option2"));
+}
+
+} // namespace
