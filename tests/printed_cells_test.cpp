@@ -9,7 +9,7 @@
 #include "PdfFacts.h"
 #include "TempDrive.h"
 #include "store/Numbers.h"
-#include "printing/SlipData.h"
+#include "slip/SlipData.h"
 #include "slip/WithholdingSlip.h"
 
 #include <gtest/gtest.h>
@@ -815,7 +815,7 @@ TEST_F(PrintedCells, WithholdingSlipKeepsEveryCharacterInItsCell) {
     Offenders out;
     for (int variant = 0; variant <= 3; ++variant) {
         SCOPED_TRACE("variant " + std::to_string(variant));
-        slip::SlipData d = printing::slipDataOf(widestSlipRecord(variant));
+        slip::SlipData d = slip::slipDataOf(widestSlipRecord(variant));
         slip::PrintShift none;
         auto document = [&](ui::Printer &p, page::PrintOffsets &o) {
             return slip::printCombinedSlipSheet(p, o, d, none, "19");
