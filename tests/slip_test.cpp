@@ -123,7 +123,7 @@ slip::SlipData sampleData() {
     d.dependants.personTexts[41] = "山田五郎";
     d.spouseHousing.housingLoanCredit = 120000;
     d.spouseHousing.spouseIncome = -1234;
-    d.remarkLines[1] = "前職分を含む";
+    d.remarkLines[1] = "前職"; // fits left of the spouse's name
     d.spouseFlag = 1;
     d.otherDependantsCount = 2;
     return d;
@@ -431,10 +431,10 @@ TEST_F(SlipFixture, DataItemsLandInTheirCells) {
         {" 3 ", 124, 78, 8},
         {" 0 ", 130, 78, 8}, // month 0 prints the digit
         {" 15 ", 281, 178, 8},
-        {"前職分を含む", 10, 158, 9}, // remarks: copy 2, 0, 1 (1 mm lower), 3
-        {"前職分を含む", 10, 58, 9},
-        {"前職分を含む", 157, 59, 9},
-        {"前職分を含む", 157, 158, 9},
+        {"前職", 10, 158, 9}, // remarks: copy 2, 0, 1 (1 mm lower), 3
+        {"前職", 10, 58, 9},
+        {"前職", 157, 59, 9},
+        {"前職", 157, 158, 9},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
