@@ -331,6 +331,19 @@ void ScreenWindow::connectUser(ui::Control &c, QWidget *w) {
                 if (live())
                     modelStep([&] { static_cast<ui::TextBox *>(ctl)->setText(t.toStdString()); });
             });
+            // Typed or pasted beyond the box's limit: once the edit is over the box says so,
+            // once however many keys it left out meanwhile.
+            connect(e, &QLineEdit::inputRejected, this, [=, this] {
+                if (!live() || ctl->look.maxLength <= 0 || !limitPending_.insert(ctl).second)
+                    return;
+                QMetaObject::invokeMethod(
+                    this,
+                    [=, this] {
+                        limitPending_.erase(ctl);
+                        modelStep([&] { static_cast<ui::TextBox *>(ctl)->tellLimit(); });
+                    },
+                    Qt::QueuedConnection);
+            });
         } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
             connect(p, &QPlainTextEdit::textChanged, this, [=, this] {
                 if (live())

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <map>
+#include <set>
 
 class FrontEnd;
 class QButtonGroup;
@@ -56,5 +57,7 @@ class ScreenWindow : public QWidget {
     int syncing_ = 0;
     // Set while a key replaced by a key-press procedure is handed to its widget.
     bool forwarding_ = false;
+    // Boxes that left out typing beyond their limit and have yet to say so.
+    std::set<const ui::Control *> limitPending_;
     bool placed_ = false;
 };
