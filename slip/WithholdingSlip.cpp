@@ -1,6 +1,7 @@
 #include "slip/WithholdingSlip.h"
 #include "store/Numbers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -514,8 +515,9 @@ void printSlipData(ui::Printer &p, page::PrintOffsets &o, const SlipData &d,
         printCopyData(pen, d, false);
     }
 
-    // The special remarks, at page positions, moved by the shift like the data. Each stands
-    // left of its copy's name row of the same number.
+    // The special remarks, at page positions, moved by the shift like the data. They stand
+    // left of their copy's names, level with one name row and, in some copies, touching the
+    // other: each ends short of the first name printed on either.
     pen.size(9);
     o.copyOrigin = {};
     const struct {
@@ -524,7 +526,8 @@ void printSlipData(ui::Printer &p, page::PrintOffsets &o, const SlipData &d,
                    {157, 59, 1, 1}, {157, 62, 2, 1}, {157, 158, 1, 3}, {157, 161, 2, 3}};
     for (const auto &r : remarks) {
         int copyX = slipCopyOrigin(r.copy).x;
-        pen.text(r.x, r.y, d.remarkLines[r.line], copyX + nameRowRight(d, r.line - 1, r.x - copyX));
+        int right = std::min(nameRowRight(d, 0, r.x - copyX), nameRowRight(d, 1, r.x - copyX));
+        pen.text(r.x, r.y, d.remarkLines[r.line], copyX + right);
     }
 
     for (int copy : {2, 3}) {
