@@ -22,7 +22,7 @@ class Form11 : public ui::Screen {
     // that still print at 5 pt in the narrowest cell they go to, full-width ones counted.
     static constexpr int NameLimit = 34;     // the slip's payer's name, before the phone: 61 mm
     static constexpr int TaxPlaceLimit = 44; // the two declarations' payer's address, 78 mm
-    static constexpr int PhoneLimit = 21;    // the slip's, after "(Tel) ": 38 mm
+    static constexpr int PhoneLimit = 15;    // the slip's bottom copies, after "(Tel) ": 28 mm
 
     // The four shown boxes first: Enter walks code, name, tax place, telephone.
     ui::TextBox &Text1 = addText("Text1", {128, 16, 80, 26}, {.align = ui::Align::Right});
