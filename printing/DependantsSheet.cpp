@@ -27,16 +27,18 @@ struct Column {
     int field;
     double end;
 };
+// The form's frames are 0.45 mm wide: a text ends at their stroke, not at its middle.
+constexpr double FrameEnd = 290 - 0.45 / 2;
 const Column SpouseColumns[] = {
-    {59, 1, 82}, {105, 3, 138}, {157, 5, 169}, {174, 6, 225}, {250, 8, 290}};
+    {59, 1, 82}, {105, 3, 138}, {157, 5, 169}, {174, 6, 225}, {250, 8, FrameEnd}};
 const Column DependantColumns[] = {{59, 1, 82},   {87, 2, 100},  {105, 3, 138}, {143, 4, 152},
-                                   {157, 5, 169}, {174, 6, 225}, {230, 7, 246}, {250, 8, 290}};
+                                   {157, 5, 169}, {174, 6, 225}, {230, 7, 246}, {250, 8, FrameEnd}};
 
 // The header's cells: the payer's name and address, the employee's name with its furigana,
 // and the employee's address.
-constexpr double PayerEnd = 158;
+constexpr double PayerEnd = 158 - 0.45 / 2;
 constexpr double NameEnd = 240;
-constexpr double AddressEnd = 290;
+constexpr double AddressEnd = FrameEnd;
 
 void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec,
                     const form::Drawing &blank) {

@@ -58,11 +58,12 @@ constexpr int CasualtyColumnX[] = {31, 53, 74, 84, 106, 137};
 constexpr double CasualtyColumnEnd[] = {51, 72, 82, 104, 135, 143};
 constexpr int CasualtyRowY[] = {136, 141};
 
-// The header's cells end at the payer's rule, at the seal's circle (the employee's name) and
-// at the form's right edge; so do the spouse's name and furigana.
-constexpr double PayerEnd = 150;
-constexpr double SealStart = 280.8;
-constexpr double FrameEnd = 287;
+// The header's cells end at the payer's frame, at the seal's circle (the employee's name) and
+// at the form's right edge; so do the spouse's name and furigana. The frames are 0.4 mm wide:
+// a text ends at their stroke, not at its middle.
+constexpr double PayerEnd = 150 - 0.4 / 2;
+constexpr double SealStart = 283 - 2.1 - 0.15 / 2;
+constexpr double FrameEnd = 287 - 0.4 / 2;
 
 // An amount by its right edge, with the rules of its box on the form.
 struct AmountItem {

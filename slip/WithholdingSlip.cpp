@@ -273,7 +273,7 @@ class DataPen {
     void text(int x, int y, const std::string &t) { page::printText(p_, px(x), py(y), t); }
     // A text that must end before `right`, relative to the copy like its position: one wider
     // than that prints smaller.
-    void text(int x, int y, const std::string &t, int right) {
+    void text(int x, int y, const std::string &t, double right) {
         double r = double(o_.copyOrigin.x) + right + o_.textOffset.dx;
         page::printTextWithin(p_, points_, r, px(x), py(y), t);
     }
@@ -300,12 +300,16 @@ class DataPen {
     int points_ = 0;
 };
 
-// The right rules of the cells the texts print in, relative to the copy.
-constexpr int AddressRight = 83; // the payee's address, left of the 氏名 label
-constexpr int FrameRight = 141;  // the copy's frame
-constexpr int RemarksRight = 82; // the 摘要 cell
-constexpr int JoinedMonthRight = 97;
-constexpr int JoinedDayRight = 103;
+// Where the cells the texts print in end, relative to the copy: at the left edge of the
+// stroke of their right rule, whose width is in dots of a 300-dpi page.
+constexpr double strokeStart(int x, int widthDots) {
+    return x - widthDots * 25.4 / 300 / 2;
+}
+constexpr double AddressRight = strokeStart(83, LightWidth); // left of the 氏名 label
+constexpr double FrameRight = strokeStart(141, HeavyWidth);  // the copy's frame
+constexpr double RemarksRight = strokeStart(82, LightWidth); // the 摘要 cell
+constexpr double JoinedMonthRight = strokeStart(97, LightWidth);
+constexpr double JoinedDayRight = strokeStart(103, LightWidth);
 // Two texts side by side in one cell stay this far apart.
 constexpr int Apart = 1;
 
@@ -319,7 +323,7 @@ const std::vector<NameSlot> NameRows[] = {{{20, 1}, {35, 9}, {50, 17}, {65, 25}}
 
 // Where a text of a name row that starts at `from` must end: short of the next name printed
 // in the row, or of the cell's rule when none follows.
-int nameRowRight(const SlipData &d, int row, int from) {
+double nameRowRight(const SlipData &d, int row, int from) {
     for (const NameSlot &s : NameRows[row])
         if (s.x > from && !d.dependants.personTexts[s.person].empty()) return s.x - Apart;
     return RemarksRight;
@@ -526,7 +530,7 @@ void printSlipData(ui::Printer &p, page::PrintOffsets &o, const SlipData &d,
                    {157, 59, 1, 1}, {157, 62, 2, 1}, {157, 158, 1, 3}, {157, 161, 2, 3}};
     for (const auto &r : remarks) {
         int copyX = slipCopyOrigin(r.copy).x;
-        int right = std::min(nameRowRight(d, 0, r.x - copyX), nameRowRight(d, 1, r.x - copyX));
+        double right = std::min(nameRowRight(d, 0, r.x - copyX), nameRowRight(d, 1, r.x - copyX));
         pen.text(r.x, r.y, d.remarkLines[r.line], copyX + right);
     }
 
