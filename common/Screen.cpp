@@ -157,6 +157,30 @@ void TextBox::setText(const std::string &t) {
     changed();
 }
 
+namespace {
+// The length of the first n characters of a UTF-8 text, or of all of it when it is shorter.
+size_t prefixOfCharacters(const std::string &t, size_t n) {
+    size_t at = 0;
+    for (size_t k = 0; k < n && at < t.size(); ++k)
+        do
+            ++at;
+        while (at < t.size() && (static_cast<unsigned char>(t[at]) & 0xC0) == 0x80);
+    return at;
+}
+} // namespace
+
+void TextBox::typeText(const std::string &t) {
+    const size_t fits =
+        look.maxLength > 0 ? prefixOfCharacters(t, size_t(look.maxLength)) : t.size();
+    setText(t.substr(0, fits));
+    if (fits < t.size()) tellLimit();
+}
+
+void TextBox::tellLimit() {
+    screen.msgBox("この欄は " + std::to_string(look.maxLength) + " 文字までです。", MbExclamation,
+                  screen.caption());
+}
+
 void CommandButton::press() {
     OperationScope operation(&screen);
     if (onClick) onClick();

@@ -37,7 +37,9 @@ struct Look {
     bool locked = false; // a box the user cannot type into
     int tab = -1;        // tab position; -1 keeps the order of declaration
     bool mincho = false; // serif face instead of the screen face
-    int maxLength = 0;   // characters a user may type into a box; 0: no limit
+    // Characters a user may type or paste into a box, counted as characters whatever their
+    // width; 0: no limit. A longer text set by the program is kept whole.
+    int maxLength = 0;
     // The Tab key stops here. A box the clerk has nothing to type into (a caption, a
     // computed figure) is passed over; a locked box always is.
     bool tabStop = true;
@@ -105,6 +107,13 @@ class TextBox : public Control {
     void clear() { setText(""); }
     std::string valueText() const override { return text_; }
     void pushText(const std::string &t) override { setText(t); }
+
+    // The user types or pastes `t` over the whole text: the box takes its first maxLength
+    // characters and says so when it leaves some out.
+    void typeText(const std::string &t);
+    // Says that the box takes no more than maxLength characters; the front end calls it when
+    // its box left out what was typed or pasted beyond them.
+    void tellLimit();
 
   private:
     std::string text_;

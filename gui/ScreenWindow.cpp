@@ -346,8 +346,18 @@ void ScreenWindow::connectUser(ui::Control &c, QWidget *w) {
     case ui::Kind::Text:
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
             connect(e, &QLineEdit::textEdited, this, [=, this](const QString &t) {
+                if (t.size() < e->maxLength()) limitTold_.erase(ctl);
                 if (live())
                     modelStep([&] { static_cast<ui::TextBox *>(ctl)->setText(t.toStdString()); });
+            });
+            // Typed or pasted beyond the box's limit: once the edit is over the box says so,
+            // and no more while it stays full, however many keys it leaves out.
+            connect(e, &QLineEdit::inputRejected, this, [=, this] {
+                if (!live() || ctl->look.maxLength <= 0 || !limitTold_.insert(ctl).second) return;
+                QMetaObject::invokeMethod(
+                    this,
+                    [=, this] { modelStep([&] { static_cast<ui::TextBox *>(ctl)->tellLimit(); }); },
+                    Qt::QueuedConnection);
             });
         } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
             connect(p, &QPlainTextEdit::textChanged, this, [=, this] {
@@ -490,6 +500,7 @@ void ScreenWindow::applyValue(ui::Control &c, QWidget *w) {
             e->setMaxLength(
                 std::max(c.look.maxLength > 0 ? c.look.maxLength : 32767, int(text.size())));
             if (e->text() != text) e->setText(text);
+            if (text.size() < e->maxLength()) limitTold_.erase(&c);
             e->setReadOnly(c.look.locked);
             e->setAlignment(horizontal(c.look.align) | Qt::AlignVCenter);
         } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {

@@ -90,7 +90,10 @@ ui::Look Form2::headerLook() {
     return {.align = ui::Align::Center, .back = Grey, .locked = true};
 }
 ui::Look Form2::dayLook() {
-    return {.align = ui::Align::Center};
+    return {.align = ui::Align::Center, .maxLength = DayLimit};
+}
+ui::Look Form2::bonusMonthLook() {
+    return {.align = ui::Align::Center, .maxLength = BonusMonthLimit};
 }
 ui::Look Form2::payLook() {
     return {.align = ui::Align::Right};

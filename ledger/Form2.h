@@ -126,7 +126,13 @@ class Form2 : public ui::Screen {
     static ui::Rect endPlace();
     static ui::Rect hiddenPlace();
     static ui::Look headerLook();
+    // The dates are printed on the ledger sheet: a box takes at most the characters that still
+    // print at 5 pt in its column there, full-width ones counted (the day's 6.9 mm, the bonus
+    // month's 4.4 mm).
+    static constexpr int DayLimit = 3;
+    static constexpr int BonusMonthLimit = 2;
     static ui::Look dayLook();
+    static ui::Look bonusMonthLook();
     static ui::Look payLook();
     static ui::Look figureLook();
     static ui::Look countLook();
@@ -342,7 +348,7 @@ class Form2 : public ui::Screen {
     ui::TextBox &Text125 = addText("Text125", cell(13, 8), totalLook());
     ui::TextBox &Text126 = addText("Text126", cell(13, 9), totalLook());
     // Bonus 1.
-    ui::TextBox &Text127 = addText("Text127", cell(14, 0), dayLook());
+    ui::TextBox &Text127 = addText("Text127", cell(14, 0), bonusMonthLook());
     ui::TextBox &Text128 = addText("Text128", cell(14, 1), dayLook());
     ui::TextBox &Text129 = addText("Text129", cell(14, 2), payLook());
     ui::CommandButton &Command18 = addCommand("Command18", "計算実行", cell(14, 3));
@@ -353,7 +359,7 @@ class Form2 : public ui::Screen {
     ui::TextBox &Text134 = addText("Text134", cell(14, 8), figureLook());
     ui::TextBox &Text135 = addText("Text135", cell(14, 9), figureLook());
     // Bonus 2.
-    ui::TextBox &Text136 = addText("Text136", cell(15, 0), dayLook());
+    ui::TextBox &Text136 = addText("Text136", cell(15, 0), bonusMonthLook());
     ui::TextBox &Text137 = addText("Text137", cell(15, 1), dayLook());
     ui::TextBox &Text138 = addText("Text138", cell(15, 2), payLook());
     ui::CommandButton &Command19 = addCommand("Command19", "計算実行", cell(15, 3));
@@ -364,7 +370,7 @@ class Form2 : public ui::Screen {
     ui::TextBox &Text143 = addText("Text143", cell(15, 8), figureLook());
     ui::TextBox &Text144 = addText("Text144", cell(15, 9), figureLook());
     // Bonus 3.
-    ui::TextBox &Text145 = addText("Text145", cell(16, 0), dayLook());
+    ui::TextBox &Text145 = addText("Text145", cell(16, 0), bonusMonthLook());
     ui::TextBox &Text146 = addText("Text146", cell(16, 1), dayLook());
     ui::TextBox &Text147 = addText("Text147", cell(16, 2), payLook());
     ui::CommandButton &Command20 = addCommand("Command20", "計算実行", cell(16, 3));

@@ -1,7 +1,5 @@
 #include "printing/Form7.h"
 #include "printing/Sheets.h"
-#include "printing/SlipData.h"
-#include "slip/WithholdingSlip.h"
 #include "common/App.h"
 #include "store/Keys.h"
 #include "store/Numbers.h"
@@ -306,8 +304,12 @@ void printOperation(Form7 &f, const std::string &title,
     if (!told.empty()) f.msgBox(told, ui::MbExclamation, title);
 }
 
-const char *const SlipTitle = "源泉徴収票";
 } // namespace
+
+void Form7::printDocument(const std::string &title,
+                          const std::function<void(ui::Printer &)> &print) {
+    printOperation(*this, title, print);
+}
 
 // ---- The documents, from the loaded record alone ----
 
@@ -322,28 +324,6 @@ bool Form7::printable(printing::Document d) {
     prompt += "このため、" + printing::documentTitle(d) + "は印刷しません。";
     msgBox(prompt, ui::MbExclamation, printing::documentTitle(d));
     return false;
-}
-
-// The blank form reads no record.
-void Form7::Command1_Click() {
-    printOperation(*this, SlipTitle,
-                   [&](ui::Printer &p) { slip::printBlankSlipSheet(p, offsets, eraYearText); });
-}
-
-void Form7::Command11_Click() {
-    if (!printable(printing::Document::Slip)) return;
-    printOperation(*this, SlipTitle, [&](ui::Printer &p) {
-        slip::printSlipDataSheet(p, offsets, printing::slipDataOf(loaded),
-                                 slip::PrintShift{Text3.text(), Text6.text()});
-    });
-}
-
-void Form7::Command12_Click() {
-    if (!printable(printing::Document::Slip)) return;
-    printOperation(*this, SlipTitle, [&](ui::Printer &p) {
-        slip::printCombinedSlipSheet(p, offsets, printing::slipDataOf(loaded),
-                                     slip::PrintShift{Text3.text(), Text6.text()}, eraYearText);
-    });
 }
 
 // ---- The sheets over their blank forms ----

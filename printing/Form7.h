@@ -4,6 +4,7 @@
 #include "printing/PageConventions.h"
 #include "printing/Sheets.h"
 
+#include <functional>
 #include <string>
 
 // The year-end print screen: one employee's year loaded from the data files, the preview of
@@ -34,7 +35,9 @@ class Form7 : public ui::Screen {
     void Command14_Click();
     void Command2_Click();
     void Command15_Click();
-    // The withholding slip: form only, data only, form and data.
+    // The withholding slip: form only, data only, form and data. The slip's own code carries
+    // them out (slip/PrintScreenButtons.cpp), so that the slip builds on this screen's page
+    // conventions and loaded record, and never the other way round.
     void Command1_Click();
     void Command11_Click();
     void Command12_Click();
@@ -57,6 +60,8 @@ class Form7 : public ui::Screen {
     void showSpouse(int32_t spouseFlag);
     void stepEmployee(int delta);
     bool printable(printing::Document d);
+    // One print: where the document went is told once, when that is not the printer chosen.
+    void printDocument(const std::string &title, const std::function<void(ui::Printer &)> &print);
     void printSheetOf(printing::Document d);
 
   public:

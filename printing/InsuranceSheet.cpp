@@ -58,6 +58,13 @@ constexpr int CasualtyColumnX[] = {31, 53, 74, 84, 106, 137};
 constexpr double CasualtyColumnEnd[] = {51, 72, 82, 104, 135, 143};
 constexpr int CasualtyRowY[] = {136, 141};
 
+// The header's cells end at the payer's frame, at the seal's circle (the employee's name) and
+// at the form's right edge; so do the spouse's name and furigana. The frames are 0.4 mm wide:
+// a text ends at their stroke, not at its middle.
+constexpr double PayerEnd = 150 - 0.4 / 2;
+constexpr double SealStart = 283 - 2.1 - 0.15 / 2;
+constexpr double FrameEnd = 287 - 0.4 / 2;
+
 // An amount by its right edge, with the rules of its box on the form.
 struct AmountItem {
     int edge;
@@ -115,18 +122,18 @@ void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecor
     SheetPen pen(p, o);
 
     pen.size(11);
-    pen.text(74, 21, rec.company.companyName);
-    pen.text(74, 31, rec.company.taxPlace);
-    pen.text(174, 23, rec.employee.employeeName);
-    pen.text(174, 29, rec.employee.addressLine1);
-    pen.text(174, 34, rec.employee.addressLine2);
+    pen.text(74, 21, rec.company.companyName, PayerEnd);
+    pen.text(74, 31, rec.company.taxPlace, PayerEnd);
+    pen.text(174, 23, rec.employee.employeeName, SealStart);
+    pen.text(174, 29, rec.employee.addressLine1, FrameEnd);
+    pen.text(174, 34, rec.employee.addressLine2, FrameEnd);
     pen.size(7);
-    pen.text(174, 19, rec.employee.furigana);
+    pen.text(174, 19, rec.employee.furigana, FrameEnd);
 
     const auto &spouse = rec.spouseHousing;
-    pen.text(230, 64, spouse.spouseFurigana);
+    pen.text(230, 64, spouse.spouseFurigana, FrameEnd);
     pen.size(11);
-    pen.text(230, 68, spouse.spouseName);
+    pen.text(230, 68, spouse.spouseName, FrameEnd);
     // Both digits always print, 0 as "0".
     pen.number(254, 105, hundredThousands(spouse.spouseSpecialDeduction));
     pen.number(258, 105, tenThousands(spouse.spouseSpecialDeduction));

@@ -58,6 +58,11 @@ class LedgerPen {
     double headerY(double y) const {
         return y + o_.textOffset.dy + o_.headerOffsets[0].y + o_.headerOffsets[1].y;
     }
+    // A header text whose cell ends at the page position `right`, where the form's rule
+    // stands whatever the offsets.
+    void headerText(double x, double y, const std::string &t, double right) {
+        page::printTextWithin(p_, points_, right, headerX(x), headerY(y), t);
+    }
     void headerText(double x, double y, const std::string &t) {
         page::printText(p_, headerX(x), headerY(y), t);
     }
@@ -67,6 +72,9 @@ class LedgerPen {
 
     void text(double x, double y, const std::string &t) {
         page::printText(p_, x + o_.textOffset.dx, y + o_.textOffset.dy, t);
+    }
+    void text(double x, double y, const std::string &t, double right) {
+        page::printTextWithin(p_, points_, right, x + o_.textOffset.dx, y + o_.textOffset.dy, t);
     }
     void number(double x, double y, int64_t v) {
         page::printNumber(p_, x + o_.textOffset.dx, y + o_.textOffset.dy, v);
@@ -96,13 +104,21 @@ void printRow(LedgerPen &pen, const WithholdingLedger &ledger, int row, double y
     }
 }
 
+// The rules that end the header's cells: the address before 生年月日, the name and its
+// furigana before the birth date's column.
+constexpr double AddressEnd = 195;
+constexpr double NameEnd = 248;
+// The pay date's 日 and the bonus date's 月 and 日 columns.
+constexpr double DayEnd = 55;
+constexpr double BonusMonthEnd = 47.5;
+
 void printHeader(LedgerPen &pen, const EmployeeFile &e) {
     pen.size(11);
-    pen.headerText(115, 12, e.addressLine1);
-    pen.headerText(115, 16, e.addressLine2);
-    pen.headerText(211, 13, e.employeeName);
+    pen.headerText(115, 12, e.addressLine1, AddressEnd);
+    pen.headerText(115, 16, e.addressLine2, AddressEnd);
+    pen.headerText(211, 13, e.employeeName, NameEnd);
     pen.size(7);
-    pen.headerText(211, 10, e.furigana);
+    pen.headerText(211, 10, e.furigana, NameEnd);
     pen.size(9);
     pen.headerText(217, 17, e.birthEra);
     pen.headerNumber(224, 17, e.birthYear);
@@ -115,12 +131,12 @@ void printPayDates(LedgerPen &pen, const WithholdingLedger &ledger) {
         double y = 23 + 10 * m;
         // Two-digit months start a millimetre further left.
         pen.number(m <= 9 ? 42 : 41, y, m);
-        pen.text(48, y, ledger.payDayText[m]);
+        pen.text(48, y, ledger.payDayText[m], DayEnd);
     }
     for (int k = 1; k <= 3; ++k) {
         double y = 158 + 5 * k;
-        pen.text(43, y, ledger.bonusMonthText[k]);
-        pen.text(48, y, ledger.bonusDayText[k]);
+        pen.text(43, y, ledger.bonusMonthText[k], BonusMonthEnd);
+        pen.text(48, y, ledger.bonusDayText[k], DayEnd);
     }
 }
 

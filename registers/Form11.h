@@ -18,11 +18,17 @@ class Form11 : public ui::Screen {
     int32_t fiscalFromYear = 0, fiscalFromMonth = 0, fiscalFromDay = 0;
     int32_t fiscalToYear = 0, fiscalToMonth = 0, fiscalToDay = 0;
 
+    // The name, tax place and telephone are printed: each box takes at most the characters
+    // that still print at 5 pt in the narrowest cell they go to, full-width ones counted.
+    static constexpr int NameLimit = 34;     // the slip's payer's name, before the phone: 61 mm
+    static constexpr int TaxPlaceLimit = 44; // the two declarations' payer's address, 78 mm
+    static constexpr int PhoneLimit = 15;    // the slip's bottom copies, after "(Tel) ": 28 mm
+
     // The four shown boxes first: Enter walks code, name, tax place, telephone.
     ui::TextBox &Text1 = addText("Text1", {128, 16, 80, 26}, {.align = ui::Align::Right});
-    ui::TextBox &Text3 = addText("Text3", {160, 56, 400, 26});
-    ui::TextBox &Text5 = addText("Text5", {160, 92, 400, 26});
-    ui::TextBox &Text12 = addText("Text12", {160, 128, 200, 26});
+    ui::TextBox &Text3 = addText("Text3", {160, 56, 400, 26}, {.maxLength = NameLimit});
+    ui::TextBox &Text5 = addText("Text5", {160, 92, 400, 26}, {.maxLength = TaxPlaceLimit});
+    ui::TextBox &Text12 = addText("Text12", {160, 128, 200, 26}, {.maxLength = PhoneLimit});
     ui::CommandButton &Command4 =
         addCommand("Command4", "登録実行", {160, 176, 140, 30}, {.bold = true});
     ui::CommandButton &Command10 = addCommand("Command10", "menu", {12, 176, 110, 30});

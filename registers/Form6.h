@@ -54,20 +54,29 @@ class Form6 : public ui::Screen {
     ui::Label &Label11 = addLabel("Label11", "月", {126, 60, 20, 22}, {.frame = "Frame5"});
     ui::Label &Label12 = addLabel("Label12", "日", {194, 60, 20, 22}, {.frame = "Frame5"});
 
+    // What is typed here is printed: each box takes at most the characters that still print at
+    // 5 pt in the narrowest cell they go to, full-width ones counted.
+    static constexpr int FuriganaLimit = 20; // the ledger's furigana, 37 mm
+    static constexpr int NameLimit = 18;     // the slip's 氏名, 33 mm
+    static constexpr int AddressLimit = 32;  // the slip's address, 58 mm
+    static constexpr int RemarksLimit = 3;   // left of the slip's first name, 7 mm
+    // The birth date's figures and the month and day of joining or leaving: two characters,
+    // which the slip's cells hold at their own size.
+    static constexpr int DateLimit = 2;
+
     // The boxes and "登録実行" (the tab order is set with the screen).
     ui::TextBox &Text5 = addText("Text5", {116, 12, 60, 26}, {.align = ui::Align::Right});
-    ui::TextBox &Text6 = addText("Text6", {116, 46, 360, 26});
-    ui::TextBox &Text7 = addText("Text7", {116, 78, 360, 26});
-    ui::TextBox &Text8 = addText("Text8", {116, 110, 502, 26});
-    ui::TextBox &Text15 = addText("Text15", {116, 142, 502, 26});
-    ui::TextBox &Text9 =
-        addText("Text9", {300, 22, 50, 26}, {.align = ui::Align::Right, .frame = "Frame1"});
-    ui::TextBox &Text10 =
-        addText("Text10", {378, 22, 40, 26}, {.align = ui::Align::Right, .frame = "Frame1"});
-    ui::TextBox &Text11 =
-        addText("Text11", {446, 22, 40, 26}, {.align = ui::Align::Right, .frame = "Frame1"});
-    ui::TextBox &Text20 = addText("Text20", {10, 24, 500, 26}, {.frame = "Frame7"});
-    ui::TextBox &Text21 = addText("Text21", {10, 56, 500, 26}, {.frame = "Frame7"});
+    ui::TextBox &Text6 = addText("Text6", {116, 46, 360, 26}, {.maxLength = FuriganaLimit});
+    ui::TextBox &Text7 = addText("Text7", {116, 78, 360, 26}, {.maxLength = NameLimit});
+    ui::TextBox &Text8 = addText("Text8", {116, 110, 502, 26}, {.maxLength = AddressLimit});
+    ui::TextBox &Text15 = addText("Text15", {116, 142, 502, 26}, {.maxLength = AddressLimit});
+    ui::TextBox &Text9 = addText("Text9", {300, 22, 50, 26}, dateLook("Frame1"));
+    ui::TextBox &Text10 = addText("Text10", {378, 22, 40, 26}, dateLook("Frame1"));
+    ui::TextBox &Text11 = addText("Text11", {446, 22, 40, 26}, dateLook("Frame1"));
+    ui::TextBox &Text20 =
+        addText("Text20", {10, 24, 500, 26}, {.frame = "Frame7", .maxLength = RemarksLimit});
+    ui::TextBox &Text21 =
+        addText("Text21", {10, 56, 500, 26}, {.frame = "Frame7", .maxLength = RemarksLimit});
     ui::CommandButton &Command3 =
         addCommand("Command3", "登録実行", {818, 354, 170, 32}, {.bold = true});
 
@@ -124,10 +133,8 @@ class Form6 : public ui::Screen {
         addOption("Option24", "該当なし", {198, 24, 100, 24}, {.frame = "Frame5"});
     ui::TextBox &Text12 =
         addText("Text12", {10, 56, 44, 26}, {.align = ui::Align::Right, .frame = "Frame5"});
-    ui::TextBox &Text13 =
-        addText("Text13", {82, 56, 40, 26}, {.align = ui::Align::Right, .frame = "Frame5"});
-    ui::TextBox &Text14 =
-        addText("Text14", {150, 56, 40, 26}, {.align = ui::Align::Right, .frame = "Frame5"});
+    ui::TextBox &Text13 = addText("Text13", {82, 56, 40, 26}, dateLook("Frame5"));
+    ui::TextBox &Text14 = addText("Text14", {150, 56, 40, 26}, dateLook("Frame5"));
 
     // Pay kind.
     ui::OptionButton &Option5 =
@@ -242,6 +249,9 @@ class Form6 : public ui::Screen {
 
   private:
     ui::Label &note(const std::string &name, const std::string &text, int y);
+    static ui::Look dateLook(const char *frame) {
+        return {.align = ui::Align::Right, .frame = frame, .maxLength = DateLimit};
+    }
     void takeYearFromBox();
     void resetChoices();
     void chooseStatus(ui::OptionButton &self, int element, const char *text,

@@ -1,7 +1,9 @@
 #include "slip/WithholdingSlip.h"
 #include "store/Numbers.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace slip {
 
@@ -264,8 +266,17 @@ class DataPen {
   public:
     DataPen(ui::Printer &p, const page::PrintOffsets &o) : p_(p), o_(o) {}
 
-    void size(int points) { p_.setFontSize(points); }
+    void size(int points) {
+        points_ = points;
+        p_.setFontSize(points);
+    }
     void text(int x, int y, const std::string &t) { page::printText(p_, px(x), py(y), t); }
+    // A text that must end before `right`, relative to the copy like its position: one wider
+    // than that prints smaller.
+    void text(int x, int y, const std::string &t, double right) {
+        double r = double(o_.copyOrigin.x) + right + o_.textOffset.dx;
+        page::printTextWithin(p_, points_, r, px(x), py(y), t);
+    }
     void textIf(int x, int y, const std::string &t, bool condition) {
         if (condition) text(x, y, t);
     }
@@ -286,7 +297,37 @@ class DataPen {
 
     ui::Printer &p_;
     const page::PrintOffsets &o_;
+    int points_ = 0;
 };
+
+// Where the cells the texts print in end, relative to the copy: at the left edge of the
+// stroke of their right rule, whose width is in dots of a 300-dpi page.
+constexpr double strokeStart(int x, int widthDots) {
+    return x - widthDots * 25.4 / 300 / 2;
+}
+constexpr double AddressRight = strokeStart(83, LightWidth); // left of the 氏名 label
+constexpr double FrameRight = strokeStart(141, HeavyWidth);  // the copy's frame
+constexpr double RemarksRight = strokeStart(82, LightWidth); // the 摘要 cell
+constexpr double JoinedMonthRight = strokeStart(97, LightWidth);
+constexpr double JoinedDayRight = strokeStart(103, LightWidth);
+// Two texts side by side in one cell stay this far apart.
+constexpr int Apart = 1;
+
+// The 摘要's two rows of names, left to right: where each starts, and its personTexts element.
+struct NameSlot {
+    int x;
+    int person;
+};
+const std::vector<NameSlot> NameRows[] = {{{20, 1}, {35, 9}, {50, 17}, {65, 25}},
+                                          {{20, 33}, {35, 41}}};
+
+// Where a text of a name row that starts at `from` must end: short of the next name printed
+// in the row, or of the cell's rule when none follows.
+double nameRowRight(const SlipData &d, int row, int from) {
+    for (const NameSlot &s : NameRows[row])
+        if (s.x > from && !d.dependants.personTexts[s.person].empty()) return s.x - Apart;
+    return RemarksRight;
+}
 
 // The housing credit available and the national pension premium, in the 摘要 cell.
 std::string housingNote(const SlipData &d) {
@@ -305,12 +346,15 @@ void printCopyData(DataPen &pen, const SlipData &d, bool bottomRow) {
     const auto &names = d.dependants.personTexts;
     const auto &attr = e.attributes;
 
+    // The phone follows the company's name on its row.
+    const int phoneX = bottomRow ? 108 : 98;
+
     pen.size(11);
-    pen.text(25, 10, e.addressLine1);
-    pen.text(25, 15, e.addressLine2);
-    pen.text(108, 15, e.employeeName);
-    pen.text(36, 80, c.taxPlace);
-    pen.text(36, 88, c.companyName);
+    pen.text(25, 10, e.addressLine1, AddressRight);
+    pen.text(25, 15, e.addressLine2, AddressRight);
+    pen.text(108, 15, e.employeeName, FrameRight);
+    pen.text(36, 80, c.taxPlace, FrameRight);
+    pen.text(36, 88, c.companyName, phoneX - Apart);
     pen.textIf(11, 27, "役員報酬", e.payKind[1] == "役員報酬");
     pen.textIf(11, 27, "給与賞与", e.payKind[2] == "給与賞与");
     pen.textIf(11, 27, "給    与", e.payKind[3] == "給与");
@@ -323,16 +367,14 @@ void printCopyData(DataPen &pen, const SlipData &d, bool bottomRow) {
     pen.size(9);
     // The name rows sit 1 mm lower in the bottom copies.
     int firstRow = bottomRow ? 56 : 55, secondRow = bottomRow ? 59 : 58;
-    pen.text(20, firstRow, names[1]);
-    pen.text(35, firstRow, names[9]);
-    pen.text(50, firstRow, names[17]);
-    pen.text(65, firstRow, names[25]);
-    pen.text(20, secondRow, names[33]);
-    pen.text(35, secondRow, names[41]);
+    for (int row : {0, 1})
+        for (const NameSlot &s : NameRows[row])
+            pen.text(s.x, row ? secondRow : firstRow, names[s.person], nameRowRight(d, row, s.x));
+    // The title stands left of the name.
     for (const char *title : {"代表取締役", "取締役", "監査役"})
-        pen.textIf(87, 16, title, e.postTitle == title);
-    pen.text(102, 10, e.furigana);
-    pen.text(bottomRow ? 108 : 98, 88, "(Tel) " + c.phoneNumber);
+        if (e.postTitle == title) pen.text(87, 16, title, 108 - Apart);
+    pen.text(102, 10, e.furigana, FrameRight);
+    pen.text(phoneX, 88, "(Tel) " + c.phoneNumber, FrameRight);
     int32_t socialInsurance = num::toLong(
         int64_t(num::toLong(int64_t(r.declaredSocialInsurance) + r.socialInsuranceDeducted)) +
         r.smallEnterpriseMutualAid);
@@ -371,8 +413,8 @@ void printCopyData(DataPen &pen, const SlipData &d, bool bottomRow) {
     pen.amount(81, 43, cc[1]);
     pen.mark(75, 75, attr[12] == "就　職");
     pen.mark(80, 75, attr[13] == "退　職");
-    pen.text(93, 75, attr[15]);
-    pen.text(99, 75, attr[16]);
+    pen.text(93, 75, attr[15], JoinedMonthRight);
+    pen.text(99, 75, attr[16], JoinedDayRight);
     pen.mark(105, 75, e.birthEra == "明治");
     pen.mark(109, 75, e.birthEra == "大正");
     pen.mark(114, 75, e.birthEra == "昭和");
@@ -477,15 +519,20 @@ void printSlipData(ui::Printer &p, page::PrintOffsets &o, const SlipData &d,
         printCopyData(pen, d, false);
     }
 
-    // The special remarks, at page positions, moved by the shift like the data.
-    p.setFontSize(9);
+    // The special remarks, at page positions, moved by the shift like the data. They stand
+    // left of their copy's names, level with one name row and, in some copies, touching the
+    // other: each ends short of the first name printed on either.
+    pen.size(9);
     o.copyOrigin = {};
     const struct {
-        int x, y, line;
-    } remarks[] = {{10, 158, 1}, {10, 161, 2}, {10, 58, 1},   {10, 61, 2},
-                   {157, 59, 1}, {157, 62, 2}, {157, 158, 1}, {157, 161, 2}};
-    for (const auto &r : remarks)
-        pen.text(r.x, r.y, d.remarkLines[r.line]);
+        int x, y, line, copy;
+    } remarks[] = {{10, 158, 1, 2}, {10, 161, 2, 2}, {10, 58, 1, 0},   {10, 61, 2, 0},
+                   {157, 59, 1, 1}, {157, 62, 2, 1}, {157, 158, 1, 3}, {157, 161, 2, 3}};
+    for (const auto &r : remarks) {
+        int copyX = slipCopyOrigin(r.copy).x;
+        double right = std::min(nameRowRight(d, 0, r.x - copyX), nameRowRight(d, 1, r.x - copyX));
+        pen.text(r.x, r.y, d.remarkLines[r.line], copyX + right);
+    }
 
     for (int copy : {2, 3}) {
         o.copyOrigin = slipCopyOrigin(copy);

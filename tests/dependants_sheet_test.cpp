@@ -203,7 +203,10 @@ TEST_F(DependantsSheetFixture, TextsPrintExactlyAsStored) {
     // The year and exactly the three stored texts, uncut, unformatted.
     ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[3], (Item{140, 84, 11, "老人"}));
-    EXPECT_EQ(items[4], (Item{171, 84, 11, longAddress}));
+    // Uncut, though smaller: it is wider than its cell.
+    EXPECT_EQ(items[4].text, longAddress);
+    EXPECT_EQ(items[4].x, 171);
+    EXPECT_LT(items[4].size, 11);
     EXPECT_EQ(items[5], (Item{227, 84, 11, "0"}));
 }
 

@@ -191,7 +191,8 @@ TEST_F(InsuranceScreen, LayoutFitsWithoutOverlaps) {
         ADD_FAILURE() << p;
 }
 
-// The policy texts must fit the declaration form: six characters, five for a policy's kind.
+// The policy texts must fit the declaration form: six characters, five for a policy's kind;
+// the period and relationship what still prints at 5 pt in their columns.
 TEST_F(InsuranceScreen, TypingLimits) {
     Form4 &f = app.form<Form4>();
     std::map<std::string, int> limits;
@@ -200,8 +201,11 @@ TEST_F(InsuranceScreen, TypingLimits) {
           "Text33", "Text40", "Text12", "Text19", "Text26", "Text35", "Text42", "Text57",
           "Text65", "Text58", "Text66", "Text61", "Text69", "Text60", "Text68"})
         limits[n] = 6;
-    for (const char *n : {"Text8", "Text15", "Text22", "Text31", "Text38"})
+    for (const char *n : {"Text8", "Text15", "Text22", "Text31", "Text38", "Text59", "Text67"})
         limits[n] = 5;
+    for (const char *n : {"Text11", "Text18", "Text25", "Text34", "Text41", "Text13", "Text20",
+                          "Text27", "Text36", "Text43", "Text62", "Text70"})
+        limits[n] = 4;
     for (auto &c : f.controls()) {
         auto it = limits.find(c->name);
         EXPECT_EQ(c->look.maxLength, it == limits.end() ? 0 : it->second) << c->name;

@@ -3,14 +3,22 @@
 // its copy's frame, and every value in the cell its caption names. The documents are filled with
 // the widest values their boxes can hold.
 #ifdef NENCHO_SCRIPT_PDF
+#include "Headless.h"
 #include "PdfPrinter.h"
 #include "RecordingPrinter.h"
 #include "SheetPage.h"
 #include "PdfFacts.h"
 #include "TempDrive.h"
 #include "store/Numbers.h"
-#include "printing/SlipData.h"
+#include "slip/SlipData.h"
 #include "slip/WithholdingSlip.h"
+#include "common/App.h"
+#include "ledger/Form2.h"
+#include "registers/Form11.h"
+#include "registers/Form6.h"
+#include "yearend/Form16.h"
+#include "yearend/Form4.h"
+#include "yearend/Form5.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -399,6 +408,10 @@ class PrintedCells : public ::testing::Test {
         return p.jobs.empty() ? std::vector<std::string>{} : p.jobs.front();
     }
 
+    // The combined slip and the three sheets of the record: what crosses a rule, leaves the
+    // page, stands outside its cell or too near its neighbour.
+    void examineAll(const printing::LoadedYearRecord &rec, Offenders &out);
+
     // The document as the PDF shows it, each text known by the recording.
     Examined printed(const Document &document, size_t split, bool valuesFirst) {
         std::vector<std::string> recorded = record(document);
@@ -619,7 +632,8 @@ std::vector<Expected> slipExpectations(const slip::SlipData &d, bool bottom) {
         {Remarks, d.remarkLines[2]},
     };
     for (int p = 0; p < 6; ++p)
-        out.push_back({Remarks, d.dependants.personTexts[8 * p + 1]});
+        if (!d.dependants.personTexts[8 * p + 1].empty())
+            out.push_back({Remarks, d.dependants.personTexts[8 * p + 1]});
     for (int k = 1; k <= 4; ++k)
         if (e.payKind[k] == printing::PayKindTexts[k])
             out.push_back({PayKind, k == 3 ? "給    与" : printing::PayKindTexts[k]});
@@ -807,6 +821,238 @@ LoadedYearRecord widestInsuranceRecord() {
     return r;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Neighbours
+
+// Cells of a slip copy that hold two texts or more side by side: the 摘要's remarks and names,
+// the payer's name and phone, the title and the name.
+const Cell SharedCells[] = {Remarks, PayerName, Name};
+
+// Two texts side by side in one cell keep at least 1 mm between them, lest they read as one.
+void checkApart(const Examined &e, Offenders &out) {
+    for (int copy = 0; copy <= 3; ++copy) {
+        page::Point16 o = slip::slipCopyOrigin(copy);
+        for (const Cell &c : SharedCells) {
+            Box cell{o.x + c.x0, o.y + c.y0, o.x + c.x1, o.y + c.y1};
+            std::vector<const Item *> in;
+            for (const Item &item : e.items)
+                if (item.value && item.text.x >= cell.x0 && item.text.x < cell.x1 &&
+                    item.text.y >= cell.y0 && item.text.y < cell.y1)
+                    in.push_back(&item);
+            for (size_t i = 0; i < in.size(); ++i)
+                for (size_t j = i + 1; j < in.size(); ++j) {
+                    const Item &a = *in[i], &b = *in[j];
+                    Box ai = a.box(), bi = b.box();
+                    if (ai.y0 >= bi.y1 || bi.y0 >= ai.y1) continue; // not on one line
+                    double gap = std::max(b.glyphs.front().box.x0 - a.glyphs.back().box.x1,
+                                          a.glyphs.front().box.x0 - b.glyphs.back().box.x1);
+                    if (gap < 1 - 0.01)
+                        out.add("copy " + std::to_string(copy) + ", " + c.name + ": " + a.where() +
+                                " and " + b.where() + " stand " + mm(gap) + " mm apart");
+                }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the clerk types: every box whose text is printed, with the field of the loaded record
+// it ends up in.
+
+struct TypedBox {
+    std::string name; // "Form6.Text8"
+    const ui::TextBox *box;
+    std::function<void(LoadedYearRecord &, const std::string &)> fill;
+    // The limit is the one the form gives (the insurance policies' insurer, kind, holder and
+    // beneficiary), smaller than what prints at 5 pt.
+    bool givenLimit = false;
+    // Boxes of one column share its limit, that of the narrowest of their cells.
+    std::string column = name;
+};
+
+std::vector<TypedBox> typedBoxes(ui::App &app) {
+    std::vector<TypedBox> out;
+    auto add = [&](ui::Screen &s, const std::string &box, auto fill, bool given = false,
+                   const std::string &column = "") {
+        const std::string name = s.name + "." + box;
+        out.push_back({name, static_cast<const ui::TextBox *>(&s.control(box)), fill, given,
+                       column.empty() ? name : column});
+    };
+    using R = LoadedYearRecord;
+    using T = const std::string &;
+    Form6 &f6 = app.form<Form6>();
+    add(f6, "Text6", [](R &r, T t) { r.employee.furigana = t; });
+    add(f6, "Text7", [](R &r, T t) { r.employee.employeeName = t; });
+    add(f6, "Text8", [](R &r, T t) { r.employee.addressLine1 = t; });
+    add(f6, "Text15", [](R &r, T t) { r.employee.addressLine2 = t; });
+    add(f6, "Text13", [](R &r, T t) { r.employee.attributes[15] = t; });
+    add(f6, "Text14", [](R &r, T t) { r.employee.attributes[16] = t; });
+    add(f6, "Text20", [](R &r, T t) { r.remarkLines[1] = t; });
+    add(f6, "Text21", [](R &r, T t) { r.remarkLines[2] = t; });
+    Form11 &f11 = app.form<Form11>();
+    add(f11, "Text3", [](R &r, T t) { r.company.companyName = t; });
+    add(f11, "Text5", [](R &r, T t) { r.company.taxPlace = t; });
+    add(f11, "Text12", [](R &r, T t) { r.company.phoneNumber = t; });
+    // The persons' grid by row (the spouse, then dependants 1 to 5) and field 1 to 8; the mark
+    // (field 4) is a button, the spouse's relationship and income are not kept.
+    const char *const Persons[6][8] = {
+        {"Text13", "", "Text15", "", "Text19", "Text20", "", "Text22"},
+        {"Text24", "Text25", "Text5", "", "Text30", "Text31", "Text32", "Text33"},
+        {"Text35", "Text36", "Text6", "", "Text41", "Text42", "Text43", "Text44"},
+        {"Text46", "Text47", "Text12", "", "Text52", "Text53", "Text54", "Text55"},
+        {"Text57", "Text58", "Text16", "", "Text63", "Text64", "Text65", "Text66"},
+        {"Text68", "Text69", "Text17", "", "Text74", "Text75", "Text76", "Text77"}};
+    Form5 &f5 = app.form<Form5>();
+    for (int p = 1; p <= 6; ++p)
+        for (int f = 1; f <= 8; ++f)
+            if (*Persons[p - 1][f - 1])
+                add(
+                    f5, Persons[p - 1][f - 1],
+                    [e = printing::DependantsRecord::personText(p, f)](R &r, T t) {
+                        r.dependants.personTexts[e] = t;
+                    },
+                    false, "Form5 field " + std::to_string(f));
+    Form16 &f16 = app.form<Form16>();
+    add(f16, "Text5", [](R &r, T t) { r.spouseHousing.spouseFurigana = t; });
+    add(f16, "Text6", [](R &r, T t) { r.spouseHousing.spouseName = t; });
+    // The policies: columns insurer, kind, period, holder, beneficiary (居住者等),
+    // relationship; the form gives the limit of all but the period and the relationship. The
+    // casualty policies' seventh column is not printed.
+    Form4 &f4 = app.form<Form4>();
+    for (int i = 1; i <= 30; ++i) {
+        int column = i <= 18 ? (i - 1) / 3 : (i - 19) / 2;
+        add(
+            f4, f4.policyBox[i]->name, [i](R &r, T t) { r.insurance.policyTexts[i] = t; },
+            column != 2 && column != 5);
+    }
+    for (int i = 1; i <= 12; ++i) {
+        int column = (i - 1) / 2;
+        add(
+            f4, f4.casualtyBox[i]->name, [i](R &r, T t) { r.insurance.casualtyTexts[i] = t; },
+            column != 2 && column != 5);
+    }
+    Form2 &f2 = app.form<Form2>();
+    for (int m = 1; m <= 12; ++m)
+        add(f2, f2.box(m, Form2::Day).name, [m](R &r, T t) { r.ledger.payDayText[m] = t; });
+    const char *const BonusMonths[] = {"Text127", "Text136", "Text145"};
+    const char *const BonusDays[] = {"Text128", "Text137", "Text146"};
+    for (int b = 1; b <= 3; ++b) {
+        add(f2, BonusMonths[b - 1], [b](R &r, T t) { r.ledger.bonusMonthText[b] = t; });
+        add(f2, BonusDays[b - 1], [b](R &r, T t) { r.ledger.bonusDayText[b] = t; });
+    }
+    return out;
+}
+
+// Full-width characters, all different, so that each box's value is its own.
+std::vector<std::string> distinctKanji() {
+    const std::string pool =
+        "東京都千代田区丸内一丁目二番三号駅前第十階大阪府市北梅神奈川県横浜中山下町地港湾合同庁舎"
+        "株式会社日本橋越商事店営業部課長谷左衛門太郎兵之介花子次四五六七八九百万円年月時分秒春夏秋"
+        "冬海空雨雪風森林石松竹桜菊鈴木佐藤高伊渡辺小村加吉清水斎井上西岡野原近福田";
+    std::vector<std::string> out;
+    for (const std::string &ch : characters(pool))
+        if (std::find(out.begin(), out.end(), ch) == out.end()) out.push_back(ch);
+    return out;
+}
+
+// The value of box `index` of the table: n full-width characters of its own.
+std::string typedValue(size_t index, size_t n) {
+    static const std::vector<std::string> kanji = distinctKanji();
+    std::string out;
+    for (size_t k = 0; k < n; ++k)
+        out += kanji[(index * 7 + k) % kanji.size()];
+    return out;
+}
+
+// An employee whose every printed box holds `length` of its box full-width characters (the
+// box's limit, or 60 where it has none), on the widest amounts, marks and dates.
+LoadedYearRecord typedRecord(const std::vector<TypedBox> &boxes,
+                             const std::function<size_t(const TypedBox &)> &length) {
+    LoadedYearRecord r = widestSlipRecord(0);
+    r.employee.birthYear = 99;
+    r.employee.birthMonth = 99;
+    r.employee.birthDay = 99;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i].fill(r, typedValue(i, length(boxes[i])));
+    return r;
+}
+
+size_t limitOf(const TypedBox &b) {
+    return b.box->look.maxLength > 0 ? size_t(b.box->look.maxLength) : 60;
+}
+
+// The smallest size, in points, at which each text is printed on the slip and the three
+// sheets; texts printed nowhere are absent.
+std::map<std::string, double> smallestSizes(const LoadedYearRecord &rec) {
+    std::map<std::string, double> out;
+    auto take = [&](const std::function<bool(ui::Printer &, page::PrintOffsets &)> &document) {
+        RecordingPrinter p;
+        page::PrintOffsets o;
+        EXPECT_TRUE(document(p, o));
+        for (const auto &job : p.jobs)
+            for (const PrintedText &t : printedTexts(job)) {
+                auto [it, fresh] = out.emplace(t.text, t.size);
+                if (!fresh) it->second = std::min(it->second, t.size);
+            }
+    };
+    slip::SlipData d = slip::slipDataOf(rec);
+    take([&](ui::Printer &p, page::PrintOffsets &o) {
+        return slip::printSlipDataSheet(p, o, d, slip::PrintShift{});
+    });
+    for (printing::Sheet s : {printing::Sheet::Ledger, printing::Sheet::DependantsDeclaration,
+                              printing::Sheet::InsuranceSpouseDeclaration})
+        take([&](ui::Printer &p, page::PrintOffsets &o) {
+            return printing::printSheet(s, p, o, rec);
+        });
+    return out;
+}
+
+// Where the value of a box prints: alone, or after "(Tel) ".
+double smallestSizeOf(const std::map<std::string, double> &sizes, const std::string &value) {
+    double out = 1000;
+    for (const std::string &t : {value, "(Tel) " + value})
+        if (auto it = sizes.find(t); it != sizes.end()) out = std::min(out, it->second);
+    return out;
+}
+
+void PrintedCells::examineAll(const LoadedYearRecord &rec, Offenders &out) {
+    slip::SlipData d = slip::slipDataOf(rec);
+    slip::PrintShift none;
+    size_t values = printedTexts(record([&](ui::Printer &p, page::PrintOffsets &o) {
+                        return slip::printSlipDataSheet(p, o, d, none);
+                    })).size();
+    Examined e = printed(
+        [&](ui::Printer &p, page::PrintOffsets &o) {
+            return slip::printCombinedSlipSheet(p, o, d, none, "19");
+        },
+        values, true);
+    Offenders slipOut;
+    checkRules(e, slipOut);
+    checkPage(e, slipOut);
+    checkSlip(e, d, slipOut);
+    checkApart(e, slipOut);
+    for (const std::string &o : slipOut.list())
+        out.add("源泉徴収票: " + o);
+    for (printing::Sheet s : {printing::Sheet::Ledger, printing::Sheet::DependantsDeclaration,
+                              printing::Sheet::InsuranceSpouseDeclaration}) {
+        Examined sheet =
+            printed([&](ui::Printer &p,
+                        page::PrintOffsets &o) { return printing::printSheet(s, p, o, rec); },
+                    printedTexts(sheetPageHead(s)).size(), false);
+        Offenders sheetOut;
+        checkRules(sheet, sheetOut);
+        checkPage(sheet, sheetOut);
+        for (const std::string &o : sheetOut.list())
+            out.add(printing::sheetTitle(s) + ": " + o);
+    }
+}
+
+// The screens whose boxes the clerk types into (on the drive the test has mapped).
+struct Screens {
+    HeadlessPlatform platform;
+    ui::App app{platform};
+    Screens() { ui::registerScreens(app); }
+};
+
 } // namespace
 
 // The combined print, in four variants that between them set every mark: no rule through a
@@ -815,7 +1061,7 @@ TEST_F(PrintedCells, WithholdingSlipKeepsEveryCharacterInItsCell) {
     Offenders out;
     for (int variant = 0; variant <= 3; ++variant) {
         SCOPED_TRACE("variant " + std::to_string(variant));
-        slip::SlipData d = printing::slipDataOf(widestSlipRecord(variant));
+        slip::SlipData d = slip::slipDataOf(widestSlipRecord(variant));
         slip::PrintShift none;
         auto document = [&](ui::Printer &p, page::PrintOffsets &o) {
             return slip::printCombinedSlipSheet(p, o, d, none, "19");
@@ -851,6 +1097,95 @@ TEST_F(PrintedCells, SheetsKeepEveryCharacterInItsCell) {
         Offenders out;
         checkRules(e, out);
         checkPage(e, out);
+        EXPECT_TRUE(out.list().empty()) << out.report();
+    }
+}
+
+// Every box whose text is printed takes the most characters that still print at 5 pt in the
+// narrowest cell its text goes to, counted as full-width ones: at its limit each of its texts
+// prints at 5 pt or more on the slip and on every sheet, one character more and one prints
+// smaller. The insurance policies' limits given by the form may be smaller still.
+TEST(TypingLimits, EachPrintedBoxTakesWhatStillPrintsAtFivePoints) {
+    TempDrive drive;
+    Screens screens;
+    std::vector<TypedBox> boxes = typedBoxes(screens.app);
+    const auto atLimit = smallestSizes(typedRecord(boxes, limitOf));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const TypedBox &b = boxes[i];
+        SCOPED_TRACE(b.name);
+        if (b.box->look.maxLength <= 0) {
+            ADD_FAILURE() << b.name << " takes any length";
+            continue;
+        }
+        EXPECT_GE(smallestSizeOf(atLimit, typedValue(i, limitOf(b))), 5);
+    }
+    // One character more in every box of a column, and one of them prints smaller.
+    std::set<std::string> columns;
+    for (const TypedBox &b : boxes)
+        if (!b.givenLimit && b.box->look.maxLength > 0) columns.insert(b.column);
+    for (const std::string &column : columns) {
+        auto longer = [&](const TypedBox &x) { return limitOf(x) + (x.column == column ? 1 : 0); };
+        const auto beyond = smallestSizes(typedRecord(boxes, longer));
+        double smallest = 1000;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (boxes[i].column == column)
+                smallest =
+                    std::min(smallest, smallestSizeOf(beyond, typedValue(i, longer(boxes[i]))));
+        EXPECT_LT(smallest, 5) << column << " could take a character more";
+    }
+    // The birth date's figures take two digits, which the slip's cells hold.
+    for (const char *box : {"Text9", "Text10", "Text11"})
+        EXPECT_EQ(screens.app.form<Form6>().control(box).look.maxLength, 2) << box;
+}
+
+// The slip with every box at its longest, through the program's Qt printer: no rule through a
+// character, every value in its own cell, and texts side by side 1 mm apart at least.
+TEST_F(PrintedCells, LongestTypedTextsStayInTheirCells) {
+    Screens screens;
+    std::vector<TypedBox> boxes = typedBoxes(screens.app);
+    LoadedYearRecord rec = typedRecord(boxes, limitOf);
+    for (const TypedBox &b : boxes)
+        EXPECT_GT(b.box->look.maxLength, 0) << b.name << " takes any length";
+    Offenders out;
+    examineAll(rec, out);
+    EXPECT_TRUE(out.list().empty()) << out.report();
+}
+
+// Ordinary long texts as stored, beyond what the boxes take now: an 18-character address (as
+// "二番地" ran over the フリガナ caption), a 30-character one, five- and ten-character names,
+// long remarks and a long payer. Without a spouse a remark reaches no further than the first
+// name of the second row, which it touches in the copies where it stands between the rows.
+TEST_F(PrintedCells, OrdinaryLongTextsStayInTheirCells) {
+    struct Variant {
+        const char *names[6];
+        const char *remarks[2];
+    } const variants[] = {
+        {{"山田　花子", "山田　一郎", "山田　二郎", "山田　三郎", "山田　四郎", "山田　五郎"},
+         {"前職 株式会社甲 給与1,200,000円", "社会保険料 150,000円"}},
+        {{"長谷川左衛門太郎兵衛", "長谷川左衛門次郎兵衛", "長谷川左衛門三郎兵衛",
+          "長谷川左衛門四郎兵衛", "長谷川左衛門五郎兵衛", "長谷川左衛門六郎兵衛"},
+         {"前職 株式会社甲 給与1,200,000円", "社会保険料 150,000円"}},
+        {{"", "山田一郎", "山田二郎", "", "山田四郎", ""}, {"前職分含む", "再掲載分"}},
+    };
+    for (int variant = 0; variant <= 2; ++variant) {
+        SCOPED_TRACE("variant " + std::to_string(variant));
+        const Variant &v = variants[variant];
+        LoadedYearRecord r = widestSlipRecord(variant);
+        auto &e = r.employee;
+        e.addressLine1 = variant ? widest(Kanji, 30) : "東京都千代田区神田須田町一丁目二番地";
+        e.addressLine2 = widest("大阪府大阪市北区梅田三丁目一番一号梅田ビル", variant ? 30 : 18);
+        e.employeeName = widest("長谷川左衛門太郎兵衛", 10);
+        e.furigana = widest(Kana, 20);
+        r.company.companyName =
+            widest("株式会社日本橋三越前商事本店営業部第一課", variant ? 40 : 20);
+        r.company.taxPlace = widest("神奈川県横浜市中区山下町一番地横浜港湾合同庁舎二十三階", 30);
+        for (int p = 0; p < 6; ++p)
+            r.dependants.personTexts[printing::DependantsRecord::personText(p + 1, 1)] = v.names[p];
+        r.remarkLines[1] = v.remarks[0];
+        r.remarkLines[2] = v.remarks[1];
+        r.spouseHousing.spouseName = "長谷川左衛門花子";
+        Offenders out;
+        examineAll(r, out);
         EXPECT_TRUE(out.list().empty()) << out.report();
     }
 }

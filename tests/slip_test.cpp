@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -123,7 +124,7 @@ slip::SlipData sampleData() {
     d.dependants.personTexts[41] = "山田五郎";
     d.spouseHousing.housingLoanCredit = 120000;
     d.spouseHousing.spouseIncome = -1234;
-    d.remarkLines[1] = "前職分を含む";
+    d.remarkLines[1] = "前職"; // fits left of the spouse's name
     d.spouseFlag = 1;
     d.otherDependantsCount = 2;
     return d;
@@ -431,10 +432,10 @@ TEST_F(SlipFixture, DataItemsLandInTheirCells) {
         {" 3 ", 124, 78, 8},
         {" 0 ", 130, 78, 8}, // month 0 prints the digit
         {" 15 ", 281, 178, 8},
-        {"前職分を含む", 10, 158, 9}, // remarks: copy 2, 0, 1 (1 mm lower), 3
-        {"前職分を含む", 10, 58, 9},
-        {"前職分を含む", 157, 59, 9},
-        {"前職分を含む", 157, 158, 9},
+        {"前職", 10, 158, 9}, // remarks: copy 2, 0, 1 (1 mm lower), 3
+        {"前職", 10, 58, 9},
+        {"前職", 157, 59, 9},
+        {"前職", 157, 158, 9},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
@@ -447,6 +448,47 @@ TEST_F(SlipFixture, DataItemsLandInTheirCells) {
     EXPECT_EQ(textsAt(ops, 11, 47).size(), 0u); // 無 stays empty with a spouse
     EXPECT_EQ(only(ops, "line").size(), 0u);
     EXPECT_EQ(ops.back().size, 8);
+}
+
+// A text wider than its cell prints smaller and ends short of the stroke of the rule that
+// closes its cell (a quarter of a millimetre wide, the copy's frame half a millimetre).
+TEST_F(SlipFixture, OverWideTextsEndShortOfTheirRulesStroke) {
+    auto &e = d.employee;
+    e.addressLine1 = "東京都千代田区神田須田町一丁目二番地";
+    e.addressLine2 = "大阪府大阪市北区梅田三丁目一番一号梅田ビル";
+    e.employeeName = "長谷川左衛門太郎兵衛";
+    e.furigana = "チョウソカベモトチカタロウエモン";
+    e.attributes[15] = "十二月";
+    e.attributes[16] = "三十一日";
+    d.company.taxPlace = "神奈川県横浜市中区山下町一番地横浜港湾合同庁舎二十三階";
+    d.company.phoneNumber = "０３－１２３４－５６７８－９０";
+    d.dependants.personTexts[25] = "長谷川左衛門四郎兵衛"; // the last of its row
+    const std::vector<std::string> wide = {e.addressLine1,        e.addressLine2,
+                                           e.employeeName,        e.furigana,
+                                           e.attributes[15],      e.attributes[16],
+                                           d.company.taxPlace,    "(Tel) " + d.company.phoneNumber,
+                                           "長谷川左衛門四郎兵衛"};
+    RecordingPrinter q;
+    page::PrintOffsets fresh;
+    ASSERT_TRUE(slip::printCombinedSlipSheet(q, fresh, d, {}, "19"));
+    const std::vector<Op> ops = parse(q.jobs.at(0));
+    int checked = 0;
+    for (const Op &t : only(ops, "text")) {
+        if (std::find(wide.begin(), wide.end(), t.text) == wide.end()) continue;
+        // The rule that closes its cell: the first upright one right of it on its line.
+        const double em = t.size * 25.4 / 72, top = t.y + 0.15 * em, bottom = t.y + 0.85 * em;
+        const Op *rule = nullptr;
+        for (const Op &l : ops)
+            if (l.kind == "line" && near(l.x, l.x2) && l.x > t.x && std::min(l.y, l.y2) < bottom &&
+                std::max(l.y, l.y2) > top && (!rule || l.x < rule->x))
+                rule = &l;
+        ASSERT_NE(rule, nullptr) << t.text;
+        EXPECT_LT(t.size, 11) << t.text << " prints at its full size";
+        EXPECT_LE(rightEnd(t), rule->x - rule->width * 25.4 / 300 / 2)
+            << t.text << " at " << t.x << ", " << t.y << " reaches into the rule at " << rule->x;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4 * int(wide.size()));
 }
 
 // The 旧長期損害保険料の金額 cell shows the old long-term premium, not the earthquake premium

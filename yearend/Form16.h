@@ -46,11 +46,17 @@ class Form16 : public ui::Screen {
     void refuse(const std::string &prompt);
 
   public:
+    // The spouse's furigana and name are printed on the insurance declaration: each box takes
+    // at most the characters that still print at 5 pt in its cell there (59 mm), full-width
+    // ones counted.
+    static constexpr int SpouseLimit = 33;
+
     // Each button blanks the box beside it, except Command1, which computes the deduction.
     ui::CommandButton &Command4 = addCommand("Command4", "フリガナ", {16, 16, 190, 26});
-    ui::TextBox &Text5 = addText("Text5", {212, 17, 250, 24}, {.align = ui::Align::Right});
+    ui::TextBox &Text5 =
+        addText("Text5", {212, 17, 250, 24}, {.align = ui::Align::Right, .maxLength = SpouseLimit});
     ui::CommandButton &Command8 = addCommand("Command8", "配偶者の氏名", {16, 50, 190, 26});
-    ui::TextBox &Text6 = addText("Text6", {212, 51, 250, 24});
+    ui::TextBox &Text6 = addText("Text6", {212, 51, 250, 24}, {.maxLength = SpouseLimit});
     ui::CommandButton &Command6 = addCommand("Command6", "配偶者の所得金額", {16, 84, 190, 26});
     ui::TextBox &Text2 = addText("Text2", {212, 85, 160, 24}, amount());
     ui::CommandButton &Command1 = addCommand("Command1", "配偶者特別控除の額", {16, 118, 190, 26});

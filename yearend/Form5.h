@@ -79,61 +79,61 @@ class Form5 : public ui::Screen {
     ui::Label &Label7 = addLabel("Label7", "年間所得", {868, 16, 100, 24}, header());
     ui::Label &Label8 = addLabel("Label8", "その他", {972, 16, 120, 24}, header());
 
-    ui::TextBox &Text13 = addText("Text13", cell(0, 0));
-    ui::TextBox &Text14 = addText("Text14", cell(0, 1));
-    ui::TextBox &Text15 = addText("Text15", cell(0, 2));
+    ui::TextBox &Text13 = addText("Text13", cell(0, 0), entry(0, 0));
+    ui::TextBox &Text14 = addText("Text14", cell(0, 1), entry(0, 1));
+    ui::TextBox &Text15 = addText("Text15", cell(0, 2), entry(0, 2));
     ui::CommandButton &Command20 = addCommand("Command20", "", cell(0, 3));
-    ui::TextBox &Text19 = addText("Text19", cell(0, 4));
-    ui::TextBox &Text20 = addText("Text20", cell(0, 5));
-    ui::TextBox &Text21 = addText("Text21", cell(0, 6), {.align = ui::Align::Right});
-    ui::TextBox &Text22 = addText("Text22", cell(0, 7));
+    ui::TextBox &Text19 = addText("Text19", cell(0, 4), entry(0, 4));
+    ui::TextBox &Text20 = addText("Text20", cell(0, 5), entry(0, 5));
+    ui::TextBox &Text21 = addText("Text21", cell(0, 6), entry(0, 6));
+    ui::TextBox &Text22 = addText("Text22", cell(0, 7), entry(0, 7));
 
     ui::Label &Label9 = addLabel("Label9", "扶\n\n養\n\n家\n\n族", {16, 72, 84, 136},
                                  {.align = ui::Align::Center, .back = 0xE0E0E0});
-    ui::TextBox &Text24 = addText("Text24", cell(1, 0));
-    ui::TextBox &Text25 = addText("Text25", cell(1, 1));
-    ui::TextBox &Text5 = addText("Text5", cell(1, 2));
+    ui::TextBox &Text24 = addText("Text24", cell(1, 0), entry(1, 0));
+    ui::TextBox &Text25 = addText("Text25", cell(1, 1), entry(1, 1));
+    ui::TextBox &Text5 = addText("Text5", cell(1, 2), entry(1, 2));
     ui::CommandButton &Command19 = addCommand("Command19", "", cell(1, 3));
-    ui::TextBox &Text30 = addText("Text30", cell(1, 4));
-    ui::TextBox &Text31 = addText("Text31", cell(1, 5));
-    ui::TextBox &Text32 = addText("Text32", cell(1, 6), {.align = ui::Align::Right});
-    ui::TextBox &Text33 = addText("Text33", cell(1, 7));
+    ui::TextBox &Text30 = addText("Text30", cell(1, 4), entry(1, 4));
+    ui::TextBox &Text31 = addText("Text31", cell(1, 5), entry(1, 5));
+    ui::TextBox &Text32 = addText("Text32", cell(1, 6), entry(1, 6));
+    ui::TextBox &Text33 = addText("Text33", cell(1, 7), entry(1, 7));
 
-    ui::TextBox &Text35 = addText("Text35", cell(2, 0));
-    ui::TextBox &Text36 = addText("Text36", cell(2, 1));
-    ui::TextBox &Text6 = addText("Text6", cell(2, 2));
+    ui::TextBox &Text35 = addText("Text35", cell(2, 0), entry(2, 0));
+    ui::TextBox &Text36 = addText("Text36", cell(2, 1), entry(2, 1));
+    ui::TextBox &Text6 = addText("Text6", cell(2, 2), entry(2, 2));
     ui::CommandButton &Command21 = addCommand("Command21", "", cell(2, 3));
-    ui::TextBox &Text41 = addText("Text41", cell(2, 4));
-    ui::TextBox &Text42 = addText("Text42", cell(2, 5));
-    ui::TextBox &Text43 = addText("Text43", cell(2, 6), {.align = ui::Align::Right});
-    ui::TextBox &Text44 = addText("Text44", cell(2, 7));
+    ui::TextBox &Text41 = addText("Text41", cell(2, 4), entry(2, 4));
+    ui::TextBox &Text42 = addText("Text42", cell(2, 5), entry(2, 5));
+    ui::TextBox &Text43 = addText("Text43", cell(2, 6), entry(2, 6));
+    ui::TextBox &Text44 = addText("Text44", cell(2, 7), entry(2, 7));
 
-    ui::TextBox &Text46 = addText("Text46", cell(3, 0));
-    ui::TextBox &Text47 = addText("Text47", cell(3, 1));
-    ui::TextBox &Text12 = addText("Text12", cell(3, 2));
+    ui::TextBox &Text46 = addText("Text46", cell(3, 0), entry(3, 0));
+    ui::TextBox &Text47 = addText("Text47", cell(3, 1), entry(3, 1));
+    ui::TextBox &Text12 = addText("Text12", cell(3, 2), entry(3, 2));
     ui::CommandButton &Command18 = addCommand("Command18", "", cell(3, 3));
-    ui::TextBox &Text52 = addText("Text52", cell(3, 4));
-    ui::TextBox &Text53 = addText("Text53", cell(3, 5));
-    ui::TextBox &Text54 = addText("Text54", cell(3, 6), {.align = ui::Align::Right});
-    ui::TextBox &Text55 = addText("Text55", cell(3, 7));
+    ui::TextBox &Text52 = addText("Text52", cell(3, 4), entry(3, 4));
+    ui::TextBox &Text53 = addText("Text53", cell(3, 5), entry(3, 5));
+    ui::TextBox &Text54 = addText("Text54", cell(3, 6), entry(3, 6));
+    ui::TextBox &Text55 = addText("Text55", cell(3, 7), entry(3, 7));
 
-    ui::TextBox &Text57 = addText("Text57", cell(4, 0));
-    ui::TextBox &Text58 = addText("Text58", cell(4, 1));
-    ui::TextBox &Text16 = addText("Text16", cell(4, 2));
+    ui::TextBox &Text57 = addText("Text57", cell(4, 0), entry(4, 0));
+    ui::TextBox &Text58 = addText("Text58", cell(4, 1), entry(4, 1));
+    ui::TextBox &Text16 = addText("Text16", cell(4, 2), entry(4, 2));
     ui::CommandButton &Command17 = addCommand("Command17", "", cell(4, 3));
-    ui::TextBox &Text63 = addText("Text63", cell(4, 4));
-    ui::TextBox &Text64 = addText("Text64", cell(4, 5));
-    ui::TextBox &Text65 = addText("Text65", cell(4, 6), {.align = ui::Align::Right});
-    ui::TextBox &Text66 = addText("Text66", cell(4, 7));
+    ui::TextBox &Text63 = addText("Text63", cell(4, 4), entry(4, 4));
+    ui::TextBox &Text64 = addText("Text64", cell(4, 5), entry(4, 5));
+    ui::TextBox &Text65 = addText("Text65", cell(4, 6), entry(4, 6));
+    ui::TextBox &Text66 = addText("Text66", cell(4, 7), entry(4, 7));
 
-    ui::TextBox &Text68 = addText("Text68", cell(5, 0));
-    ui::TextBox &Text69 = addText("Text69", cell(5, 1));
-    ui::TextBox &Text17 = addText("Text17", cell(5, 2));
+    ui::TextBox &Text68 = addText("Text68", cell(5, 0), entry(5, 0));
+    ui::TextBox &Text69 = addText("Text69", cell(5, 1), entry(5, 1));
+    ui::TextBox &Text17 = addText("Text17", cell(5, 2), entry(5, 2));
     ui::CommandButton &Command16 = addCommand("Command16", "", cell(5, 3));
-    ui::TextBox &Text74 = addText("Text74", cell(5, 4));
-    ui::TextBox &Text75 = addText("Text75", cell(5, 5));
-    ui::TextBox &Text76 = addText("Text76", cell(5, 6), {.align = ui::Align::Right});
-    ui::TextBox &Text77 = addText("Text77", cell(5, 7));
+    ui::TextBox &Text74 = addText("Text74", cell(5, 4), entry(5, 4));
+    ui::TextBox &Text75 = addText("Text75", cell(5, 5), entry(5, 5));
+    ui::TextBox &Text76 = addText("Text76", cell(5, 6), entry(5, 6));
+    ui::TextBox &Text77 = addText("Text77", cell(5, 7), entry(5, 7));
 
     // The grid's clear at its corner and the spouse row's header.
     ui::CommandButton &Command8 = addCommand("Command8", "クリア", {16, 16, 84, 24});
@@ -288,6 +288,17 @@ class Form5 : public ui::Screen {
     }
     static ui::Rect hidden(int w = 40) { return {0, 0, w, 22}; }
     static ui::Look header() { return {.align = ui::Align::Center, .back = 0xE0E0E0}; }
+    // The persons' texts are printed on the dependants declaration, their names on the slip
+    // too: a box takes at most the characters that still print at 5 pt in the narrowest cell
+    // it goes to, full-width ones counted. The name's is the room before the next name in the
+    // slip's 摘要 (14 mm); the others are the declaration's columns. The spouse's relationship
+    // and income are not kept, so not printed.
+    static constexpr int ColumnLimit[8] = {7, 9, 20, 0, 8, 30, 10, 24};
+    static ui::Look entry(int row, int column) {
+        const bool printed = row > 0 || (column != 1 && column != 6);
+        return {.align = column == 6 ? ui::Align::Right : ui::Align::Left,
+                .maxLength = printed ? ColumnLimit[column] : 0};
+    }
     static ui::Look total() {
         return {.align = ui::Align::Right, .back = 0xF0F0F0, .locked = true};
     }

@@ -249,8 +249,9 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
     }
     if (!started_) start();
 
-    bool acts = cmd == "push" || cmd == "check" || cmd == "select" || cmd == "press" ||
-                cmd == "key" || cmd == "pick" || cmd == "close" || cmd == "show" || cmd == "hide";
+    bool acts = cmd == "push" || cmd == "type" || cmd == "paste" || cmd == "check" ||
+                cmd == "select" || cmd == "press" || cmd == "key" || cmd == "pick" ||
+                cmd == "close" || cmd == "show" || cmd == "hide";
     if (acts && ended()) fail("the program has ended");
     // Any other action moves the focus or the text: a box tabbed into is no longer selected.
     if (acts) tabbedInto_ = nullptr;
@@ -271,6 +272,15 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
             window_->push(c, t[2]);
         else
             act([&] { c.pushText(t[2]); });
+    } else if (cmd == "type" || cmd == "paste") {
+        want(3, t);
+        ui::Control &c = control(t[1]);
+        if (c.kind != ui::Kind::Text) fail(t[1] + " is not a text box");
+        auto &box = static_cast<ui::TextBox &>(c);
+        if (window_)
+            window_->type(box, t[2], cmd == "paste");
+        else
+            act([&] { box.typeText(t[2]); });
     } else if (cmd == "check") {
         want(3, t);
         ui::Control &c = control(t[1]);

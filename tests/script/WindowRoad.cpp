@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -69,21 +70,18 @@ class QtWindowRoad : public WindowRoad {
             program([&] { c.pushText(text); });
             return;
         }
-        act([&] {
-            // A click into the box, everything in it selected, then the keys.
-            auto *plain = qobject_cast<QPlainTextEdit *>(x);
-            QWidget *target = plain ? plain->viewport() : x;
-            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-            if (QApplication::focusWidget() != x) refuse(c, "does not take the focus on a click");
-            QWindow *win = x->window()->windowHandle();
-            QTest::keyClick(win, Qt::Key_A, Qt::ControlModifier);
-            if (text.empty())
-                QTest::keyClick(win, Qt::Key_Delete);
-            else
-                type(win, qs(text));
-        });
+        act([&] { typeOver(c, x, qs(text), false); });
         if (!front_->ended() && c.valueText() != text)
             refuse(c, "holds \"" + c.valueText() + "\" after typing \"" + text + "\"");
+    }
+
+    void type(ui::TextBox &box, const std::string &text, bool paste) override {
+        QWidget *x = !box.look.locked ? reachable(box) : nullptr;
+        if (!x) {
+            program([&] { box.typeText(text); });
+            return;
+        }
+        act([&] { typeOver(box, x, qs(text), paste); });
     }
 
     void check(ui::CheckBox &c, int value) override {
@@ -313,6 +311,25 @@ class QtWindowRoad : public WindowRoad {
     void clickIndicator(QWidget *x, QStyle::PixelMetric mark) {
         const int w = x->style()->pixelMetric(mark, nullptr, x);
         act([&] { QTest::mouseClick(x, Qt::LeftButton, {}, QPoint(w / 2 + 1, x->height() / 2)); });
+    }
+
+    // A click into the box, everything in it selected, then the keys, or the text pasted from
+    // the clipboard.
+    void typeOver(const ui::Control &c, QWidget *x, const QString &text, bool paste) {
+        auto *plain = qobject_cast<QPlainTextEdit *>(x);
+        QWidget *target = plain ? plain->viewport() : x;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        if (QApplication::focusWidget() != x) refuse(c, "does not take the focus on a click");
+        QWindow *win = x->window()->windowHandle();
+        QTest::keyClick(win, Qt::Key_A, Qt::ControlModifier);
+        if (paste) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(win, Qt::Key_V, Qt::ControlModifier);
+        } else if (text.isEmpty()) {
+            QTest::keyClick(win, Qt::Key_Delete);
+        } else {
+            type(win, text);
+        }
     }
 
     // Letters and figures as keys; other characters arrive as an input method hands them

@@ -25,6 +25,9 @@ class WindowRoad {
     // Types the text into a box (selecting what it held first); a control the clerk cannot
     // type into is set as the program's code would.
     virtual void push(ui::Control &c, const std::string &text) = 0;
+    // Types the text into a box, or pastes it, over what it held; the box may take less than
+    // all of it. A box the clerk cannot reach takes it as the typing of the headless road.
+    virtual void type(ui::TextBox &box, const std::string &text, bool paste) = 0;
     // Clicks the check box when its value is to change.
     virtual void check(ui::CheckBox &c, int value) = 0;
     virtual void select(ui::OptionButton &o) = 0;

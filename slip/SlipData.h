@@ -2,7 +2,7 @@
 #include "printing/LoadedYearRecord.h"
 #include "slip/WithholdingSlip.h"
 
-namespace printing {
+namespace slip {
 // The values of the loaded year that the withholding slip prints.
-slip::SlipData slipDataOf(const LoadedYearRecord &rec);
-} // namespace printing
+SlipData slipDataOf(const printing::LoadedYearRecord &rec);
+} // namespace slip

@@ -1,10 +1,10 @@
-#include "printing/SlipData.h"
+#include "slip/SlipData.h"
 
-namespace printing {
+namespace slip {
 
-slip::SlipData slipDataOf(const LoadedYearRecord &rec) {
-    slip::SlipData d;
-    const EmployeeFile &e = rec.employee;
+SlipData slipDataOf(const printing::LoadedYearRecord &rec) {
+    SlipData d;
+    const printing::EmployeeFile &e = rec.employee;
     d.employeeNumber = rec.employeeNumber;
     d.employee.addressLine1 = e.addressLine1;
     d.employee.addressLine2 = e.addressLine2;
@@ -51,4 +51,4 @@ slip::SlipData slipDataOf(const LoadedYearRecord &rec) {
     return d;
 }
 
-} // namespace printing
+} // namespace slip

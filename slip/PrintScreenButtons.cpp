@@ -1,0 +1,31 @@
+#include "printing/Form7.h"
+#include "slip/SlipData.h"
+#include "slip/WithholdingSlip.h"
+
+// The print screen's three slip buttons, printed from the loaded record alone.
+
+namespace {
+const char *const SlipTitle = "源泉徴収票";
+} // namespace
+
+// The blank form reads no record.
+void Form7::Command1_Click() {
+    printDocument(SlipTitle,
+                  [&](ui::Printer &p) { slip::printBlankSlipSheet(p, offsets, eraYearText); });
+}
+
+void Form7::Command11_Click() {
+    if (!printable(printing::Document::Slip)) return;
+    printDocument(SlipTitle, [&](ui::Printer &p) {
+        slip::printSlipDataSheet(p, offsets, slip::slipDataOf(loaded),
+                                 slip::PrintShift{Text3.text(), Text6.text()});
+    });
+}
+
+void Form7::Command12_Click() {
+    if (!printable(printing::Document::Slip)) return;
+    printDocument(SlipTitle, [&](ui::Printer &p) {
+        slip::printCombinedSlipSheet(p, offsets, slip::slipDataOf(loaded),
+                                     slip::PrintShift{Text3.text(), Text6.text()}, eraYearText);
+    });
+}
