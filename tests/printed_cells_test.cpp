@@ -867,6 +867,9 @@ struct TypedBox {
     bool givenLimit = false;
     // Boxes of one column share its limit, that of the narrowest of their cells.
     std::string column = name;
+    // The remarks share their rows with the 摘要's names: their limit is what prints at 5 pt in
+    // the 摘要 cell, and beside a name they print smaller to keep clear of it.
+    bool besideNames = false;
 };
 
 std::vector<TypedBox> typedBoxes(ui::App &app) {
@@ -888,6 +891,7 @@ std::vector<TypedBox> typedBoxes(ui::App &app) {
     add(f6, "Text14", [](R &r, T t) { r.employee.attributes[16] = t; });
     add(f6, "Text20", [](R &r, T t) { r.remarkLines[1] = t; });
     add(f6, "Text21", [](R &r, T t) { r.remarkLines[2] = t; });
+    out[out.size() - 2].besideNames = out[out.size() - 1].besideNames = true;
     Form11 &f11 = app.form<Form11>();
     add(f11, "Text3", [](R &r, T t) { r.company.companyName = t; });
     add(f11, "Text5", [](R &r, T t) { r.company.taxPlace = t; });
@@ -1109,7 +1113,13 @@ TEST(TypingLimits, EachPrintedBoxTakesWhatStillPrintsAtFivePoints) {
     TempDrive drive;
     Screens screens;
     std::vector<TypedBox> boxes = typedBoxes(screens.app);
+    // The remarks are measured on a slip without the names beside them.
+    auto named = [&](const TypedBox &x, size_t n, bool names) {
+        return !names && x.column == "Form5 field 1" ? 0 : n;
+    };
     const auto atLimit = smallestSizes(typedRecord(boxes, limitOf));
+    const auto atLimitNoNames = smallestSizes(
+        typedRecord(boxes, [&](const TypedBox &x) { return named(x, limitOf(x), false); }));
     for (size_t i = 0; i < boxes.size(); ++i) {
         const TypedBox &b = boxes[i];
         SCOPED_TRACE(b.name);
@@ -1117,14 +1127,20 @@ TEST(TypingLimits, EachPrintedBoxTakesWhatStillPrintsAtFivePoints) {
             ADD_FAILURE() << b.name << " takes any length";
             continue;
         }
-        EXPECT_GE(smallestSizeOf(atLimit, typedValue(i, limitOf(b))), 5);
+        EXPECT_GE(
+            smallestSizeOf(b.besideNames ? atLimitNoNames : atLimit, typedValue(i, limitOf(b))), 5);
     }
     // One character more in every box of a column, and one of them prints smaller.
     std::set<std::string> columns;
     for (const TypedBox &b : boxes)
         if (!b.givenLimit && b.box->look.maxLength > 0) columns.insert(b.column);
     for (const std::string &column : columns) {
-        auto longer = [&](const TypedBox &x) { return limitOf(x) + (x.column == column ? 1 : 0); };
+        const bool names = std::none_of(boxes.begin(), boxes.end(), [&](const TypedBox &x) {
+            return x.column == column && x.besideNames;
+        });
+        auto longer = [&](const TypedBox &x) {
+            return named(x, limitOf(x) + (x.column == column ? 1 : 0), names);
+        };
         const auto beyond = smallestSizes(typedRecord(boxes, longer));
         double smallest = 1000;
         for (size_t i = 0; i < boxes.size(); ++i)

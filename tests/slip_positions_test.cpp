@@ -374,8 +374,8 @@ slip::SlipData ordinaryData() {
     p[33] = "山田四郎";
     p[41] = "山田五郎";
     d.spouseHousing = {120000, 380000};
-    d.remarkLines[1] = "前職分を含む";
-    d.remarkLines[2] = "二行目の摘要";
+    d.remarkLines[1] = "前職"; // short enough to stand at 9 pt left of the names
+    d.remarkLines[2] = "摘要";
     d.spouseFlag = 1;
     d.otherDependantsCount = 9;
     return d;

@@ -249,9 +249,13 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
     }
     if (!started_) start();
 
-    bool acts = cmd == "push" || cmd == "type" || cmd == "paste" || cmd == "check" ||
-                cmd == "select" || cmd == "press" || cmd == "key" || cmd == "pick" ||
-                cmd == "close" || cmd == "show" || cmd == "hide";
+    // "type" into a named box; with a screen's name alone it types to whatever holds the
+    // screen's focus (further below), as keys do.
+    const bool typesIntoBox =
+        (cmd == "type" && t.size() > 1 && t[1].find('.') != std::string::npos) || cmd == "paste";
+    bool acts = cmd == "push" || typesIntoBox || cmd == "check" || cmd == "select" ||
+                cmd == "press" || cmd == "key" || cmd == "pick" || cmd == "close" ||
+                cmd == "show" || cmd == "hide";
     if (acts && ended()) fail("the program has ended");
     // Any other action moves the focus or the text: a box tabbed into is no longer selected.
     if (acts) tabbedInto_ = nullptr;
@@ -272,7 +276,7 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
             window_->push(c, t[2]);
         else
             act([&] { c.pushText(t[2]); });
-    } else if (cmd == "type" || cmd == "paste") {
+    } else if (typesIntoBox) {
         want(3, t);
         ui::Control &c = control(t[1]);
         if (c.kind != ui::Kind::Text) fail(t[1] + " is not a text box");
