@@ -245,8 +245,6 @@ Reader::Reader(const std::string &winPath, int number) : number_(number) {
     }
 }
 
-Reader::Reader(Lines lines) : owned_(std::move(lines)), number_(0) {}
-
 Reader::Reader(const Lines *lines) : lines_(lines), number_(0) {}
 
 Reader::~Reader() {

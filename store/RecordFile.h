@@ -92,9 +92,8 @@ class Reader {
     // Opens and reads the whole file; raises "ファイルが見つかりません。" /
     // "パスが見つかりません。".
     explicit Reader(const std::string &winPath, int number = OtherChannel);
-    // Over lines already read (store::Read::reader()): holds no file number.
-    explicit Reader(Lines lines);
-    // Over lines that outlive the reader, not copied (store::Read::values()).
+    // Over lines already read that outlive the reader, not copied (store::Read::values()):
+    // holds no file number.
     explicit Reader(const Lines *lines);
     ~Reader();
     Reader(const Reader &) = delete;
