@@ -436,6 +436,30 @@ TEST(Store, ReadingManyGivesWhatReadingEachGives) {
     EXPECT_THROW(store::readEach(ids, [](const store::Read &) {}), rt::RtError);
 }
 
+// A pass reads ahead into buffers it uses again: every file's texts are its own, never a
+// conversion left from the file read into the same buffer before.
+TEST(Store, ReadingManyGivesEachFileItsOwnTexts) {
+    StoreDrive d;
+    std::vector<store::RecordId> ids;
+    for (int code = 1; code <= 200; ++code) {
+        std::vector<std::string> lines = wholeLines(store::Company);
+        lines[9] = "\"会社" + std::to_string(code) + "\"";
+        writeBytes(store::companyRecord(code).path(), record::fileBytes(lines));
+        ids.push_back(store::companyRecord(code));
+    }
+    std::vector<std::string> names;
+    store::readEach(ids, [&](const store::Read &r) {
+        r.values([&](record::Reader &in) {
+            for (int line = 1; line < 10; ++line)
+                in.text();
+            names.push_back(in.text());
+        });
+    });
+    ASSERT_EQ(names.size(), ids.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(names[i], "会社" + std::to_string(i + 1));
+}
+
 // The usual file is judged in one pass; whatever a file holds, that gives what looking at
 // every line gives. Whole files of every kind with a few bytes changed, put in or taken out:
 // quotes, line ends, figures, signs, kanji, bytes that do not convert, UTF-8.
