@@ -26,7 +26,7 @@ std::string recordWords(const store::RecordId &id) {
     // The name as far as the employee file can be read: never a misread text.
     try {
         const store::Read r = store::peek(store::employeeRecord(key));
-        if (r.lines.size() >= 3) {
+        if (r.lines.readable(2)) {
             std::string name = textValue(r.lines[2]);
             if (!name.empty()) return words + "（" + name + "）";
         }
@@ -52,6 +52,19 @@ std::string damagedMessage(int32_t employeeKey, store::Kind kind) {
     id.kind = kind;
     id.key = employeeKey;
     return damagedMessage(id);
+}
+
+std::string damagedMessage(const store::Read &r) {
+    std::string message = damagedMessage(r.id);
+    const std::vector<size_t> blank = r.lines.blanked();
+    if (blank.empty()) return message;
+    constexpr size_t Named = 5;
+    std::string lines;
+    for (size_t i = 0; i < blank.size() && i < Named; ++i)
+        lines += (i ? "、" : "") + num::dec(int64_t(blank[i] + 1));
+    lines += " 行目";
+    if (blank.size() > Named) lines += "ほか " + num::dec(int64_t(blank.size() - Named)) + " 行";
+    return message + "読み込めない行（" + lines + "）は空欄として扱います。";
 }
 
 std::string keptMessage(const store::RecordId &id) {
@@ -87,7 +100,7 @@ class Teller : public store::Reporter {
 
     void damaged(const store::Read &r) override {
         if (!once("damaged:" + r.path)) return;
-        tell(record::DamagedTitle, record::damagedMessage(r.id));
+        tell(record::DamagedTitle, record::damagedMessage(r));
     }
 
     bool askReplace(const store::Read &r, const std::string &keptAs) override {

@@ -22,6 +22,10 @@ constexpr const char *OtherEmployeeMessage =
 // ません。ファイルはそのまま残します。"; for a company file "会社コード 1 の会社データの…".
 std::string damagedMessage(const store::RecordId &id);
 std::string damagedMessage(int32_t employeeKey, store::Kind kind);
+// The same for what a read found: where the lines still stand in their places and only some
+// cannot be read, followed by "読み込めない行（3、7 行目）は空欄として扱います。" (at most five
+// lines named, then "ほか N 行").
+std::string damagedMessage(const store::Read &r);
 
 // "…の保険料控除のデータのファイルが壊れているため、画面の内容は保存していません。ファイルは
 // そのまま残します。": a save on another operation's behalf kept the damaged record.

@@ -907,18 +907,26 @@ void Form2::ShowPayslip(int month) {
             ledgerYearTag, keys::employeeKey(ledgerCompanyCode, ledgerEmployeeNumber), month);
 
         // A record that is there but cannot be read whole is damaged (told by the read), not
-        // "not saved".
+        // "not saved". Its payslip is shown only when every figure it checks and shows can be
+        // read (the stored month is not used): a blank one would show as a wrong amount.
         const store::Read r = store::read(id);
         if (r.missing())
             rt::raise(files::folderExists(keys::taxYearFolder(ledgerYearTag))
                           ? rt::Err::FileNotFound
                           : rt::Err::PathNotFound);
-        if (!r.whole()) return;
-        auto &slot = payslipRecords_[size_t(month)];
+        std::array<int32_t, 8> read{};
+        bool figuresRead = false;
         r.values([&](record::Reader &in) {
-            for (int32_t &value : slot)
-                value = in.num();
+            bool blank = false;
+            for (size_t i = 0; i < read.size(); ++i) {
+                read[i] = in.num();
+                blank = blank || (i > 0 && in.lastBlank());
+            }
+            figuresRead = !blank;
         });
+        if (!figuresRead) return;
+        auto &slot = payslipRecords_[size_t(month)];
+        slot = read;
         const int32_t pay = slot[1], health = slot[2], pension = slot[3], employment = slot[4],
                       tax = slot[5];
 

@@ -225,18 +225,19 @@ void Form11::Command6_Click() {
     Text15.setText("1");
     std::array<int32_t, 11> n{};
     std::vector<std::string> t;
-    size_t got = 0; // values read, in the order of the file
+    LinesRead read{}; // by line: the value was there and could be read
     r.values([&](record::Reader &in) {
-        for (; got < 8; ++got)
-            n[got] = in.num();
-        for (; got < 17; ++got)
-            t.push_back(in.text());
-        for (; got < 20; ++got)
-            n[got - 9] = in.num();
+        for (size_t line = 1; line <= 20; ++line) {
+            if (line >= 9 && line <= 17)
+                t.push_back(in.text());
+            else
+                n[line <= 8 ? line - 1 : line - 10] = in.num();
+            read[line] = !in.lastBlank();
+        }
     });
     // A stored code that is no company's would register the screen where no list finds it.
-    if (got < 1 || n[0] < 1 || n[0] > 999) n[0] = code;
-    showNumbers(n, got);
+    if (!read[1] || n[0] < 1 || n[0] > 999) n[0] = code;
+    showNumbers(n, read);
     ui::TextBox *texts[] = {&Text2, &Text3, &Text5, &Text6, &Text25,
                             &Text7, &Text8, &Text9, &Text12};
     for (size_t i = 0; i < t.size(); ++i)
@@ -244,16 +245,16 @@ void Form11::Command6_Click() {
 }
 
 // The code, the capital and the fiscal-year and settlement numbers of a read company; of a
-// damaged one those of its first `got` values (the code is always shown).
-void Form11::showNumbers(const std::array<int32_t, 11> &n, size_t got) {
+// damaged one those of the lines that were read (the code is always shown).
+void Form11::showNumbers(const std::array<int32_t, 11> &n, const LinesRead &read) {
     Text1.setText(num::dec(n[0]));
-    if (got > 1) Text11.setText(capitalText(n[1]));
+    if (read[2]) Text11.setText(capitalText(n[1]));
     ui::TextBox *boxes[] = {&Text13, &Text14, &Text15, &Text17, &Text18,
                             &Text19, &Text21, &Text20, &Text4};
     // Lines 3 to 8, then 18 to 20.
     const size_t lines[] = {3, 4, 5, 6, 7, 8, 18, 19, 20};
     for (int i = 0; i < 9; ++i)
-        if (got >= lines[i]) boxes[i]->setText(num::dec(n[i + 2]));
+        if (read[lines[i]]) boxes[i]->setText(num::dec(n[i + 2]));
 }
 
 void Form11::Command7_Click() {
@@ -290,7 +291,9 @@ void Form11::Command11_Click() {
             Text1.setText("");
             return;
         }
-        showNumbers(n, 20);
+        LinesRead all;
+        all.fill(true);
+        showNumbers(n, all);
         ui::TextBox *texts[] = {&Text2, &Text3, &Text5, &Text6, &Text7, &Text8, &Text9, &Text12};
         for (int i = 0; i < 8; ++i)
             texts[i]->setText(t[i]);

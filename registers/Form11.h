@@ -106,7 +106,9 @@ class Form11 : public ui::Screen {
     bool storedTextsHaveNoQuote();
     bool dataFoldersReady();
     void writeCompanyFile(int32_t code);
-    void showNumbers(const std::array<int32_t, 11> &n, size_t got);
+    // Which of lines 1 to 20 of a company file were read, by line number.
+    using LinesRead = std::array<bool, 21>;
+    void showNumbers(const std::array<int32_t, 11> &n, const LinesRead &read);
     struct StoredText {
         int line;
         const char *caption;

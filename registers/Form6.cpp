@@ -35,13 +35,13 @@ std::string mid(const std::string &s, size_t from, size_t count) {
     return s.substr(b, e - b);
 }
 
-// Lines 1 to 32 of an EmployeeFile. A damaged record gives the values before its first
-// unreadable line; the others keep these defaults.
+// Lines 1 to 32 of an EmployeeFile. A damaged record gives the values of its readable lines;
+// the others keep these defaults.
 struct StoredEmployee {
     int32_t number = 0;
     std::string furigana, name, addressLine1, era;
-    bool birthRead = false;
-    int32_t birthYear = 0, birthMonth = 0, birthDay = 0;
+    // Each empty when its line is not there or cannot be read.
+    std::string birthYear, birthMonth, birthDay;
     std::string post;
     std::array<std::string, 19> attributes;
     std::array<std::string, 5> payKind;
@@ -54,10 +54,10 @@ void readEmployee(record::Reader &r, StoredEmployee &e) {
     e.name = r.text();
     e.addressLine1 = r.text();
     e.era = r.text();
-    e.birthYear = r.num();
-    e.birthMonth = r.num();
-    e.birthDay = r.num();
-    e.birthRead = true;
+    for (std::string *n : {&e.birthYear, &e.birthMonth, &e.birthDay}) {
+        const int32_t v = r.num();
+        if (!r.lastBlank()) *n = num::dec(v);
+    }
     e.post = r.text();
     for (int i = 1; i <= 18; ++i)
         e.attributes[i] = r.text();
@@ -224,9 +224,9 @@ void Form6::Command4_Click() {
             matching(
                 {{&Option1, "明治"}, {&Option2, "大正"}, {&Option3, "昭和"}, {&Option4, "平成"}},
                 e.era));
-        Text9.setText(e.birthRead ? num::dec(e.birthYear) : "");
-        Text10.setText(e.birthRead ? num::dec(e.birthMonth) : "");
-        Text11.setText(e.birthRead ? num::dec(e.birthDay) : "");
+        Text9.setText(e.birthYear);
+        Text10.setText(e.birthMonth);
+        Text11.setText(e.birthDay);
         showOnly({&Option6, &Option7, &Option8, &Option9}, matching({{&Option6, "代表取締役"},
                                                                      {&Option7, "取締役"},
                                                                      {&Option8, "監査役"},

@@ -68,4 +68,12 @@ bool fits(Field f, std::string_view line) {
     return false;
 }
 
+bool isPlaceholder(std::string_view line) {
+    if (!record::isText(line)) return false;
+    const std::string_view t = record::textPart(line);
+    constexpr std::string_view word = "予備";
+    return t.size() > word.size() && t.substr(0, word.size()) == word &&
+           t.find_first_not_of("0123456789", word.size()) == std::string_view::npos;
+}
+
 } // namespace store

@@ -37,4 +37,7 @@ const Layout &layout(Kind k);
 // Whether one line of a file holds what the field wants.
 bool fits(Field f, std::string_view line);
 
+// Whether a line (as text) is a placeholder "予備N", quoted or bare.
+bool isPlaceholder(std::string_view line);
+
 } // namespace store

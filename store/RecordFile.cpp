@@ -120,6 +120,7 @@ void Lines::reset(std::string_view bytes) {
     spans_.clear();
     text_.clear();
     converted_.clear();
+    blank_.clear();
 }
 
 void Lines::cutFrom(size_t at) {
@@ -165,7 +166,21 @@ bool Lines::assignPlain(std::string_view bytes, std::string_view pattern) {
     return true;
 }
 
+void Lines::blank(size_t i) {
+    if (i >= spans_.size()) return;
+    blank_.resize(spans_.size());
+    blank_[i] = true;
+}
+
+std::vector<size_t> Lines::blanked() const {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < blank_.size(); ++i)
+        if (blank_[i]) out.push_back(i);
+    return out;
+}
+
 std::string_view Lines::operator[](size_t i) const {
+    if (!blank_.empty() && blank_[i]) return {};
     const std::string_view raw = bytes(i);
     if (cp932::asciiPrefix(raw) == raw.size()) return raw;
     if (text_.size() != spans_.size()) {
@@ -183,12 +198,14 @@ std::string_view Lines::operator[](size_t i) const {
 // bytes as from the converted line.
 std::string Lines::text(size_t i) const {
     std::string out;
+    if (!blank_.empty() && blank_[i]) return out;
     cp932::appendUtf8(out, textPart(bytes(i)));
     return out;
 }
 
 void Lines::keep(size_t n) {
     if (n < spans_.size()) spans_.resize(n);
+    if (n < blank_.size()) blank_.resize(n);
     if (n < text_.size()) {
         text_.resize(n);
         converted_.resize(n);
@@ -242,21 +259,24 @@ Reader::Reader(const std::string &winPath, int number) : number_(number) {
     }
 }
 
-Reader::Reader(Lines lines) : owned_(std::move(lines)), number_(0) {}
-
 Reader::Reader(const Lines *lines) : lines_(lines), number_(0) {}
 
 Reader::~Reader() {
     closeChannel(number_);
 }
 
-std::string_view Reader::next() {
+bool Reader::next(std::string_view &line) {
     if (pos_ >= lines_->size()) rt::raise(rt::Err::PastEndOfFile);
-    return (*lines_)[pos_++];
+    const size_t i = pos_++;
+    lastBlank_ = !lines_->readable(i);
+    tookBlank_ = tookBlank_ || lastBlank_;
+    if (!lastBlank_) line = (*lines_)[i];
+    return !lastBlank_;
 }
 
 int32_t Reader::num() {
-    return numberValue(next());
+    std::string_view line;
+    return next(line) ? numberValue(line) : 0;
 }
 
 int16_t Reader::num16() {
@@ -264,7 +284,8 @@ int16_t Reader::num16() {
 }
 
 std::string Reader::text() {
-    return textValue(next());
+    std::string_view line;
+    return next(line) ? textValue(line) : std::string();
 }
 
 bool isNumber(std::string_view line) {

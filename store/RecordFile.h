@@ -63,10 +63,18 @@ class Lines {
     // Only the first n lines stay.
     void keep(size_t n);
     size_t size() const { return spans_.size(); }
-    // Line i as text. The view lasts as long as these lines are neither assigned nor cut.
+    // Marks line i as one that cannot be read (a damaged record's line that does not hold its
+    // field's type): it then reads as empty, and a Reader gives 0 or "" for it.
+    void blank(size_t i);
+    // Whether line i is there and was not blanked.
+    bool readable(size_t i) const { return i < spans_.size() && (blank_.empty() || !blank_[i]); }
+    // The blanked lines, in order.
+    std::vector<size_t> blanked() const;
+    // Line i as text (empty when blanked). The view lasts as long as these lines are neither
+    // assigned nor cut.
     std::string_view operator[](size_t i) const;
     // textValue() of line i, converted from the file's bytes without keeping the converted
-    // line (a list takes one text of each of many files).
+    // line (a list takes one text of each of many files); empty when blanked.
     std::string text(size_t i) const;
     // Line i as the file holds it, without its line end.
     std::string_view bytes(size_t i) const {
@@ -84,6 +92,7 @@ class Lines {
     // its own text, so that a view handed out stays put when another line is converted.
     mutable std::vector<std::string> text_;
     mutable std::vector<bool> converted_;
+    std::vector<bool> blank_; // empty while no line is blanked
 };
 
 class Reader {
@@ -91,26 +100,32 @@ class Reader {
     // Opens and reads the whole file; raises "ファイルが見つかりません。" /
     // "パスが見つかりません。".
     explicit Reader(const std::string &winPath, int number = OtherChannel);
-    // Over lines already read (store::Read::reader()): holds no file number.
-    explicit Reader(Lines lines);
-    // Over lines that outlive the reader, not copied (store::Read::values()).
+    // Over lines already read that outlive the reader, not copied (store::Read::values()):
+    // holds no file number.
     explicit Reader(const Lines *lines);
     ~Reader();
     Reader(const Reader &) = delete;
     Reader &operator=(const Reader &) = delete;
 
+    // A blanked line gives 0 (or "").
     int32_t num();
     int16_t num16();
     std::string text();
     // Past the last line raises "入力ファイルの終わりを超えて入力しようとしました。".
     size_t remaining() const { return lines_->size() - pos_; }
+    // Whether the value taken last came from a blanked line, and whether any value so far did.
+    bool lastBlank() const { return lastBlank_; }
+    bool tookBlank() const { return tookBlank_; }
 
   private:
-    std::string_view next();
+    // The next line into `line`; false for a blanked one.
+    bool next(std::string_view &line);
     Lines owned_;
     const Lines *lines_ = &owned_;
     size_t pos_ = 0;
     int number_;
+    bool lastBlank_ = false;
+    bool tookBlank_ = false;
 };
 
 // The same lines as separate texts.

@@ -120,20 +120,6 @@ bool savedAsUtf8(std::string_view s) {
     return threeBytes;
 }
 
-// The index of the line that holds byte offset `at`.
-size_t lineOf(std::string_view bytes, size_t at) {
-    size_t n = 0;
-    for (size_t k = 0; k < at && k < bytes.size(); ++k)
-        if (bytes[k] == '\n') ++n;
-    return n;
-}
-
-// Where the line holding byte offset `at` begins.
-size_t lineStart(std::string_view bytes, size_t at) {
-    size_t lf = bytes.substr(0, at).rfind('\n');
-    return lf == std::string_view::npos ? 0 : lf + 1;
-}
-
 void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcut = true);
 
 Read readRecord(const RecordId &id) {
@@ -222,11 +208,11 @@ bool Read::values(const std::function<void(record::Reader &)> &take) const {
     record::Reader in(&lines);
     try {
         take(in);
-        return true;
     } catch (const rt::RtError &e) {
         if (e.code != rt::Err::PastEndOfFile) throw;
         return false;
     }
+    return !in.tookBlank();
 }
 
 namespace {
@@ -239,23 +225,28 @@ bool fitsAsStored(Field f, const record::Lines &lines, size_t i) {
     return fits(f, lines[i]);
 }
 
+// Whether the lines of a damaged file stand where its layout puts them: it has the layout's
+// lines, or only those a whole file needs, or more where everything after those is a
+// placeholder; and its last line was not cut while it was written. A file with lines missing
+// or added may have its later lines shifted, so that a line would be read as another field.
+bool inPlace(const Layout &l, const record::Lines &lines, std::string_view body, bool utf8) {
+    if (!body.empty() && body.back() != '\n') return false;
+    const size_t n = lines.size();
+    if (n == l.lines() || n == l.required()) return true;
+    if (n < l.lines()) return false;
+    for (size_t i = l.required(); i < n; ++i)
+        if (!isPlaceholder(utf8 ? lines.bytes(i) : lines[i])) return false;
+    return true;
+}
+
 // judge() into r, whose buffers serve again (a pass over many files).
 void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcut) {
     const Layout &l = layout(id.kind);
     r.id = id;
     r.status = Status::Whole;
     r.reason.clear();
-    size_t readable = l.required(); // lines the file gives, at most those a whole one needs
-    std::string reason;
-    auto damagedAt = [&](size_t line, const std::string &why) {
-        if (line < readable) {
-            readable = line;
-            reason = why;
-        }
-    };
 
     std::string_view body = bytes;
-    size_t limit = bytes.size();
     const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
     if (bom) body.remove_prefix(3);
     const size_t high = cp932::asciiPrefix(body);
@@ -263,27 +254,57 @@ void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcu
     // The usual file, as the writers write it, is judged in one pass. The full judgement
     // finds such a file whole too; anything else is left to it.
     if (shortcut && !utf8 && r.lines.assignPlain(body, l.needed)) return;
-    if (utf8) {
-        // Only lines of plain ASCII read the same in both encodings.
-        limit = lineStart(body, high);
-        damagedAt(lineOf(body, high), "UTF-8 で保存されています");
-        if (bom) damagedAt(0, "UTF-8 で保存されています");
-        body = body.substr(0, limit);
+    r.lines.assign(body);
+    const size_t n = r.lines.size();
+
+    // Why line i (one a whole file needs) cannot be read as its field; empty when it can.
+    // Only lines of plain ASCII read the same in both encodings.
+    auto unreadable = [&](size_t i) -> std::string {
+        const std::string_view raw = r.lines.bytes(i);
+        if (utf8) {
+            if (cp932::asciiPrefix(raw) != raw.size()) return "UTF-8 で保存されています";
+        } else if (cp932::firstUnconvertible(raw) != std::string_view::npos) {
+            return num::dec(int64_t(i + 1)) + "行目がコードページ932の文字ではありません";
+        }
+        if (fitsAsStored(l.fields[i], r.lines, i)) return {};
+        return num::dec(int64_t(i + 1)) + (l.fields[i] == Field::Number
+                                               ? "行目が数値ではありません"
+                                               : "行目が一つの文字列ではありません");
+    };
+
+    if (inPlace(l, r.lines, body, utf8)) {
+        // Every line stands in its place: each one that reads as its field's type is kept,
+        // and only the others are blank.
+        for (size_t i = 0; i < l.required(); ++i) {
+            std::string why = unreadable(i);
+            if (why.empty()) continue;
+            if (r.reason.empty()) r.reason = std::move(why);
+            r.lines.blank(i);
+        }
+        // A byte-order mark says the file is not as the program writes it, even where every
+        // line needed is plain ASCII.
+        if (bom && r.reason.empty()) r.reason = "UTF-8 で保存されています";
+        if (!r.reason.empty()) r.status = Status::Damaged;
+        return;
     }
-    size_t firstBad = std::string_view::npos;
-    r.lines.assign(body, &firstBad);
-    if (firstBad != std::string_view::npos)
-        damagedAt(lineOf(body, firstBad), num::dec(int64_t(lineOf(body, firstBad) + 1)) +
-                                              "行目がコードページ932の文字ではありません");
+
+    // Lines missing, or more than the layout's: only the lines before the first that is cut,
+    // unreadable or not there can be trusted to be what they seem.
+    size_t readable = l.required();
+    std::string reason;
+    auto damagedAt = [&](size_t line, std::string why) {
+        if (line < readable) {
+            readable = line;
+            reason = std::move(why);
+        }
+    };
+    if (bom) damagedAt(0, "UTF-8 で保存されています");
     // The last line without its line end was cut while it was written.
-    if (!body.empty() && body.back() != '\n' && limit == bytes.size() - (bom ? 3 : 0))
-        damagedAt(r.lines.size() - 1, "途中で切れています");
-    if (r.lines.size() < readable) damagedAt(r.lines.size(), "途中で切れています");
-    for (size_t i = 0; i < readable && i < r.lines.size(); ++i)
-        if (!fitsAsStored(l.fields[i], r.lines, i)) {
-            damagedAt(i, num::dec(int64_t(i + 1)) + (l.fields[i] == Field::Number
-                                                         ? "行目が数値ではありません"
-                                                         : "行目が一つの文字列ではありません"));
+    if (!body.empty() && body.back() != '\n') damagedAt(n - 1, "途中で切れています");
+    if (n < readable) damagedAt(n, "途中で切れています");
+    for (size_t i = 0; i < readable; ++i)
+        if (std::string why = unreadable(i); !why.empty()) {
+            damagedAt(i, std::move(why));
             break;
         }
     if (readable < l.required()) {

@@ -22,9 +22,12 @@ namespace store {
 
 enum class Status { Missing, Whole, Damaged };
 
-// What a read found. For a damaged file, `lines` are every line before the first one that is
-// cut, not a number where a number belongs, not one text where a text belongs, or not code
-// page 932; for a whole one, all of them.
+// What a read found. For a whole file, `lines` are all of its lines. For a damaged one whose
+// lines stand in their places (it has its layout's lines, or only those a whole one needs, or
+// more ending in placeholders, and was not cut), all of them too, those that cannot be read
+// as their field (not a number where a number belongs, not one text where a text belongs, not
+// code page 932) blanked; for any other damaged one, only the lines before the first one that
+// is cut, not there or cannot be read, since the later ones may stand shifted.
 struct Read {
     RecordId id;
     Status status = Status::Missing;
@@ -35,9 +38,10 @@ struct Read {
     bool missing() const { return status == Status::Missing; }
     bool whole() const { return status == Status::Whole; }
     bool damaged() const { return status == Status::Damaged; }
-    // Runs take on a reader of the readable lines and stops quietly where the readable lines end:
-    // what take stored before stays, so a damaged record gives its leading values and nothing else.
-    // Returns false when take ran past the end (a damaged or short file); other errors pass on.
+    // Runs take on a reader of the lines and stops quietly where they end: what take stored
+    // before stays, and a blanked line gives 0 or "", so a damaged record gives the values of
+    // its readable lines and nothing else. Returns false when take ran past the end or took a
+    // blanked line (a damaged or short file); other errors pass on.
     bool values(const std::function<void(record::Reader &)> &take) const;
 };
 

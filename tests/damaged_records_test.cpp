@@ -225,9 +225,10 @@ std::vector<Road> roads() {
 }
 
 // Runs one damaged (or whole) file of a road; `damaged` says what the road must make of it.
-// `answer` (1 OK, 2 Cancel) answers the save's question about the damaged record.
-void runCase(const Road &road, const std::vector<std::string> &lines, bool damaged,
-             int answer = 2) {
+// `answer` (1 OK, 2 Cancel) answers the save's question about the damaged record. `later`, when
+// given, is a line (from 1) and the text the file written after OK must hold there.
+void runCase(const Road &road, const std::vector<std::string> &lines, bool damaged, int answer = 2,
+             const std::pair<size_t, std::string> &later = {}) {
     TempDrive drive;
     ScriptRunner r;
     makeFolders();
@@ -244,11 +245,12 @@ void runCase(const Road &road, const std::vector<std::string> &lines, bool damag
     const std::string path = road.id.path();
     writeRawLines(path, lines);
     const std::string original = bytesOf(path);
+    const std::string toldDamaged = record::damagedMessage(store::judge(road.id, original));
 
     // The start-up lists the companies and tells a damaged company file once.
     if (damaged && road.id.kind == store::Kind::Company) {
         ASSERT_TRUE(r.run("expect-message 48 \"" + std::string(record::DamagedTitle) + "\" \"" +
-                          record::damagedMessage(road.id) + "\"\n"))
+                          toldDamaged + "\"\n"))
             << r.failure;
     }
     // Employee 1 on every screen, each screen's year taken from its menu.
@@ -266,7 +268,7 @@ void runCase(const Road &road, const std::vector<std::string> &lines, bool damag
         ASSERT_EQ(said.size(), 1u);
         EXPECT_EQ(said[0].style, ui::MbExclamation);
         EXPECT_EQ(said[0].title, record::DamagedTitle);
-        EXPECT_EQ(said[0].prompt, record::damagedMessage(road.id));
+        EXPECT_EQ(said[0].prompt, toldDamaged);
     } else {
         EXPECT_TRUE(said.empty()) << said[0].prompt;
     }
@@ -303,9 +305,13 @@ void runCase(const Road &road, const std::vector<std::string> &lines, bool damag
     EXPECT_TRUE(written.whole()) << written.reason;
     const store::Read damagedRead = store::judge(road.id, original);
     const size_t k = road.keptLine;
-    if (k && damagedRead.lines.size() >= k) {
+    if (k && damagedRead.lines.readable(k - 1)) {
         ASSERT_GE(written.lines.size(), k);
         EXPECT_EQ(written.lines[k - 1], damagedRead.lines[k - 1]);
+    }
+    if (later.first) {
+        ASSERT_GE(written.lines.size(), later.first);
+        EXPECT_EQ(written.lines[later.first - 1], later.second);
     }
 }
 
@@ -375,6 +381,53 @@ std::string roadName(const testing::TestParamInfo<Road> &info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, DamagedRecords, testing::ValuesIn(roads()), roadName);
+
+// A road whose screen shows and saves, as read, a value that stands after a line that cannot be
+// read: `bad` is made unreadable, `kept` comes after it.
+struct LaterRoad {
+    Road road;
+    size_t bad, kept;
+};
+
+void PrintTo(const LaterRoad &later, std::ostream *out) {
+    *out << later.road.name;
+}
+
+std::vector<LaterRoad> laterRoads() {
+    const std::pair<const char *, std::pair<size_t, size_t>> lines[] = {
+        {"ledger", {1, 2}},                               // January's pay, February's
+        {"insurance", {31, 62}},                          // a life premium, the mutual aid
+        {"dependants", {18, 26}},                         // a count, a person's name
+        {"spouse and housing", {1, 6}},                   // the loan credit, the spouse's name
+        {"special remarks, registration screen", {1, 2}}, // the first line, the second
+        {"employee, registration screen", {6, 32}},       // the birth year, the address
+        {"company, registration screen", {1, 10}},        // the code, the name
+    };
+    std::vector<LaterRoad> out;
+    for (const Road &road : roads())
+        for (const auto &[name, at] : lines)
+            if (std::string(road.name) == name) out.push_back({road, at.first, at.second});
+    return out;
+}
+
+class DamagedRecordsAfterABadLine : public testing::TestWithParam<LaterRoad> {};
+
+// With its lines in their places, a record with one line that cannot be read gives every other
+// one: the screen shows the value after the bad line, and OK writes it back where it stood.
+TEST_P(DamagedRecordsAfterABadLine, ReadableValueAfterItSurvivesOk) {
+    const LaterRoad &later = GetParam();
+    std::vector<std::string> lines = wholeLines(later.road);
+    ASSERT_GE(lines.size(), later.kept);
+    const bool number =
+        store::layout(later.road.id.kind).fields[later.bad - 1] == store::Field::Number;
+    lines[later.bad - 1] = number ? "\"x\"" : "\"a\"b\"";
+    runCase(later.road, lines, true, 1, {later.kept, lines[later.kept - 1]});
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, DamagedRecordsAfterABadLine, testing::ValuesIn(laterRoads()),
+                         [](const testing::TestParamInfo<LaterRoad> &info) {
+                             return roadName({info.param.road, info.index});
+                         });
 
 // What a read finds depends on what stands at the path: nothing (or no folder, or a path that
 // leads nowhere) is a missing record and raises nothing; anything standing there that is not
@@ -482,7 +535,8 @@ TEST(DamagedRecordsText, ForeignTextIsToldAndKept) {
         ASSERT_TRUE(r.run("press Form1.Command14\n")) << r.failure;
         ASSERT_EQ(r.platform.messages.size(), before + 1);
         EXPECT_EQ(r.platform.messages.back().title, record::DamagedTitle);
-        EXPECT_EQ(r.platform.messages.back().prompt, record::damagedMessage(id));
+        EXPECT_EQ(r.platform.messages.back().prompt,
+                  record::damagedMessage(store::judge(id, original)));
         // The policy text is the record's own or nothing: never the bytes misread.
         const std::string policy = box(r, "Form4", "Text9");
         EXPECT_TRUE(policy.empty() || policy == "乙1") << policy;

@@ -120,76 +120,109 @@ TEST(Store, LayoutsMatchTheWriters) {
     EXPECT_EQ(store::payRecord(Tag, 105, 4).path(), "c:\\年末調整\\H19年末調整\\1050004.txt");
 }
 
-// Every kind, every way a file can be damaged: the status, and how many lines still read.
+// What a read of a changed record must give.
+struct Outcome {
+    enum How { Whole, Leading, InPlace, NotApplicable } how = Whole;
+    size_t lines = 0;          // Leading: how many lines still read
+    std::vector<size_t> blank; // InPlace: the lines (from 0) that cannot be read
+};
+Outcome whole() {
+    return {};
+}
+Outcome leading(size_t n) {
+    return {Outcome::Leading, n, {}};
+}
+Outcome blank(std::vector<size_t> lines) {
+    return {Outcome::InPlace, 0, std::move(lines)};
+}
+Outcome notApplicable() {
+    return {Outcome::NotApplicable, 0, {}};
+}
+
+// Every kind, every way a file can be damaged: the status, and which lines still read. A file
+// whose lines stand in their places (its layout's count, or only the lines needed, or more
+// ending in placeholders; not cut) gives every line that reads as its field; any other gives
+// the lines before the first one that is cut, missing or unreadable.
 TEST(Store, ReadStatusesForEveryKind) {
     const std::string utf8Name = "\"山田\""; // UTF-8 as the program holds it
     struct Case {
         const char *name;
-        // Changes the whole record's lines; returns the readable lines expected, or -1 for
-        // whole. May give raw bytes instead (returned through `raw`).
-        std::function<int(store::Kind, std::vector<std::string> &, std::string &raw)> make;
+        // Changes the whole record's lines (left as the file holds them, where a line that
+        // can be read must read); returns what the read must give. May give raw bytes instead
+        // (returned through `raw`).
+        std::function<Outcome(store::Kind, std::vector<std::string> &, std::string &raw)> make;
     };
+    auto required = [](store::Kind k) { return store::layout(k).required(); };
+    auto firstNumber = [](store::Kind k) { return firstOf(k, store::Field::Number); };
+    auto firstText = [](store::Kind k) { return firstOf(k, store::Field::Text); };
     const Case cases[] = {
-        {"whole", [](store::Kind, auto &, auto &) { return -1; }},
+        {"whole", [](store::Kind, auto &, auto &) { return whole(); }},
         {"without its spares",
-         [](store::Kind k, auto &l, auto &) {
-             l.resize(store::layout(k).required());
-             return -1;
+         [&](store::Kind k, auto &l, auto &) {
+             l.resize(required(k));
+             return whole();
          }},
         {"bare spares",
-         [](store::Kind k, auto &l, auto &) {
-             for (size_t i = store::layout(k).required(); i < l.size(); ++i)
+         [&](store::Kind k, auto &l, auto &) {
+             for (size_t i = required(k); i < l.size(); ++i)
                  l[i] = "予備" + std::to_string(i);
-             return -1;
+             return whole();
          }},
         {"cut at a line end",
-         [](store::Kind k, auto &l, auto &) {
-             l.resize(store::layout(k).required() - 1);
-             return int(l.size());
+         [&](store::Kind k, auto &l, auto &) {
+             l.resize(required(k) - 1);
+             return leading(l.size());
          }},
         {"empty",
          [](store::Kind, auto &l, auto &) {
              l.clear();
-             return 0;
+             return leading(0);
          }},
         {"cut inside a line",
-         [](store::Kind k, auto &l, auto &raw) {
-             l.resize(store::layout(k).required());
+         [&](store::Kind k, auto &l, auto &raw) {
+             l.resize(required(k));
              raw = record::fileBytes(l);
              raw.resize(raw.size() - 3); // the last value loses its end and its CR LF
-             return int(l.size()) - 1;
+             return leading(l.size() - 1);
          }},
         {"not a number",
-         [](store::Kind k, auto &l, auto &) {
-             int at = firstOf(k, store::Field::Number);
-             if (at < 0) return -2;
+         [&](store::Kind k, auto &l, auto &) {
+             const int at = firstNumber(k);
+             if (at < 0) return notApplicable();
              l[size_t(at)] = "\"x\"";
-             return at;
+             return blank({size_t(at)});
+         }},
+        {"full-width figures where a number belongs",
+         [&](store::Kind k, auto &l, auto &) {
+             const int at = firstNumber(k);
+             if (at < 0) return notApplicable();
+             l[size_t(at)] = "１２３";
+             return whole();
          }},
         {"a quote inside a text",
-         [](store::Kind k, auto &l, auto &) {
-             int at = firstOf(k, store::Field::Text);
-             if (at < 0) return -2;
+         [&](store::Kind k, auto &l, auto &) {
+             const int at = firstText(k);
+             if (at < 0) return notApplicable();
              l[size_t(at)] = "\"ab\"c\"";
-             return at;
+             return blank({size_t(at)});
          }},
         {"an unquoted text with a comma",
-         [](store::Kind k, auto &l, auto &) {
-             int at = firstOf(k, store::Field::Text);
-             if (at < 0) return -2;
+         [&](store::Kind k, auto &l, auto &) {
+             const int at = firstText(k);
+             if (at < 0) return notApplicable();
              l[size_t(at)] = "山田,太郎";
-             return at;
+             return blank({size_t(at)});
          }},
         {"an unquoted text without comma",
-         [](store::Kind k, auto &l, auto &) {
-             int at = firstOf(k, store::Field::Text);
-             if (at < 0) return -2;
+         [&](store::Kind k, auto &l, auto &) {
+             const int at = firstText(k);
+             if (at < 0) return notApplicable();
              l[size_t(at)] = "山田　太郎";
-             return -1;
+             return whole();
          }},
         {"bytes that are not code page 932",
-         [](store::Kind k, auto &l, auto &raw) {
-             int at = firstOf(k, store::Field::Text);
+         [&](store::Kind k, auto &l, auto &raw) {
+             int at = firstText(k);
              if (at < 0) at = 0;
              raw = record::fileBytes(l);
              // A lead byte followed by a line end converts to nothing.
@@ -198,22 +231,71 @@ TEST(Store, ReadStatusesForEveryKind) {
                  pos = raw.find('\n', pos) + 1;
              raw.insert(pos, "\"\x81\"");
              raw.erase(pos + 3, raw.find('\r', pos + 3) - pos - 3);
-             return at;
+             return blank({size_t(at)});
          }},
         {"saved as UTF-8",
          [&](store::Kind k, auto &l, auto &raw) {
-             int at = firstOf(k, store::Field::Text);
-             if (at < 0) return -2;
+             const int at = firstText(k);
+             if (at < 0) return notApplicable();
              raw.clear();
-             for (size_t i = 0; i < l.size(); ++i)
-                 raw += (int(i) == at ? utf8Name : i < size_t(at) ? l[i] : "0") + "\r\n";
-             // Later texts in UTF-8 too: only the first is told.
-             return at;
+             for (size_t i = 0; i < l.size(); ++i) {
+                 if (i > size_t(at)) l[i] = "0";
+                 raw += (int(i) == at ? utf8Name : l[i]) + "\r\n";
+             }
+             // The plain ASCII lines after it read the same in both encodings.
+             return blank({size_t(at)});
          }},
         {"a UTF-8 byte-order mark",
-         [](store::Kind, auto &l, auto &raw) {
+         [&](store::Kind k, auto &l, auto &raw) {
              raw = "\xEF\xBB\xBF" + record::fileBytes(l);
-             return 0;
+             // Only lines of plain ASCII can be trusted: every text here is kanji.
+             std::vector<size_t> texts;
+             for (size_t i = 0; i < required(k); ++i)
+                 if (store::layout(k).fields[i] == store::Field::Text) texts.push_back(i);
+             return blank(texts);
+         }},
+        {"without its spares, a number that is none",
+         [&](store::Kind k, auto &l, auto &) {
+             const int at = firstNumber(k);
+             if (at < 0) return notApplicable();
+             l.resize(required(k));
+             l[size_t(at)] = "abc";
+             return blank({size_t(at)});
+         }},
+        {"a bad line and a placeholder more",
+         [&](store::Kind k, auto &l, auto &) {
+             const int at = firstNumber(k);
+             if (at < 0) return notApplicable();
+             l[size_t(at)] = "abc";
+             l.push_back("\"予備13\"");
+             return blank({size_t(at)});
+         }},
+        {"a bad line and a line missing after it",
+         [&](store::Kind k, auto &l, auto &) {
+             const int at = firstNumber(k);
+             if (at < 0 || size_t(at) + 1 >= required(k)) return notApplicable();
+             l[size_t(at)] = "abc";
+             l.erase(l.begin() + long(required(k)) - 1);
+             // The lines after the bad one may stand shifted.
+             return leading(size_t(at));
+         }},
+        {"a bad line and a line more before the spares",
+         [&](store::Kind k, auto &l, auto &) {
+             const int at = firstNumber(k);
+             if (at < 0) return notApplicable();
+             l[size_t(at)] = "abc";
+             l.insert(l.begin() + long(required(k)), "0");
+             return leading(size_t(at));
+         }},
+        {"two bad lines",
+         [&](store::Kind k, auto &l, auto &) {
+             const int at = firstNumber(k), text = firstText(k);
+             if (at < 0 || text < 0) return notApplicable();
+             l[size_t(at)] = "-";
+             l[size_t(text)] = "\"\"\"";
+             std::vector<size_t> bad = {size_t(at), size_t(text)};
+             std::sort(bad.begin(), bad.end());
+             return blank(bad);
          }},
     };
     for (store::Kind k : {store::Ledger, store::Insurance, store::Dependants, store::YearEndResult,
@@ -224,21 +306,26 @@ TEST(Store, ReadStatusesForEveryKind) {
             StoreDrive d;
             std::vector<std::string> lines = wholeLines(k);
             std::string raw;
-            const int readable = c.make(k, lines, raw);
-            if (readable == -2) continue; // the kind has no such line
+            const Outcome want = c.make(k, lines, raw);
+            if (want.how == Outcome::NotApplicable) continue; // the kind has no such line
             writeBytes(idOf(k).path(), raw.empty() ? record::fileBytes(lines) : raw);
             const store::Read r = store::read(idOf(k));
-            if (readable == -1) {
+            if (want.how == Outcome::Whole) {
                 EXPECT_EQ(r.status, store::Status::Whole) << r.reason;
                 EXPECT_TRUE(d.told.damagedPaths.empty());
+                EXPECT_TRUE(r.lines.blanked().empty());
                 continue;
             }
             EXPECT_EQ(r.status, store::Status::Damaged);
             EXPECT_FALSE(r.reason.empty());
-            EXPECT_EQ(r.lines.size(), size_t(readable));
-            // The readable values are the file's own.
-            for (size_t i = 0; i < r.lines.size(); ++i)
-                EXPECT_EQ(r.lines[i], wholeLines(k)[i]);
+            EXPECT_EQ(r.lines.size(), want.how == Outcome::Leading ? want.lines : lines.size());
+            EXPECT_EQ(r.lines.blanked(), want.blank);
+            // The readable values are the file's own, each where it stands.
+            for (size_t i = 0; i < r.lines.size() && i < required(k); ++i) {
+                if (r.lines.readable(i)) {
+                    EXPECT_EQ(r.lines[i], lines[i]) << "line " << i + 1;
+                }
+            }
             EXPECT_EQ(d.told.damagedPaths, std::vector<std::string>{idOf(k).path()});
         }
     }
@@ -349,6 +436,30 @@ TEST(Store, ReadingManyGivesWhatReadingEachGives) {
     EXPECT_THROW(store::readEach(ids, [](const store::Read &) {}), rt::RtError);
 }
 
+// A pass reads ahead into buffers it uses again: every file's texts are its own, never a
+// conversion left from the file read into the same buffer before.
+TEST(Store, ReadingManyGivesEachFileItsOwnTexts) {
+    StoreDrive d;
+    std::vector<store::RecordId> ids;
+    for (int code = 1; code <= 200; ++code) {
+        std::vector<std::string> lines = wholeLines(store::Company);
+        lines[9] = "\"会社" + std::to_string(code) + "\"";
+        writeBytes(store::companyRecord(code).path(), record::fileBytes(lines));
+        ids.push_back(store::companyRecord(code));
+    }
+    std::vector<std::string> names;
+    store::readEach(ids, [&](const store::Read &r) {
+        r.values([&](record::Reader &in) {
+            for (int line = 1; line < 10; ++line)
+                in.text();
+            names.push_back(in.text());
+        });
+    });
+    ASSERT_EQ(names.size(), ids.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(names[i], "会社" + std::to_string(i + 1));
+}
+
 // The usual file is judged in one pass; whatever a file holds, that gives what looking at
 // every line gives. Whole files of every kind with a few bytes changed, put in or taken out:
 // quotes, line ends, figures, signs, kanji, bytes that do not convert, UTF-8.
@@ -420,6 +531,7 @@ TEST(Store, TheQuickJudgementAgreesWithTheFullOne) {
             ASSERT_EQ(a.status, b.status) << shown;
             ASSERT_EQ(a.reason, b.reason) << shown;
             ASSERT_EQ(a.lines.size(), b.lines.size()) << shown;
+            ASSERT_EQ(a.lines.blanked(), b.lines.blanked()) << shown;
             for (size_t i = 0; i < a.lines.size(); ++i)
                 ASSERT_EQ(a.lines[i], b.lines[i]) << shown;
             quick += a.whole();
@@ -442,6 +554,56 @@ TEST(Store, ValuesStopWhereTheReadableLinesEnd) {
     EXPECT_EQ(a, 1000);
     EXPECT_EQ(b, 2000);
     EXPECT_EQ(c, 7);
+}
+
+// With the lines in their places, a line that cannot be read gives 0 (or "") and the reading
+// goes on: the values after it are the file's own.
+TEST(Store, ValuesGoOnPastALineThatCannotBeRead) {
+    StoreDrive d;
+    const store::RecordId spouse = store::yearRecord(Tag, 105, store::SpouseHousing);
+    writeBytes(spouse.path(), record::fileBytes({"x", "2000", "3000", "4000", "\"a\"b\"",
+                                                 "\"花子\"", "7", "8", "9", "10"}));
+    const store::Read r = store::read(spouse);
+    ASSERT_TRUE(r.damaged());
+    EXPECT_EQ(r.lines.blanked(), (std::vector<size_t>{0, 4}));
+    std::vector<int32_t> numbers;
+    std::vector<std::string> texts;
+    std::vector<bool> blank;
+    EXPECT_FALSE(r.values([&](record::Reader &in) {
+        for (int i = 0; i < 4; ++i)
+            numbers.push_back(in.num()), blank.push_back(in.lastBlank());
+        for (int i = 0; i < 2; ++i)
+            texts.push_back(in.text()), blank.push_back(in.lastBlank());
+        numbers.push_back(in.num16()), blank.push_back(in.lastBlank());
+    }));
+    EXPECT_EQ(numbers, (std::vector<int32_t>{0, 2000, 3000, 4000, 7}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"", "花子"}));
+    EXPECT_EQ(blank, (std::vector<bool>{true, false, false, false, true, false, false}));
+}
+
+// Only the end of the lines is the reading's quiet stop: any other error of a value (a number
+// beyond a small whole number, a type the reader cannot take) is the reader's to handle.
+TEST(Store, ValuesPassOnOtherErrors) {
+    StoreDrive d;
+    const store::RecordId spouse = store::yearRecord(Tag, 105, store::SpouseHousing);
+    std::vector<std::string> lines = wholeLines(store::SpouseHousing);
+    lines[0] = "40000";
+    writeBytes(spouse.path(), record::fileBytes(lines));
+    const store::Read r = store::read(spouse);
+    ASSERT_TRUE(r.whole());
+    for (auto take : std::vector<std::function<void(record::Reader &)>>{
+             [](record::Reader &in) { in.num16(); },
+             [](record::Reader &in) {
+                 in.num();
+                 in.num();
+                 in.num();
+                 in.num();
+                 in.num(); // line 5 is a text
+             },
+             [](record::Reader &) { rt::raise(rt::Err::FileNotFound); }}) {
+        EXPECT_THROW(r.values(take), rt::RtError);
+    }
+    EXPECT_TRUE(r.values([](record::Reader &in) { in.num(); }));
 }
 
 record::Writer remarks(const std::string &line) {

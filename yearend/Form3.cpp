@@ -145,9 +145,11 @@ int Form3::ledgerIndexOf(const Employee &e) const {
     int16_t stored = -1;
     try {
         // Only its first line, for the index: the file's damage is for its readers to tell.
-        store::peek(store::employeeRecord(e.key)).values([&](record::Reader &r) {
-            stored = r.num16();
-        });
+        // A line that cannot be read gives no index.
+        if (!store::peek(store::employeeRecord(e.key)).values([&](record::Reader &r) {
+                stored = r.num16();
+            }))
+            stored = -1;
     } catch (const RtError &) {
         // Not a number this table knows: the selected number stays the index.
     }
