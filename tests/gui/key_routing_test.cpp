@@ -43,18 +43,18 @@ class KeyScreen : public ui::Screen {
     void Command3_KeyPress(int &) { Command3.press(); }
 };
 
-struct Keys : testing::Test {
+// A screen of its own, shown in its window and active there.
+template <class S> struct OneWindow : testing::Test {
     QtPlatform platform;
     ui::App app{platform};
     FrontEnd front;
-    KeyScreen *screen = nullptr;
+    S *screen = nullptr;
     QWidget *window = nullptr;
 
     void SetUp() override {
-        trace.clear();
         app.observer = &front;
-        app.registerScreen("Keys", [](ui::App &a) { return std::make_unique<KeyScreen>(a); });
-        screen = &app.form<KeyScreen>();
+        app.registerScreen(S::Name, [](ui::App &a) { return std::make_unique<S>(a); });
+        screen = &app.form<S>();
         front.call([&] { screen->Show(); });
         window = front.windowOf(*screen);
         ASSERT_TRUE(window);
@@ -64,6 +64,17 @@ struct Keys : testing::Test {
     void TearDown() override { app.observer = nullptr; }
 
     QWidget *widget(const char *name) { return window->findChild<QWidget *>(name); }
+    std::string focused() {
+        QWidget *f = QApplication::focusWidget();
+        return f ? f->objectName().toStdString() : "";
+    }
+};
+
+struct Keys : OneWindow<KeyScreen> {
+    void SetUp() override {
+        trace.clear();
+        OneWindow::SetUp();
+    }
     // A key as the keyboard sends it: into the window, to whatever has the focus there.
     void key(const char *focus, Qt::Key k, char text = 0) {
         widget(focus)->setFocus(Qt::OtherFocusReason);
@@ -72,10 +83,6 @@ struct Keys : testing::Test {
             QTest::keyClick(window->windowHandle(), text);
         else
             QTest::keyClick(window->windowHandle(), k);
-    }
-    std::string focused() {
-        QWidget *f = QApplication::focusWidget();
-        return f ? f->objectName().toStdString() : "";
     }
 };
 
@@ -140,30 +147,7 @@ class GreyScreen : public ui::Screen {
     ui::CommandButton &Command1 = addCommand("Command1", "run", {120, 80, 100, 30});
 };
 
-struct GreyBoxes : testing::Test {
-    QtPlatform platform;
-    ui::App app{platform};
-    FrontEnd front;
-    GreyScreen *screen = nullptr;
-    QWidget *window = nullptr;
-
-    void SetUp() override {
-        app.observer = &front;
-        app.registerScreen("Grey", [](ui::App &a) { return std::make_unique<GreyScreen>(a); });
-        screen = &app.form<GreyScreen>();
-        front.call([&] { screen->Show(); });
-        window = front.windowOf(*screen);
-        ASSERT_TRUE(window);
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    }
-    void TearDown() override { app.observer = nullptr; }
-
-    QWidget *widget(const char *name) { return window->findChild<QWidget *>(name); }
-    std::string focused() {
-        QWidget *f = QApplication::focusWidget();
-        return f ? f->objectName().toStdString() : "";
-    }
+struct GreyBoxes : OneWindow<GreyScreen> {
     // The offscreen platform leaves a window hidden and shown again inactive, although it is
     // still its focus window; a window manager makes it the active one.
     void activate() {
