@@ -146,10 +146,6 @@ struct Road {
     // A line whose value the screen shows and saves as it was read (0: the screen computes
     // every line anew): after OK the written file holds it where the damaged one could give it.
     size_t keptLine = 0;
-    // Not yet so on this branch: the mend another screen's migration brings, for the reads
-    // and Cancel, and for OK (empty: holds now).
-    const char *pending = "";
-    const char *pendingOk = "";
 };
 
 std::string box(ScriptRunner &r, const std::string &form, const std::string &control) {
@@ -172,7 +168,7 @@ std::vector<Road> roads() {
          [](ScriptRunner &r) {
              return box(r, "Form2", "Text12") == "1,001" || box(r, "Form3", "Text25") == "1,018";
          },
-         "press Form2.Command22\n", "源泉徴収簿", "", 1, 1, ""},
+         "press Form2.Command22\n", "源泉徴収簿", "", 1, 1},
         {"insurance", year(K::Insurance), 31, step,
          [](ScriptRunner &r) { return box(r, "Form4", "Text9") == "甲1"; },
          "press Form4.Command1\n", "保険等", "", 1, 1},
@@ -193,7 +189,7 @@ std::vector<Road> roads() {
          [](ScriptRunner &r) { return printed(r).remarkLines[1] == "甲特記1"; }, "", ""},
         {"special remarks, registration screen", year(K::SpecialRemarks), 0, recall,
          [](ScriptRunner &r) { return box(r, "Form6", "Text20") == "甲特記1"; },
-         "press Form6.Command3\n", "会社登録・個人の登録", "answer 1\nanswer 1\n", 3, 1, ""},
+         "press Form6.Command3\n", "会社登録・個人の登録", "answer 1\nanswer 1\n", 3, 1},
         {"employee, print screen", store::employeeRecord(102), 6, print,
          [](ScriptRunner &r) { return printed(r).employee.employeeName == "一郎"; }, "", ""},
         // A step onto a damaged employee tells it and still brings the work screens to that
@@ -327,7 +323,6 @@ std::vector<std::string> wholeLines(const Road &road) {
 // Every cut of the file and a value that is not a number; every damaged one answered Cancel.
 TEST_P(DamagedRecords, CutAtEachLineOrHoldingANonNumber) {
     const Road &road = GetParam();
-    if (*road.pending) GTEST_SKIP() << "waits for " << road.pending;
     const std::vector<std::string> full = wholeLines(road);
     const size_t need = store::layout(road.id.kind).required();
     ASSERT_GE(full.size(), need);
@@ -343,12 +338,20 @@ TEST_P(DamagedRecords, CutAtEachLineOrHoldingANonNumber) {
     }
 }
 
+// The roads on which a screen saves over the record.
+class DamagedRecordsSaved : public DamagedRecords {};
+
+std::vector<Road> savingRoads() {
+    std::vector<Road> saving;
+    for (const Road &road : roads())
+        if (!road.save.empty()) saving.push_back(road);
+    return saving;
+}
+
 // OK on the question: an empty file, one cut before its last required line, one cut just
 // after the line the screen keeps, and one holding a text where a number belongs.
-TEST_P(DamagedRecords, ReplacedAfterOkWithACopyKept) {
+TEST_P(DamagedRecordsSaved, ReplacedAfterOkWithACopyKept) {
     const Road &road = GetParam();
-    if (road.save.empty()) GTEST_SKIP() << "no screen saves this record on this road";
-    if (*road.pendingOk) GTEST_SKIP() << "waits for " << road.pendingOk;
     const std::vector<std::string> full = wholeLines(road);
     const size_t need = store::layout(road.id.kind).required();
     std::vector<size_t> cuts = {0, need - 1};
@@ -374,6 +377,7 @@ std::string roadName(const testing::TestParamInfo<Road> &info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, DamagedRecords, testing::ValuesIn(roads()), roadName);
+INSTANTIATE_TEST_SUITE_P(Roads, DamagedRecordsSaved, testing::ValuesIn(savingRoads()), roadName);
 
 // What a read finds depends on what stands at the path: nothing (or no folder, or a path that
 // leads nowhere) is a missing record and raises nothing; anything standing there that is not
