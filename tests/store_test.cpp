@@ -686,6 +686,54 @@ TEST(Store, ARecordSavedWithAnotherGoesInItsSet) {
     EXPECT_FALSE(fs::exists(StoreDrive::real(pay.path())));
 }
 
+// Several files replaced together: a rename that fails puts back every file renamed before it
+// (the very file, linked aside) and removes the ones that were new; what was moved aside for
+// keeping comes back, and a copy kept for it goes.
+TEST(Staging, AFailedRenamePutsBackWhatWasRenamed) {
+    TempDrive drive;
+    const fs::path dir = drive.dir;
+    auto bytesOf = [](const fs::path &p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto inode = [](const fs::path &p) {
+        struct stat st = {};
+        return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const fs::path old = dir / "old.txt", fresh = dir / "new.txt", blocked = dir / "blocked.txt",
+                   folder = dir / "folder.txt", damaged = dir / "damaged.txt";
+    std::ofstream(old, std::ios::binary) << "old";
+    std::ofstream(blocked, std::ios::binary) << "blocked";
+    std::ofstream(damaged, std::ios::binary) << "damaged";
+    fs::create_directory(folder);
+    std::ofstream(folder / "inside.txt", std::ios::binary) << "inside";
+    const ino_t oldInode = inode(old);
+    {
+        files::Staging staging;
+        staging.add(folder, "f", dir / "folder-kept.txt");
+        staging.add(damaged, "d", dir / "damaged-kept.txt");
+        staging.add(old, "o");
+        staging.add(fresh, "n");
+        staging.add(blocked, "b");
+        // Its rename cannot go through: a folder with a file in it now stands there.
+        fs::remove(blocked);
+        fs::create_directory(blocked);
+        std::ofstream(blocked / "x", std::ios::binary) << "x";
+        EXPECT_THROW(staging.commit(), rt::RtError);
+    }
+    EXPECT_EQ(bytesOf(old), "old");
+    EXPECT_EQ(inode(old), oldInode);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fresh)));
+    EXPECT_EQ(bytesOf(folder / "inside.txt"), "inside");
+    EXPECT_EQ(bytesOf(damaged), "damaged");
+    std::vector<std::string> names;
+    for (auto &e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"blocked.txt", "damaged.txt", "folder.txt", "old.txt"}));
+}
+
 // The screen model tells everything of one operation in one box, when it ends; outside any
 // operation at once.
 TEST(RecordTelling, OneBoxPerOperation) {
