@@ -143,8 +143,8 @@ bool entryExists(const std::string &winPath) {
     } catch (const rt::RtError &) {
         return false;
     }
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec)) && !ec;
+    struct stat st = {};
+    return ::lstat(p.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 void createFolder(const std::string &winPath) {

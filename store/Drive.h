@@ -42,8 +42,9 @@ bool parseDriveOption(const std::string &arg, char &letter, fs::path &dir);
 namespace files {
 bool folderExists(const std::string &winPath);
 bool fileExists(const std::string &winPath);
-// Whether anything at all stands at the path (a file, a folder, a link); false for a path the
-// drive map refuses.
+// Whether anything at all stands at the path (a file, a folder, a link, a dangling one too);
+// false for a path the drive map refuses. A path that cannot be looked at (a folder on it may
+// not be searched) counts as taken: something may stand there.
 bool entryExists(const std::string &winPath);
 // One level only: fails with "パスが見つかりません。" when the parent is missing and with
 // "既に同名のファイルが存在します。" when it exists.

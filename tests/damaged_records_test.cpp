@@ -3,6 +3,7 @@
 // employee (or company) shown before takes its place, and a save asks first. Cancel keeps the
 // file byte for byte; OK keeps a copy of it under the kept name and writes the screen's
 // content, which holds what the damaged record could still give.
+#include "ChildProcess.h"
 #include "RawFile.h"
 #include "ScriptRunner.h"
 #include "TempDrive.h"
@@ -381,9 +382,11 @@ INSTANTIATE_TEST_SUITE_P(Roads, DamagedRecordsSaved, testing::ValuesIn(savingRoa
 
 // What a read finds depends on what stands at the path: nothing (or no folder, or a path that
 // leads nowhere) is a missing record and raises nothing; anything standing there that is not
-// a whole record is damaged.
+// a whole record is damaged, a link too (never read through, even to a whole record), and a
+// file that may not be opened says so. Every look gives the same answer: read, peek, a pass
+// over many (readEach) and exists. Run as an ordinary user, whom permissions bind.
 TEST(DamagedRecordsAtThePath, OnlyWhatStandsAtThePathIsDamage) {
-    enum Stands { Nothing, Lines, Folder, Unreadable };
+    enum Stands { Nothing, Lines, Folder, Unreadable, ClosedFolder, LinkToRecord, DanglingLink };
     const store::RecordId ledger = store::yearRecord("H19", 105, store::Kind::Ledger);
     struct Case {
         const char *name;
@@ -411,23 +414,70 @@ TEST(DamagedRecordsAtThePath, OnlyWhatStandsAtThePathIsDamage) {
         {"cut short", Lines, ledger, {"1"}, store::Status::Damaged},
         {"not a number", Lines, ledger, {"\"x\""}, store::Status::Damaged},
         {"cannot be opened", Unreadable, ledger, {"1"}, store::Status::Damaged},
+        {"in a folder that may not be searched",
+         ClosedFolder,
+         ledger,
+         {"1"},
+         store::Status::Damaged},
         {"a folder in its place", Folder, ledger, {}, store::Status::Damaged},
+        {"a link to another employee's whole record",
+         LinkToRecord,
+         ledger,
+         {},
+         store::Status::Damaged},
+        {"a link that leads nowhere", DanglingLink, ledger, {}, store::Status::Damaged},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDrive drive;
-        makeFolders();
-        const std::string path = c.id.path();
-        writeRawLines("c:\\年末調整\\H17年末調整", {"1"});
-        if (c.stands == Lines || c.stands == Unreadable) writeRawLines(path, c.lines);
-        if (c.stands == Unreadable)
-            std::filesystem::permissions(drive::DriveMap::instance().resolve(path),
-                                         std::filesystem::perms::none);
-        if (c.stands == Folder) files::createFolder(path);
-        if (c.stands == Unreadable && ::geteuid() == 0) continue; // root reads it all the same
-        EXPECT_EQ(store::peek(c.id).status, c.status);
-        EXPECT_EQ(store::exists(c.id), c.stands != Nothing);
-    }
+    EXPECT_HOLDS_IN_CHILD(true, [&] {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            TempDrive drive;
+            makeFolders();
+            const std::string path = c.id.path();
+            auto real = [&] { return drive::DriveMap::instance().resolve(path); };
+            writeRawLines("c:\\年末調整\\H17年末調整", {"1"});
+            if (c.stands == Lines || c.stands == Unreadable || c.stands == ClosedFolder)
+                writeRawLines(path, c.lines);
+            if (c.stands == Unreadable)
+                std::filesystem::permissions(real(), std::filesystem::perms::none);
+            if (c.stands == Folder) files::createFolder(path);
+            const std::filesystem::path year = drive::DriveMap::instance().resolve(YearFolder);
+            if (c.stands == ClosedFolder)
+                std::filesystem::permissions(year, std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write);
+            if (c.stands == LinkToRecord) {
+                writeYear(106, "乙", 5000);
+                std::filesystem::create_symlink("1060.txt", real());
+            }
+            if (c.stands == DanglingLink) std::filesystem::create_symlink("nowhere.txt", real());
+
+            const store::Read peeked = store::peek(c.id);
+            EXPECT_EQ(peeked.status, c.status);
+            EXPECT_EQ(peeked.unreadable, c.stands == Unreadable || c.stands == ClosedFolder);
+            if (c.stands == LinkToRecord || c.stands == DanglingLink) {
+                EXPECT_EQ(peeked.lines.size(), 0u);
+            }
+            EXPECT_EQ(store::exists(c.id), c.stands != Nothing);
+            auto same = [&](const store::Read &r) {
+                EXPECT_EQ(r.status, peeked.status);
+                EXPECT_EQ(r.unreadable, peeked.unreadable);
+                EXPECT_EQ(r.reason, peeked.reason);
+                EXPECT_EQ(r.lines.size(), peeked.lines.size());
+            };
+            same(store::read(c.id));
+            // In a pass, alone and after enough absent records that the folder is listed.
+            std::vector<store::RecordId> pass;
+            for (int key = 110; key < 130; ++key)
+                pass.push_back(store::yearRecord("H19", key, store::Kind::Ledger));
+            pass.push_back(c.id);
+            size_t seen = 0;
+            store::readEach({c.id}, [&](const store::Read &r) { ++seen, same(r); });
+            store::readEach(pass, [&](const store::Read &r) {
+                if (r.id == c.id) ++seen, same(r);
+            });
+            EXPECT_EQ(seen, 2u);
+            std::filesystem::permissions(year, std::filesystem::perms::owner_all);
+        }
+    });
     // A file number still held open is the program's own fault, as with every reader.
     TempDrive drive;
     makeFolders();
@@ -439,6 +489,50 @@ TEST(DamagedRecordsAtThePath, OnlyWhatStandsAtThePathIsDamage) {
     } catch (const rt::RtError &e) {
         EXPECT_EQ(e.code, rt::Err::FileAlreadyOpen);
     }
+}
+
+// A record that may not be read (its permissions) is told in words that say so and shows
+// nothing of the employee before; a save over it asks nothing, is refused and told, the print
+// screen names it so, and the intact file stays as it was. Run as an ordinary user, whom
+// permissions bind.
+TEST(DamagedRecordsAtThePath, ARecordThatMayNotBeReadIsNeverReplaced) {
+    EXPECT_HOLDS_IN_CHILD(true, [] {
+        TempDrive drive;
+        ScriptRunner r;
+        makeFolders();
+        writeCompany(1, "甲社");
+        writeEmployee(1, "一郎");
+        writeEmployee(2, "二郎");
+        writeYear(101, "甲", 1000);
+        writeYear(102, "乙", 5000);
+        const store::RecordId id = store::yearRecord("H19", 102, store::Kind::Insurance);
+        const std::filesystem::path real = drive::DriveMap::instance().resolve(id.path());
+        const std::string original = bytesOf(id.path());
+        std::filesystem::permissions(real, std::filesystem::perms::none);
+        ASSERT_TRUE(r.run("pick Form1.List1 0\npick Form1.List2 0\npress Form1.Command3\n"
+                          "expect-no-message\n"))
+            << r.failure;
+        ASSERT_TRUE(r.run("press Form1.Command14\nexpect-message 48 \"" +
+                          std::string(record::DamagedTitle) + "\" \"" +
+                          record::unreadableMessage(id) + "\"\nexpect-no-message\n"))
+            << r.failure;
+        EXPECT_EQ(box(r, "Form4", "Text9"), "");
+        ASSERT_TRUE(r.run("press Form4.Command1\nexpect-message 48 \"保険等\" \"" +
+                          record::writeFailedMessage(id.kind, store::UnreadableRefusal) +
+                          "\"\nexpect-no-message\n"))
+            << r.failure;
+        // The print screen names it the same way when it will not print from it.
+        const std::string sheet = "保険控除 兼 配偶者特別控除申告書";
+        ASSERT_TRUE(r.run(
+            "press Form1.Command6\nexpect-message 48 \"" + std::string(record::DamagedTitle) +
+            "\" \"" + record::unreadableMessage(id) + "\"\npress Form7.Command18\n" +
+            "expect-message-lines 48 \"" + sheet + "\" \"" + record::unreadableMessage(id) +
+            "\" \"このため、" + sheet + "は印刷しません。\"\nexpect-no-message\nexpect-jobs 0\n"))
+            << r.failure;
+        std::filesystem::permissions(real, std::filesystem::perms::owner_read);
+        EXPECT_EQ(bytesOf(id.path()), original);
+        EXPECT_FALSE(files::entryExists(store::keptCopyPath(id.path())));
+    });
 }
 
 // A record whose text is not code page 932 (saved as UTF-8 by another editor, with or without a

@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "Headless.h"
 #include "TempDrive.h"
 #include "common/App.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <future>
@@ -332,16 +334,26 @@ TEST(Store, ReadingManyGivesWhatReadingEachGives) {
         }
         return compareIn(ids);
     };
-    const std::vector<std::string> first = compare("every kind of entry");
-    EXPECT_EQ(first.size(), ids.size());
-    EXPECT_NE(first[0].find(" 1 "), std::string::npos) << first[0]; // whole
-    // A folder that cannot be listed, and one that is not there.
-    fs::permissions(StoreDrive::real(keys::CompanyFolder),
-                    fs::perms::owner_write | fs::perms::owner_exec);
-    compare("a folder that cannot be listed");
-    fs::permissions(StoreDrive::real(keys::CompanyFolder), fs::perms::owner_all);
-    fs::remove_all(StoreDrive::real(keys::CompanyFolder));
-    compare("no folder");
+    // Permissions do not bind root: the looks run as an ordinary user.
+    child::giveToOrdinaryUser(d.drive.dir);
+    EXPECT_HOLDS_IN_CHILD(true, [&] {
+        const std::vector<std::string> first = compare("every kind of entry");
+        EXPECT_EQ(first.size(), ids.size());
+        EXPECT_NE(first[0].find(" 1 "), std::string::npos) << first[0]; // whole
+        // Nothing read through a link, a dangling one included; a file that may not be read
+        // says so.
+        for (int code : {4, 8})
+            EXPECT_TRUE(store::peek(store::companyRecord(code)).damaged()) << code;
+        EXPECT_TRUE(store::peek(store::companyRecord(7)).unreadable);
+        // A folder that cannot be listed, and one that is not there.
+        fs::permissions(StoreDrive::real(keys::CompanyFolder),
+                        fs::perms::owner_write | fs::perms::owner_exec);
+        EXPECT_EQ(::opendir(StoreDrive::real(keys::CompanyFolder).c_str()), nullptr);
+        compare("a folder that cannot be listed");
+        fs::permissions(StoreDrive::real(keys::CompanyFolder), fs::perms::owner_all);
+        fs::remove_all(StoreDrive::real(keys::CompanyFolder));
+        compare("no folder");
+    });
     // A file number in use is the program's fault here too.
     fs::create_directory(StoreDrive::real(keys::CompanyFolder));
     writeBytes(company(1), whole);
@@ -493,13 +505,15 @@ TEST(Store, ADamagedFileIsKeptBeforeItIsReplaced) {
     const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
     const std::string damaged = "\"cut";
     writeBytes(id.path(), damaged);
-    const std::string kept = "c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-193600.txt";
-    // A name taken already gets a number.
-    writeBytes(kept, "other");
+    const std::string kept = "c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-193600";
+    // A name taken already gets a number, by a link leading nowhere too (a copy made through
+    // it would land where it leads).
+    writeBytes(kept + ".txt", "other");
+    fs::create_symlink("nowhere.txt", StoreDrive::real(kept + "_2.txt"));
     d.told.answer = true;
     ASSERT_TRUE(store::save(id, remarks("new")).written());
-    const std::string keptAs =
-        "c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-193600_2.txt";
+    const std::string keptAs = kept + "_3.txt";
+    EXPECT_FALSE(fs::exists(StoreDrive::real("c:\\年末調整\\H19年末調整\\nowhere.txt")));
     EXPECT_EQ(d.told.keptAs, std::vector<std::string>{keptAs});
     EXPECT_EQ(fileBytes(keptAs), damaged);
     EXPECT_EQ(fileBytes(id.path()), record::fileBytes({"\"new\"", "\"\""}));
@@ -732,6 +746,69 @@ TEST(Staging, AFailedRenamePutsBackWhatWasRenamed) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names,
               (std::vector<std::string>{"blocked.txt", "damaged.txt", "folder.txt", "old.txt"}));
+}
+
+// A link in a record's place is damage, never read through: employee 5's ledger linked to
+// employee 6's is no ledger of employee 5. After OK the link itself is kept aside (what it
+// leads to stays as it was) and the record becomes a file of its own; Cancel leaves it.
+TEST(Store, ALinkInARecordsPlaceIsKeptAsideAsItself) {
+    StoreDrive d;
+    const store::RecordId own = store::yearRecord(Tag, 105, store::Ledger);
+    const store::RecordId other = store::yearRecord(Tag, 106, store::Ledger);
+    const std::string otherBytes = record::fileBytes(wholeLines(store::Ledger));
+    writeBytes(other.path(), otherBytes);
+    fs::create_symlink("1060.txt", StoreDrive::real(own.path()));
+    const store::Read r = store::read(own);
+    EXPECT_TRUE(r.damaged());
+    EXPECT_EQ(r.lines.size(), 0u);
+    EXPECT_EQ(d.told.damagedPaths, std::vector<std::string>{own.path()});
+    EXPECT_EQ(store::save(own, remarks("new")).saved, store::Saved::Declined);
+    EXPECT_TRUE(fs::is_symlink(StoreDrive::real(own.path())));
+    d.told.answer = true;
+    ASSERT_TRUE(store::save(own, remarks("new")).written());
+    const fs::path kept =
+        StoreDrive::real("c:\\年末調整\\H19年末調整\\1050_壊れたファイル_20261212-193600.txt");
+    EXPECT_TRUE(fs::is_symlink(kept));
+    EXPECT_EQ(fs::read_symlink(kept), "1060.txt");
+    EXPECT_FALSE(fs::is_symlink(StoreDrive::real(own.path())));
+    EXPECT_EQ(fileBytes(own.path()), remarks("new").bytes());
+    EXPECT_EQ(fileBytes(other.path()), otherBytes);
+}
+
+// A record that may not be read (its permissions) is told as such and never replaced: no
+// question, the save refused and told, inside LeaveAlone kept as a damaged one is.
+TEST(Store, ARecordThatMayNotBeReadIsNeverReplaced) {
+    StoreDrive d;
+    const store::RecordId id = store::yearRecord(Tag, 105, store::Insurance);
+    const std::string bytes = record::fileBytes(wholeLines(store::Insurance));
+    writeBytes(id.path(), bytes);
+    fs::permissions(StoreDrive::real(id.path()), fs::perms::none);
+    child::giveToOrdinaryUser(d.drive.dir);
+    EXPECT_HOLDS_IN_CHILD(true, [&] {
+        d.told.answer = true;
+        const store::Read r = store::read(id);
+        EXPECT_TRUE(r.damaged());
+        EXPECT_TRUE(r.unreadable);
+        EXPECT_EQ(d.told.damagedPaths, std::vector<std::string>{id.path()});
+        EXPECT_FALSE(store::mayReplace(id));
+        const store::SaveResult saved = store::save(id, remarks("new"));
+        EXPECT_EQ(saved.saved, store::Saved::Denied);
+        EXPECT_TRUE(d.told.asked.empty());
+        EXPECT_EQ(d.told.unwritten,
+                  std::vector<std::string>(2, id.path() + ": " + store::UnreadableRefusal));
+        {
+            store::Replacing replacing;
+            EXPECT_EQ(store::save(id, remarks("new")).saved, store::Saved::Denied);
+        }
+        {
+            store::LeaveAlone keep;
+            EXPECT_EQ(store::save(id, remarks("new")).saved, store::Saved::Kept);
+        }
+        EXPECT_EQ(d.told.keptPaths, std::vector<std::string>{id.path()});
+    });
+    EXPECT_EQ(fileBytes(id.path()), bytes);
+    for (auto &e : fs::directory_iterator(StoreDrive::real(keys::taxYearFolder(Tag))))
+        EXPECT_EQ(e.path().filename(), "1051.txt");
 }
 
 // The screen model tells everything of one operation in one box, when it ends; outside any
