@@ -457,26 +457,6 @@ std::string keptCopyPath(const std::string &winPath) {
 
 namespace {
 
-// Keeps what stands at winPath under keptAs: a file is copied (the damaged one stays in
-// place until the new record replaces it whole); anything else (a folder, a file that cannot
-// be read) is moved aside, since it could not be replaced where it stands. Raises
-// rt::RtError.
-void keepCopy(const std::string &winPath, const std::string &keptAs) {
-    const fs::path from = drive::DriveMap::instance().resolve(winPath);
-    const fs::path to = drive::DriveMap::instance().resolve(keptAs);
-    std::string bytes;
-    Read r;
-    readBytes(winPath, bytes, r);
-    if (r.status == Status::Whole) {
-        files::replaceWhole(to, bytes);
-        return;
-    }
-    if (r.status == Status::Missing) return;
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) rt::raise(rt::Err::PermissionDenied);
-}
-
 // What becomes of the damaged record `now`: inside LeaveAlone it is kept (and the reporter
 // hears of it), even inside Replacing; one that may not be read is never replaced; inside
 // Replacing it is replaced; otherwise the user is asked whether it may be replaced, its copy
@@ -540,21 +520,23 @@ SaveResult SaveSet::save() {
     for (auto &[id, w] : items_)
         if (record::isOpen(channelOf(id.kind))) rt::raise(rt::Err::FileAlreadyOpen);
 
-    // What stands at each path now: a damaged file is replaced only with the user's OK.
-    std::vector<std::pair<std::string, std::string>> keep; // damaged path, kept as
-    for (auto &[id, w] : items_) {
+    // What stands at each path now: a damaged file is replaced only with the user's OK, under
+    // the name a question of this operation promised when it is still free.
+    std::vector<std::string> keptAs(items_.size()); // program paths; empty: nothing to keep
+    for (size_t k = 0; k < items_.size(); ++k) {
+        const RecordId &id = items_[k].first;
         Read now = peek(id);
         if (!now.damaged()) continue;
-        std::string keptAs;
         auto keptName = [&] {
-            if (!keptAs.empty()) return keptAs;
-            auto promised = st.promisedCopies.find(now.path);
-            if (promised != st.promisedCopies.end()) {
-                if (!files::entryExists(promised->second)) keptAs = promised->second;
-                st.promisedCopies.erase(promised);
+            if (keptAs[k].empty()) {
+                auto promised = st.promisedCopies.find(now.path);
+                if (promised != st.promisedCopies.end()) {
+                    if (!files::entryExists(promised->second)) keptAs[k] = promised->second;
+                    st.promisedCopies.erase(promised);
+                }
+                if (keptAs[k].empty()) keptAs[k] = keptCopyPath(now.path);
             }
-            if (keptAs.empty()) keptAs = keptCopyPath(now.path);
-            return keptAs;
+            return keptAs[k];
         };
         switch (verdictOn(now, keptName)) {
         case Verdict::Keep:
@@ -564,18 +546,20 @@ SaveResult SaveSet::save() {
         case Verdict::Deny:
             return stop(Saved::Denied, id, UnreadableRefusal);
         case Verdict::Replace:
-            keep.emplace_back(now.path, keptName());
+            keptName();
         }
     }
 
+    // Every new file is written and flushed before anything is kept or replaced: a failure on
+    // the way leaves every file, and every damaged one, where it stands, and keeps no copy.
     const RecordId *current = nullptr;
     try {
-        for (auto &[path, keptAs] : keep)
-            keepCopy(path, keptAs);
         files::Staging staging;
-        for (auto &[id, w] : items_) {
-            current = &id;
-            staging.add(drive::DriveMap::instance().resolve(id.path()), w.bytes());
+        const drive::DriveMap &map = drive::DriveMap::instance();
+        for (size_t k = 0; k < items_.size(); ++k) {
+            current = &items_[k].first;
+            staging.add(map.resolve(current->path()), items_[k].second.bytes(),
+                        keptAs[k].empty() ? fs::path() : map.resolve(keptAs[k]));
         }
         current = nullptr;
         staging.commit();

@@ -101,7 +101,7 @@ enum class Saved {
     Kept,     // inside LeaveAlone a damaged file was kept: nothing written
     Refused,  // a text holds a line break or a double quote: nothing written (told)
     Denied,   // a record there may not be read, so it is never replaced: nothing written (told)
-    Failed,   // a copy or a write failed: nothing written (told)
+    Failed,   // a copy or a write failed: nothing written (told); see files::Staging
 };
 
 // Why a save over a record that may not be read wrote nothing (the reporter's notWritten).
@@ -114,8 +114,10 @@ struct SaveResult {
     bool written() const { return saved == Saved::Written; }
 };
 
-// Several records saved together: all are checked before any is written, and a failure
-// before the last file is in place leaves every file as it was.
+// Several records saved together: all are checked before any is written, every new file is
+// written and flushed before any copy is kept, and a failure before the last file is in place
+// leaves every file as it was (files::Staging::commit puts back what it renamed). Only a flush
+// of the folders that fails once every file is in place reports Failed with the files replaced.
 class SaveSet {
   public:
     SaveSet &add(const RecordId &id, record::Writer lines);

@@ -811,6 +811,86 @@ TEST(Store, ARecordThatMayNotBeReadIsNeverReplaced) {
         EXPECT_EQ(e.path().filename(), "1051.txt");
 }
 
+// The copy of a damaged record is as private as the record: its mode, and its owner where the
+// process may give it. It is created where nothing stands, never over a file.
+TEST(Store, AKeptCopyIsAsPrivateAsTheRecord) {
+    StoreDrive d;
+    const store::RecordId id = store::yearRecord(Tag, 105, store::Ledger);
+    writeBytes(id.path(), "1\r\n");
+    const fs::path p = StoreDrive::real(id.path());
+    ASSERT_EQ(::chmod(p.c_str(), 0600), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(p.c_str(), child::OrdinaryUser, child::OrdinaryUser), 0);
+    }
+    d.told.answer = true;
+    ASSERT_TRUE(store::save(id, remarks("new")).written());
+    const fs::path kept =
+        StoreDrive::real("c:\\年末調整\\H19年末調整\\1050_壊れたファイル_20261212-193600.txt");
+    struct stat st = {};
+    ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, child::OrdinaryUser);
+        EXPECT_EQ(st.st_gid, child::OrdinaryUser);
+    }
+    EXPECT_EQ(fileBytes("c:\\年末調整\\H19年末調整\\1050_壊れたファイル_20261212-193600.txt"),
+              "1\r\n");
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Never over what stands at the name: a file, or a link that would lead the copy elsewhere.
+    const fs::path from = d.drive.dir / "from.txt", taken = d.drive.dir / "taken.txt",
+                   link = d.drive.dir / "link.txt";
+    std::ofstream(from, std::ios::binary) << "copy";
+    std::ofstream(taken, std::ios::binary) << "taken";
+    fs::create_symlink(d.drive.dir / "elsewhere.txt", link);
+    for (const fs::path &to : {taken, link}) {
+        SCOPED_TRACE(to);
+        try {
+            files::keepCopy(from, to);
+            ADD_FAILURE() << "copied";
+        } catch (const rt::RtError &e) {
+            EXPECT_EQ(e.code, rt::Err::FileExists);
+        }
+    }
+    EXPECT_EQ(fileBytes("c:\\taken.txt"), "taken");
+    EXPECT_FALSE(fs::exists(d.drive.dir / "elsewhere.txt"));
+}
+
+// Nothing is kept, moved or replaced before every file of a set is written: a set that fails
+// on the way leaves every file where it stands and keeps no copy, however often it is tried
+// in one operation.
+TEST(Store, ASetKeepsNothingUntilEveryFileIsStaged) {
+    const store::RecordId ledger = store::yearRecord(Tag, 105, store::Ledger);
+    const store::RecordId pay = store::payRecord(Tag, 105, 4);
+    const store::RecordId spouse = store::yearRecord(Tag, 105, store::SpouseHousing);
+    const store::RecordId remarksId = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    StoreDrive d;
+    d.told.answer = true;
+    writeBytes(ledger.path(), "1\r\n");
+    fs::create_directory(StoreDrive::real(pay.path() + ".nencho-tmp"));
+    fs::create_directory(StoreDrive::real(spouse.path()));
+    writeBytes(spouse.path() + "\\inside.txt", "inside");
+    fs::create_directory(StoreDrive::real(remarksId.path() + ".nencho-tmp"));
+    {
+        ui::OperationScope operation;
+        store::SavedWith with(store::Ledger, pay, record::Writer().num(4));
+        for (int attempt = 0; attempt < 2; ++attempt)
+            EXPECT_EQ(store::save(ledger, remarks("new")).saved, store::Saved::Failed);
+        EXPECT_EQ(store::SaveSet()
+                      .add(spouse, record::Writer().num(1))
+                      .add(remarksId, remarks("new"))
+                      .save()
+                      .saved,
+                  store::Saved::Failed);
+    }
+    EXPECT_EQ(fileBytes(ledger.path()), "1\r\n");
+    EXPECT_EQ(fileBytes(spouse.path() + "\\inside.txt"), "inside");
+    for (auto &e : fs::directory_iterator(StoreDrive::real(keys::taxYearFolder(Tag))))
+        EXPECT_EQ(e.path().string().find("壊れたファイル"), std::string::npos) << e.path();
+}
+
 // The screen model tells everything of one operation in one box, when it ends; outside any
 // operation at once.
 TEST(RecordTelling, OneBoxPerOperation) {
