@@ -29,7 +29,8 @@ struct State {
     int replacing = 0;
     std::vector<SavedWith *> savedWith;
     // The kept names an early question (mayReplace) promised, so that the save after it keeps
-    // the copy under the name the user was told even when the clock has moved on.
+    // the copy under the name the user was told even when the clock has moved on. Held until
+    // that save is written or the operation ends.
     std::map<std::string, std::string> promisedCopies;
 };
 
@@ -530,11 +531,10 @@ SaveResult SaveSet::save() {
         auto keptName = [&] {
             if (keptAs[k].empty()) {
                 auto promised = st.promisedCopies.find(now.path);
-                if (promised != st.promisedCopies.end()) {
-                    if (!files::entryExists(promised->second)) keptAs[k] = promised->second;
-                    st.promisedCopies.erase(promised);
-                }
-                if (keptAs[k].empty()) keptAs[k] = keptCopyPath(now.path);
+                if (promised != st.promisedCopies.end() && !files::entryExists(promised->second))
+                    keptAs[k] = promised->second;
+                else
+                    keptAs[k] = keptCopyPath(now.path);
             }
             return keptAs[k];
         };
@@ -568,6 +568,8 @@ SaveResult SaveSet::save() {
     }
     for (SavedWith *w : joining)
         w->written_ = true;
+    for (auto &[id, w] : items_)
+        st.promisedCopies.erase(id.path());
     return {Saved::Written, items_.empty() ? RecordId{} : items_.front().first, ""};
 }
 
@@ -602,6 +604,10 @@ bool mayReplace(const RecordId &id) {
     for (SavedWith *w : state().savedWith)
         if (!w->written_ && w->with_ == id.kind && !mayReplaceOne(w->id_)) return false;
     return true;
+}
+
+void operationEnded() {
+    state().promisedCopies.clear();
 }
 
 } // namespace store

@@ -180,8 +180,12 @@ void setStampSource(std::function<std::string()> stamp);
 // For a save that must know before it does other work whether it may replace the record: the
 // check save() makes (the damage of what stands there now, the contexts, the question), for
 // the record and for every record waiting to be saved with it (SavedWith). The reporter
-// remembers the answer for the operation, so the save that follows does not ask again. A record
-// that may not be read is told and gives false.
+// remembers the answer for the operation, so the save that follows does not ask again, and
+// that save keeps the copy under the name the question gave. A record that may not be read is
+// told and gives false.
 bool mayReplace(const RecordId &id);
+// The user's operation has ended (the screen model calls it): the kept names its questions
+// promised are forgotten, so that a save of a later operation asks and names its own.
+void operationEnded();
 
 } // namespace store

@@ -891,6 +891,29 @@ TEST(Store, ASetKeepsNothingUntilEveryFileIsStaged) {
         EXPECT_EQ(e.path().string().find("壊れたファイル"), std::string::npos) << e.path();
 }
 
+// A name promised by the question holds for its operation only: a save of a later operation
+// asks again and keeps the copy under a name of its own time.
+TEST(Store, APromisedNameEndsWithItsOperation) {
+    StoreDrive d;
+    int second = 0;
+    store::setStampSource([&] { return "20261212-19360" + std::to_string(second++); });
+    const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    writeBytes(id.path(), "\"cut");
+    d.told.answer = true;
+    {
+        ui::OperationScope operation;
+        ASSERT_TRUE(store::mayReplace(id)); // the save that would follow never comes
+    }
+    {
+        ui::OperationScope operation;
+        ASSERT_TRUE(store::save(id, remarks("new")).written());
+    }
+    const std::string base = "c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-19360";
+    EXPECT_EQ(d.told.keptAs, (std::vector<std::string>{base + "0.txt", base + "1.txt"}));
+    EXPECT_EQ(fileBytes(base + "1.txt"), "\"cut");
+    EXPECT_FALSE(fs::exists(StoreDrive::real(base + "0.txt")));
+}
+
 // The screen model tells everything of one operation in one box, when it ends; outside any
 // operation at once.
 TEST(RecordTelling, OneBoxPerOperation) {
