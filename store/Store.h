@@ -107,10 +107,12 @@ enum class Saved {
 // Why a save over a record that may not be read wrote nothing (the reporter's notWritten).
 constexpr const char *UnreadableRefusal = "読み込みが許可されていないファイルは置き換えません。";
 
-struct SaveResult {
+// What became of a save. A caller that has nothing to add to what the store told discards it
+// saying why.
+struct [[nodiscard]] SaveResult {
     Saved saved = Saved::Written;
     RecordId id;        // the record that stopped the save
-    std::string reason; // for Refused and Failed
+    std::string reason; // for Refused, Denied and Failed
     bool written() const { return saved == Saved::Written; }
 };
 
