@@ -208,8 +208,13 @@ OpenRead readOpen(int fd, std::string &bytes) {
 
 namespace {
 
+std::function<int(int)> &flushHook() {
+    static std::function<int(int)> f;
+    return f;
+}
+
 int flushFd(int fd) {
-    return ::fsync(fd);
+    return flushHook() ? flushHook()(fd) : ::fsync(fd);
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -466,6 +471,10 @@ fs::path formerFor(const fs::path &target) {
     fs::path former = target;
     former += ".nencho-old";
     return former;
+}
+
+void setFlush(std::function<int(int fd)> flush) {
+    flushHook() = std::move(flush);
 }
 
 BulkFlush::BulkFlush() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -119,6 +120,11 @@ class Staging {
     void undo();
     std::vector<Item> items_;
 };
+
+// The flush of an open file or folder to the disk (fsync), through which every write and
+// rename above is made durable. Tests put their own in, to count or fail flushes; an empty
+// function gives fsync back.
+void setFlush(std::function<int(int fd)> flush);
 
 // A bulk copy (a company to another drive and back): inside this scope copy() and
 // replaceWhole() write and rename without flushing each file; finish() flushes every file and
