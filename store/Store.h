@@ -163,7 +163,7 @@ struct LeaveAlone {
 };
 // Saves inside this scope replace damaged records without a question (the user asked for the
 // replacement, as the ledger's data deletion does); the copy is still kept. LeaveAlone
-// opened inside it wins.
+// opened inside it wins, and a record that may not be read is refused all the same.
 struct Replacing {
     Replacing();
     ~Replacing();
