@@ -67,9 +67,24 @@ std::string damagedMessage(const store::Read &r) {
     return message + "読み込めない行（" + lines + "）は空欄として扱います。";
 }
 
+std::string unreadableMessage(const store::RecordId &id) {
+    return recordWords(id) + "の" + store::kindName(id.kind) +
+           "のファイルは読み込みが許可されていないため、開けません。ファイルはそのまま残します。";
+}
+
+std::string troubleMessage(const store::Read &r) {
+    return r.unreadable ? unreadableMessage(r.id) : damagedMessage(r);
+}
+
 std::string keptMessage(const store::RecordId &id) {
     return recordWords(id) + "の" + store::kindName(id.kind) +
            "のファイルが壊れているため、画面の内容は保存していません。ファイルはそのまま残します。";
+}
+
+std::string unreadableKeptMessage(const store::RecordId &id) {
+    return recordWords(id) + "の" + store::kindName(id.kind) +
+           "のファイルは読み込みが許可されていないため、画面の内容は保存していません。ファイルは"
+           "そのまま残します。";
 }
 
 std::string writeFailedMessage(store::Kind kind, const std::string &reason) {
@@ -100,7 +115,7 @@ class Teller : public store::Reporter {
 
     void damaged(const store::Read &r) override {
         if (!once("damaged:" + r.path)) return;
-        tell(record::DamagedTitle, record::damagedMessage(r));
+        tell(record::DamagedTitle, record::troubleMessage(r));
     }
 
     bool askReplace(const store::Read &r, const std::string &keptAs) override {
@@ -132,7 +147,8 @@ class Teller : public store::Reporter {
         }
         if (!once("kept:" + r.path)) return;
         Screen *s = actingScreen();
-        tell(s ? s->caption() : std::string(ProgramTitle), record::keptMessage(r.id));
+        tell(s ? s->caption() : std::string(ProgramTitle),
+             r.unreadable ? record::unreadableKeptMessage(r.id) : record::keptMessage(r.id));
     }
 
     void show() {

@@ -27,9 +27,19 @@ std::string damagedMessage(int32_t employeeKey, store::Kind kind);
 // lines named, then "ほか N 行").
 std::string damagedMessage(const store::Read &r);
 
+// "会社コード 1・個人コード 5（山田太郎）の源泉徴収簿のファイルは読み込みが許可されていないため、
+// 開けません。ファイルはそのまま残します。": a record that stands there but may not be read
+// (its permissions), told in the damage's place.
+std::string unreadableMessage(const store::RecordId &id);
+// The damage message or the unreadable one, as the read found the record.
+std::string troubleMessage(const store::Read &r);
+
 // "…の保険料控除のデータのファイルが壊れているため、画面の内容は保存していません。ファイルは
 // そのまま残します。": a save on another operation's behalf kept the damaged record.
 std::string keptMessage(const store::RecordId &id);
+// The same for a record that may not be read: "…のファイルは読み込みが許可されていないため、
+// 画面の内容は保存していません。…".
+std::string unreadableKeptMessage(const store::RecordId &id);
 
 // "保険料控除のデータのファイルに書き込めませんでした。" followed by the reason.
 std::string writeFailedMessage(store::Kind kind, const std::string &reason);

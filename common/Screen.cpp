@@ -2,6 +2,7 @@
 #include "common/App.h"
 #include "common/RecordTelling.h"
 #include "common/StoredText.h"
+#include "store/Store.h"
 
 #include <algorithm>
 #include <exception>
@@ -22,6 +23,9 @@ OperationScope::OperationScope(Screen *acting) : exceptions_(std::uncaught_excep
 OperationScope::~OperationScope() {
     actingScreens.pop_back();
     if (!actingScreens.empty()) return;
+    // A kept name its question promised is not carried into the next operation, however this
+    // one ended.
+    store::operationEnded();
     // Leaving through an error (the program's end among them): the caller decides whether
     // what was collected is still shown.
     if (std::uncaught_exceptions() > exceptions_) return;

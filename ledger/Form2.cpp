@@ -374,8 +374,10 @@ void Form2::Command22_Click() {
         for (int i = 1; i <= 18; ++i)
             w.text(ledgerDayTexts[i]);
         w.spares(1, 12);
-        // A write that fails is told by the store.
-        store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w);
+        // A write that fails is told by the store, and the screen keeps what it shows: the
+        // result has nothing to add.
+        static_cast<void>(
+            store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w));
     } catch (const RtError &e) {
         refuseSave(e.description(), "メモリー不足により登録不可");
     }

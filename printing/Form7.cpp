@@ -319,8 +319,9 @@ bool Form7::printable(printing::Document d) {
     const std::vector<store::RecordId> damaged = printing::damagedFor(d, loaded);
     if (damaged.empty()) return true;
     std::string prompt;
+    // In the words its reading was told in: damaged, or not to be read at all.
     for (const store::RecordId &id : damaged)
-        prompt += record::damagedMessage(id) + "\n";
+        prompt += record::troubleMessage(store::peek(id)) + "\n";
     prompt += "このため、" + printing::documentTitle(d) + "は印刷しません。";
     msgBox(prompt, ui::MbExclamation, printing::documentTitle(d));
     return false;

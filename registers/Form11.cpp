@@ -144,9 +144,10 @@ void Form11::writeCompanyFile(int32_t code) {
     for (ui::TextBox *b : {&Text21, &Text20, &Text4})
         w.num(num::readLongOr0(b->text()));
     w.spares(1, 12);
-    // A damaged record is replaced only after the question; a failed write is told. Either
-    // way the screen keeps its values so that the operator can try again.
-    store::save(store::companyRecord(code), w);
+    // A damaged record is replaced only after the question; a failed write is told by the
+    // store. Either way the screen keeps its values so that the operator can try again: the
+    // result has nothing to add.
+    static_cast<void>(store::save(store::companyRecord(code), w));
 }
 
 // ---- Sole-proprietor defaults and the fiscal year ----

@@ -2,6 +2,7 @@
 #include "store/RtError.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -142,8 +143,8 @@ bool entryExists(const std::string &winPath) {
     } catch (const rt::RtError &) {
         return false;
     }
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec)) && !ec;
+    struct stat st = {};
+    return ::lstat(p.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 void createFolder(const std::string &winPath) {
@@ -207,6 +208,25 @@ OpenRead readOpen(int fd, std::string &bytes) {
 
 namespace {
 
+std::function<int(int)> &flushHook() {
+    static std::function<int(int)> f;
+    return f;
+}
+
+int flushFd(int fd) {
+    return flushHook() ? flushHook()(fd) : ::fsync(fd);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
 // Inside a BulkFlush: the files and folders still to be flushed at its end.
 struct Bulk {
     int depth = 0;
@@ -222,7 +242,7 @@ bool flushPath(const fs::path &p, bool folder) {
     Fd f;
     f.fd = ::open(p.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW |
                                  O_NONBLOCK);
-    return f.fd >= 0 && ::fsync(f.fd) == 0;
+    return f.fd >= 0 && flushFd(f.fd) == 0;
 }
 
 void flushFolder(const fs::path &folder) {
@@ -262,18 +282,10 @@ int writeTemporary(const fs::path &tmp, std::string_view bytes, mode_t mode) {
                   0600);
     if (f.fd < 0) rt::raise(errno == EEXIST ? rt::Err::FileAlreadyOpen : rt::Err::PermissionDenied);
     if (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) rt::raise(rt::Err::FileAlreadyOpen);
-    bool written = true;
-    for (size_t done = 0; written && done < bytes.size();) {
-        ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            written = false;
-        else
-            done += size_t(n);
-    }
+    bool written = writeAll(f.fd, bytes);
     // The new file takes the mode of the one it replaces (or the default of a new file).
     if (written && ::fchmod(f.fd, mode) != 0) written = false;
-    if (written && bulk().depth == 0 && ::fsync(f.fd) != 0) written = false;
+    if (written && bulk().depth == 0 && flushFd(f.fd) != 0) written = false;
     if (!written) {
         ::unlink(tmp.c_str());
         rt::raise(rt::Err::DeviceIO);
@@ -295,43 +307,116 @@ bool stillOurs(int fd, const fs::path &tmp) {
 // process's umask.
 mode_t modeFor(const fs::path &target) {
     struct stat st = {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    // Not through a link: the file it leads to is not the record's.
+    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
+// Moves what stands at `from` to `to`, never over anything standing there. Raises rt::RtError.
+void moveAside(const fs::path &from, const fs::path &to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno == EEXIST) rt::raise(rt::Err::FileExists);
+    if (errno != EINVAL && errno != ENOSYS) rt::raise(rt::Err::PermissionDenied);
+    // A file system that cannot refuse to replace: looked at first.
+    struct stat st = {};
+    if (::lstat(to.c_str(), &st) == 0) rt::raise(rt::Err::FileExists);
+    if (::rename(from.c_str(), to.c_str()) != 0) rt::raise(rt::Err::PermissionDenied);
+}
+
+// Gives the file at target a second name, so that it can be put back after its replacement:
+// a hard link, or a copy where the drive has none.
+void linkAside(const fs::path &target, const fs::path &former) {
+    struct stat st = {};
+    if (::lstat(former.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) rt::raise(rt::Err::PathFileAccess);
+        if (::unlink(former.c_str()) != 0) rt::raise(rt::Err::PermissionDenied);
+    }
+    if (::link(target.c_str(), former.c_str()) == 0) return;
+    keepCopy(target, former);
+}
+
 } // namespace
+
+void keepCopy(const fs::path &from, const fs::path &to) {
+    Fd in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (in.fd < 0) {
+        if (errno == ENOENT) rt::raise(rt::Err::FileNotFound);
+        if (errno == EACCES || errno == EPERM) rt::raiseReadDenied();
+        rt::raise(rt::Err::PathFileAccess);
+    }
+    struct stat st = {};
+    std::string bytes;
+    if (::fstat(in.fd, &st) != 0 || readOpen(in.fd, bytes) != OpenRead::Read)
+        rt::raise(rt::Err::DeviceIO);
+    Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                  0600));
+    if (out.fd < 0) rt::raise(errno == EEXIST ? rt::Err::FileExists : rt::Err::PermissionDenied);
+    // As private as the file: its owner and group where they may be given, and no access for a
+    // group that is not the file's.
+    mode_t mode = st.st_mode & 0777;
+    if (::fchown(out.fd, st.st_uid, st.st_gid) != 0 &&
+        ::fchown(out.fd, static_cast<uid_t>(-1), st.st_gid) != 0)
+        mode &= ~mode_t(070);
+    if (!writeAll(out.fd, bytes) || ::fchmod(out.fd, mode) != 0 || flushFd(out.fd) != 0) {
+        ::unlink(to.c_str());
+        rt::raise(rt::Err::DeviceIO);
+    }
+}
 
 Staging::~Staging() {
     for (auto &i : items_) {
-        if (stillOurs(i.fd, i.tmp)) ::unlink(i.tmp.c_str());
+        if (!i.renamed && stillOurs(i.fd, i.tmp)) ::unlink(i.tmp.c_str());
         ::close(i.fd);
     }
 }
 
-void Staging::add(const fs::path &target, std::string_view bytes) {
+void Staging::add(const fs::path &target, std::string_view bytes, const fs::path &keptAs) {
     std::error_code ec;
     if (!fs::is_directory(target.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
-    if (fs::is_directory(target, ec)) rt::raise(rt::Err::PathFileAccess);
+    if (keptAs.empty() && fs::is_directory(target, ec)) rt::raise(rt::Err::PathFileAccess);
     const fs::path tmp = temporaryFor(target);
     int fd = writeTemporary(tmp, bytes, modeFor(target));
-    items_.push_back({target, tmp, fd});
+    items_.push_back({target, tmp, keptAs, fd});
 }
 
 void Staging::commit() {
-    std::vector<fs::path> folders;
-    while (!items_.empty()) {
-        Item i = items_.front();
-        items_.erase(items_.begin());
-        Fd held;
-        held.fd = i.fd;
-        // Another write of the same file took the name over: neither file is renamed half.
-        if (!stillOurs(i.fd, i.tmp)) rt::raise(rt::Err::FileAlreadyOpen);
-        if (::rename(i.tmp.c_str(), i.target.c_str()) != 0) {
-            ::unlink(i.tmp.c_str());
-            rt::raise(rt::Err::PermissionDenied);
+    try {
+        // What is kept is kept before anything is replaced.
+        for (Item &i : items_) {
+            struct stat st = {};
+            if (i.keptAs.empty() || ::lstat(i.target.c_str(), &st) != 0) continue;
+            if (S_ISREG(st.st_mode)) {
+                keepCopy(i.target, i.keptAs);
+                i.copied = true;
+            } else {
+                // A folder or a link cannot be replaced where it stands.
+                moveAside(i.target, i.keptAs);
+                i.movedAside = true;
+            }
         }
+        // One file is replaced by its rename alone; of several, each old one can be put back.
+        const bool several = items_.size() > 1;
+        for (Item &i : items_) {
+            // Another write of the same file took the name over: neither file is renamed half.
+            if (!stillOurs(i.fd, i.tmp)) rt::raise(rt::Err::FileAlreadyOpen);
+            struct stat st = {};
+            if (several && !i.movedAside && ::lstat(i.target.c_str(), &st) == 0) {
+                linkAside(i.target, formerFor(i.target));
+                i.linkedAside = true;
+            }
+            if (::rename(i.tmp.c_str(), i.target.c_str()) != 0)
+                rt::raise(rt::Err::PermissionDenied);
+            i.renamed = true;
+        }
+    } catch (const rt::RtError &) {
+        undo();
+        throw;
+    }
+    std::vector<fs::path> folders;
+    for (Item &i : items_) {
+        if (i.linkedAside) ::unlink(formerFor(i.target).c_str());
         if (bulk().depth > 0) bulk().files.push_back(i.target);
         fs::path folder = i.target.parent_path();
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
@@ -339,6 +424,35 @@ void Staging::commit() {
     }
     for (auto &f : folders)
         flushFolder(f);
+}
+
+// Puts back what a failed commit did, the last first. What cannot be put back stays where it
+// is (an old file under its former name, a folder under its kept name): never removed.
+void Staging::undo() {
+    std::vector<fs::path> folders;
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        Item &i = *it;
+        const fs::path former = formerFor(i.target);
+        bool back = true; // what stood at the target stands there again
+        if (i.renamed) {
+            back = i.linkedAside ? ::rename(former.c_str(), i.target.c_str()) == 0
+                                 : ::unlink(i.target.c_str()) == 0;
+            folders.push_back(i.target.parent_path());
+        } else if (i.linkedAside) {
+            ::unlink(former.c_str());
+        }
+        if (i.movedAside && back) {
+            try {
+                moveAside(i.keptAs, i.target);
+            } catch (const rt::RtError &) {
+                back = false;
+            }
+        }
+        if (i.copied && back) ::unlink(i.keptAs.c_str());
+        i.renamed = i.linkedAside = i.movedAside = i.copied = false;
+    }
+    for (auto &f : folders)
+        flushPath(f, true);
 }
 
 void replaceWhole(const fs::path &target, std::string_view bytes) {
@@ -351,6 +465,16 @@ fs::path temporaryFor(const fs::path &target) {
     fs::path tmp = target;
     tmp += ".nencho-tmp";
     return tmp;
+}
+
+fs::path formerFor(const fs::path &target) {
+    fs::path former = target;
+    former += ".nencho-old";
+    return former;
+}
+
+void setFlush(std::function<int(int fd)> flush) {
+    flushHook() = std::move(flush);
 }
 
 BulkFlush::BulkFlush() {

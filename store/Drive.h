@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -42,8 +43,9 @@ bool parseDriveOption(const std::string &arg, char &letter, fs::path &dir);
 namespace files {
 bool folderExists(const std::string &winPath);
 bool fileExists(const std::string &winPath);
-// Whether anything at all stands at the path (a file, a folder, a link); false for a path the
-// drive map refuses.
+// Whether anything at all stands at the path (a file, a folder, a link, a dangling one too);
+// false for a path the drive map refuses. A path that cannot be looked at (a folder on it may
+// not be searched) counts as taken: something may stand there.
 bool entryExists(const std::string &winPath);
 // One level only: fails with "パスが見つかりません。" when the parent is missing and with
 // "既に同名のファイルが存在します。" when it exists.
@@ -76,28 +78,53 @@ void replaceWhole(const std::filesystem::path &target, std::string_view bytes);
 // The temporary file a write of this file goes through: "<file>.nencho-tmp". Whatever stands
 // there when a write begins (a leftover, a link, a pipe) is removed, never written through.
 std::filesystem::path temporaryFor(const std::filesystem::path &target);
+// The second name an old file gets while a set replacing it is committed: "<file>.nencho-old".
+// Removed when the set is done; a leftover of a commit cut short is removed by the next write.
+std::filesystem::path formerFor(const std::filesystem::path &target);
 
-// Several files replaced together: add() writes and flushes each temporary file; commit()
-// renames them all over their targets and flushes their folders. When anything fails before
-// commit() nothing is renamed, and temporaries not committed are removed at the end.
+// The copy of a damaged file kept before it is replaced: the file `from` (never followed
+// through a link) copied to `to`, created only where nothing stands (never over a file), with
+// from's mode and, where the process may set them, its owner and group (a group it may not set
+// gets no access), written whole and flushed. Raises rt::RtError; a copy cut short is removed.
+void keepCopy(const std::filesystem::path &from, const std::filesystem::path &to);
+
+// Several files replaced together. add() writes, locks and flushes each temporary file; commit()
+// keeps what stood at each target where asked (a copy of a file, anything else moved aside),
+// renames every temporary file over its target and flushes their folders. All or none: when
+// anything fails before the last rename, commit() puts back what it did (a file that stood at a
+// target was linked aside under formerFor() before its rename and is renamed back, a target that
+// was new is removed, what was moved aside returns, the copies it made are removed), and raises.
+// Only a flush of the folders that fails after every rename raises with every file replaced
+// (told as a failure, since the disk may not hold it). A machine that stops in the middle of a
+// commit can leave some files replaced and others not, each one whole. Temporaries not committed
+// are removed at the end.
 class Staging {
   public:
     Staging() = default;
     ~Staging();
     Staging(const Staging &) = delete;
     Staging &operator=(const Staging &) = delete;
-    // Raises rt::RtError; the target is left as it is.
-    void add(const std::filesystem::path &target, std::string_view bytes);
-    // Raises rt::RtError when a rename fails (the files renamed before it stay replaced).
+    // Raises rt::RtError; the target is left as it is. keptAs, when given, is where what stands
+    // at the target is kept at commit() (a folder there is then no reason to refuse).
+    void add(const std::filesystem::path &target, std::string_view bytes,
+             const std::filesystem::path &keptAs = {});
+    // Raises rt::RtError, having put back what it changed (see above).
     void commit();
 
   private:
     struct Item {
-        std::filesystem::path target, tmp;
+        std::filesystem::path target, tmp, keptAs;
         int fd; // held, and locked, until the rename
+        bool copied = false, movedAside = false, linkedAside = false, renamed = false;
     };
+    void undo();
     std::vector<Item> items_;
 };
+
+// The flush of an open file or folder to the disk (fsync), through which every write and
+// rename above is made durable. Tests put their own in, to count or fail flushes; an empty
+// function gives fsync back.
+void setFlush(std::function<int(int fd)> flush);
 
 // A bulk copy (a company to another drive and back): inside this scope copy() and
 // replaceWhole() write and rename without flushing each file; finish() flushes every file and

@@ -29,7 +29,8 @@ struct State {
     int replacing = 0;
     std::vector<SavedWith *> savedWith;
     // The kept names an early question (mayReplace) promised, so that the save after it keeps
-    // the copy under the name the user was told even when the clock has moved on.
+    // the copy under the name the user was told even when the clock has moved on. Held until
+    // that save is written or the operation ends.
     std::map<std::string, std::string> promisedCopies;
 };
 
@@ -39,46 +40,61 @@ State &state() {
 }
 
 // What stands at `name` in the folder open as `at` (AT_FDCWD for a full path), read without
-// raising: Missing when nothing does, Damaged (with a reason) when something does that cannot
-// be read as a file, Whole with its bytes otherwise (the bytes are judged afterwards).
-Status readAt(int at, const char *name, std::string &bytes, std::string &reason) {
-    files::Fd f(::openat(at, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+// raising and never through a link: r.status is Missing when nothing does, Damaged (with a
+// reason) when something does that cannot be read as a file, Whole with its bytes otherwise
+// (the bytes are judged afterwards).
+void readAt(int at, const char *name, std::string &bytes, Read &r) {
+    r.reason.clear();
+    r.unreadable = false;
+    files::Fd f(::openat(at, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (f.fd < 0) {
         const int err = errno;
         struct stat st = {};
-        if ((err == ENOENT || err == ENOTDIR) && ::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return Status::Missing;
-        reason = err == EACCES ? "読み込みできません" : "開けません";
-        return Status::Damaged;
+        const bool entry = ::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        r.status = Status::Damaged;
+        if (!entry && (errno == ENOENT || errno == ENOTDIR)) {
+            r.status = Status::Missing;
+        } else if (entry && S_ISLNK(st.st_mode)) {
+            // A link, even one that leads nowhere: the record is not where it belongs.
+            r.reason = "ファイルの代わりにリンクがあります";
+        } else if (err == EACCES || err == EPERM) {
+            r.reason = "読み込みが許可されていません";
+            r.unreadable = true;
+        } else {
+            r.reason = "開けません";
+        }
+        return;
     }
+    r.status = Status::Damaged;
     switch (files::readOpen(f.fd, bytes)) {
     case files::OpenRead::Read:
-        return Status::Whole;
+        r.status = Status::Whole;
+        break;
     case files::OpenRead::Folder:
-        reason = "ファイルの代わりにフォルダーがあります";
+        r.reason = "ファイルの代わりにフォルダーがあります";
         break;
     case files::OpenRead::NotAFile:
-        reason = "ファイルではありません";
+        r.reason = "ファイルではありません";
         break;
     case files::OpenRead::StatFailed:
-        reason = "開けません";
+        r.reason = "開けません";
         break;
     case files::OpenRead::ReadFailed:
-        reason = "読み込みできません";
+        r.reason = "読み込みできません";
         break;
     }
-    return Status::Damaged;
 }
 
-Status readBytes(const std::string &winPath, std::string &bytes, std::string &reason) {
+void readBytes(const std::string &winPath, std::string &bytes, Read &r) {
     fs::path p;
     try {
         p = drive::DriveMap::instance().resolve(winPath);
     } catch (const rt::RtError &) {
         // A path the drive map refuses leads nowhere: nothing stands there.
-        return Status::Missing;
+        r.status = Status::Missing;
+        return;
     }
-    return readAt(AT_FDCWD, p.c_str(), bytes, reason);
+    readAt(AT_FDCWD, p.c_str(), bytes, r);
 }
 
 // A record saved as UTF-8 rather than code page 932. Judged on the whole file: every byte
@@ -129,7 +145,7 @@ Read readRecord(const RecordId &id) {
     r.id = id;
     r.path = id.path();
     std::string bytes;
-    r.status = readBytes(r.path, bytes, r.reason);
+    readBytes(r.path, bytes, r);
     if (r.status == Status::Whole) judgeInto(r, id, bytes);
     return r;
 }
@@ -161,13 +177,17 @@ class Folder {
     const std::string &winPath() const { return winPath_; }
     // Whether the folder answers for its files; when not, each file is read on its own.
     bool usable() const { return usable_; }
-    Status read(const std::string &name, std::string &bytes, std::string &reason) {
+    void read(const std::string &name, std::string &bytes, Read &r) {
         // Compared without case, as a drive that ignores it finds "1.TXT" for "1.txt": the
         // open decides.
-        if (!dir_ || (listed_ && !names_.count(folded(name)))) return Status::Missing;
-        const Status s = readAt(::dirfd(dir_), name.c_str(), bytes, reason);
-        if (s == Status::Missing && !listed_ && ++misses_ == MissesBeforeListing) list();
-        return s;
+        if (!dir_ || (listed_ && !names_.count(folded(name)))) {
+            r.status = Status::Missing;
+            r.reason.clear();
+            r.unreadable = false;
+            return;
+        }
+        readAt(::dirfd(dir_), name.c_str(), bytes, r);
+        if (r.status == Status::Missing && !listed_ && ++misses_ == MissesBeforeListing) list();
     }
 
   private:
@@ -370,8 +390,7 @@ void readEach(const std::vector<RecordId> &ids, const std::function<void(const R
             const std::string name = id.fileName();
             a.alone = !folder->usable() || !plainName(name);
             if (a.alone) continue;
-            a.read.reason.clear();
-            a.read.status = folder->read(name, a.bytes, a.read.reason);
+            folder->read(name, a.bytes, a.read);
             // id.path(), the folder's part built once
             a.read.path.assign(folder->winPath()).append("\\").append(name);
         }
@@ -451,52 +470,41 @@ std::string keptCopyPath(const std::string &winPath) {
     const std::string ext = hasExt ? winPath.substr(dot) : "";
     const std::string base = stem + "_壊れたファイル_" + stampNow();
     std::string candidate = base + ext;
-    for (int n = 2; files::entryExists(candidate); ++n)
+    // Bounded: where every name counts as taken (a folder that cannot be looked into) the copy,
+    // created only where nothing stands, fails and is told.
+    for (int n = 2; n < 10000 && files::entryExists(candidate); ++n)
         candidate = base + "_" + num::dec(n) + ext;
     return candidate;
 }
 
 namespace {
 
-// Keeps what stands at winPath under keptAs: a file is copied (the damaged one stays in
-// place until the new record replaces it whole); anything else (a folder, a file that cannot
-// be read) is moved aside, since it could not be replaced where it stands. Raises
-// rt::RtError.
-void keepCopy(const std::string &winPath, const std::string &keptAs) {
-    const fs::path from = drive::DriveMap::instance().resolve(winPath);
-    const fs::path to = drive::DriveMap::instance().resolve(keptAs);
-    std::string bytes, reason;
-    Status s = readBytes(winPath, bytes, reason);
-    if (s == Status::Whole) {
-        files::replaceWhole(to, bytes);
-        return;
-    }
-    if (s == Status::Missing) return;
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) rt::raise(rt::Err::PermissionDenied);
-}
-
 // What becomes of the damaged record `now`: inside LeaveAlone it is kept (and the reporter
-// hears of it), inside Replacing it is replaced, otherwise the user is asked whether it may be
-// replaced, its copy kept under keptAs() (asked for only then).
-enum class Verdict { Replace, Keep, Decline };
+// hears of it), even inside Replacing; one that may not be read is never replaced; inside
+// Replacing it is replaced; otherwise the user is asked whether it may be replaced, its copy
+// kept under keptAs() (asked for only then).
+enum class Verdict { Replace, Keep, Decline, Deny };
 template <class KeptAs> Verdict verdictOn(const Read &now, KeptAs keptAs) {
     State &st = state();
     if (st.leaveAlone > 0) {
         if (st.reporter) st.reporter->kept(now);
         return Verdict::Keep;
     }
+    // Its content is unknown and no copy of it can be kept.
+    if (now.unreadable) return Verdict::Deny;
     if (st.replacing > 0) return Verdict::Replace;
     return st.reporter && st.reporter->askReplace(now, keptAs()) ? Verdict::Replace
                                                                  : Verdict::Decline;
 }
 
+void tellNotWritten(const RecordId &id, const std::string &reason) {
+    if (state().reporter) state().reporter->notWritten(id, reason);
+}
+
 SaveResult stop(Saved saved, const RecordId &id, const std::string &reason = "") {
-    SaveResult r{saved, id, reason};
-    if ((saved == Saved::Refused || saved == Saved::Failed) && state().reporter)
-        state().reporter->notWritten(id, reason);
-    return r;
+    if (saved == Saved::Refused || saved == Saved::Denied || saved == Saved::Failed)
+        tellNotWritten(id, reason);
+    return {saved, id, reason};
 }
 
 } // namespace
@@ -534,40 +542,45 @@ SaveResult SaveSet::save() {
     for (auto &[id, w] : items_)
         if (record::isOpen(channelOf(id.kind))) rt::raise(rt::Err::FileAlreadyOpen);
 
-    // What stands at each path now: a damaged file is replaced only with the user's OK.
-    std::vector<std::pair<std::string, std::string>> keep; // damaged path, kept as
-    for (auto &[id, w] : items_) {
+    // What stands at each path now: a damaged file is replaced only with the user's OK, under
+    // the name a question of this operation promised when it is still free.
+    std::vector<std::string> keptAs(items_.size()); // program paths; empty: nothing to keep
+    for (size_t k = 0; k < items_.size(); ++k) {
+        const RecordId &id = items_[k].first;
         Read now = peek(id);
         if (!now.damaged()) continue;
-        std::string keptAs;
         auto keptName = [&] {
-            if (!keptAs.empty()) return keptAs;
-            auto promised = st.promisedCopies.find(now.path);
-            if (promised != st.promisedCopies.end()) {
-                if (!files::entryExists(promised->second)) keptAs = promised->second;
-                st.promisedCopies.erase(promised);
+            if (keptAs[k].empty()) {
+                auto promised = st.promisedCopies.find(now.path);
+                if (promised != st.promisedCopies.end() && !files::entryExists(promised->second))
+                    keptAs[k] = promised->second;
+                else
+                    keptAs[k] = keptCopyPath(now.path);
             }
-            if (keptAs.empty()) keptAs = keptCopyPath(now.path);
-            return keptAs;
+            return keptAs[k];
         };
         switch (verdictOn(now, keptName)) {
         case Verdict::Keep:
             return {Saved::Kept, id, now.reason};
         case Verdict::Decline:
             return {Saved::Declined, id, now.reason};
+        case Verdict::Deny:
+            return stop(Saved::Denied, id, UnreadableRefusal);
         case Verdict::Replace:
-            keep.emplace_back(now.path, keptName());
+            keptName();
         }
     }
 
+    // Every new file is written and flushed before anything is kept or replaced: a failure on
+    // the way leaves every file, and every damaged one, where it stands, and keeps no copy.
     const RecordId *current = nullptr;
     try {
-        for (auto &[path, keptAs] : keep)
-            keepCopy(path, keptAs);
         files::Staging staging;
-        for (auto &[id, w] : items_) {
-            current = &id;
-            staging.add(drive::DriveMap::instance().resolve(id.path()), w.bytes());
+        const drive::DriveMap &map = drive::DriveMap::instance();
+        for (size_t k = 0; k < items_.size(); ++k) {
+            current = &items_[k].first;
+            staging.add(map.resolve(current->path()), items_[k].second.bytes(),
+                        keptAs[k].empty() ? fs::path() : map.resolve(keptAs[k]));
         }
         current = nullptr;
         staging.commit();
@@ -576,6 +589,8 @@ SaveResult SaveSet::save() {
     }
     for (SavedWith *w : joining)
         w->written_ = true;
+    for (auto &[id, w] : items_)
+        st.promisedCopies.erase(id.path());
     return {Saved::Written, items_.empty() ? RecordId{} : items_.front().first, ""};
 }
 
@@ -591,8 +606,15 @@ bool mayReplaceOne(const RecordId &id) {
     if (!now.damaged()) return true;
     // The name the question gives is promised to the save that follows.
     std::string asked;
-    if (verdictOn(now, [&] { return asked = keptCopyPath(now.path); }) != Verdict::Replace)
+    switch (verdictOn(now, [&] { return asked = keptCopyPath(now.path); })) {
+    case Verdict::Replace:
+        break;
+    case Verdict::Deny:
+        tellNotWritten(id, UnreadableRefusal);
         return false;
+    default:
+        return false;
+    }
     if (!asked.empty()) state().promisedCopies[now.path] = asked;
     return true;
 }
@@ -603,6 +625,10 @@ bool mayReplace(const RecordId &id) {
     for (SavedWith *w : state().savedWith)
         if (!w->written_ && w->with_ == id.kind && !mayReplaceOne(w->id_)) return false;
     return true;
+}
+
+void operationEnded() {
+    state().promisedCopies.clear();
 }
 
 } // namespace store

@@ -10,10 +10,12 @@
 // The record store: the one road by which every record is read and written.
 //
 // Reading gives Missing (nothing stands at the path: normal, cheap, raises nothing), Whole,
-// or Damaged with the lines the file's own bytes still give. Saving checks every file of the
-// save first (texts, what stands at each path now, the user's answer) and writes none when
-// one is refused; a damaged file is replaced only after the user's OK and after a copy of it
-// is kept beside it. Writes are durable (see files::Staging).
+// or Damaged with the lines the file's own bytes still give. Whatever else stands at the path
+// (a folder, a link, a pipe, a file that may not be read) is damaged too, never read through:
+// read, peek, readEach and exists give one answer. Saving checks every file of the save first
+// (texts, what stands at each path now, the user's answer) and writes none when one is refused;
+// a damaged file is replaced only after the user's OK and after a copy of it is kept beside it;
+// one that may not be read is never replaced. Writes are durable (see files::Staging).
 //
 // The store knows nothing of screens: whatever the user must be told goes to the one
 // Reporter the screen model installs. Without a reporter nothing is told and no damaged file
@@ -33,6 +35,9 @@ struct Read {
     Status status = Status::Missing;
     std::string path;   // the program path read
     std::string reason; // why it is damaged (short, for logs and tests); empty otherwise
+    // Damaged because the file may not be opened (its permissions, or a folder's): told as a
+    // record that cannot be read, never replaced. It has no lines.
+    bool unreadable = false;
     record::Lines lines;
 
     bool missing() const { return status == Status::Missing; }
@@ -60,7 +65,8 @@ Read peek(const RecordId &id);
 void readEach(const std::vector<RecordId> &ids, const std::function<void(const Read &)> &each);
 // Tells the reporter of a damaged record read with peek() (nothing for another).
 void tell(const Read &r);
-// Whether anything stands where the record belongs. Raises nothing.
+// Whether anything stands where the record belongs: false exactly where read() gives Missing.
+// Raises nothing.
 bool exists(const RecordId &id);
 // The damage check of raw bytes against a kind's layout (tests, tools).
 Read judge(const RecordId &id, std::string_view bytes);
@@ -74,7 +80,8 @@ Read judgeInFull(const RecordId &id, std::string_view bytes);
 class Reporter {
   public:
     virtual ~Reporter() = default;
-    // A record that exists but cannot be read whole.
+    // A record that exists but cannot be read whole (r.unreadable: not at all, for want of
+    // permission).
     virtual void damaged(const Read &r) = 0;
     // May the damaged record r be replaced? keptAs is the program path its copy will be
     // kept under. Asked when it arises; the answer may be remembered for the operation.
@@ -82,8 +89,8 @@ class Reporter {
     // A record that was not written: reason is the error's description (or why its texts
     // cannot be stored).
     virtual void notWritten(const RecordId &id, const std::string &reason) = 0;
-    // A save inside LeaveAlone found the damaged record r and kept it: what the save would
-    // have written is not stored.
+    // A save inside LeaveAlone found the damaged (or unreadable) record r and kept it: what the
+    // save would have written is not stored.
     virtual void kept(const Read &) {}
 };
 // nullptr removes it.
@@ -97,18 +104,26 @@ enum class Saved {
     Declined, // the user answered Cancel for a damaged file: nothing written
     Kept,     // inside LeaveAlone a damaged file was kept: nothing written
     Refused,  // a text holds a line break or a double quote: nothing written (told)
-    Failed,   // a copy or a write failed: nothing written (told)
+    Denied,   // a record there may not be read, so it is never replaced: nothing written (told)
+    Failed,   // a copy or a write failed: nothing written (told); see files::Staging
 };
 
-struct SaveResult {
+// Why a save over a record that may not be read wrote nothing (the reporter's notWritten).
+constexpr const char *UnreadableRefusal = "読み込みが許可されていないファイルは置き換えません。";
+
+// What became of a save. A caller that has nothing to add to what the store told discards it
+// saying why.
+struct [[nodiscard]] SaveResult {
     Saved saved = Saved::Written;
     RecordId id;        // the record that stopped the save
-    std::string reason; // for Refused and Failed
+    std::string reason; // for Refused, Denied and Failed
     bool written() const { return saved == Saved::Written; }
 };
 
-// Several records saved together: all are checked before any is written, and a failure
-// before the last file is in place leaves every file as it was.
+// Several records saved together: all are checked before any is written, every new file is
+// written and flushed before any copy is kept, and a failure before the last file is in place
+// leaves every file as it was (files::Staging::commit puts back what it renamed). Only a flush
+// of the folders that fails once every file is in place reports Failed with the files replaced.
 class SaveSet {
   public:
     SaveSet &add(const RecordId &id, record::Writer lines);
@@ -152,7 +167,7 @@ struct LeaveAlone {
 };
 // Saves inside this scope replace damaged records without a question (the user asked for the
 // replacement, as the ledger's data deletion does); the copy is still kept. LeaveAlone
-// opened inside it wins.
+// opened inside it wins, and a record that may not be read is refused all the same.
 struct Replacing {
     Replacing();
     ~Replacing();
@@ -171,7 +186,12 @@ void setStampSource(std::function<std::string()> stamp);
 // For a save that must know before it does other work whether it may replace the record: the
 // check save() makes (the damage of what stands there now, the contexts, the question), for
 // the record and for every record waiting to be saved with it (SavedWith). The reporter
-// remembers the answer for the operation, so the save that follows does not ask again.
+// remembers the answer for the operation, so the save that follows does not ask again, and
+// that save keeps the copy under the name the question gave. A record that may not be read is
+// told and gives false.
 bool mayReplace(const RecordId &id);
+// The user's operation has ended (the screen model calls it): the kept names its questions
+// promised are forgotten, so that a save of a later operation asks and names its own.
+void operationEnded();
 
 } // namespace store

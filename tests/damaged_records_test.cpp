@@ -3,6 +3,7 @@
 // employee (or company) shown before takes its place, and a save asks first. Cancel keeps the
 // file byte for byte; OK keeps a copy of it under the kept name and writes the screen's
 // content, which holds what the damaged record could still give.
+#include "ChildProcess.h"
 #include "RawFile.h"
 #include "ScriptRunner.h"
 #include "TempDrive.h"
@@ -146,10 +147,6 @@ struct Road {
     // A line whose value the screen shows and saves as it was read (0: the screen computes
     // every line anew): after OK the written file holds it where the damaged one could give it.
     size_t keptLine = 0;
-    // Not yet so on this branch: the mend another screen's migration brings, for the reads
-    // and Cancel, and for OK (empty: holds now).
-    const char *pending = "";
-    const char *pendingOk = "";
 };
 
 std::string box(ScriptRunner &r, const std::string &form, const std::string &control) {
@@ -172,7 +169,7 @@ std::vector<Road> roads() {
          [](ScriptRunner &r) {
              return box(r, "Form2", "Text12") == "1,001" || box(r, "Form3", "Text25") == "1,018";
          },
-         "press Form2.Command22\n", "源泉徴収簿", "", 1, 1, ""},
+         "press Form2.Command22\n", "源泉徴収簿", "", 1, 1},
         {"insurance", year(K::Insurance), 31, step,
          [](ScriptRunner &r) { return box(r, "Form4", "Text9") == "甲1"; },
          "press Form4.Command1\n", "保険等", "", 1, 1},
@@ -194,7 +191,7 @@ std::vector<Road> roads() {
          [](ScriptRunner &r) { return printed(r).remarkLines[1] == "甲特記1"; }, "", ""},
         {"special remarks, registration screen", year(K::SpecialRemarks), 0, recall,
          [](ScriptRunner &r) { return box(r, "Form6", "Text20") == "甲特記1"; },
-         "press Form6.Command3\n", "会社登録・個人の登録", "answer 1\nanswer 1\n", 3, 1, ""},
+         "press Form6.Command3\n", "会社登録・個人の登録", "answer 1\nanswer 1\n", 3, 1},
         {"employee, print screen", store::employeeRecord(102), 6, print,
          [](ScriptRunner &r) { return printed(r).employee.employeeName == "一郎"; }, "", ""},
         // A step onto a damaged employee tells it and still brings the work screens to that
@@ -334,7 +331,6 @@ std::vector<std::string> wholeLines(const Road &road) {
 // Every cut of the file and a value that is not a number; every damaged one answered Cancel.
 TEST_P(DamagedRecords, CutAtEachLineOrHoldingANonNumber) {
     const Road &road = GetParam();
-    if (*road.pending) GTEST_SKIP() << "waits for " << road.pending;
     const std::vector<std::string> full = wholeLines(road);
     const size_t need = store::layout(road.id.kind).required();
     ASSERT_GE(full.size(), need);
@@ -350,12 +346,20 @@ TEST_P(DamagedRecords, CutAtEachLineOrHoldingANonNumber) {
     }
 }
 
+// The roads on which a screen saves over the record.
+class DamagedRecordsSaved : public DamagedRecords {};
+
+std::vector<Road> savingRoads() {
+    std::vector<Road> saving;
+    for (const Road &road : roads())
+        if (!road.save.empty()) saving.push_back(road);
+    return saving;
+}
+
 // OK on the question: an empty file, one cut before its last required line, one cut just
 // after the line the screen keeps, and one holding a text where a number belongs.
-TEST_P(DamagedRecords, ReplacedAfterOkWithACopyKept) {
+TEST_P(DamagedRecordsSaved, ReplacedAfterOkWithACopyKept) {
     const Road &road = GetParam();
-    if (road.save.empty()) GTEST_SKIP() << "no screen saves this record on this road";
-    if (*road.pendingOk) GTEST_SKIP() << "waits for " << road.pendingOk;
     const std::vector<std::string> full = wholeLines(road);
     const size_t need = store::layout(road.id.kind).required();
     std::vector<size_t> cuts = {0, need - 1};
@@ -381,6 +385,7 @@ std::string roadName(const testing::TestParamInfo<Road> &info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, DamagedRecords, testing::ValuesIn(roads()), roadName);
+INSTANTIATE_TEST_SUITE_P(Roads, DamagedRecordsSaved, testing::ValuesIn(savingRoads()), roadName);
 
 // A road whose screen shows and saves, as read, a value that stands after a line that cannot be
 // read: `bad` is made unreadable, `kept` comes after it.
@@ -431,9 +436,11 @@ INSTANTIATE_TEST_SUITE_P(Roads, DamagedRecordsAfterABadLine, testing::ValuesIn(l
 
 // What a read finds depends on what stands at the path: nothing (or no folder, or a path that
 // leads nowhere) is a missing record and raises nothing; anything standing there that is not
-// a whole record is damaged.
+// a whole record is damaged, a link too (never read through, even to a whole record), and a
+// file that may not be opened says so. Every look gives the same answer: read, peek, a pass
+// over many (readEach) and exists. Run as an ordinary user, whom permissions bind.
 TEST(DamagedRecordsAtThePath, OnlyWhatStandsAtThePathIsDamage) {
-    enum Stands { Nothing, Lines, Folder, Unreadable };
+    enum Stands { Nothing, Lines, Folder, Unreadable, ClosedFolder, LinkToRecord, DanglingLink };
     const store::RecordId ledger = store::yearRecord("H19", 105, store::Kind::Ledger);
     struct Case {
         const char *name;
@@ -461,23 +468,70 @@ TEST(DamagedRecordsAtThePath, OnlyWhatStandsAtThePathIsDamage) {
         {"cut short", Lines, ledger, {"1"}, store::Status::Damaged},
         {"not a number", Lines, ledger, {"\"x\""}, store::Status::Damaged},
         {"cannot be opened", Unreadable, ledger, {"1"}, store::Status::Damaged},
+        {"in a folder that may not be searched",
+         ClosedFolder,
+         ledger,
+         {"1"},
+         store::Status::Damaged},
         {"a folder in its place", Folder, ledger, {}, store::Status::Damaged},
+        {"a link to another employee's whole record",
+         LinkToRecord,
+         ledger,
+         {},
+         store::Status::Damaged},
+        {"a link that leads nowhere", DanglingLink, ledger, {}, store::Status::Damaged},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDrive drive;
-        makeFolders();
-        const std::string path = c.id.path();
-        writeRawLines("c:\\年末調整\\H17年末調整", {"1"});
-        if (c.stands == Lines || c.stands == Unreadable) writeRawLines(path, c.lines);
-        if (c.stands == Unreadable)
-            std::filesystem::permissions(drive::DriveMap::instance().resolve(path),
-                                         std::filesystem::perms::none);
-        if (c.stands == Folder) files::createFolder(path);
-        if (c.stands == Unreadable && ::geteuid() == 0) continue; // root reads it all the same
-        EXPECT_EQ(store::peek(c.id).status, c.status);
-        EXPECT_EQ(store::exists(c.id), c.stands != Nothing);
-    }
+    EXPECT_HOLDS_IN_CHILD(true, [&] {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            TempDrive drive;
+            makeFolders();
+            const std::string path = c.id.path();
+            auto real = [&] { return drive::DriveMap::instance().resolve(path); };
+            writeRawLines("c:\\年末調整\\H17年末調整", {"1"});
+            if (c.stands == Lines || c.stands == Unreadable || c.stands == ClosedFolder)
+                writeRawLines(path, c.lines);
+            if (c.stands == Unreadable)
+                std::filesystem::permissions(real(), std::filesystem::perms::none);
+            if (c.stands == Folder) files::createFolder(path);
+            const std::filesystem::path year = drive::DriveMap::instance().resolve(YearFolder);
+            if (c.stands == ClosedFolder)
+                std::filesystem::permissions(year, std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write);
+            if (c.stands == LinkToRecord) {
+                writeYear(106, "乙", 5000);
+                std::filesystem::create_symlink("1060.txt", real());
+            }
+            if (c.stands == DanglingLink) std::filesystem::create_symlink("nowhere.txt", real());
+
+            const store::Read peeked = store::peek(c.id);
+            EXPECT_EQ(peeked.status, c.status);
+            EXPECT_EQ(peeked.unreadable, c.stands == Unreadable || c.stands == ClosedFolder);
+            if (c.stands == LinkToRecord || c.stands == DanglingLink) {
+                EXPECT_EQ(peeked.lines.size(), 0u);
+            }
+            EXPECT_EQ(store::exists(c.id), c.stands != Nothing);
+            auto same = [&](const store::Read &r) {
+                EXPECT_EQ(r.status, peeked.status);
+                EXPECT_EQ(r.unreadable, peeked.unreadable);
+                EXPECT_EQ(r.reason, peeked.reason);
+                EXPECT_EQ(r.lines.size(), peeked.lines.size());
+            };
+            same(store::read(c.id));
+            // In a pass, alone and after enough absent records that the folder is listed.
+            std::vector<store::RecordId> pass;
+            for (int key = 110; key < 130; ++key)
+                pass.push_back(store::yearRecord("H19", key, store::Kind::Ledger));
+            pass.push_back(c.id);
+            size_t seen = 0;
+            store::readEach({c.id}, [&](const store::Read &r) { ++seen, same(r); });
+            store::readEach(pass, [&](const store::Read &r) {
+                if (r.id == c.id) ++seen, same(r);
+            });
+            EXPECT_EQ(seen, 2u);
+            std::filesystem::permissions(year, std::filesystem::perms::owner_all);
+        }
+    });
     // A file number still held open is the program's own fault, as with every reader.
     TempDrive drive;
     makeFolders();
@@ -489,6 +543,50 @@ TEST(DamagedRecordsAtThePath, OnlyWhatStandsAtThePathIsDamage) {
     } catch (const rt::RtError &e) {
         EXPECT_EQ(e.code, rt::Err::FileAlreadyOpen);
     }
+}
+
+// A record that may not be read (its permissions) is told in words that say so and shows
+// nothing of the employee before; a save over it asks nothing, is refused and told, the print
+// screen names it so, and the intact file stays as it was. Run as an ordinary user, whom
+// permissions bind.
+TEST(DamagedRecordsAtThePath, ARecordThatMayNotBeReadIsNeverReplaced) {
+    EXPECT_HOLDS_IN_CHILD(true, [] {
+        TempDrive drive;
+        ScriptRunner r;
+        makeFolders();
+        writeCompany(1, "甲社");
+        writeEmployee(1, "一郎");
+        writeEmployee(2, "二郎");
+        writeYear(101, "甲", 1000);
+        writeYear(102, "乙", 5000);
+        const store::RecordId id = store::yearRecord("H19", 102, store::Kind::Insurance);
+        const std::filesystem::path real = drive::DriveMap::instance().resolve(id.path());
+        const std::string original = bytesOf(id.path());
+        std::filesystem::permissions(real, std::filesystem::perms::none);
+        ASSERT_TRUE(r.run("pick Form1.List1 0\npick Form1.List2 0\npress Form1.Command3\n"
+                          "expect-no-message\n"))
+            << r.failure;
+        ASSERT_TRUE(r.run("press Form1.Command14\nexpect-message 48 \"" +
+                          std::string(record::DamagedTitle) + "\" \"" +
+                          record::unreadableMessage(id) + "\"\nexpect-no-message\n"))
+            << r.failure;
+        EXPECT_EQ(box(r, "Form4", "Text9"), "");
+        ASSERT_TRUE(r.run("press Form4.Command1\nexpect-message 48 \"保険等\" \"" +
+                          record::writeFailedMessage(id.kind, store::UnreadableRefusal) +
+                          "\"\nexpect-no-message\n"))
+            << r.failure;
+        // The print screen names it the same way when it will not print from it.
+        const std::string sheet = "保険控除 兼 配偶者特別控除申告書";
+        ASSERT_TRUE(r.run(
+            "press Form1.Command6\nexpect-message 48 \"" + std::string(record::DamagedTitle) +
+            "\" \"" + record::unreadableMessage(id) + "\"\npress Form7.Command18\n" +
+            "expect-message-lines 48 \"" + sheet + "\" \"" + record::unreadableMessage(id) +
+            "\" \"このため、" + sheet + "は印刷しません。\"\nexpect-no-message\nexpect-jobs 0\n"))
+            << r.failure;
+        std::filesystem::permissions(real, std::filesystem::perms::owner_read);
+        EXPECT_EQ(bytesOf(id.path()), original);
+        EXPECT_FALSE(files::entryExists(store::keptCopyPath(id.path())));
+    });
 }
 
 // A record whose text is not code page 932 (saved as UTF-8 by another editor, with or without a

@@ -53,7 +53,8 @@ class StandInLedger : public ui::Screen {
         for (int i = 0; i < 18; ++i)
             w.text("");
         w.spares();
-        store::save(store::yearRecord(box(10), 105, store::Kind::Ledger), w);
+        // As the ledger's save: whatever fails is told by the store.
+        static_cast<void>(store::save(store::yearRecord(box(10), 105, store::Kind::Ledger), w));
     }
     std::string box(int i) const { return control("Text" + std::to_string(i)).valueText(); }
     std::string snapshot() const {

@@ -4,6 +4,7 @@
 #include "store/Numbers.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
+#include "ChildProcess.h"
 #include "TempDrive.h"
 
 #include <fstream>
@@ -222,16 +223,17 @@ TEST(RecordFile, FailedWriteKeepsTheOldFile) {
     // A target that cannot be replaced: a folder of that name.
     EXPECT_EQ(errorOf([] { record::Writer().text("new").save("c:\\keep.txt.dir"); }),
               rt::Err::PathFileAccess);
+    // A folder that may not be written: permissions bind an ordinary user only.
+    child::giveToOrdinaryUser(c.dir);
     std::filesystem::permissions(c.dir, std::filesystem::perms::owner_read |
                                             std::filesystem::perms::owner_exec);
-    if (::geteuid() != 0) {
-        EXPECT_THROW(record::Writer().text("new").save("c:\\keep.txt"), rt::RtError);
-    }
+    EXPECT_HOLDS_IN_CHILD(
+        true, [] { EXPECT_THROW(record::Writer().text("new").save("c:\\keep.txt"), rt::RtError); });
     std::filesystem::permissions(c.dir, std::filesystem::perms::owner_all);
     record::Reader r("c:\\keep.txt");
     EXPECT_EQ(r.text(), "old");
     for (auto &e : std::filesystem::directory_iterator(c.dir))
-        EXPECT_EQ(e.path().filename().string().find("tmp"), std::string::npos) << e.path();
+        EXPECT_EQ(e.path().filename().string().find("nencho-"), std::string::npos) << e.path();
 }
 
 TEST(Amounts, FormatPattern) {

@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "Headless.h"
 #include "TempDrive.h"
 #include "common/App.h"
@@ -13,9 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <future>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -419,16 +424,26 @@ TEST(Store, ReadingManyGivesWhatReadingEachGives) {
         }
         return compareIn(ids);
     };
-    const std::vector<std::string> first = compare("every kind of entry");
-    EXPECT_EQ(first.size(), ids.size());
-    EXPECT_NE(first[0].find(" 1 "), std::string::npos) << first[0]; // whole
-    // A folder that cannot be listed, and one that is not there.
-    fs::permissions(StoreDrive::real(keys::CompanyFolder),
-                    fs::perms::owner_write | fs::perms::owner_exec);
-    compare("a folder that cannot be listed");
-    fs::permissions(StoreDrive::real(keys::CompanyFolder), fs::perms::owner_all);
-    fs::remove_all(StoreDrive::real(keys::CompanyFolder));
-    compare("no folder");
+    // Permissions do not bind root: the looks run as an ordinary user.
+    child::giveToOrdinaryUser(d.drive.dir);
+    EXPECT_HOLDS_IN_CHILD(true, [&] {
+        const std::vector<std::string> first = compare("every kind of entry");
+        EXPECT_EQ(first.size(), ids.size());
+        EXPECT_NE(first[0].find(" 1 "), std::string::npos) << first[0]; // whole
+        // Nothing read through a link, a dangling one included; a file that may not be read
+        // says so.
+        for (int code : {4, 8})
+            EXPECT_TRUE(store::peek(store::companyRecord(code)).damaged()) << code;
+        EXPECT_TRUE(store::peek(store::companyRecord(7)).unreadable);
+        // A folder that cannot be listed, and one that is not there.
+        fs::permissions(StoreDrive::real(keys::CompanyFolder),
+                        fs::perms::owner_write | fs::perms::owner_exec);
+        EXPECT_EQ(::opendir(StoreDrive::real(keys::CompanyFolder).c_str()), nullptr);
+        compare("a folder that cannot be listed");
+        fs::permissions(StoreDrive::real(keys::CompanyFolder), fs::perms::owner_all);
+        fs::remove_all(StoreDrive::real(keys::CompanyFolder));
+        compare("no folder");
+    });
     // A file number in use is the program's fault here too.
     fs::create_directory(StoreDrive::real(keys::CompanyFolder));
     writeBytes(company(1), whole);
@@ -655,13 +670,15 @@ TEST(Store, ADamagedFileIsKeptBeforeItIsReplaced) {
     const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
     const std::string damaged = "\"cut";
     writeBytes(id.path(), damaged);
-    const std::string kept = "c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-193600.txt";
-    // A name taken already gets a number.
-    writeBytes(kept, "other");
+    const std::string kept = "c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-193600";
+    // A name taken already gets a number, by a link leading nowhere too (a copy made through
+    // it would land where it leads).
+    writeBytes(kept + ".txt", "other");
+    fs::create_symlink("nowhere.txt", StoreDrive::real(kept + "_2.txt"));
     d.told.answer = true;
     ASSERT_TRUE(store::save(id, remarks("new")).written());
-    const std::string keptAs =
-        "c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-193600_2.txt";
+    const std::string keptAs = kept + "_3.txt";
+    EXPECT_FALSE(fs::exists(StoreDrive::real("c:\\年末調整\\H19年末調整\\nowhere.txt")));
     EXPECT_EQ(d.told.keptAs, std::vector<std::string>{keptAs});
     EXPECT_EQ(fileBytes(keptAs), damaged);
     EXPECT_EQ(fileBytes(id.path()), record::fileBytes({"\"new\"", "\"\""}));
@@ -717,6 +734,15 @@ TEST(Store, ContextsDecideWithoutAQuestion) {
     EXPECT_EQ(d.told.keptPaths.size(), 2u);
     EXPECT_EQ(fileBytes("c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-193600.txt"),
               "\"cut");
+    // A save on another's behalf keeps the record even where the user asked for a replacement.
+    writeBytes(id.path(), "\"cut again");
+    {
+        store::Replacing replacing;
+        store::LeaveAlone keep;
+        EXPECT_EQ(store::save(id, remarks("new")).saved, store::Saved::Kept);
+    }
+    EXPECT_EQ(fileBytes(id.path()), "\"cut again");
+    EXPECT_EQ(d.told.keptPaths.size(), 3u);
 }
 
 // Whatever stands at the temporary name is removed, never written through or waited on.
@@ -848,6 +874,342 @@ TEST(Store, ARecordSavedWithAnotherGoesInItsSet) {
     EXPECT_FALSE(fs::exists(StoreDrive::real(pay.path())));
 }
 
+// A link in a record's place is damage, never read through: employee 5's ledger linked to
+// employee 6's is no ledger of employee 5. After OK the link itself is kept aside (what it
+// leads to stays as it was) and the record becomes a file of its own; Cancel leaves it.
+TEST(Store, ALinkInARecordsPlaceIsKeptAsideAsItself) {
+    StoreDrive d;
+    const store::RecordId own = store::yearRecord(Tag, 105, store::Ledger);
+    const store::RecordId other = store::yearRecord(Tag, 106, store::Ledger);
+    const std::string otherBytes = record::fileBytes(wholeLines(store::Ledger));
+    writeBytes(other.path(), otherBytes);
+    fs::create_symlink("1060.txt", StoreDrive::real(own.path()));
+    const store::Read r = store::read(own);
+    EXPECT_TRUE(r.damaged());
+    EXPECT_EQ(r.lines.size(), 0u);
+    EXPECT_EQ(d.told.damagedPaths, std::vector<std::string>{own.path()});
+    EXPECT_EQ(store::save(own, remarks("new")).saved, store::Saved::Declined);
+    EXPECT_TRUE(fs::is_symlink(StoreDrive::real(own.path())));
+    d.told.answer = true;
+    ASSERT_TRUE(store::save(own, remarks("new")).written());
+    const fs::path kept =
+        StoreDrive::real("c:\\年末調整\\H19年末調整\\1050_壊れたファイル_20261212-193600.txt");
+    EXPECT_TRUE(fs::is_symlink(kept));
+    EXPECT_EQ(fs::read_symlink(kept), "1060.txt");
+    EXPECT_FALSE(fs::is_symlink(StoreDrive::real(own.path())));
+    EXPECT_EQ(fileBytes(own.path()), remarks("new").bytes());
+    EXPECT_EQ(fileBytes(other.path()), otherBytes);
+}
+
+// A record that may not be read (its permissions) is told as such and never replaced: no
+// question, the save refused and told, inside LeaveAlone kept as a damaged one is.
+TEST(Store, ARecordThatMayNotBeReadIsNeverReplaced) {
+    StoreDrive d;
+    const store::RecordId id = store::yearRecord(Tag, 105, store::Insurance);
+    const std::string bytes = record::fileBytes(wholeLines(store::Insurance));
+    writeBytes(id.path(), bytes);
+    fs::permissions(StoreDrive::real(id.path()), fs::perms::none);
+    child::giveToOrdinaryUser(d.drive.dir);
+    EXPECT_HOLDS_IN_CHILD(true, [&] {
+        d.told.answer = true;
+        const store::Read r = store::read(id);
+        EXPECT_TRUE(r.damaged());
+        EXPECT_TRUE(r.unreadable);
+        EXPECT_EQ(d.told.damagedPaths, std::vector<std::string>{id.path()});
+        EXPECT_FALSE(store::mayReplace(id));
+        const store::SaveResult saved = store::save(id, remarks("new"));
+        EXPECT_EQ(saved.saved, store::Saved::Denied);
+        EXPECT_TRUE(d.told.asked.empty());
+        EXPECT_EQ(d.told.unwritten,
+                  std::vector<std::string>(2, id.path() + ": " + store::UnreadableRefusal));
+        {
+            store::Replacing replacing;
+            EXPECT_EQ(store::save(id, remarks("new")).saved, store::Saved::Denied);
+        }
+        {
+            store::LeaveAlone keep;
+            EXPECT_EQ(store::save(id, remarks("new")).saved, store::Saved::Kept);
+        }
+        EXPECT_EQ(d.told.keptPaths, std::vector<std::string>{id.path()});
+    });
+    EXPECT_EQ(fileBytes(id.path()), bytes);
+    for (auto &e : fs::directory_iterator(StoreDrive::real(keys::taxYearFolder(Tag))))
+        EXPECT_EQ(e.path().filename(), "1051.txt");
+}
+
+// The copy of a damaged record is as private as the record: its mode, and its owner where the
+// process may give it. It is created where nothing stands, never over a file.
+TEST(Store, AKeptCopyIsAsPrivateAsTheRecord) {
+    StoreDrive d;
+    const store::RecordId id = store::yearRecord(Tag, 105, store::Ledger);
+    writeBytes(id.path(), "1\r\n");
+    const fs::path p = StoreDrive::real(id.path());
+    ASSERT_EQ(::chmod(p.c_str(), 0600), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(p.c_str(), child::OrdinaryUser, child::OrdinaryUser), 0);
+    }
+    d.told.answer = true;
+    ASSERT_TRUE(store::save(id, remarks("new")).written());
+    const fs::path kept =
+        StoreDrive::real("c:\\年末調整\\H19年末調整\\1050_壊れたファイル_20261212-193600.txt");
+    struct stat st = {};
+    ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, child::OrdinaryUser);
+        EXPECT_EQ(st.st_gid, child::OrdinaryUser);
+    }
+    EXPECT_EQ(fileBytes("c:\\年末調整\\H19年末調整\\1050_壊れたファイル_20261212-193600.txt"),
+              "1\r\n");
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Never over what stands at the name: a file, or a link that would lead the copy elsewhere.
+    const fs::path from = d.drive.dir / "from.txt", taken = d.drive.dir / "taken.txt",
+                   link = d.drive.dir / "link.txt";
+    std::ofstream(from, std::ios::binary) << "copy";
+    std::ofstream(taken, std::ios::binary) << "taken";
+    fs::create_symlink(d.drive.dir / "elsewhere.txt", link);
+    for (const fs::path &to : {taken, link}) {
+        SCOPED_TRACE(to);
+        try {
+            files::keepCopy(from, to);
+            ADD_FAILURE() << "copied";
+        } catch (const rt::RtError &e) {
+            EXPECT_EQ(e.code, rt::Err::FileExists);
+        }
+    }
+    EXPECT_EQ(fileBytes("c:\\taken.txt"), "taken");
+    EXPECT_FALSE(fs::exists(d.drive.dir / "elsewhere.txt"));
+}
+
+// Nothing is kept, moved or replaced before every file of a set is written: a set that fails
+// on the way leaves every file where it stands and keeps no copy, however often it is tried
+// in one operation.
+TEST(Store, ASetKeepsNothingUntilEveryFileIsStaged) {
+    const store::RecordId ledger = store::yearRecord(Tag, 105, store::Ledger);
+    const store::RecordId pay = store::payRecord(Tag, 105, 4);
+    const store::RecordId spouse = store::yearRecord(Tag, 105, store::SpouseHousing);
+    const store::RecordId remarksId = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    StoreDrive d;
+    d.told.answer = true;
+    writeBytes(ledger.path(), "1\r\n");
+    fs::create_directory(StoreDrive::real(pay.path() + ".nencho-tmp"));
+    fs::create_directory(StoreDrive::real(spouse.path()));
+    writeBytes(spouse.path() + "\\inside.txt", "inside");
+    fs::create_directory(StoreDrive::real(remarksId.path() + ".nencho-tmp"));
+    {
+        ui::OperationScope operation;
+        store::SavedWith with(store::Ledger, pay, record::Writer().num(4));
+        for (int attempt = 0; attempt < 2; ++attempt)
+            EXPECT_EQ(store::save(ledger, remarks("new")).saved, store::Saved::Failed);
+        EXPECT_EQ(store::SaveSet()
+                      .add(spouse, record::Writer().num(1))
+                      .add(remarksId, remarks("new"))
+                      .save()
+                      .saved,
+                  store::Saved::Failed);
+    }
+    EXPECT_EQ(fileBytes(ledger.path()), "1\r\n");
+    EXPECT_EQ(fileBytes(spouse.path() + "\\inside.txt"), "inside");
+    for (auto &e : fs::directory_iterator(StoreDrive::real(keys::taxYearFolder(Tag))))
+        EXPECT_EQ(e.path().string().find("壊れたファイル"), std::string::npos) << e.path();
+}
+
+// Several files replaced together: a rename that fails puts back every file renamed before it
+// (the very file, linked aside) and removes the ones that were new; what was moved aside for
+// keeping comes back, and a copy kept for it goes.
+TEST(Staging, AFailedRenamePutsBackWhatWasRenamed) {
+    TempDrive drive;
+    const fs::path dir = drive.dir;
+    auto bytesOf = [](const fs::path &p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto inode = [](const fs::path &p) {
+        struct stat st = {};
+        return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const fs::path old = dir / "old.txt", fresh = dir / "new.txt", blocked = dir / "blocked.txt",
+                   folder = dir / "folder.txt", damaged = dir / "damaged.txt";
+    std::ofstream(old, std::ios::binary) << "old";
+    std::ofstream(blocked, std::ios::binary) << "blocked";
+    std::ofstream(damaged, std::ios::binary) << "damaged";
+    fs::create_directory(folder);
+    std::ofstream(folder / "inside.txt", std::ios::binary) << "inside";
+    const ino_t oldInode = inode(old);
+    {
+        files::Staging staging;
+        staging.add(folder, "f", dir / "folder-kept.txt");
+        staging.add(damaged, "d", dir / "damaged-kept.txt");
+        staging.add(old, "o");
+        staging.add(fresh, "n");
+        staging.add(blocked, "b");
+        // Its rename cannot go through: a folder with a file in it now stands there.
+        fs::remove(blocked);
+        fs::create_directory(blocked);
+        std::ofstream(blocked / "x", std::ios::binary) << "x";
+        EXPECT_THROW(staging.commit(), rt::RtError);
+    }
+    EXPECT_EQ(bytesOf(old), "old");
+    EXPECT_EQ(inode(old), oldInode);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fresh)));
+    EXPECT_EQ(bytesOf(folder / "inside.txt"), "inside");
+    EXPECT_EQ(bytesOf(damaged), "damaged");
+    std::vector<std::string> names;
+    for (auto &e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"blocked.txt", "damaged.txt", "folder.txt", "old.txt"}));
+}
+
+// The rename takes the file this write made and holds, never one that took its name since.
+TEST(Staging, TheTemporaryFileIsStillOursAtTheRename) {
+    TempDrive drive;
+    const fs::path target = drive.dir / "r.txt";
+    std::ofstream(target, std::ios::binary) << "old";
+    files::Staging staging;
+    staging.add(target, "new");
+    const fs::path tmp = files::temporaryFor(target);
+    fs::remove(tmp);
+    std::ofstream(tmp, std::ios::binary) << "someone else's";
+    try {
+        staging.commit();
+        ADD_FAILURE() << "renamed";
+    } catch (const rt::RtError &e) {
+        EXPECT_EQ(e.code, rt::Err::FileAlreadyOpen);
+    }
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    // Not ours to remove either.
+    EXPECT_TRUE(fs::exists(tmp));
+}
+
+// A staged temporary file is locked until its rename: another write of the same file (another
+// copy of the program) sees the lock and leaves it alone.
+TEST(Staging, AStagedFileIsLockedAgainstAnotherWrite) {
+    TempDrive drive;
+    const fs::path target = drive.dir / "r.txt";
+    files::Staging staging;
+    staging.add(target, "first");
+    const fs::path tmp = files::temporaryFor(target);
+    files::Fd other(::open(tmp.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_GE(other.fd, 0);
+    EXPECT_NE(::flock(other.fd, LOCK_EX | LOCK_NB), 0);
+    try {
+        files::replaceWhole(target, "second");
+        ADD_FAILURE() << "written";
+    } catch (const rt::RtError &e) {
+        EXPECT_EQ(e.code, rt::Err::FileAlreadyOpen);
+    }
+    staging.commit();
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "first");
+}
+
+// A write cut short by the disk (here the file-size limit) fails, leaves the old record as it
+// was and no temporary file behind.
+TEST(Store, AWriteThatCannotFinishLeavesNoTemporaryFile) {
+    StoreDrive d;
+    const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    writeBytes(id.path(), record::fileBytes({"\"old\"", "\"\""}));
+    EXPECT_HOLDS_IN_CHILD(false, [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {64, 64};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const store::SaveResult r = store::save(id, remarks(std::string(200, 'x')));
+        EXPECT_EQ(r.saved, store::Saved::Failed);
+        EXPECT_EQ(d.told.unwritten.size(), 1u);
+    });
+    EXPECT_EQ(fileBytes(id.path()), record::fileBytes({"\"old\"", "\"\""}));
+    for (auto &e : fs::directory_iterator(StoreDrive::real(keys::taxYearFolder(Tag))))
+        EXPECT_EQ(e.path().filename(), "1054.txt");
+}
+
+// Every write reaches the disk before it takes the record's place, and the rename reaches it
+// after: the new file is flushed before its rename, its folder after; a flush that fails is a
+// save that failed.
+TEST(Store, EveryWriteIsFlushedBeforeItsRenameAndItsFolderAfter) {
+    StoreDrive d;
+    const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    const fs::path target = StoreDrive::real(id.path());
+    const std::string old = remarks("old").bytes();
+    writeBytes(id.path(), old);
+    // Each flush: a file or a folder, and what the record held then.
+    std::vector<std::string> flushes;
+    int failing = 0; // the flush that fails, from 1; 0: none
+    files::setFlush([&](int fd) {
+        struct stat st = {};
+        ::fstat(fd, &st);
+        flushes.push_back((S_ISDIR(st.st_mode) ? "folder " : "file ") + fileBytes(id.path()));
+        return int(flushes.size()) == failing ? -1 : 0;
+    });
+    struct Restore {
+        ~Restore() { files::setFlush({}); }
+    } restore;
+    ASSERT_TRUE(store::save(id, remarks("new")).written());
+    const std::string now = remarks("new").bytes();
+    EXPECT_EQ(flushes, (std::vector<std::string>{"file " + old, "folder " + now}));
+    for (failing = 1; failing <= 2; ++failing) {
+        SCOPED_TRACE(failing);
+        writeBytes(id.path(), old);
+        flushes.clear();
+        d.told.unwritten.clear();
+        EXPECT_EQ(store::save(id, remarks("new")).saved, store::Saved::Failed);
+        EXPECT_EQ(d.told.unwritten.size(), 1u);
+        // A file that did not reach the disk does not take the record's place.
+        if (failing == 1) {
+            EXPECT_EQ(fileBytes(id.path()), old);
+        }
+        EXPECT_FALSE(fs::exists(files::temporaryFor(target)));
+    }
+}
+
+// A name promised by the question holds for its operation only: a save of a later operation
+// asks again and keeps the copy under a name of its own time.
+TEST(Store, APromisedNameEndsWithItsOperation) {
+    StoreDrive d;
+    int second = 0;
+    store::setStampSource([&] { return "20261212-19360" + std::to_string(second++); });
+    const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    writeBytes(id.path(), "\"cut");
+    d.told.answer = true;
+    {
+        ui::OperationScope operation;
+        ASSERT_TRUE(store::mayReplace(id)); // the save that would follow never comes
+    }
+    {
+        ui::OperationScope operation;
+        ASSERT_TRUE(store::save(id, remarks("new")).written());
+    }
+    const std::string base = "c:\\年末調整\\H19年末調整\\1054_壊れたファイル_20261212-19360";
+    EXPECT_EQ(d.told.keptAs, (std::vector<std::string>{base + "0.txt", base + "1.txt"}));
+    EXPECT_EQ(fileBytes(base + "1.txt"), "\"cut");
+    EXPECT_FALSE(fs::exists(StoreDrive::real(base + "0.txt")));
+}
+
+// readEach reads 64 files ahead and uses its buffers again: a file missing in a later batch
+// has no lines, whatever the file of its place in the batch before had.
+TEST(Store, AMissingFileInALaterBatchHasNoLines) {
+    StoreDrive d;
+    std::vector<store::RecordId> ids;
+    for (int code = 1; code <= 130; ++code)
+        ids.push_back(store::companyRecord(code));
+    writeBytes(ids[0].path(), record::fileBytes(wholeLines(store::Company)));
+    writeBytes(ids[1].path(), record::fileBytes({"1", "\"cut"}));
+    std::vector<std::string> seen;
+    store::readEach(ids, [&](const store::Read &r) {
+        seen.push_back(std::to_string(int(r.status)) + " " + std::to_string(r.lines.size()) +
+                       (r.reason.empty() ? "" : " " + r.reason) + (r.unreadable ? " !" : ""));
+    });
+    for (size_t later : {64u, 65u, 66u, 128u, 129u}) {
+        SCOPED_TRACE(later);
+        EXPECT_EQ(seen[later], "0 0");
+    }
+}
+
 // The screen model tells everything of one operation in one box, when it ends; outside any
 // operation at once.
 TEST(RecordTelling, OneBoxPerOperation) {
@@ -876,6 +1238,38 @@ TEST(RecordTelling, OneBoxPerOperation) {
                                                record::damagedMessage(105, store::Insurance));
     store::reporter()->damaged(damaged(store::Ledger));
     EXPECT_EQ(platform.messages.size(), 2u);
+}
+
+// The box of an operation takes the title of its first telling; a record that may not be read
+// is told in words that say so.
+TEST(RecordTelling, TheBoxTakesTheFirstTellingsTitle) {
+    TempDrive drive;
+    HeadlessPlatform platform;
+    ui::App app(platform);
+    store::Read r;
+    r.id = store::yearRecord(Tag, 105, store::Ledger);
+    r.path = r.id.path();
+    r.status = store::Status::Damaged;
+    const store::RecordId insurance = store::yearRecord(Tag, 105, store::Insurance);
+    for (bool damageFirst : {true, false}) {
+        SCOPED_TRACE(damageFirst);
+        platform.messages.clear();
+        {
+            ui::OperationScope operation;
+            if (damageFirst) store::reporter()->damaged(r);
+            store::reporter()->notWritten(insurance, "理由");
+            if (!damageFirst) store::reporter()->damaged(r);
+        }
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].title,
+                  damageFirst ? record::DamagedTitle : std::string(ui::ProgramTitle));
+    }
+    r.unreadable = true;
+    platform.messages.clear();
+    store::reporter()->damaged(r);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].prompt, record::unreadableMessage(r.id));
+    EXPECT_NE(platform.messages[0].prompt.find("読み込みが許可されていない"), std::string::npos);
 }
 
 } // namespace
