@@ -137,10 +137,11 @@ void Form13::Command5_Click() {
     // employees as the ledger sums below.
     // Files that are there but cannot be read whole: summed as far as their readable lines go,
     // and named in one message afterwards.
-    std::string damaged;
-    auto noteDamaged = [&](int e, int kind) {
-        damaged += (damaged.empty() ? "" : "、") + std::string("個人コード ") + num::dec(e) +
-                   " の" + store::kindName(store::Kind(kind));
+    // Files that may not be opened at all add nothing, and are named apart.
+    std::string damaged, unreadable;
+    auto note = [&](std::string &list, int e, store::Kind kind) {
+        list += (list.empty() ? "" : "、") + std::string("個人コード ") + num::dec(e) + " の" +
+                store::kindName(kind);
     };
     // Each number is probed through the store: a number without a file costs a look at the
     // folder, not an error raised and caught.
@@ -150,7 +151,10 @@ void Form13::Command5_Click() {
         // Most numbers have no file: a look for the entry costs less than a read.
         if (!store::exists(id)) return store::Read{};
         store::Read r = store::peek(id);
-        if (r.damaged()) noteDamaged(e, kind);
+        if (r.unreadable)
+            note(unreadable, e, kind);
+        else if (r.damaged())
+            note(damaged, e, kind);
         return r;
     };
     int64_t difference = 0;
@@ -195,6 +199,11 @@ void Form13::Command5_Click() {
         msgBox(
             "次のファイルが壊れていて、全部を読み込めません。読み込めた分だけを集計しました。（" +
                 damaged + "）",
+            ui::MbExclamation, record::DamagedTitle);
+    if (!unreadable.empty())
+        msgBox(
+            "次のファイルは読み込みが許可されていないため、開けません。集計には含めていません。（" +
+                unreadable + "）",
             ui::MbExclamation, record::DamagedTitle);
 }
 

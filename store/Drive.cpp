@@ -176,6 +176,11 @@ void copy(const std::string &fromWinPath, const std::string &toWinPath) {
     fs::path from = DriveMap::instance().resolve(fromWinPath);
     fs::path to = DriveMap::instance().resolve(toWinPath);
     std::error_code ec;
+    // A link in a record's place leads to another file, perhaps another employee's: its
+    // contents must not be copied as this one's.
+    if (fs::is_symlink(fs::symlink_status(from, ec)))
+        throw rt::RtError(rt::Err::PathFileAccess,
+                          fromWinPath + " にはファイルではなくリンクがあるため、コピーしません。");
     if (!fs::is_regular_file(from, ec)) rt::raise(rt::Err::FileNotFound);
     std::ifstream in(from, std::ios::binary);
     if (!in) rt::raiseReadDenied();

@@ -53,6 +53,8 @@ void createFolder(const std::string &winPath);
 // Creates an empty file; fails when it exists already.
 void createNewFile(const std::string &winPath);
 void kill(const std::string &winPath);
+// Copies a file whole (written as replaceWhole writes); a link in the source's place is
+// refused, never followed. Raises rt::RtError.
 void copy(const std::string &fromWinPath, const std::string &toWinPath);
 
 // Closes a descriptor on every exit path.

@@ -589,6 +589,29 @@ TEST(DamagedRecordsAtThePath, ARecordThatMayNotBeReadIsNeverReplaced) {
     });
 }
 
+// The company summary names a ledger that may not be read apart from damaged ones: it adds
+// nothing, and the message says so rather than calling it damaged.
+TEST(DamagedRecordsAtThePath, TheSummaryNamesALedgerThatMayNotBeRead) {
+    EXPECT_HOLDS_IN_CHILD(true, [] {
+        TempDrive drive;
+        ScriptRunner r;
+        makeFolders();
+        writeCompany(1, "甲社");
+        writeEmployee(1, "一郎");
+        writeEmployee(2, "二郎");
+        writeYear(101, "甲", 1000);
+        writeYear(102, "乙", 5000);
+        const store::RecordId id = store::yearRecord("H19", 102, store::Kind::Ledger);
+        std::filesystem::permissions(drive::DriveMap::instance().resolve(id.path()),
+                                     std::filesystem::perms::none);
+        ASSERT_TRUE(r.run("pick Form1.List1 0\npress Form1.Command20\nexpect-message 48 \"" +
+                          std::string(record::DamagedTitle) +
+                          "\" \"次のファイルは読み込みが許可されていないため、開けません。集計には"
+                          "含めていません。（個人コード 2 の源泉徴収簿）\"\nexpect-no-message\n"))
+            << r.failure;
+    });
+}
+
 // A record whose text is not code page 932 (saved as UTF-8 by another editor, with or without a
 // byte-order mark) or holds a quote inside a text: the insurance screen tells it as damaged,
 // shows none of it as garbage, asks no quote question nobody typed for, and a save asks before

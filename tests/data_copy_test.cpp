@@ -306,4 +306,36 @@ TEST_F(DataCopy, NumberChangeCopiesInOrderAndTakesBackAFailedOne) {
     EXPECT_EQ(record::Reader(Employees + "108.txt").num(), 8);
 }
 
+// A link in a record's place leads to another file, here another employee's ledger: neither the
+// copy to a drive nor a number change carries its contents as this employee's. Each is told,
+// with the path, and nothing is said to be finished.
+TEST_F(DataCopy, ALinkInARecordsPlaceIsNeverCopiedThrough) {
+    writeFile(Company1, "甲社");
+    employee(101);
+    employee(102);
+    const std::string linked = Year + "1010.txt";
+    const auto real = drive::DriveMap::instance().resolve(linked);
+    std::filesystem::remove(real);
+    std::filesystem::create_symlink(drive::DriveMap::instance().resolve(Year + "1020.txt"), real);
+    const std::string told = linked + " にはファイルではなくリンクがあるため、コピーしません。";
+
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].prompt, told);
+    EXPECT_FALSE(files::entryExists(onDrive(linked)));
+    EXPECT_EQ(platform.beeps, 0);
+
+    platform.messages.clear();
+    form->Text4.setText("1");
+    form->Text5.setText("8");
+    form->Command10.press();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].prompt, told);
+    EXPECT_FALSE(files::entryExists(Year + "1080.txt"));
+    EXPECT_FALSE(files::entryExists(Employees + "108.txt"));
+    EXPECT_EQ(platform.beeps, 0);
+}
+
 } // namespace
