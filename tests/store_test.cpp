@@ -1240,30 +1240,35 @@ TEST(RecordTelling, OneBoxPerOperation) {
     EXPECT_EQ(platform.messages.size(), 2u);
 }
 
-// The box of an operation takes the title of its first telling; a record that may not be read
-// is told in words that say so.
+// The box of an operation takes the title of its first telling, whether a screen acts (the box
+// opens over it, a failed write titled with its caption) or none does; a record that may not be
+// read is told in words that say so.
 TEST(RecordTelling, TheBoxTakesTheFirstTellingsTitle) {
     TempDrive drive;
     HeadlessPlatform platform;
     ui::App app(platform);
+    ui::Screen screen(app, "Form8", "源泉徴収簿", 400, 300);
     store::Read r;
     r.id = store::yearRecord(Tag, 105, store::Ledger);
     r.path = r.id.path();
     r.status = store::Status::Damaged;
     const store::RecordId insurance = store::yearRecord(Tag, 105, store::Insurance);
-    for (bool damageFirst : {true, false}) {
-        SCOPED_TRACE(damageFirst);
-        platform.messages.clear();
-        {
-            ui::OperationScope operation;
-            if (damageFirst) store::reporter()->damaged(r);
-            store::reporter()->notWritten(insurance, "理由");
-            if (!damageFirst) store::reporter()->damaged(r);
+    for (ui::Screen *acting : {static_cast<ui::Screen *>(nullptr), &screen})
+        for (bool damageFirst : {true, false}) {
+            SCOPED_TRACE(std::string(acting ? "screen " : "no screen ") +
+                         (damageFirst ? "damage first" : "failed write first"));
+            platform.messages.clear();
+            {
+                ui::OperationScope operation(acting);
+                if (damageFirst) store::reporter()->damaged(r);
+                store::reporter()->notWritten(insurance, "理由");
+                if (!damageFirst) store::reporter()->damaged(r);
+            }
+            ASSERT_EQ(platform.messages.size(), 1u);
+            const std::string writeTitle = acting ? acting->caption() : ui::ProgramTitle;
+            EXPECT_EQ(platform.messages[0].title, damageFirst ? record::DamagedTitle : writeTitle);
+            EXPECT_EQ(platform.messages[0].asker, acting ? acting->name : "");
         }
-        ASSERT_EQ(platform.messages.size(), 1u);
-        EXPECT_EQ(platform.messages[0].title,
-                  damageFirst ? record::DamagedTitle : std::string(ui::ProgramTitle));
-    }
     r.unreadable = true;
     platform.messages.clear();
     store::reporter()->damaged(r);
