@@ -15,13 +15,18 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <future>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -449,6 +454,40 @@ TEST(Store, ReadingManyGivesWhatReadingEachGives) {
     writeBytes(company(1), whole);
     record::Reader open(company(1), record::CompanyChannel);
     EXPECT_THROW(store::readEach(ids, [](const store::Read &) {}), rt::RtError);
+}
+
+// A folder whose listing fails part-way (here every listing is refused, in a child process)
+// answers for none of its files: a file after the failed listing is still looked at and read.
+TEST(Store, AListingThatFailsAnswersForNoFile) {
+    StoreDrive d;
+    std::vector<store::RecordId> ids;
+    for (int code = 1; code <= 12; ++code) // eight absent ones first: the pass lists the folder
+        ids.push_back(store::companyRecord(code));
+    writeBytes(ids.back().path(), record::fileBytes(wholeLines(store::Company)));
+    if (::prctl(PR_GET_SECCOMP, 0, 0, 0, 0) < 0)
+        GTEST_SKIP() << "this kernel has no seccomp, with which a listing is made to fail";
+    EXPECT_HOLDS_IN_CHILD(false, [&] {
+        sock_filter refuseListings[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_getdents64, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program = {static_cast<unsigned short>(std::size(refuseListings)),
+                                    refuseListings};
+        ASSERT_EQ(::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+        ASSERT_EQ(::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0);
+        DIR *folder = ::opendir(StoreDrive::real(keys::CompanyFolder).c_str());
+        ASSERT_NE(folder, nullptr);
+        errno = 0;
+        EXPECT_EQ(::readdir(folder), nullptr);
+        EXPECT_EQ(errno, EIO);
+        ::closedir(folder);
+        std::vector<store::Status> seen;
+        store::readEach(ids, [&](const store::Read &r) { seen.push_back(r.status); });
+        ASSERT_EQ(seen.size(), ids.size());
+        EXPECT_EQ(seen.back(), store::Status::Whole);
+    });
 }
 
 // A pass reads ahead into buffers it uses again: every file's texts are its own, never a
@@ -1240,30 +1279,35 @@ TEST(RecordTelling, OneBoxPerOperation) {
     EXPECT_EQ(platform.messages.size(), 2u);
 }
 
-// The box of an operation takes the title of its first telling; a record that may not be read
-// is told in words that say so.
+// The box of an operation takes the title of its first telling, whether a screen acts (the box
+// opens over it, a failed write titled with its caption) or none does; a record that may not be
+// read is told in words that say so.
 TEST(RecordTelling, TheBoxTakesTheFirstTellingsTitle) {
     TempDrive drive;
     HeadlessPlatform platform;
     ui::App app(platform);
+    ui::Screen screen(app, "Form8", "源泉徴収簿", 400, 300);
     store::Read r;
     r.id = store::yearRecord(Tag, 105, store::Ledger);
     r.path = r.id.path();
     r.status = store::Status::Damaged;
     const store::RecordId insurance = store::yearRecord(Tag, 105, store::Insurance);
-    for (bool damageFirst : {true, false}) {
-        SCOPED_TRACE(damageFirst);
-        platform.messages.clear();
-        {
-            ui::OperationScope operation;
-            if (damageFirst) store::reporter()->damaged(r);
-            store::reporter()->notWritten(insurance, "理由");
-            if (!damageFirst) store::reporter()->damaged(r);
+    for (ui::Screen *acting : {static_cast<ui::Screen *>(nullptr), &screen})
+        for (bool damageFirst : {true, false}) {
+            SCOPED_TRACE(std::string(acting ? "screen " : "no screen ") +
+                         (damageFirst ? "damage first" : "failed write first"));
+            platform.messages.clear();
+            {
+                ui::OperationScope operation(acting);
+                if (damageFirst) store::reporter()->damaged(r);
+                store::reporter()->notWritten(insurance, "理由");
+                if (!damageFirst) store::reporter()->damaged(r);
+            }
+            ASSERT_EQ(platform.messages.size(), 1u);
+            const std::string writeTitle = acting ? acting->caption() : ui::ProgramTitle;
+            EXPECT_EQ(platform.messages[0].title, damageFirst ? record::DamagedTitle : writeTitle);
+            EXPECT_EQ(platform.messages[0].asker, acting ? acting->name : "");
         }
-        ASSERT_EQ(platform.messages.size(), 1u);
-        EXPECT_EQ(platform.messages[0].title,
-                  damageFirst ? record::DamagedTitle : std::string(ui::ProgramTitle));
-    }
     r.unreadable = true;
     platform.messages.clear();
     store::reporter()->damaged(r);
