@@ -129,6 +129,16 @@ void writeYear(int key, const std::string &tag, int base) {
     yearend::spouseHousingRecordWriter(s).save(yearFile(key, store::Kind::SpouseHousing));
 }
 
+// Company 1 with employees 1 and 2, every record of theirs whole.
+void companyOfTwo() {
+    makeFolders();
+    writeCompany(1, "甲社");
+    writeEmployee(1, "一郎");
+    writeEmployee(2, "二郎");
+    writeYear(101, "甲", 1000);
+    writeYear(102, "乙", 5000);
+}
+
 // One road that reads a record of employee 2 (or company 2) after employee 1 of company 1 was
 // shown, and the save over it that the same screens offer.
 struct Road {
@@ -553,12 +563,7 @@ TEST(DamagedRecordsAtThePath, ARecordThatMayNotBeReadIsNeverReplaced) {
     EXPECT_HOLDS_IN_CHILD(true, [] {
         TempDrive drive;
         ScriptRunner r;
-        makeFolders();
-        writeCompany(1, "甲社");
-        writeEmployee(1, "一郎");
-        writeEmployee(2, "二郎");
-        writeYear(101, "甲", 1000);
-        writeYear(102, "乙", 5000);
+        companyOfTwo();
         const store::RecordId id = store::yearRecord("H19", 102, store::Kind::Insurance);
         const std::filesystem::path real = drive::DriveMap::instance().resolve(id.path());
         const std::string original = bytesOf(id.path());
@@ -595,12 +600,7 @@ TEST(DamagedRecordsAtThePath, TheSummaryNamesALedgerThatMayNotBeRead) {
     EXPECT_HOLDS_IN_CHILD(true, [] {
         TempDrive drive;
         ScriptRunner r;
-        makeFolders();
-        writeCompany(1, "甲社");
-        writeEmployee(1, "一郎");
-        writeEmployee(2, "二郎");
-        writeYear(101, "甲", 1000);
-        writeYear(102, "乙", 5000);
+        companyOfTwo();
         const store::RecordId id = store::yearRecord("H19", 102, store::Kind::Ledger);
         std::filesystem::permissions(drive::DriveMap::instance().resolve(id.path()),
                                      std::filesystem::perms::none);
@@ -636,12 +636,7 @@ TEST(DamagedRecordsText, ForeignTextIsToldAndKept) {
         SCOPED_TRACE(c.name);
         TempDrive drive;
         ScriptRunner r;
-        makeFolders();
-        writeCompany(1, "甲社");
-        writeEmployee(1, "一郎");
-        writeEmployee(2, "二郎");
-        writeYear(101, "甲", 1000);
-        writeYear(102, "乙", 5000);
+        companyOfTwo();
         const store::RecordId id = store::yearRecord("H19", 102, store::Kind::Insurance);
         const std::string path = id.path();
         const std::string original = c.bytes(bytesOf(path));
