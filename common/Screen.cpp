@@ -129,11 +129,13 @@ bool Control::tabStop() const {
     // A group of options is one stop: its selected option, or its first one when none that
     // can take the focus is selected (the arrow keys move within the group).
     if (static_cast<const OptionButton *>(this)->value()) return true;
+    // The first in tab order: the lowest tab index, the earlier declared of equal ones (asked
+    // for every option a window shows, so the controls are not sorted for it).
     const Control *first = nullptr;
-    for (const Control *o : screen.tabOrder()) {
+    for (const auto &o : screen.controls()) {
         if (o->kind != Kind::Option || o->look.frame != look.frame || !o->canHoldFocus()) continue;
-        if (static_cast<const OptionButton *>(o)->value()) return false;
-        if (!first) first = o;
+        if (static_cast<const OptionButton *>(o.get())->value()) return false;
+        if (!first || o->tabIndex < first->tabIndex) first = o.get();
     }
     return first == this;
 }
