@@ -103,7 +103,30 @@ int Control::keyPress(int keyAscii) {
     return keyAscii;
 }
 
+bool Control::arrowKey(Arrow a) {
+    if (kind != Kind::Option) return false;
+    // The group in tab order, as the Tab key reads it; options that cannot hold the focus
+    // are passed over.
+    std::vector<Control *> group;
+    for (Control *o : screen.tabOrder())
+        if (o->kind == Kind::Option && o->look.frame == look.frame &&
+            (o == this || o->canHoldFocus()))
+            group.push_back(o);
+    const auto at = std::find(group.begin(), group.end(), this);
+    if (at == group.end()) return true;
+    const int n = int(group.size());
+    const int step = a == Arrow::Down || a == Arrow::Right ? 1 : -1;
+    auto *next = static_cast<OptionButton *>(group[size_t((int(at - group.begin()) + step + n) % n)]);
+    OperationScope operation(&screen);
+    next->setFocus();
+    next->setValue(true);
+    return true;
+}
+
 void Control::setFocus() {
+    // The box left behind no longer holds a selection.
+    if (screen.focused && screen.focused != this && screen.focused->kind == Kind::Text)
+        static_cast<TextBox *>(screen.focused)->selectedAll_ = false;
     screen.focused = this;
     if (screen.app.observer) screen.app.observer->focusRequested(*this);
 }
@@ -160,26 +183,82 @@ void TextBox::setText(const std::string &t) {
     }
     if (text_ == t) return;
     text_ = t;
+    selectedAll_ = false;
     changed();
 }
 
 namespace {
+bool continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 // The length of the first n characters of a UTF-8 text, or of all of it when it is shorter.
-size_t prefixOfCharacters(const std::string &t, size_t n) {
+size_t prefixOfCharacters(std::string_view t, size_t n) {
     size_t at = 0;
     for (size_t k = 0; k < n && at < t.size(); ++k)
         do
             ++at;
-        while (at < t.size() && (static_cast<unsigned char>(t[at]) & 0xC0) == 0x80);
+        while (at < t.size() && continuation(t[at]));
     return at;
 }
 } // namespace
 
+size_t characterCount(std::string_view t) {
+    return size_t(std::count_if(t.begin(), t.end(), [](char c) { return !continuation(c); }));
+}
+
+TextBox::Typed TextBox::typedOver(const std::string &before, const std::string &after) const {
+    const size_t limit = look.maxLength > 0 ? size_t(look.maxLength) : 0;
+    const size_t total = characterCount(after);
+    if (!limit || total <= limit || total <= characterCount(before)) return {after, after.size()};
+    // The edit replaced the middle of `before`: what both share at the start and at the end
+    // stays, whole characters only.
+    size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    while (head > 0 && head < after.size() && continuation(after[head]))
+        --head;
+    size_t tail = 0;
+    const size_t most = std::min(before.size(), after.size()) - head;
+    while (tail < most && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    while (tail > 0 && continuation(after[after.size() - tail]))
+        --tail;
+    const std::string_view inserted(after.data() + head, after.size() - head - tail);
+    const size_t kept = total - characterCount(inserted);
+    const size_t room = kept < limit ? limit - kept : 0;
+    const size_t fits = prefixOfCharacters(inserted, room);
+    Typed typed;
+    typed.text = after.substr(0, head);
+    typed.text.append(inserted.substr(0, fits));
+    typed.cursor = typed.text.size();
+    typed.text.append(after, after.size() - tail, tail);
+    typed.cut = fits < inserted.size();
+    return typed;
+}
+
 void TextBox::typeText(const std::string &t) {
-    const size_t fits =
-        look.maxLength > 0 ? prefixOfCharacters(t, size_t(look.maxLength)) : t.size();
-    setText(t.substr(0, fits));
-    if (fits < t.size()) tellLimit();
+    const Typed typed = typedOver("", t);
+    setText(typed.text);
+    selectedAll_ = false;
+    if (typed.cut) tellLimit();
+}
+
+void TextBox::typeKey(int code) {
+    std::string t = selectedAll_ ? std::string() : text_;
+    if (code == 8) {
+        // One character off the end (a UTF-8 sequence whole).
+        while (!t.empty() && continuation(t.back()))
+            t.pop_back();
+        if (!t.empty()) t.pop_back();
+    } else if (code >= 32 && code < 127) {
+        t += char(code);
+        // A full box takes no more keys; the clerk has been told once already.
+        t = typedOver(selectedAll_ ? std::string() : text_, t).text;
+    } else {
+        return;
+    }
+    selectedAll_ = false;
+    setText(t);
 }
 
 void TextBox::tellLimit() {
@@ -306,7 +385,13 @@ void Screen::setBackColor(int rgb) {
 void Screen::Show() {
     // A screen opens the same way every time: the focus it had when it was hidden (most
     // often on the button that hid it, where the next key would press it) stays behind.
-    if (!shown_) focused = openingFocus();
+    if (!shown_) {
+        // Whatever the box holds is selected: what the clerk types replaces it.
+        if (focused && focused->kind == Kind::Text)
+            static_cast<TextBox *>(focused)->selectedAll_ = false;
+        focused = openingFocus();
+        if (focused && focused->kind == Kind::Text) static_cast<TextBox *>(focused)->selectAll();
+    }
     shown_ = true;
     if (app.observer) app.observer->screenVisibility(*this);
 }
@@ -346,6 +431,14 @@ Control *Screen::nextTabStop(const Control *from) const {
     for (size_t step = 0; step < n; ++step, ++i)
         if (Control *c = order[i % n]; c->tabStop() && c->canHoldFocus()) return c;
     return nullptr;
+}
+
+Control *Screen::tabKey() {
+    Control *next = nextTabStop(focused);
+    if (!next) return nullptr;
+    next->setFocus();
+    if (next->kind == Kind::Text) static_cast<TextBox *>(next)->selectAll();
+    return next;
 }
 
 Control *Screen::openingFocus() const {

@@ -17,6 +17,8 @@ class Screen;
 
 enum class Kind { Command, Text, Label, Option, Check, List, Frame, Progress, DriveList, Picture };
 enum class Align { Left, Right, Center };
+// The arrow keys: Down and Right go forward, Up and Left back.
+enum class Arrow { Left, Up, Right, Down };
 
 // Places are in pixels on a 96 dpi screen.
 struct Rect {
@@ -85,6 +87,10 @@ class Control {
     // the space on a button press it. Returns the key the control should go on to receive: 0
     // when a button took it or a handler cleared it.
     int keyPress(int keyAscii);
+    // An arrow key with the focus here. In a group of options it moves to the option it
+    // points at and chooses it (its click runs), so that what has the focus is what is
+    // chosen. Returns whether the key was used (elsewhere the front end's own widget acts).
+    bool arrowKey(Arrow a);
     void setFocus();
     // Whether the Tab key stops here when the control can hold the focus: a box, button,
     // option, check box or list that is a tab stop (a locked box is not; of a group of
@@ -111,13 +117,39 @@ class TextBox : public Control {
     // The user types or pastes `t` over the whole text: the box takes its first maxLength
     // characters and says so when it leaves some out.
     void typeText(const std::string &t);
+    // One key the box takes after its key rules, as the clerk's box does: a letter, figure
+    // or sign at the end of the text (over it while it is selected) within the limit, 8 one
+    // character back (all of a selected text).
+    void typeKey(int code);
+    // An edit of the clerk's (typed, pasted, committed by an input method) turned `before`
+    // into `after`: what the box takes is `after` with the inserted characters cut to those
+    // that still fit within the limit. Characters are counted as the clerk sees them: code
+    // points, whatever their width or encoding.
+    struct Typed {
+        std::string text;
+        size_t cursor = 0; // bytes of `text` before the end of what was inserted
+        bool cut = false;  // some of the inserted characters were left out
+    };
+    Typed typedOver(const std::string &before, const std::string &after) const;
+    // Whether the whole text is selected, so that what is typed next replaces it: a box the
+    // screen opened on, or the Tab key moved into. A change of the text or of the focus
+    // ends it.
+    bool selectedAll() const { return selectedAll_; }
+    void selectAll() { selectedAll_ = true; }
+    void deselect() { selectedAll_ = false; }
     // Says that the box takes no more than maxLength characters; the front end calls it when
     // its box left out what was typed or pasted beyond them.
     void tellLimit();
 
   private:
+    friend class Control;
+    friend class Screen;
     std::string text_;
+    bool selectedAll_ = false;
 };
+
+// Characters of a UTF-8 text, as the clerk sees them (code points).
+size_t characterCount(std::string_view t);
 
 class Label : public Control {
   public:
@@ -289,6 +321,9 @@ class Screen {
     // the next control in tab order that is a tab stop and can hold the focus, wrapping at the
     // end; nullptr when there is none.
     Control *nextTabStop(const Control *from) const;
+    // The Tab key: the focus moves to the next tab stop, and a box it lands in holds its
+    // text selected. Returns the control it moved to, or nullptr.
+    Control *tabKey();
     // Where the focus starts each time the screen is shown: its first tab stop that is not a
     // button (a key pressed on a button runs it), or none.
     Control *openingFocus() const;

@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QValidator>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -86,6 +88,30 @@ class DriveCombo : public QComboBox {
         if (beforePopup) beforePopup();
         QComboBox::showPopup();
     }
+};
+
+// A box's typing limit is the model's: an edit of the clerk's that would go beyond it is cut
+// to what the model's box takes.
+class LimitValidator : public QValidator {
+  public:
+    LimitValidator(QObject *parent, ui::TextBox &box, std::function<bool()> live,
+                   std::function<void()> cut)
+        : QValidator(parent), box_(box), live_(std::move(live)), cut_(std::move(cut)) {}
+    State validate(QString &input, int &pos) const override {
+        if (box_.look.maxLength <= 0 || !live_()) return Acceptable;
+        // The model holds the text as it was before this edit.
+        const ui::TextBox::Typed typed = box_.typedOver(box_.text(), input.toStdString());
+        if (!typed.cut) return Acceptable;
+        input = QString::fromStdString(typed.text);
+        pos = int(QString::fromStdString(typed.text.substr(0, typed.cursor)).size());
+        cut_();
+        return Acceptable;
+    }
+
+  private:
+    ui::TextBox &box_;
+    std::function<bool()> live_;
+    std::function<void()> cut_;
 };
 
 int selectedRow(const QListWidget *l) {
@@ -209,6 +235,15 @@ void ScreenWindow::syncVisibility() {
 void ScreenWindow::focusOpening() {
     QWidget *w = screen_->focused ? widgetFor(*screen_->focused) : nullptr;
     if (w) w->setFocus(Qt::OtherFocusReason);
+    // A box the screen opens on holds its text selected, as the model says: what the clerk
+    // types replaces it.
+    if (w && screen_->focused->kind == ui::Kind::Text &&
+        static_cast<ui::TextBox *>(screen_->focused)->selectedAll()) {
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->selectAll();
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+            p->selectAll();
+    }
     // No control to start on: the window itself holds the focus, so that no button does.
     if (!w || focusWidget() != w) setFocus(Qt::OtherFocusReason);
 }
@@ -239,6 +274,20 @@ int ScreenWindow::qtKeyFor(int code) {
     default:
         return code < 128 ? QChar(code).toUpper().unicode() : int(Qt::Key_unknown);
     }
+}
+
+int ScreenWindow::qtKeyFor(ui::Arrow a) {
+    switch (a) {
+    case ui::Arrow::Left:
+        return Qt::Key_Left;
+    case ui::Arrow::Up:
+        return Qt::Key_Up;
+    case ui::Arrow::Right:
+        return Qt::Key_Right;
+    case ui::Arrow::Down:
+        break;
+    }
+    return Qt::Key_Down;
 }
 
 QWidget *ScreenWindow::widgetOf(const ui::Control &c) const {
@@ -345,20 +394,20 @@ void ScreenWindow::connectUser(ui::Control &c, QWidget *w) {
     switch (c.kind) {
     case ui::Kind::Text:
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            auto *box = static_cast<ui::TextBox *>(ctl);
             connect(e, &QLineEdit::textEdited, this, [=, this](const QString &t) {
-                if (t.size() < e->maxLength()) limitTold_.erase(ctl);
-                if (live())
-                    modelStep([&] { static_cast<ui::TextBox *>(ctl)->setText(t.toStdString()); });
+                if (ui::characterCount(t.toStdString()) < size_t(ctl->look.maxLength))
+                    limitTold_.erase(ctl);
+                if (live()) modelStep([&] { box->setText(t.toStdString()); });
             });
             // Typed or pasted beyond the box's limit: once the edit is over the box says so,
             // and no more while it stays full, however many keys it leaves out.
-            connect(e, &QLineEdit::inputRejected, this, [=, this] {
-                if (!live() || ctl->look.maxLength <= 0 || !limitTold_.insert(ctl).second) return;
+            e->setValidator(new LimitValidator(e, *box, live, [=, this] {
+                if (!limitTold_.insert(ctl).second) return;
                 QMetaObject::invokeMethod(
-                    this,
-                    [=, this] { modelStep([&] { static_cast<ui::TextBox *>(ctl)->tellLimit(); }); },
+                    this, [=, this] { modelStep([&] { box->tellLimit(); }); },
                     Qt::QueuedConnection);
-            });
+            }));
         } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
             connect(p, &QPlainTextEdit::textChanged, this, [=, this] {
                 if (live())
@@ -496,11 +545,10 @@ void ScreenWindow::applyValue(ui::Control &c, QWidget *w) {
         auto &t = static_cast<ui::TextBox &>(c);
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
             const QString text = qs(t.text());
-            // The limit binds typing only; a longer stored text is shown whole.
-            e->setMaxLength(
-                std::max(c.look.maxLength > 0 ? c.look.maxLength : 32767, int(text.size())));
+            // The limit binds typing only (the box's validator); a longer stored text is shown
+            // whole.
             if (e->text() != text) e->setText(text);
-            if (text.size() < e->maxLength()) limitTold_.erase(&c);
+            if (ui::characterCount(t.text()) < size_t(c.look.maxLength)) limitTold_.erase(&c);
             e->setReadOnly(c.look.locked);
             e->setAlignment(horizontal(c.look.align) | Qt::AlignVCenter);
         } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
@@ -605,14 +653,20 @@ bool ScreenWindow::eventFilter(QObject *watched, QEvent *event) {
     ui::Control *c = controlOf(watched);
     if (!c) return false;
     switch (event->type()) {
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
         screen_->focused = c;
+        // The Tab key selects what a box holds (a one-line box does so itself).
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (auto *p = qobject_cast<QPlainTextEdit *>(watched);
+            p && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+            p->selectAll();
         return false;
+    }
     case QEvent::KeyPress:
         // A frame never has the focus: a key reaching it is one that a box inside it left
         // unused (Enter after its move to the next box), not one for the screen's buttons.
         if (forwarding_ || c->kind == ui::Kind::Frame) return false;
-        if (c->kind == ui::Kind::Option && moveInGroup(*c, static_cast<QKeyEvent *>(event)))
+        if (c->kind == ui::Kind::Option && arrowInGroup(*c, static_cast<QKeyEvent *>(event)))
             return true;
         return deliverKey(*c, static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
     case QEvent::MouseButtonRelease:
@@ -629,32 +683,26 @@ bool ScreenWindow::eventFilter(QObject *watched, QEvent *event) {
     }
 }
 
-// The arrow keys move the focus from option to option of one group (only one of them is a Tab
-// stop), in tab order and round again; choosing stays with the space or a click.
-bool ScreenWindow::moveInGroup(ui::Control &c, QKeyEvent *e) {
-    int step = 0;
+// The arrow keys in a group of options are the model's: the option they move to is chosen.
+bool ScreenWindow::arrowInGroup(ui::Control &c, QKeyEvent *e) {
+    std::optional<ui::Arrow> a;
     switch (e->key()) {
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        step = 1;
-        break;
     case Qt::Key_Left:
+        a = ui::Arrow::Left;
+        break;
     case Qt::Key_Up:
-        step = -1;
+        a = ui::Arrow::Up;
+        break;
+    case Qt::Key_Right:
+        a = ui::Arrow::Right;
+        break;
+    case Qt::Key_Down:
+        a = ui::Arrow::Down;
         break;
     default:
         return false;
     }
-    std::vector<ui::Control *> group;
-    for (ui::Control *o : screen_->tabOrder())
-        if (o->kind == ui::Kind::Option && o->look.frame == c.look.frame &&
-            (o == &c || o->canHoldFocus()))
-            group.push_back(o);
-    const auto at = std::find(group.begin(), group.end(), &c);
-    if (at == group.end() || group.size() < 2) return true;
-    const int n = int(group.size());
-    ui::Control *next = group[size_t((int(at - group.begin()) + step + n) % n)];
-    if (QWidget *w = widgetOf(*next)) w->setFocus(Qt::OtherFocusReason);
+    front_.call([&] { c.arrowKey(*a); }, this);
     return true;
 }
 

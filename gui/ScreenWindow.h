@@ -17,6 +17,7 @@ class ScreenWindow : public QWidget {
     ui::Screen *screen() const { return screen_; }
     // The Qt key of a key code as the screens' key procedures see it.
     static int qtKeyFor(int code);
+    static int qtKeyFor(ui::Arrow a);
     // The widget that shows a control, once made.
     QWidget *widgetOf(const ui::Control &c) const;
     // Widgets follow the model; nothing here changes it.
@@ -48,7 +49,7 @@ class ScreenWindow : public QWidget {
     void focusOpening();
     ui::Control *controlOf(QObject *o) const;
     bool deliverKey(ui::Control &c, QWidget *w, QKeyEvent *e);
-    bool moveInGroup(ui::Control &c, QKeyEvent *e);
+    bool arrowInGroup(ui::Control &c, QKeyEvent *e);
     void modelStep(const std::function<void()> &step);
 
     ui::Screen *screen_;

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -24,6 +25,15 @@ struct Failure : std::runtime_error {
 
 [[noreturn]] void fail(const std::string &what) {
     throw Failure(what);
+}
+
+// The arrow keys by name; nothing for a key code.
+std::optional<ui::Arrow> arrowNamed(const std::string &name) {
+    if (name == "Up") return ui::Arrow::Up;
+    if (name == "Down") return ui::Arrow::Down;
+    if (name == "Left") return ui::Arrow::Left;
+    if (name == "Right") return ui::Arrow::Right;
+    return std::nullopt;
 }
 
 int toInt(const std::string &s) {
@@ -45,12 +55,6 @@ std::string show(const std::string &s) {
     return "\"" + s + "\"";
 }
 
-// Characters of a UTF-8 text, as a box counts them against its limit.
-size_t characters(const std::string &s) {
-    return size_t(std::count_if(
-        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 } // namespace
 
 ScriptRunner::ScriptRunner(const std::function<void(ui::App &)> &screens)
@@ -64,13 +68,7 @@ ScriptRunner::ScriptRunner(const std::function<void(ui::App &)> &screens)
 ScriptRunner::~ScriptRunner() = default;
 
 void ScriptRunner::tabInModel() {
-    ui::Screen *s = keyScreen_;
-    if (!s) return;
-    if (ui::Control *next = s->nextTabStop(s->focused)) {
-        next->setFocus();
-        // A box the Tab key moves into has its text selected: the next key typed replaces it.
-        tabbedInto_ = next;
-    }
+    if (keyScreen_) keyScreen_->tabKey();
 }
 
 // A key typed on the headless road into whatever has the screen's focus, as its window
@@ -85,21 +83,17 @@ void ScriptRunner::typeInModel(ui::Screen &s, int code) {
     }
     const int left = f->keyPress(code);
     if (f->kind != ui::Kind::Text || f->look.locked || !f->canHoldFocus()) return;
-    auto &box = static_cast<ui::TextBox &>(*f);
-    std::string text = tabbedInto_ == f ? std::string() : box.text();
-    if (left == 8) {
-        // One character off the end (a UTF-8 sequence whole).
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
-            text.pop_back();
-        if (!text.empty()) text.pop_back();
-    } else if (left >= 32 && left < 127) {
-        if (box.look.maxLength > 0 && characters(text) >= size_t(box.look.maxLength)) return;
-        text += char(left);
-    } else {
-        return;
-    }
-    tabbedInto_ = nullptr;
-    box.setText(text);
+    static_cast<ui::TextBox *>(f)->typeKey(left);
+}
+
+// An arrow key on the headless road: an option group chooses; a box keeps no cursor here, so
+// only Right (to the end of the text, ending its selection) and Up and Down (nothing) are
+// taken there.
+void ScriptRunner::arrowInModel(ui::Screen &s, ui::Arrow a) {
+    ui::Control *f = s.focused;
+    if (!f || f->arrowKey(a) || f->kind != ui::Kind::Text) return;
+    if (a == ui::Arrow::Left) fail("Left in a box: the headless road keeps no cursor");
+    if (a == ui::Arrow::Right) static_cast<ui::TextBox *>(f)->deselect();
 }
 
 bool ScriptRunner::useWindows() {
@@ -257,8 +251,6 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
                 cmd == "press" || cmd == "key" || cmd == "pick" || cmd == "close" ||
                 cmd == "show" || cmd == "hide";
     if (acts && ended()) fail("the program has ended");
-    // Any other action moves the focus or the text: a box tabbed into is no longer selected.
-    if (acts) tabbedInto_ = nullptr;
     // Each command is one operation, as a step of the front end is.
     auto act = [&](auto &&f) {
         try {
@@ -331,17 +323,29 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         ui::Screen *s = app->existing(t[1]);
         if (!s) fail("no screen " + t[1] + " has been opened");
         std::vector<int> codes;
+        std::optional<ui::Arrow> arrow;
         if (cmd == "type-key") {
-            codes.push_back(toInt(t[2]));
+            arrow = arrowNamed(t[2]);
+            if (!arrow) codes.push_back(toInt(t[2]));
         } else {
             for (char ch : t[2]) {
                 if (ch < 32 || ch >= 127) fail("type takes letters, figures and signs only");
                 codes.push_back(ch);
             }
         }
-        for (int code : codes) {
+        auto shownNow = [&] {
             if (ended()) fail("the program has ended");
             if (!s->shown()) fail(s->name + " is not shown: no key reaches it");
+        };
+        if (arrow) {
+            shownNow();
+            if (window_)
+                window_->arrow(*s, *arrow);
+            else
+                act([&] { arrowInModel(*s, *arrow); });
+        }
+        for (int code : codes) {
+            shownNow();
             if (window_) {
                 window_->type(*s, code);
             } else {

@@ -41,8 +41,7 @@ class ScriptRunner {
     ui::Screen *keyScreen_ = nullptr; // the screen of the key being pressed
     // A key typed into whatever has the screen's focus, on the headless road.
     void typeInModel(ui::Screen &s, int code);
-    // The box the Tab key last moved into, its text still selected.
-    ui::Control *tabbedInto_ = nullptr;
+    void arrowInModel(ui::Screen &s, ui::Arrow a);
     size_t checkedMessages_ = 0;
     bool started_ = false;
     std::vector<bool> quoted_;

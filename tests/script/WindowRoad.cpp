@@ -173,6 +173,16 @@ class QtWindowRoad : public WindowRoad {
         });
     }
 
+    void arrow(ui::Screen &s, ui::Arrow a) override {
+        ScreenWindow *w = front_->windowOf(s);
+        if (!w || !w->isVisible())
+            throw std::runtime_error(s.name + " is not shown: no key reaches it");
+        act([&] {
+            activate(w);
+            QTest::keyClick(w->windowHandle(), Qt::Key(ScreenWindow::qtKeyFor(a)));
+        });
+    }
+
     void close(ui::Screen &s) override {
         ScreenWindow *w = front_->windowOf(s);
         if (!w || !w->isVisible()) {

@@ -37,6 +37,8 @@ class WindowRoad {
     virtual void key(ui::Control &c, int code) = 0;
     // Sends the key into the screen's window as it stands, to whatever has its focus.
     virtual void type(ui::Screen &s, int code) = 0;
+    // Sends an arrow key the same way.
+    virtual void arrow(ui::Screen &s, ui::Arrow a) = 0;
     // The window's close box.
     virtual void close(ui::Screen &s) = 0;
 
