@@ -81,6 +81,11 @@ void ScriptRunner::typeInModel(ui::Screen &s, int code) {
         if (b) b->keyPress(code);
         return;
     }
+    // The Tab key moves the focus before any key rule sees it.
+    if (code == 9) {
+        s.tabKey();
+        return;
+    }
     const int left = f->keyPress(code);
     if (f->kind != ui::Kind::Text || f->look.locked || !f->canHoldFocus()) return;
     static_cast<ui::TextBox *>(f)->typeKey(left);
