@@ -116,7 +116,8 @@ bool Control::arrowKey(Arrow a) {
     if (at == group.end()) return true;
     const int n = int(group.size());
     const int step = a == Arrow::Down || a == Arrow::Right ? 1 : -1;
-    auto *next = static_cast<OptionButton *>(group[size_t((int(at - group.begin()) + step + n) % n)]);
+    auto *next =
+        static_cast<OptionButton *>(group[size_t((int(at - group.begin()) + step + n) % n)]);
     OperationScope operation(&screen);
     next->setFocus();
     next->setValue(true);

@@ -461,6 +461,113 @@ expect-shown Typing 0
     }
 }
 
+// The arrow keys in a group of options choose the option they move to (its click runs): Down
+// and Right forward, Up and Left back, round the group. A box the screen opens on, or the Tab
+// key moves into, holds its text selected, so that what is typed replaces it; its limit counts
+// characters as they are seen, one for a character outside the basic plane too.
+std::vector<std::string> chosen;
+class Choosing : public ui::Screen {
+  public:
+    static constexpr const char *Name = "Choosing";
+    explicit Choosing(ui::App &a) : Screen(a, Name, "choosing", 300, 120) {
+        Option1.onClick = [] { chosen.push_back("Option1"); };
+        Option2.onClick = [] { chosen.push_back("Option2"); };
+        Option3.onClick = [] { chosen.push_back("Option3"); };
+    }
+    ui::TextBox &Text1 = addText("Text1", {0, 0, 60, 20});
+    ui::Frame &Frame1 = addFrame("Frame1", "group", {0, 30, 200, 40});
+    ui::OptionButton &Option1 = addOption("Option1", "a", {0, 10, 60, 20}, {.frame = "Frame1"});
+    ui::OptionButton &Option2 = addOption("Option2", "b", {60, 10, 60, 20}, {.frame = "Frame1"});
+    ui::OptionButton &Option3 = addOption("Option3", "c", {120, 10, 60, 20}, {.frame = "Frame1"});
+    ui::TextBox &Text2 = addText("Text2", {0, 80, 60, 20}, {.maxLength = 3});
+};
+
+TEST(ScriptTool, ArrowKeysChooseAndSelectedTextIsReplaced) {
+    auto screens = [](ui::App &app) {
+        registerTiny(app);
+        app.registerScreen("Choosing", [](ui::App &a) { return std::make_unique<Choosing>(a); });
+    };
+    const char *script = R"(show Choosing
+push Choosing.Text1 "old"
+push Choosing.Text2 "12"
+hide Choosing
+show Choosing
+expect-focus Choosing.Text1
+type Choosing "new"
+expect Choosing.Text1 "new"
+type-key Choosing 9
+expect-focus Choosing.Option1
+type-key Choosing Down
+expect-focus Choosing.Option2
+expect Choosing.Option2 "1"
+type-key Choosing Right
+expect Choosing.Option3 "1"
+expect Choosing.Option2 "0"
+type-key Choosing Right
+expect-focus Choosing.Option1
+expect Choosing.Option1 "1"
+type-key Choosing Up
+expect-focus Choosing.Option3
+expect Choosing.Option3 "1"
+expect Choosing.Option1 "0"
+type-key Choosing Left
+expect Choosing.Option2 "1"
+type-key Choosing 9
+expect-focus Choosing.Text2
+type Choosing "ab"
+expect Choosing.Text2 "ab"
+type-key Choosing Right
+type Choosing "cd"
+expect Choosing.Text2 "abc"
+type-key Choosing 9
+expect-focus Choosing.Text1
+type-key Choosing 8
+expect Choosing.Text1 ""
+paste Choosing.Text2 "𠮷𠮷あ𠮷"
+expect Choosing.Text2 "𠮷𠮷あ"
+expect-message 48 "choosing" "この欄は 3 文字までです。"
+type Choosing.Text2 "𠮷"
+expect Choosing.Text2 "𠮷"
+expect-no-message
+)";
+    for (bool windows : {false, true}) {
+        TempDrive c;
+        chosen.clear();
+        ScriptRunner r(screens);
+        if (windows && !r.useWindows()) continue;
+        EXPECT_TRUE(r.run(script)) << (windows ? "window road: " : "headless: ") << r.failure;
+        EXPECT_EQ(chosen,
+                  (std::vector<std::string>{"Option2", "Option3", "Option1", "Option3", "Option2"}))
+            << (windows ? "window road" : "headless");
+    }
+}
+
+// What a box with a limit takes of an edit: the inserted characters cut to the room left,
+// counted as characters whatever their width or encoding; a text set longer by the program
+// is kept, and may be shortened, but takes nothing more.
+TEST(TypingLimit, TheInsertedPartIsCutToTheRoomLeft) {
+    HeadlessPlatform platform;
+    ui::App app(platform);
+    Choosing s(app);
+    const struct {
+        const char *before, *after, *taken;
+        size_t cursor;
+        bool cut;
+    } cases[] = {
+        {"", "𠮷𠮷𠮷𠮷", "𠮷𠮷𠮷", 12, true}, {"", "あいう", "あいう", 9, false},
+        {"ab", "aXYZb", "aXb", 2, true},      {"ab", "a𠮷𠮷b", "a𠮷b", 5, true},
+        {"abcd", "abcdX", "abcd", 4, true},   {"abcd", "abd", "abd", 3, false},
+        {"abc", "xyzw", "xyz", 3, true},      {"aa", "aaaa", "aaa", 3, true},
+    };
+    for (const auto &k : cases) {
+        const ui::TextBox::Typed t = s.Text2.typedOver(k.before, k.after);
+        EXPECT_EQ(t.text, k.taken) << k.before << " -> " << k.after;
+        EXPECT_EQ(t.cursor, k.cursor) << k.before << " -> " << k.after;
+        EXPECT_EQ(t.cut, k.cut) << k.before << " -> " << k.after;
+    }
+    EXPECT_EQ(ui::characterCount("a𠮷あ"), 3u);
+}
+
 TEST(ScriptTool, ReportsTheFailingLine) {
     TempDrive c;
     struct Case {

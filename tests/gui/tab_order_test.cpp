@@ -4,10 +4,12 @@
 #include "gui/ScreenWindow.h"
 
 #include <QApplication>
+#include <QRadioButton>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -86,6 +88,57 @@ TEST_F(TabOrder, RegistrationReadsDownTheLeftThenTheRight) {
     QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), widget("Option2"));
     EXPECT_EQ(s.nextTabStop(s.find("Text15")), s.find("Option2"));
+}
+
+// In every group of options of the screens that show some (the dependants of the monthly and
+// the bonus screen, the registration's era, post, status, entry and pay kind), the arrow keys
+// of the keyboard choose the option they move to: Down and Right the next in tab order, Up and
+// Left the one before, round the group. What has the focus is what is chosen, in the window and
+// in the screen.
+TEST_F(TabOrder, ArrowKeysChooseInEveryGroupOfOptions) {
+    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 1},
+                                            {Qt::Key_Up, -1},  {Qt::Key_Left, -1},
+                                            {Qt::Key_Up, -1},  {Qt::Key_Right, 1}};
+    for (const char *name : {"Form6", "Form8", "Form9"}) {
+        ui::Screen &s = app.form(name);
+        front.call([&] { s.Show(); });
+        QWidget *window = front.windowOf(s);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        std::map<std::string, std::vector<ui::Control *>> groups;
+        for (ui::Control *c : s.tabOrder())
+            if (c->kind == ui::Kind::Option && c->canHoldFocus())
+                groups[c->look.frame].push_back(c);
+        int tried = 0;
+        for (auto &[frame, group] : groups) {
+            if (group.size() < 2) continue;
+            ++tried;
+            const int n = int(group.size());
+            int at = 0;
+            for (int i = 0; i < n; ++i)
+                if (group[size_t(i)]->valueText() == "1") at = i;
+            QWidget *first =
+                window->findChild<QWidget *>(QString::fromStdString(group[size_t(at)]->name));
+            first->setFocus(Qt::TabFocusReason);
+            for (auto [key, step] : keys) {
+                const ui::Control *was = group[size_t(at)];
+                at = (at + step + n) % n;
+                const ui::Control *now = group[size_t(at)];
+                QTest::keyClick(window->windowHandle(), key);
+                const std::string where = std::string(name) + "." + frame + " to " + now->name;
+                auto *radio = window->findChild<QRadioButton *>(QString::fromStdString(now->name));
+                EXPECT_EQ(QApplication::focusWidget(), radio) << where;
+                EXPECT_EQ(s.focused, now) << where;
+                EXPECT_EQ(now->valueText(), "1") << where;
+                EXPECT_TRUE(radio->isChecked()) << where;
+                EXPECT_EQ(was->valueText(), "0") << where;
+                EXPECT_FALSE(window->findChild<QRadioButton *>(QString::fromStdString(was->name))
+                                 ->isChecked())
+                    << where;
+            }
+        }
+        EXPECT_GT(tried, 0) << name;
+    }
 }
 
 } // namespace
