@@ -109,9 +109,7 @@ bool Control::arrowKey(Arrow a) {
     // are passed over.
     std::vector<Control *> group;
     for (Control *o : screen.tabOrder())
-        if (o->kind == Kind::Option && o->look.frame == look.frame &&
-            (o == this || o->canHoldFocus()))
-            group.push_back(o);
+        if (sameGroup(*o) && (o == this || o->canHoldFocus())) group.push_back(o);
     const auto at = std::find(group.begin(), group.end(), this);
     if (at == group.end()) return true;
     const int n = int(group.size());
@@ -157,7 +155,7 @@ bool Control::tabStop() const {
     // for every option a window shows, so the controls are not sorted for it).
     const Control *first = nullptr;
     for (const auto &o : screen.controls()) {
-        if (o->kind != Kind::Option || o->look.frame != look.frame || !o->canHoldFocus()) continue;
+        if (!sameGroup(*o) || !o->canHoldFocus()) continue;
         if (static_cast<const OptionButton *>(o.get())->value()) return false;
         if (!first || o->tabIndex < first->tabIndex) first = o.get();
     }
@@ -282,7 +280,7 @@ void OptionButton::setValue(bool v) {
     }
     if (value_) return;
     for (auto &c : screen.controls())
-        if (c.get() != this && c->kind == Kind::Option && c->look.frame == look.frame) {
+        if (c.get() != this && sameGroup(*c)) {
             auto *o = static_cast<OptionButton *>(c.get());
             if (o->value_) {
                 o->value_ = false;

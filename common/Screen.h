@@ -99,6 +99,11 @@ class Control {
     // Whether the control can hold the focus now: a box, button, option, check box or list,
     // shown and enabled, inside frames that are too.
     bool canHoldFocus() const;
+    // Whether this and `other` are options of one group: those of one container, where
+    // choosing one clears the others and the arrow keys move.
+    bool sameGroup(const Control &other) const {
+        return kind == Kind::Option && other.kind == Kind::Option && look.frame == other.look.frame;
+    }
 
   protected:
     void changed();

@@ -5,7 +5,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -338,14 +337,8 @@ QWidget *ScreenWindow::create(ui::Control &c) {
     case ui::Kind::Option: {
         auto *r = new ModelRadio(parent);
         r->setAutoExclusive(false);
-        QButtonGroup *&g = optionGroups_[c.look.frame];
-        if (!g) {
-            g = new QButtonGroup(this);
-            g->setExclusive(false);
-        }
-        g->addButton(r);
         // The screen says which option of the group the Tab key stops at, not Qt.
-        r->afterFocusIn = [this, frame = c.look.frame] { applyGroupStops(frame); };
+        r->afterFocusIn = [this, ctl = &c] { applyGroupStops(*ctl); };
         return r;
     }
     case ui::Kind::Check:
@@ -478,13 +471,13 @@ void ScreenWindow::syncControl(ui::Control &c) {
     applyValue(c, w);
     --syncing_;
     // An option selected, cleared, shown or hidden moves its group's Tab stop.
-    if (c.kind == ui::Kind::Option) applyGroupStops(c.look.frame);
+    if (c.kind == ui::Kind::Option) applyGroupStops(c);
 }
 
-void ScreenWindow::applyGroupStops(const std::string &frame) {
+void ScreenWindow::applyGroupStops(const ui::Control &member) {
     if (!screen_) return;
     for (auto &c : screen_->controls())
-        if (c->kind == ui::Kind::Option && c->look.frame == frame)
+        if (member.sameGroup(*c))
             if (QWidget *w = widgetOf(*c)) applyTabStop(*c, w);
 }
 

@@ -6,7 +6,6 @@
 #include <set>
 
 class FrontEnd;
-class QButtonGroup;
 
 // One screen's window: a widget per control, placed as declared, kept in step with the model.
 class ScreenWindow : public QWidget {
@@ -43,7 +42,7 @@ class ScreenWindow : public QWidget {
     void applyValue(ui::Control &c, QWidget *w);
     void applyTabStop(const ui::Control &c, QWidget *w);
     // The Tab stops of the options in one frame, which move together.
-    void applyGroupStops(const std::string &frame);
+    void applyGroupStops(const ui::Control &member);
     void orderTabs();
     // Gives the focus to the control the screen starts on, or to the window when none.
     void focusOpening();
@@ -56,7 +55,6 @@ class ScreenWindow : public QWidget {
     FrontEnd &front_;
     std::map<const ui::Control *, QWidget *> widgets_;
     std::map<const QObject *, ui::Control *> controls_;
-    std::map<std::string, QButtonGroup *> optionGroups_;
     // For each list, the model's clear count its widget has followed.
     std::map<const ui::Control *, uint64_t> listClears_;
     // Set while widgets are being brought in line with the model, so that their signals
