@@ -149,7 +149,7 @@ bool Control::tabStop() const {
     if (kind == Kind::Text) return !look.locked;
     if (kind != Kind::Option) return true;
     // A group of options is one stop: its selected option, or its first one when none that
-    // can take the focus is selected (the arrow keys move within the group).
+    // can take the focus is selected (the arrow keys choose within the group).
     if (static_cast<const OptionButton *>(this)->value()) return true;
     // The first in tab order: the lowest tab index, the earlier declared of equal ones (asked
     // for every option a window shows, so the controls are not sorted for it).

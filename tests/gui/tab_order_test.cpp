@@ -58,7 +58,7 @@ TEST_F(TabOrder, YearEndScreenGoesFromCommandToCommand) {
 
 // Down the left column, then the right, then クリア and 登録実行; the buttons beside single
 // boxes last. A group of options is one stop: its selected option (昭和 after the load), or its
-// first when none is; the arrow keys move within the group, and a click on another option
+// first when none is; the arrow keys choose within the group, and a click on another option
 // moves the group's stop there.
 TEST_F(TabOrder, RegistrationReadsDownTheLeftThenTheRight) {
     const std::vector<std::string> order = {
