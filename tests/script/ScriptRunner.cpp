@@ -76,6 +76,8 @@ void ScriptRunner::tabInModel() {
 // A key typed on the headless road into whatever has the screen's focus, as its window
 // routes it: the control's key rules first, then the box takes what is left of the key.
 void ScriptRunner::typeInModel(ui::Screen &s, int code) {
+    // The Tab key moves the focus on, as the window's own key routing does; no control gets it.
+    if (code == 9) return tabInModel();
     ui::Control *f = s.focused;
     if (!f) {
         // The screen itself: only its default and cancel buttons answer.
