@@ -354,6 +354,11 @@ Control *Screen::openingFocus() const {
     return nullptr;
 }
 
+void Screen::focusAsOpened() {
+    focused = openingFocus();
+    if (shown_ && app.observer) app.observer->focusReopened(*this);
+}
+
 void Screen::returnNextOn(std::initializer_list<std::reference_wrapper<TextBox>> boxes) {
     for (TextBox &b : boxes)
         b.onKeyPress = [this](int &k) { ReturnNext(k); };
