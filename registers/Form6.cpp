@@ -383,6 +383,7 @@ void Form6::Command3_Click() {
         if (!remarksStored_) return;
         Command6.press();
         endWithNextNumber();
+        startNextEmployee();
         return;
     }
     if (!writeEmployeeFile()) return;
@@ -398,6 +399,13 @@ void Form6::Command3_Click() {
     Command6.press();
     beep();
     Command14.press();
+    startNextEmployee();
+}
+
+// The next employee starts at the number box: left on "登録実行", whose key procedure presses
+// it at any key, the first key typed for the next employee would register an empty one.
+void Form6::startNextEmployee() {
+    if (shown()) Text5.setFocus();
 }
 
 void Form6::Command3_KeyPress(int &) {
