@@ -279,6 +279,10 @@ void Form1::refreshWorkScreens(bool step) {
     app.press("Form16", "Command5");
     app.press("Form7", "Command5");
     app.press("Form7", "Command8");
+    // A screen left shown now holds another employee: its focus starts afresh, as when it
+    // opens, so that no button left focused runs for this one at the next key.
+    for (const char *form : {"Form2", "Form3", "Form4", "Form5", "Form16", "Form7"})
+        app.form(form).focusAsOpened();
 }
 
 void Form1::Command10_Click() {

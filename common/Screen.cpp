@@ -384,13 +384,7 @@ void Screen::setBackColor(int rgb) {
 void Screen::Show() {
     // A screen opens the same way every time: the focus it had when it was hidden (most
     // often on the button that hid it, where the next key would press it) stays behind.
-    if (!shown_) {
-        // Whatever the box holds is selected: what the clerk types replaces it.
-        if (focused && focused->kind == Kind::Text)
-            static_cast<TextBox *>(focused)->selectedAll_ = false;
-        focused = openingFocus();
-        if (focused && focused->kind == Kind::Text) static_cast<TextBox *>(focused)->selectAll();
-    }
+    if (!shown_) takeOpeningFocus();
     shown_ = true;
     if (app.observer) app.observer->screenVisibility(*this);
 }
@@ -444,6 +438,19 @@ Control *Screen::openingFocus() const {
     for (Control *c : tabOrder())
         if (c->kind != Kind::Command && c->tabStop() && c->canHoldFocus()) return c;
     return nullptr;
+}
+
+void Screen::takeOpeningFocus() {
+    // Whatever the box holds is selected: what the clerk types replaces it.
+    if (focused && focused->kind == Kind::Text)
+        static_cast<TextBox *>(focused)->selectedAll_ = false;
+    focused = openingFocus();
+    if (focused && focused->kind == Kind::Text) static_cast<TextBox *>(focused)->selectAll();
+}
+
+void Screen::focusAsOpened() {
+    takeOpeningFocus();
+    if (shown_ && app.observer) app.observer->focusReopened(*this);
 }
 
 void Screen::returnNextOn(std::initializer_list<std::reference_wrapper<TextBox>> boxes) {

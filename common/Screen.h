@@ -266,6 +266,8 @@ class ScreenObserver {
     virtual void screenCaption(Screen &) = 0;
     virtual void controlChanged(Control &) = 0;
     virtual void focusRequested(Control &) = 0;
+    // A shown screen's focus went back to where the screen opens (it may be no control).
+    virtual void focusReopened(Screen &) {}
 };
 
 // One user operation: a click, key or pick from the front end together with everything it
@@ -332,6 +334,10 @@ class Screen {
     // Where the focus starts each time the screen is shown: its first tab stop that is not a
     // button (a key pressed on a button runs it), or none.
     Control *openingFocus() const;
+    // Puts the focus back where the screen opens, shown or not: a screen loaded for another
+    // employee while it is shown must not keep it on a button, where the next Enter would run
+    // that button for the new employee.
+    void focusAsOpened();
     // Every control, in tab order.
     std::vector<Control *> tabOrder() const;
 
@@ -378,6 +384,8 @@ class Screen {
     template <class T>
     T &add(Kind k, std::string_view name, std::string_view caption, Rect r, Look &&l);
     void notify(Control &c);
+    // The opening focus taken, its box's text selected.
+    void takeOpeningFocus();
     std::string caption_;
     bool shown_ = false;
     std::vector<std::unique_ptr<Control>> controls_;

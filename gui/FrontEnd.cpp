@@ -130,3 +130,7 @@ void FrontEnd::controlChanged(ui::Control &c) {
 void FrontEnd::focusRequested(ui::Control &c) {
     windowMade(c.screen)->focusControl(c);
 }
+
+void FrontEnd::focusReopened(ui::Screen &s) {
+    if (ScreenWindow *w = window(s)) w->focusReopened();
+}

@@ -37,6 +37,7 @@ class FrontEnd : public ui::ScreenObserver {
     void screenCaption(ui::Screen &s) override;
     void controlChanged(ui::Control &c) override;
     void focusRequested(ui::Control &c) override;
+    void focusReopened(ui::Screen &s) override;
 
   private:
     ScreenWindow *window(const ui::Screen &s) const;

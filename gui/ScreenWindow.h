@@ -24,6 +24,8 @@ class ScreenWindow : public QWidget {
     void syncWindow();
     void syncVisibility();
     void focusControl(ui::Control &c);
+    // The screen put its focus back where it opens (loaded for another employee).
+    void focusReopened() { focusOpening(); }
     // The screen was unloaded: the window no longer speaks to it.
     void detach();
 

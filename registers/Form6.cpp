@@ -142,23 +142,23 @@ Form6::Form6(ui::App &app) : ui::Screen(app, Name, "会社登録・個人の登�
     onClick(Command18, &Form6::Command18_Click);
     onClick(Command10, &Form6::Command10_Click);
     onClick(Command36, &Form6::Command36_Click);
+    // Enter does nothing special in the lower address line: the clerk leaves it with Tab.
     returnNextOn({Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text20, Text21});
 
-    // Tab follows the screen's reading: the number, names and address, the birth date with its
-    // era, the post, the status and the remarks down the left; the attributes, joining or
-    // leaving and the pay kind down the right; then クリア and 登録実行. The small buttons that
-    // empty one box or step through the employees stand beside their boxes but come after, so
-    // that Enter, which moves on from the typed boxes, never lands on one: its next Enter would
-    // run it.
+    // The typed boxes and "登録実行" first, so that Enter, moving on from box to box, ends on
+    // the button it presses. The rest follows the screen's reading: the era, the post and the
+    // status down the left; the attributes, joining or leaving and the pay kind down the
+    // right; クリア; then the small buttons that empty one box or step through the employees,
+    // and END.
     int next = int(controls().size());
     for (ui::Control *c : std::initializer_list<ui::Control *>{
-             &Text5,     &Text6,     &Text7,     &Text8,    &Text15,   &Option1,   &Option2,
-             &Option3,   &Option4,   &Text9,     &Text10,   &Text11,   &Option6,   &Option7,
-             &Option8,   &Option9,   &Text16,    &Option11, &Option12, &Option22,  &Option13,
-             &Option14,  &Option15,  &Option16,  &Text20,   &Text21,   &Check2,    &Check4,
-             &Check6,    &Check3,    &Check5,    &Command2, &Option20, &Option21,  &Option24,
-             &Text12,    &Text13,    &Text14,    &Option5,  &Option26, &Option27,  &Option28,
-             &Command6,  &Command3,  &Command11, &Command4, &Command1, &Command14, &Command15,
+             &Text5,     &Text6,     &Text7,     &Text8,    &Text15,   &Text9,     &Text10,
+             &Text11,    &Text20,    &Text21,    &Command3, &Option1,  &Option2,   &Option3,
+             &Option4,   &Option6,   &Option7,   &Option8,  &Option9,  &Text16,    &Option11,
+             &Option12,  &Option22,  &Option13,  &Option14, &Option15, &Option16,  &Check2,
+             &Check4,    &Check6,    &Check3,    &Check5,   &Command2, &Option20,  &Option21,
+             &Option24,  &Text12,    &Text13,    &Text14,   &Option5,  &Option26,  &Option27,
+             &Option28,  &Command6,  &Command11, &Command4, &Command1, &Command14, &Command15,
              &Command16, &Command17, &Command18, &Command5, &Command10})
         c->tabIndex = next++;
 }
@@ -382,6 +382,7 @@ void Form6::Command3_Click() {
         if (!remarksStored_) return;
         Command6.press();
         endWithNextNumber();
+        startNextEmployee();
         return;
     }
     if (!writeEmployeeFile()) return;
@@ -397,6 +398,13 @@ void Form6::Command3_Click() {
     Command6.press();
     beep();
     Command14.press();
+    startNextEmployee();
+}
+
+// The next employee starts at the number box: left on "登録実行", whose key procedure presses
+// it at any key, the first key typed for the next employee would register an empty one.
+void Form6::startNextEmployee() {
+    if (shown()) Text5.setFocus();
 }
 
 void Form6::Command3_KeyPress(int &) {

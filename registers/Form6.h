@@ -267,5 +267,6 @@ class Form6 : public ui::Screen {
     bool writeEmployeeFile();
     void proposeNextNumber();
     void endWithNextNumber();
+    void startNextEmployee();
     void stepEmployee(int step);
 };

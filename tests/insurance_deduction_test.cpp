@@ -191,8 +191,8 @@ TEST_F(InsuranceScreen, LayoutFitsWithoutOverlaps) {
         ADD_FAILURE() << p;
 }
 
-// The policy texts must fit the declaration form: six characters, five for a policy's kind;
-// the period and relationship what still prints at 5 pt in their columns.
+// The screen's own limits: six characters, five for a life or pension policy's kind; the
+// period and the relationship take any length, and print smaller on the declaration.
 TEST_F(InsuranceScreen, TypingLimits) {
     Form4 &f = app.form<Form4>();
     std::map<std::string, int> limits;
@@ -201,11 +201,9 @@ TEST_F(InsuranceScreen, TypingLimits) {
           "Text33", "Text40", "Text12", "Text19", "Text26", "Text35", "Text42", "Text57",
           "Text65", "Text58", "Text66", "Text61", "Text69", "Text60", "Text68"})
         limits[n] = 6;
-    for (const char *n : {"Text8", "Text15", "Text22", "Text31", "Text38", "Text59", "Text67"})
+    for (const char *n : {"Text8", "Text15", "Text22", "Text31", "Text38"})
         limits[n] = 5;
-    for (const char *n : {"Text11", "Text18", "Text25", "Text34", "Text41", "Text13", "Text20",
-                          "Text27", "Text36", "Text43", "Text62", "Text70"})
-        limits[n] = 4;
+    // Every other box takes any length: the periods, relationships, maturities and amounts.
     for (auto &c : f.controls()) {
         auto it = limits.find(c->name);
         EXPECT_EQ(c->look.maxLength, it == limits.end() ? 0 : it->second) << c->name;

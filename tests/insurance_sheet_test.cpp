@@ -291,12 +291,15 @@ TEST(InsuranceSheet, StoredTextsPrintAsTheyAre) {
 TEST(InsuranceSheet, APolicyTextLongerThanItsColumnShrinksBeforeTheRule) {
     LoadedYearRecord r = sample();
     auto &ins = r.insurance;
-    ins.policyTexts[10] = "山田太郎山田";  // life row 1, policy holder
-    ins.policyTexts[11] = "山田太郎山";    // life row 2, policy holder: fits
-    ins.policyTexts[16] = "配偶者";        // life row 1, relationship
-    ins.policyTexts[28] = "山田花子山田";  // pension row 2, beneficiary
-    ins.casualtyTexts[1] = "東京海上日動"; // casualty row 1, insurer
-    ins.casualtyTexts[3] = "地震保険料地"; // casualty row 1, kind
+    ins.policyTexts[10] = "山田太郎山田";         // life row 1, policy holder
+    ins.policyTexts[11] = "山田太郎山";           // life row 2, policy holder: fits
+    ins.policyTexts[16] = "配偶者";               // life row 1, relationship
+    ins.policyTexts[28] = "山田花子山田";         // pension row 2, beneficiary
+    ins.casualtyTexts[1] = "東京海上日動";        // casualty row 1, insurer
+    ins.casualtyTexts[3] = "地震保険料地";        // casualty row 1, kind
+    ins.policyTexts[7] = "平成19年から10年間";    // life row 1, period
+    ins.casualtyTexts[5] = "平成19年から5年間";   // casualty row 1, period
+    ins.casualtyTexts[11] = "契約者本人の配偶者"; // casualty row 1, relationship
     std::vector<Text> ts = printedTexts(r);
     const struct {
         double x, y, rule;
@@ -310,6 +313,9 @@ TEST(InsuranceSheet, APolicyTextLongerThanItsColumnShrinksBeforeTheRule) {
         {29, 133, 51, "東京海上日動", true},
         {51, 133, 72, "地震保険料地", true},
         {29, 138, 51, "C2", false},
+        {82, 60, 90.5, "平成19年から10年間", true},
+        {72, 133, 82, "平成19年から5年間", true},
+        {135, 133, 143, "契約者本人の配偶者", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

@@ -48,11 +48,8 @@ class Form4 : public ui::Screen {
     static constexpr int PaleYellow = 0xFFFFC0;
     static constexpr int Wide = 6;   // insurer, policy holder, beneficiary, 居住者等
     static constexpr int Narrow = 5; // kind of a life or pension policy
-    // The period and the relationship are printed too: they take at most the characters that
-    // still print at 5 pt in their column of the declaration, full-width ones counted.
-    static constexpr int LifePeriod = 4;     // 8.4 mm
-    static constexpr int CasualtyPeriod = 5; // 9.9 mm
-    static constexpr int Relationship = 4;   // 7.9 mm
+    // The period, the relationship, the maturity and the amounts take any length: the
+    // declaration prints a long period or relationship smaller, within its column.
     static ui::Look entry(const char *frame, int maxLength = 0) {
         return {.frame = frame, .maxLength = maxLength};
     }
@@ -81,26 +78,26 @@ class Form4 : public ui::Screen {
     // Life row 1.
     ui::TextBox &Text9 = addText("Text9", {10, 46, 106, 24}, entry("Frame1", Wide));
     ui::TextBox &Text8 = addText("Text8", {116, 46, 94, 24}, entry("Frame1", Narrow));
-    ui::TextBox &Text11 = addText("Text11", {210, 46, 66, 24}, entry("Frame1", LifePeriod));
+    ui::TextBox &Text11 = addText("Text11", {210, 46, 66, 24}, entry("Frame1"));
     ui::TextBox &Text10 = addText("Text10", {276, 46, 106, 24}, entry("Frame1", Wide));
     ui::TextBox &Text12 = addText("Text12", {382, 46, 106, 24}, entry("Frame1", Wide));
-    ui::TextBox &Text13 = addText("Text13", {488, 46, 64, 24}, entry("Frame1", Relationship));
+    ui::TextBox &Text13 = addText("Text13", {488, 46, 64, 24}, entry("Frame1"));
     ui::TextBox &Text14 = addText("Text14", {552, 46, 120, 24}, amount("Frame1"));
     // Life row 2.
     ui::TextBox &Text16 = addText("Text16", {10, 70, 106, 24}, entry("Frame1", Wide));
     ui::TextBox &Text15 = addText("Text15", {116, 70, 94, 24}, entry("Frame1", Narrow));
-    ui::TextBox &Text18 = addText("Text18", {210, 70, 66, 24}, entry("Frame1", LifePeriod));
+    ui::TextBox &Text18 = addText("Text18", {210, 70, 66, 24}, entry("Frame1"));
     ui::TextBox &Text17 = addText("Text17", {276, 70, 106, 24}, entry("Frame1", Wide));
     ui::TextBox &Text19 = addText("Text19", {382, 70, 106, 24}, entry("Frame1", Wide));
-    ui::TextBox &Text20 = addText("Text20", {488, 70, 64, 24}, entry("Frame1", Relationship));
+    ui::TextBox &Text20 = addText("Text20", {488, 70, 64, 24}, entry("Frame1"));
     ui::TextBox &Text21 = addText("Text21", {552, 70, 120, 24}, amount("Frame1"));
     // Life row 3.
     ui::TextBox &Text23 = addText("Text23", {10, 94, 106, 24}, entry("Frame1", Wide));
     ui::TextBox &Text22 = addText("Text22", {116, 94, 94, 24}, entry("Frame1", Narrow));
-    ui::TextBox &Text25 = addText("Text25", {210, 94, 66, 24}, entry("Frame1", LifePeriod));
+    ui::TextBox &Text25 = addText("Text25", {210, 94, 66, 24}, entry("Frame1"));
     ui::TextBox &Text24 = addText("Text24", {276, 94, 106, 24}, entry("Frame1", Wide));
     ui::TextBox &Text26 = addText("Text26", {382, 94, 106, 24}, entry("Frame1", Wide));
-    ui::TextBox &Text27 = addText("Text27", {488, 94, 64, 24}, entry("Frame1", Relationship));
+    ui::TextBox &Text27 = addText("Text27", {488, 94, 64, 24}, entry("Frame1"));
     ui::TextBox &Text28 = addText("Text28", {552, 94, 120, 24}, amount("Frame1"));
     // Life total.
     ui::TextBox &Text29 = addText("Text29", {382, 122, 170, 24}, heading("Frame1"));
@@ -108,18 +105,18 @@ class Form4 : public ui::Screen {
     // Pension row 1.
     ui::TextBox &Text32 = addText("Text32", {10, 150, 106, 24}, entry("Frame1", Wide));
     ui::TextBox &Text31 = addText("Text31", {116, 150, 94, 24}, entry("Frame1", Narrow));
-    ui::TextBox &Text34 = addText("Text34", {210, 150, 66, 24}, entry("Frame1", LifePeriod));
+    ui::TextBox &Text34 = addText("Text34", {210, 150, 66, 24}, entry("Frame1"));
     ui::TextBox &Text33 = addText("Text33", {276, 150, 106, 24}, entry("Frame1", Wide));
     ui::TextBox &Text35 = addText("Text35", {382, 150, 106, 24}, entry("Frame1", Wide));
-    ui::TextBox &Text36 = addText("Text36", {488, 150, 64, 24}, entry("Frame1", Relationship));
+    ui::TextBox &Text36 = addText("Text36", {488, 150, 64, 24}, entry("Frame1"));
     ui::TextBox &Text37 = addText("Text37", {552, 150, 120, 24}, amount("Frame1"));
     // Pension row 2.
     ui::TextBox &Text39 = addText("Text39", {10, 174, 106, 24}, entry("Frame1", Wide));
     ui::TextBox &Text38 = addText("Text38", {116, 174, 94, 24}, entry("Frame1", Narrow));
-    ui::TextBox &Text41 = addText("Text41", {210, 174, 66, 24}, entry("Frame1", LifePeriod));
+    ui::TextBox &Text41 = addText("Text41", {210, 174, 66, 24}, entry("Frame1"));
     ui::TextBox &Text40 = addText("Text40", {276, 174, 106, 24}, entry("Frame1", Wide));
     ui::TextBox &Text42 = addText("Text42", {382, 174, 106, 24}, entry("Frame1", Wide));
-    ui::TextBox &Text43 = addText("Text43", {488, 174, 64, 24}, entry("Frame1", Relationship));
+    ui::TextBox &Text43 = addText("Text43", {488, 174, 64, 24}, entry("Frame1"));
     ui::TextBox &Text44 = addText("Text44", {552, 174, 120, 24}, amount("Frame1"));
     // Pension total and the life-insurance deduction.
     ui::TextBox &Text45 = addText("Text45", {10, 204, 106, 24}, heading("Frame1"));
@@ -141,19 +138,19 @@ class Form4 : public ui::Screen {
     // Casualty row 1.
     ui::TextBox &Text57 = addText("Text57", {10, 46, 106, 24}, entry("Frame2", Wide));
     ui::TextBox &Text58 = addText("Text58", {116, 46, 106, 24}, entry("Frame2", Wide));
-    ui::TextBox &Text59 = addText("Text59", {222, 46, 66, 24}, entry("Frame2", CasualtyPeriod));
+    ui::TextBox &Text59 = addText("Text59", {222, 46, 66, 24}, entry("Frame2"));
     ui::TextBox &Text61 = addText("Text61", {288, 46, 106, 24}, entry("Frame2", Wide));
     ui::TextBox &Text60 = addText("Text60", {394, 46, 106, 24}, entry("Frame2", Wide));
-    ui::TextBox &Text62 = addText("Text62", {500, 46, 64, 24}, entry("Frame2", Relationship));
+    ui::TextBox &Text62 = addText("Text62", {500, 46, 64, 24}, entry("Frame2"));
     ui::TextBox &Text63 = addText("Text63", {564, 46, 70, 24}, entry("Frame2"));
     ui::TextBox &Text64 = addText("Text64", {634, 46, 112, 24}, amount("Frame2"));
     // Casualty row 2.
     ui::TextBox &Text65 = addText("Text65", {10, 70, 106, 24}, entry("Frame2", Wide));
     ui::TextBox &Text66 = addText("Text66", {116, 70, 106, 24}, entry("Frame2", Wide));
-    ui::TextBox &Text67 = addText("Text67", {222, 70, 66, 24}, entry("Frame2", CasualtyPeriod));
+    ui::TextBox &Text67 = addText("Text67", {222, 70, 66, 24}, entry("Frame2"));
     ui::TextBox &Text69 = addText("Text69", {288, 70, 106, 24}, entry("Frame2", Wide));
     ui::TextBox &Text68 = addText("Text68", {394, 70, 106, 24}, entry("Frame2", Wide));
-    ui::TextBox &Text70 = addText("Text70", {500, 70, 64, 24}, entry("Frame2", Relationship));
+    ui::TextBox &Text70 = addText("Text70", {500, 70, 64, 24}, entry("Frame2"));
     ui::TextBox &Text71 = addText("Text71", {564, 70, 70, 24}, entry("Frame2"));
     ui::TextBox &Text72 = addText("Text72", {634, 70, 112, 24}, amount("Frame2"));
     // Earthquake and old long-term premium totals, and the casualty deduction.

@@ -56,16 +56,16 @@ TEST_F(TabOrder, YearEndScreenGoesFromCommandToCommand) {
                                                           "Command1", "Command9", "Command6"}));
 }
 
-// Down the left column, then the right, then クリア and 登録実行; the buttons beside single
-// boxes last. A group of options is one stop: its selected option (昭和 after the load), or its
-// first when none is; the arrow keys choose within the group, and a click on another option
-// moves the group's stop there.
-TEST_F(TabOrder, RegistrationReadsDownTheLeftThenTheRight) {
+// The typed boxes and "登録実行" first, the road that Enter takes; then down the left column,
+// then the right, then クリア; the buttons beside single boxes last. A group of options is one
+// stop: its selected option (昭和 after the load), or its first when none is; the arrow keys
+// choose within the group, and a click on another option moves the group's stop there.
+TEST_F(TabOrder, RegistrationTypesToItsButtonThenReadsDownTheLeftThenTheRight) {
     const std::vector<std::string> order = {
-        "Text5",    "Text6",     "Text7",     "Text8",     "Text15",    "Option3",   "Text9",
-        "Text10",   "Text11",    "Option6",   "Text16",    "Option11",  "Text20",    "Text21",
-        "Check2",   "Check4",    "Check6",    "Check3",    "Check5",    "Command2",  "Option20",
-        "Text12",   "Text13",    "Text14",    "Option5",   "Command6",  "Command3",  "Command11",
+        "Text5",    "Text6",     "Text7",     "Text8",     "Text15",    "Text9",     "Text10",
+        "Text11",   "Text20",    "Text21",    "Command3",  "Option3",   "Option6",   "Text16",
+        "Option11", "Check2",    "Check4",    "Check6",    "Check3",    "Check5",    "Command2",
+        "Option20", "Text12",    "Text13",    "Text14",    "Option5",   "Command6",  "Command11",
         "Command4", "Command1",  "Command14", "Command15", "Command16", "Command17", "Command18",
         "Command5", "Command10", "Text5"};
     EXPECT_EQ(walk("Form6", int(order.size()) - 1), order);
@@ -77,17 +77,17 @@ TEST_F(TabOrder, RegistrationReadsDownTheLeftThenTheRight) {
     QTest::keyClick(window->windowHandle(), Qt::Key_Right);
     EXPECT_EQ(QApplication::focusWidget(), widget("Option4"));
     EXPECT_EQ(s.focused, s.find("Option4"));
-    EXPECT_EQ(s.nextTabStop(s.focused), s.find("Text9"));
+    EXPECT_EQ(s.nextTabStop(s.focused), s.find("Option6"));
     QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), widget("Text9"));
+    EXPECT_EQ(QApplication::focusWidget(), widget("Option6"));
 
     QTest::mouseClick(widget("Option2"), Qt::LeftButton, {},
                       QPoint(8, widget("Option2")->height() / 2));
     ASSERT_EQ(s.find("Option2")->valueText(), "1");
-    widget("Text15")->setFocus(Qt::OtherFocusReason);
+    widget("Command3")->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), widget("Option2"));
-    EXPECT_EQ(s.nextTabStop(s.find("Text15")), s.find("Option2"));
+    EXPECT_EQ(s.nextTabStop(s.find("Command3")), s.find("Option2"));
 }
 
 // In every group of options of the screens that show some (the dependants of the monthly and
