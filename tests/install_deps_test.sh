@@ -17,9 +17,14 @@ fail() {
 # A PATH of its own: the tools the script uses, a dpkg-query that finds the packages listed
 # in $work/installed, an apt-get that notes its calls, and no sudo.
 mkdir "$work/bin"
-for tool in bash env grep id cat; do
+for tool in bash env grep cat; do
     ln -s "$(command -v "$tool")" "$work/bin/$tool"
 done
+# The user the script sees, so that the test runs as anyone.
+cat >"$work/bin/id" <<'STUB'
+#!/bin/sh
+echo "$AS_UID"
+STUB
 cat >"$work/bin/dpkg-query" <<'STUB'
 #!/bin/sh
 for p; do :; done
@@ -30,29 +35,21 @@ cat >"$work/bin/apt-get" <<'STUB'
 #!/bin/sh
 echo "apt-get $*" >>"${0%/*}/../apt-calls"
 STUB
-chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get"
+chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/id"
 cp "$script" "$work/install-deps.sh"
 chmod 755 "$work/install-deps.sh"
-touch "$work/apt-calls"
-chmod 666 "$work/apt-calls"
 
 # run USER [--tests]: the script's exit status; its output in $work/out and $work/err.
 run() {
-    who=$1
+    uid=0
+    [ "$1" = root ] || uid=65534
     shift
     : >"$work/apt-calls"
-    if [ "$who" = root ]; then
-        env -i PATH="$work/bin" "$work/install-deps.sh" "$@" >"$work/out" 2>"$work/err"
-    else
-        setpriv --reuid=65534 --regid=65534 --clear-groups \
-            env -i PATH="$work/bin" "$work/install-deps.sh" "$@" >"$work/out" 2>"$work/err"
-    fi
+    env -i PATH="$work/bin" AS_UID=$uid "$work/install-deps.sh" "$@" >"$work/out" 2>"$work/err"
 }
 
 # Every package there: nothing said, nothing run, also for an ordinary user.
 grep -o '[a-z0-9][a-z0-9.+-]*' "$script" | sort -u >"$work/installed"
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root to run the script as an ordinary user"; exit 77; }
-command -v setpriv >/dev/null || { echo "SKIP: setpriv (util-linux) is not installed"; exit 77; }
 for who in root nobody; do
     for tests in "" --tests; do
         run $who $tests || fail "$who $tests, nothing missing: exit $?: $(cat "$work/err")"

@@ -69,7 +69,7 @@ for round in $(seq "$rounds"); do
         / connected from / {
             match($0, /client [0-9]+ /); c = substr($0, RSTART, RLENGTH)
             match($0, /pid=[0-9]+/); p = substr($0, RSTART + 4, RLENGTH - 4)
-            if (!opened && p != pid) { print "another process (" p ") connected first"; exit 1 }
+            if (!opened && p != pid) { print "another process (" p ") connected first"; bad = 1; exit 1 }
             if (p == pid) { mine[c] = 1; held++; opened++ }
             next
         }
@@ -78,6 +78,7 @@ for round in $(seq "$rounds"); do
             if (c in mine) { delete mine[c]; if (--held == 0) gaps++ }
         }
         END {
+            if (bad) exit 1
             if (!opened) { print "the program never connected"; exit 1 }
             # The last time is the program ending.
             if (gaps != 1) { print "the program held no connection " gaps - 1 " times"; exit 1 }

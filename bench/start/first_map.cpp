@@ -27,6 +27,7 @@ int main(int argc, char **argv) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        freopen("/dev/null", "w", stderr); // Qt's notes would mix with the figures
         execvp(argv[1], argv + 1);
         _exit(127);
     }
