@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -90,6 +94,45 @@ TEST(StartWithoutDisplay, ThePlatformArgumentWinsOverTheVariable) {
     // Without its value the argument is no choice.
     const char *cut[] = {"nencho", "-platform"};
     EXPECT_EQ(gui::startEnvironment(2, cut).platform, "xcb");
+}
+
+// The connection the start-up makes is held until it is closed, once Qt holds its own; a
+// Wayland display counts only with Qt's plugin for it. (X: start.connections and
+// start.no_display.)
+TEST(StartWithDisplay, AWaylandConnectionIsHeldUntilClosed) {
+    TempDrive temp;
+    const fs::path plugins = temp.dir / "plugins", socketPath = temp.dir / "wayland-nencho";
+    fs::create_directories(plugins);
+    Variable pluginPath("QT_QPA_PLATFORM_PLUGIN_PATH", plugins.c_str()),
+        qtPlugins("QT_PLUGIN_PATH", nullptr);
+    const gui::StartEnvironment env{"wayland", "", "wayland-nencho", temp.dir.string()};
+
+    // No compositor there.
+    EXPECT_FALSE(gui::DisplayConnection(env).reached());
+
+    const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(server, 4), 0);
+
+    // A compositor, but no plugin of Qt's for it: Qt could not draw there, so none is asked.
+    EXPECT_FALSE(gui::DisplayConnection(env).reached());
+    EXPECT_LT(accept(server, nullptr, nullptr), 0);
+
+    std::ofstream(plugins / "libqwayland-generic.so") << "";
+    gui::DisplayConnection held(env);
+    EXPECT_TRUE(held.reached());
+    const int client = accept(server, nullptr, nullptr);
+    ASSERT_GE(client, 0) << "no connection made";
+    char byte;
+    EXPECT_LT(recv(client, &byte, 1, MSG_DONTWAIT), 0) << "the connection was not held";
+    held.close();
+    EXPECT_EQ(recv(client, &byte, 1, 0), 0) << "the connection was not closed";
+    close(client);
+    close(server);
 }
 
 // The drives are read without changing anything: a --drive mapping to anything but a folder
