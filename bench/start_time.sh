@@ -2,13 +2,14 @@
 # bench/start_time.sh BUILD [ROUNDS]: the program's start-up to its first mapped window against
 # an empty Qt window's, on a bare Xvfb of its own (no window manager), ROUNDS of each taken in
 # turn; prints the medians in milliseconds and their ratio. A figure to compare before and
-# after a change on the same machine, not a test.
+# after a change on the same machine, not a test. The server is kept from resetting between
+# runs (-noreset): each run is its only client.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 rounds=${2:-15}
 work=$(mktemp -d)
 exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 2>"$work/xvfb.log" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 exec 3>&-
