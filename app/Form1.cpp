@@ -495,14 +495,14 @@ void Form1::Command30_Click() {
     app.show("Form19");
 }
 
-// ---- Links: the outcome is not examined ----
+// ---- Links: one that no program opens is told with its address ----
 
 void Form1::Command26_Click() {
-    platform().openLink(links::HomePage);
+    links::open(*this, links::HomePage);
 }
 void Form1::Command28_Click() {
-    platform().openLink(links::SupportForum);
+    links::open(*this, links::SupportForum);
 }
 void Form1::Command27_Click() {
-    platform().openLink(links::mailTarget(links::QuestionMail));
+    links::open(*this, links::mailTarget(links::QuestionMail));
 }

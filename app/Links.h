@@ -1,4 +1,8 @@
 #pragma once
+#include "common/Platform.h"
+#include "common/Screen.h"
+
+#include <cctype>
 #include <string>
 
 // The maker's pages and mail addresses.
@@ -14,5 +18,15 @@ inline std::string mailTarget(const std::string &address) {
     for (auto &c : head)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return head == "mailto:" ? address : "mailto:" + address;
+}
+
+// Opens the address for the screen's link. One that no program of the desktop opens is told
+// with its address, so that the clerk can still type it into a browser or mail program.
+inline void open(ui::Screen &screen, const std::string &target) {
+    if (!screen.platform().openLink(target))
+        screen.msgBox("ブラウザーまたはメールソフトで開けませんでした。次のアドレスをお使いくだ"
+                      "さい。\n" +
+                          target,
+                      ui::MbExclamation, "インターネット接続");
 }
 } // namespace links

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need, when missing.
+# scripts/install-deps.sh [--tests]: installs the Debian packages that building and running the
+# program need, when missing; with --tests also those the tests need.
 set -euo pipefail
-packages=(qt6-base-dev qt6-svg-dev qt6-translations-l10n libgtest-dev libgmock-dev libbenchmark-dev cmake
-          ninja-build g++ fonts-ipafont-mincho fonts-ipafont-gothic
-          xvfb xauth xdotool imagemagick poppler-utils)
-# The print tests start a CUPS scheduler of their own; the packages' recommended extras
-# (printer discovery, drivers) are not needed for that.
-bare_packages=(cups-daemon cups-client)
+# Building (libxcb1-dev: the start-up asks the X server itself) and running (the fonts, Qt's
+# Japanese dialogs).
+packages=(qt6-base-dev qt6-svg-dev qt6-translations-l10n libxcb1-dev cmake ninja-build g++
+          fonts-ipafont-mincho fonts-ipafont-gothic)
+bare_packages=()
+if [ "${1:-}" = --tests ]; then
+    # The unit tests and benchmarks, the printed PDF files read back (pdftotext, pdfinfo,
+    # pdftoppm, pdftocairo), and the start-up on an X server of its own (Xvfb, xdotool).
+    packages+=(libgtest-dev libbenchmark-dev poppler-utils xvfb xdotool)
+    # The print tests start a CUPS scheduler of their own; the packages' recommended extras
+    # (printer discovery, drivers) are not needed for that.
+    bare_packages+=(cups-daemon cups-client)
+fi
 
 missing_of() {
     for p in "$@"; do

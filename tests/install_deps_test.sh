@@ -2,7 +2,8 @@
 # sh install_deps_test.sh SCRIPT
 # What scripts/install-deps.sh says, with dpkg-query and apt-get stood in for: nothing when
 # every package is there; one line naming what it installs before it starts; and, for an
-# ordinary user without sudo, that root or sudo is needed, with a failure and nothing run.
+# ordinary user without sudo, that root or sudo is needed, with a failure and nothing run. What
+# the tests alone need is asked for only with --tests.
 set -u
 script=$1
 work=$(mktemp -d)
@@ -16,9 +17,14 @@ fail() {
 # A PATH of its own: the tools the script uses, a dpkg-query that finds the packages listed
 # in $work/installed, an apt-get that notes its calls, and no sudo.
 mkdir "$work/bin"
-for tool in bash env grep id cat; do
+for tool in bash env grep cat; do
     ln -s "$(command -v "$tool")" "$work/bin/$tool"
 done
+# The user the script sees, so that the test runs as anyone.
+cat >"$work/bin/id" <<'STUB'
+#!/bin/sh
+echo "$AS_UID"
+STUB
 cat >"$work/bin/dpkg-query" <<'STUB'
 #!/bin/sh
 for p; do :; done
@@ -29,49 +35,54 @@ cat >"$work/bin/apt-get" <<'STUB'
 #!/bin/sh
 echo "apt-get $*" >>"${0%/*}/../apt-calls"
 STUB
-chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get"
+chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/id"
 cp "$script" "$work/install-deps.sh"
 chmod 755 "$work/install-deps.sh"
-touch "$work/apt-calls"
-chmod 666 "$work/apt-calls"
 
-# run USER: the script's exit status; its output in $work/out and $work/err.
+# run USER [--tests]: the script's exit status; its output in $work/out and $work/err.
 run() {
-    if [ "$1" = root ]; then
-        env -i PATH="$work/bin" "$work/install-deps.sh" >"$work/out" 2>"$work/err"
-    else
-        setpriv --reuid=65534 --regid=65534 --clear-groups \
-            env -i PATH="$work/bin" "$work/install-deps.sh" >"$work/out" 2>"$work/err"
-    fi
+    uid=0
+    [ "$1" = root ] || uid=65534
+    shift
+    : >"$work/apt-calls"
+    env -i PATH="$work/bin" AS_UID=$uid "$work/install-deps.sh" "$@" >"$work/out" 2>"$work/err"
 }
 
 # Every package there: nothing said, nothing run, also for an ordinary user.
 grep -o '[a-z0-9][a-z0-9.+-]*' "$script" | sort -u >"$work/installed"
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root to run the script as an ordinary user"; exit 77; }
-command -v setpriv >/dev/null || { echo "SKIP: setpriv (util-linux) is not installed"; exit 77; }
 for who in root nobody; do
-    run $who || fail "$who, nothing missing: exit $?: $(cat "$work/err")"
-    [ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "$who, nothing missing: said something"
+    for tests in "" --tests; do
+        run $who $tests || fail "$who $tests, nothing missing: exit $?: $(cat "$work/err")"
+        [ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "$who $tests, nothing missing: said something"
+        [ ! -s "$work/apt-calls" ] || fail "$who $tests: nothing missing, yet apt-get ran"
+    done
 done
-[ ! -s "$work/apt-calls" ] || fail "nothing missing, yet apt-get ran"
 
-# Two packages missing, one of them of the bare ones.
-grep -vx -e cmake -e cups-client "$work/installed" >"$work/kept"
+# Missing: one package of the build, one of the tests and one of the tests' bare ones.
+grep -vx -e cmake -e xvfb -e cups-client "$work/installed" >"$work/kept"
 mv "$work/kept" "$work/installed"
 
-# An ordinary user without sudo: told plainly, a failure, and nothing run.
+# An ordinary user without sudo: told plainly, a failure, and nothing run; without --tests only
+# what building and running need is asked for.
 run nobody && fail "nobody without sudo: exit 0"
 grep -q "needs root or sudo" "$work/err" || fail "nobody without sudo: $(cat "$work/err")"
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "nobody without sudo: not one line: $(cat "$work/err")"
-grep -q "cmake" "$work/err" && grep -q "cups-client" "$work/err" ||
-    fail "nobody without sudo: the packages are not named"
+grep -q "cmake" "$work/err" || fail "nobody without sudo: cmake is not named"
+grep -q -e xvfb -e cups-client "$work/err" && fail "nobody, not --tests: a test tool is named"
 [ ! -s "$work/apt-calls" ] || fail "nobody without sudo, yet apt-get ran"
+run nobody --tests && fail "nobody --tests without sudo: exit 0"
+grep -q "cmake.*xvfb.*cups-client" "$work/err" ||
+    fail "nobody --tests without sudo: the packages are not named: $(cat "$work/err")"
 
 # Root: one line naming the packages, first, then the install.
 run root || fail "root: exit $?: $(cat "$work/err")"
 [ "$(wc -l <"$work/out")" -eq 1 ] || fail "root: not one line: $(cat "$work/out")"
-grep -q "^Installing .*cmake.*cups-client" "$work/out" || fail "root: $(cat "$work/out")"
+grep -q "^Installing .*cmake" "$work/out" || fail "root: $(cat "$work/out")"
+grep -q -e xvfb -e cups-client "$work/out" "$work/apt-calls" && fail "root, not --tests: test tools installed"
 grep -q "install .* cmake" "$work/apt-calls" || fail "root: cmake not installed"
+run root --tests || fail "root --tests: exit $?: $(cat "$work/err")"
+grep -q "^Installing .*cmake.*xvfb.*cups-client" "$work/out" || fail "root --tests: $(cat "$work/out")"
+grep -q "install .* cmake.*xvfb" "$work/apt-calls" || fail "root --tests: xvfb not installed"
 grep -q "install .*--no-install-recommends cups-client" "$work/apt-calls" ||
-    fail "root: cups-client not installed: $(cat "$work/apt-calls")"
+    fail "root --tests: cups-client not installed: $(cat "$work/apt-calls")"
 echo "PASS"

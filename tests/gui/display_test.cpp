@@ -4,17 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QtGlobal>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -99,116 +96,101 @@ TEST(StartWithoutDisplay, ThePlatformArgumentWinsOverTheVariable) {
     EXPECT_EQ(gui::startEnvironment(2, cut).platform, "xcb");
 }
 
-// Qt is asked in a child whether its platform starts: the child's abort, a fatal message of
-// Qt's or a child that never comes back are a platform that does not start, and what the
-// child prints never reaches the terminal, so that the start-up says its one line alone.
-TEST(StartWithoutDisplay, TheChildAskedEndsEitherWayAndSaysNothing) {
-    using std::chrono::milliseconds;
-    const fs::path work = fs::temp_directory_path() / ("nencho-child-" + std::to_string(getpid()));
-    fs::create_directories(work);
-    const fs::path told = work / "stderr";
-    // This process's standard error into a file for the scope of the cases.
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    const int file = open(told.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(file, 0);
-    dup2(file, STDERR_FILENO);
-    close(file);
-    // A core file would be left where the child stood; the child must leave none.
-    const fs::path before = fs::current_path();
-    fs::current_path(work);
-    rlimit core{};
-    getrlimit(RLIMIT_CORE, &core);
-    rlimit unlimited = core;
-    unlimited.rlim_cur = core.rlim_max;
-    setrlimit(RLIMIT_CORE, &unlimited);
+// The connection the start-up makes is held until it is closed, once Qt holds its own; a
+// Wayland display counts only with Qt's plugin for it. (X: start.connections and
+// start.no_display.)
+TEST(StartWithDisplay, AWaylandConnectionIsHeldUntilClosed) {
+    TempDrive temp;
+    const fs::path plugins = temp.dir / "plugins", socketPath = temp.dir / "wayland-nencho";
+    fs::create_directories(plugins);
+    Variable pluginPath("QT_QPA_PLATFORM_PLUGIN_PATH", plugins.c_str()),
+        qtPlugins("QT_PLUGIN_PATH", nullptr);
+    const gui::StartEnvironment env{"wayland", "", "wayland-nencho", temp.dir.string()};
 
-    struct Case {
-        const char *what;
-        std::function<void()> attempt;
-        bool returns;
-    };
-    const Case cases[] = {
-        {"returns", [] {}, true},
-        {"prints and returns", [] { std::fprintf(stderr, "qt.qpa.xcb: noise\n"); }, true},
-        {"aborts", [] { std::abort(); }, false},
-        {"Qt's fatal message", [] { qFatal("This application failed to start"); }, false},
-        {"exits with a failure", [] { _exit(5); }, false},
-        {"never comes back",
-         [] {
-             for (;;)
-                 pause();
-         },
-         false},
-    };
-    std::vector<std::string> wrong;
-    const auto start = std::chrono::steady_clock::now();
-    for (const Case &c : cases)
-        if (gui::returnsInChild(c.attempt, milliseconds(300)) != c.returns) wrong.push_back(c.what);
-    const auto took = std::chrono::steady_clock::now() - start;
+    // No compositor there.
+    EXPECT_FALSE(gui::DisplayConnection(env).reached());
 
-    setrlimit(RLIMIT_CORE, &core);
-    fs::current_path(before);
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
+    const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(server, 4), 0);
 
-    EXPECT_TRUE(wrong.empty()) << wrong.front();
-    EXPECT_LT(took, std::chrono::seconds(5));
-    std::ifstream in(told);
-    std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(printed, "");
-    std::string pattern;
-    std::getline(std::ifstream("/proc/sys/kernel/core_pattern"), pattern);
-    std::vector<std::string> left;
-    for (const auto &e : fs::directory_iterator(work))
-        if (e.path() != told) left.push_back(e.path().filename().string());
-    if (pattern.empty() || pattern[0] != '|')
-        EXPECT_TRUE(left.empty()) << left.front();
-    else
-        std::printf("core files go to '%s': not looked for\n", pattern.c_str());
-    fs::remove_all(work);
+    // A compositor, but no plugin of Qt's for it: Qt could not draw there, so none is asked.
+    EXPECT_FALSE(gui::DisplayConnection(env).reached());
+    EXPECT_LT(accept(server, nullptr, nullptr), 0);
+
+    std::ofstream(plugins / "libqwayland-generic.so") << "";
+    gui::DisplayConnection held(env);
+    EXPECT_TRUE(held.reached());
+    const int client = accept(server, nullptr, nullptr);
+    ASSERT_GE(client, 0) << "no connection made";
+    char byte;
+    EXPECT_LT(recv(client, &byte, 1, MSG_DONTWAIT), 0) << "the connection was not held";
+    held.close();
+    EXPECT_EQ(recv(client, &byte, 1, 0), 0) << "the connection was not closed";
+    close(client);
+    close(server);
 }
 
-// A --drive mapping to anything but a folder stops the start-up with one line naming it;
-// drive c: is made when missing, and what maps is mapped.
+// The drives are read without changing anything: a --drive mapping to anything but a folder
+// stops the start-up with one line naming it, a missing one is called missing, and only drive
+// c: may be missing, to be made once the start-up can run; what maps is mapped then.
 TEST(StartWithBadDrive, ADriveThatIsNotAFolderIsNamedInOneLine) {
     TempDrive temp; // a folder to work in; the map is cleared again at its end
     const fs::path file = temp.dir / "file.txt", missing = temp.dir / "none";
     std::ofstream(file) << "not a folder";
-    auto notAFolder = [](char letter, const fs::path &dir) {
-        return std::string("nencho: ドライブ ") + letter + ": の " + dir.string() +
-               " はフォルダーではないため起動できません / drive " + letter + ": " + dir.string() +
-               " is not a folder";
+    auto told = [](char letter, const fs::path &dir, const char *japanese, const char *english) {
+        return std::string("nencho: ドライブ ") + letter + ": の " + dir.string() + japanese +
+               "ため起動できません / drive " + letter + ": " + dir.string() + english;
+    };
+    auto notAFolder = [&](char letter, const fs::path &dir) {
+        return told(letter, dir, " はフォルダーではない", " is not a folder");
     };
     struct Case {
         std::vector<std::string> options;
         std::string told;
     };
     const Case cases[] = {
-        {{"c=/proc/nope"}, notAFolder('c', "/proc/nope")},
         {{"c=" + file.string()}, notAFolder('c', file)},
+        {{"c=" + (file / "below").string()}, ""}, // made later, where it fails
         // Another letter stands for media that must be there.
-        {{"d=" + missing.string()}, notAFolder('d', missing)},
+        {{"d=" + missing.string()}, told('d', missing, " がない", " is missing")},
+        {{"d=/proc/nope"}, told('d', "/proc/nope", " がない", " is missing")},
+        {{"d=" + file.string()}, notAFolder('d', file)},
         // The first that fails stops the rest.
         {{"c=" + temp.dir.string(), "d=" + file.string(), "e=/proc/nope"}, notAFolder('d', file)},
         {{"cc"}, "nencho: --drive wants X=DIR, not 'cc'"},
         {{}, ""},
         {{"c=" + temp.dir.string(), "d=" + temp.dir.string()}, ""},
     };
+    const fs::path madeLater = temp.dir / "new" / "c";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.options.empty() ? std::string("none") : c.options.front());
-        drive::DriveMap::instance().clear();
-        EXPECT_EQ(gui::mapDrives(c.options), c.told);
+        std::vector<gui::DriveOption> drives;
+        std::vector<std::string> options = c.options;
+        options.push_back("c=" + madeLater.string()); // read, never made here
+        EXPECT_EQ(gui::checkDrives(options, drives), c.told);
+        EXPECT_FALSE(fs::exists(madeLater.parent_path()));
     }
+
+    // Mapped, with a missing drive c: made, its parents too.
+    drive::DriveMap::instance().clear();
+    std::vector<gui::DriveOption> drives;
+    ASSERT_EQ(gui::checkDrives({"d=" + temp.dir.string(), "c=" + madeLater.string()}, drives), "");
+    EXPECT_EQ(gui::mapDrives(drives), "");
+    EXPECT_TRUE(fs::is_directory(madeLater));
+    EXPECT_EQ(drive::DriveMap::instance().resolve("c:\\年末調整"), madeLater / "年末調整");
     EXPECT_EQ(drive::DriveMap::instance().resolve("d:\\x"), temp.dir / "x");
 
-    // A missing drive c: is made, its parents too.
+    // A drive c: that cannot be made stops the start-up then.
     drive::DriveMap::instance().clear();
-    const fs::path made = temp.dir / "new" / "c";
-    EXPECT_EQ(gui::mapDrives({"c=" + made.string()}), "");
-    EXPECT_TRUE(fs::is_directory(made));
-    EXPECT_EQ(drive::DriveMap::instance().resolve("c:\\年末調整"), made / "年末調整");
+    for (const fs::path &dir : {fs::path("/proc/nope"), file / "below"}) {
+        ASSERT_EQ(gui::checkDrives({"c=" + dir.string()}, drives), "");
+        EXPECT_EQ(gui::mapDrives(drives), told('c', dir, " を作れない", " cannot be made"));
+    }
 }
 
 } // namespace

@@ -46,9 +46,11 @@ class HeadlessPlatform : public ui::Platform {
         ++tabs;
         if (tabKey) tabKey();
     }
+    // Set by "links none": the desktop has no program that opens a link.
+    bool linksOpen = true;
     bool openLink(const std::string &target) override {
         links.push_back(target);
-        return true;
+        return linksOpen;
     }
     std::vector<std::string> printers() override {
         return printing ? printing->printers() : printerNames;

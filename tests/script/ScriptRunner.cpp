@@ -386,6 +386,9 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
             window_->close(s);
         else
             act([&] { s.closeByUser(); });
+    } else if (cmd == "links") {
+        if (t.size() != 2 || t[1] != "none") fail("links takes none");
+        platform.linksOpen = false;
     } else if (cmd == "printer") {
         if (t.size() < 2 || t.size() != (t[1] == "gone" ? 3u : 2u))
             fail("printer takes pdf, cups, none, gone NAME, unwritable or fixed");

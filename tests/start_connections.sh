@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# start_connections.sh PROGRAM ROUNDS: the program's connections to an X server that has no
+# other client, as xvfb-run starts one, which resets whenever its last client leaves. Started
+# ROUNDS times, each start runs until its window is mapped and is then closed, and the server's
+# own log of its clients shows that from the program's first connection to its last the server
+# always held one of the program's: it never saw the program without a connection, and no
+# other process asked it on the program's behalf.
+set -u
+program=$1
+rounds=$2
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb (xvfb) is not installed"; exit 77; }
+command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+    [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+exec 3>"$work/displayfd"
+Xvfb -displayfd 3 -nolisten tcp -audit 4 2>"$work/audit" &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 200); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
+[ -s "$work/displayfd" ] || fail "Xvfb did not start: $(cat "$work/audit")"
+export DISPLAY=:$(head -n1 "$work/displayfd")
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
+
+for round in $(seq "$rounds"); do
+    skip=$(wc -l <"$work/audit")
+    "$program" --drive "c=$work/c$round" >"$work/out" 2>"$work/err" &
+    pid=$!
+    # Nothing else asks the server until the program has connected; then (asking no longer
+    # changes what the server saw at the start) until its window is there, or it has ended.
+    for _ in $(seq 600); do
+        kill -0 "$pid" 2>/dev/null || break
+        tail -n +"$((skip + 1))" "$work/audit" | grep -q "pid=$pid )" && break
+        sleep 0.02
+    done
+    window=
+    for _ in $(seq 300); do
+        kill -0 "$pid" 2>/dev/null || break
+        window=$(xdotool search --onlyvisible --name "給与計算システム" 2>/dev/null | head -n1)
+        [ -z "$window" ] || break
+        sleep 0.05
+    done
+    if [ -n "$window" ]; then
+        kill -TERM "$pid"
+        wait "$pid"
+        rc=$?
+        [ "$rc" -eq 143 ] || fail "round $round: closed, yet exit $rc: $(cat "$work/err")"
+    else
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid"
+        rc=$?
+        fail "round $round: no window mapped, exit $rc: $(cat "$work/err")"
+    fi
+    # Give the server the moment it takes to write down the last disconnection.
+    sleep 0.2
+    # What the server saw from this start on: the first to connect is the program itself (no
+    # other process asks for it), and the program holds a connection from then until it ends.
+    tail -n +"$((skip + 1))" "$work/audit" >"$work/this-round"
+    awk -v pid="$pid" '
+        / connected from / {
+            match($0, /client [0-9]+ /); c = substr($0, RSTART, RLENGTH)
+            match($0, /pid=[0-9]+/); p = substr($0, RSTART + 4, RLENGTH - 4)
+            if (!opened && p != pid) { print "another process (" p ") connected first"; bad = 1; exit 1 }
+            if (p == pid) { mine[c] = 1; held++; opened++ }
+            next
+        }
+        / disconnected/ {
+            match($0, /client [0-9]+ /); c = substr($0, RSTART, RLENGTH)
+            if (c in mine) { delete mine[c]; if (--held == 0) gaps++ }
+        }
+        END {
+            if (bad) exit 1
+            if (!opened) { print "the program never connected"; exit 1 }
+            # The last time is the program ending.
+            if (gaps != 1) { print "the program held no connection " gaps - 1 " times"; exit 1 }
+        }' "$work/this-round" >"$work/verdict" ||
+        fail "round $round: $(cat "$work/verdict"):"$'\n'"$(cat "$work/this-round")"
+done
+echo "PASS: $rounds starts"
