@@ -60,11 +60,6 @@ void printRightAligned(ui::Printer &p, double edge, double y, int64_t v) {
 
 namespace {
 
-// How near a printed text's box may come to the centre of a rule: past the stroke of the
-// form's thin rules, while a glyph's own side bearing keeps its ink off the thicker ones.
-constexpr double RuleClearance = 0.1;
-constexpr double MmPerPoint = 25.4 / 72;
-
 // Prints a text at the largest size, in tenths of a point and below `points`, at which
 // `fits` holds for the x it gives, starting from the share `ratio` of `points` that the
 // widths scale to; the top moves down as the size shrinks, so that the baseline stays.
@@ -84,18 +79,52 @@ void printShrunk(ui::Printer &p, double points, double ratio, double y, const st
 
 } // namespace
 
+namespace {
+// The size at which the text is no wider than `room`, left in force when it is not `points`.
+double shrinkTo(ui::Printer &p, double points, double room, const std::string &text) {
+    if (text.empty()) return points;
+    const double w = p.textWidth(text);
+    if (w <= room) return points;
+    int tenths = std::clamp(int(std::floor(points * room / w * 10)), 1,
+                            std::max(1, int(std::ceil(points * 10)) - 1));
+    p.setFontSize(tenths / 10.0);
+    // Widths need not scale exactly with the size.
+    while (p.textWidth(text) > room && tenths > 1)
+        p.setFontSize(--tenths / 10.0);
+    return tenths / 10.0;
+}
+
+// Prints at `size`, already in force, on the baseline the text has at `points`.
+void printShrunkAt(ui::Printer &p, double points, double size, double x, double y,
+                   const std::string &text) {
+    printText(p, x, y + form::AscentShare * (points - size) * MmPerPoint, text);
+    p.setFontSize(points);
+}
+} // namespace
+
 void printTextWithin(ui::Printer &p, double points, double right, double x, double y,
                      const std::string &text) {
-    double room = right - RuleClearance - x;
-    auto fits = [&](double &at) {
-        at = x;
-        return p.textWidth(text) <= room;
-    };
-    double w = text.empty() ? 0 : p.textWidth(text);
-    if (text.empty() || w <= room)
+    double size = shrinkTo(p, points, right - RuleClearance - x, text);
+    if (size == points)
         printText(p, x, y, text);
     else
-        printShrunk(p, points, room / w, y, text, fits);
+        printShrunkAt(p, points, size, x, y, text);
+}
+
+double sizeWithin(ui::Printer &p, double points, double room, const std::string &text) {
+    double size = shrinkTo(p, points, room, text);
+    if (size != points) p.setFontSize(points);
+    return size;
+}
+
+void printTextAtSize(ui::Printer &p, double points, double size, double x, double y,
+                     const std::string &text) {
+    if (size == points || text.empty()) {
+        printText(p, x, y, text);
+        return;
+    }
+    p.setFontSize(size);
+    printShrunkAt(p, points, size, x, y, text);
 }
 
 void printRightAlignedWithin(ui::Printer &p, double points, CellSpan cell, double edge, double y,
