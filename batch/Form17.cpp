@@ -171,8 +171,9 @@ void Form17::startPrintNotice() {
 
 void Form17::tellPrintNotice(bool batch) {
     std::string told = printNotice_.message(batch);
+    const int style = printNotice_.style();
     printNotice_ = {};
-    if (!told.empty()) msgBox(told, ui::MbExclamation, Title);
+    if (!told.empty()) msgBox(told, style, Title);
 }
 
 // ---- The runs ----

@@ -251,7 +251,7 @@ TEST_F(CupsPrint, WithNoPrinterTheClerkIsToldWhichPdfFileHoldsTheDocument) {
     EXPECT_EQ(messages()[2].prompt, NoPrinter + (drive.dir / "年末調整" / "印刷").string());
     EXPECT_TRUE(scheduler->jobFiles().empty());
 
-    // PDF files the clerk chose are told without a reason.
+    // PDF files the clerk chose are told without a reason, and as news, not as a warning.
     choose("PDF ファイル");
     const std::vector<fs::path> before = pdfFiles();
     run("press Form7.Command12");
@@ -260,7 +260,7 @@ TEST_F(CupsPrint, WithNoPrinterTheClerkIsToldWhichPdfFileHoldsTheDocument) {
     for (const fs::path &f : pdfFiles())
         if (std::find(before.begin(), before.end(), f) == before.end()) chosen = f;
     ASSERT_EQ(messages().size(), 4u);
-    EXPECT_EQ(messages()[3].style, 48);
+    EXPECT_EQ(messages()[3].style, 64);
     EXPECT_EQ(messages()[3].title, "源泉徴収票");
     EXPECT_EQ(messages()[3].prompt, "PDF ファイルに保存しました。\n" + chosen.string());
     EXPECT_TRUE(scheduler->jobFiles().empty());
