@@ -5,7 +5,9 @@
 #include "PdfFacts.h"
 #include "ScriptRunner.h"
 #include "TempDrive.h"
+#include "gui/QtPrinter.h"
 #include "printing/Sheets.h"
+#include "slip/WithholdingSlip.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,44 @@ TEST_F(CupsPrint, PagesStartAtTheCornerOfThePrintableArea) {
     }
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(pdfFiles().empty());
+}
+
+// A fitted page's scale ends with its document: on the 5 mm queue a slip printed right after a
+// fitted ledger sheet, or after a fitted document thrown away unprinted, stands 1:1 at the
+// corner, as its pre-printed paper needs.
+TEST_F(CupsPrint, ASlipAfterAFittedSheetIsNotScaled) {
+    choose(Edge5.name);
+    const Placement slip = placementOf(Edge5), ledger = placementOf(Edge5, 296, 209);
+    ASSERT_LT(ledger.scale, 0.99);
+    for (const Item &item : {Ledger, Slip, Ledger, Slip}) {
+        SCOPED_TRACE(item.what);
+        fs::path job = printJob(item.button);
+        ASSERT_FALSE(job.empty());
+        const pdf::Word *name = pdf::findWord(pdf::examine(job), "山田太郎");
+        ASSERT_NE(name, nullptr);
+        const Placement &at = item.what == Ledger.what ? ledger : slip;
+        EXPECT_NEAR(name->x, at.x(item.x), 0.3);
+        EXPECT_NEAR(name->y, at.y(item.y), 0.3);
+    }
+
+    // A document fitted and then thrown away, on the same printer.
+    QtPrinter printer;
+    printer.choose(QtPrinter::Route::Queue, Edge5.name);
+    printer.setLandscape();
+    printer.setScaleMillimetres();
+    printer.setPageFit({0.5, 20, 20});
+    printer.line(0, 0, 10, 10);
+    printer.killDoc();
+    slip::SlipData d;
+    d.employee.employeeName = "山田太郎";
+    page::PrintOffsets o;
+    const size_t before = scheduler->jobFiles().size();
+    ASSERT_TRUE(slip::printCombinedSlipSheet(printer, o, d, slip::PrintShift{}, "19"));
+    ASSERT_EQ(scheduler->jobFiles().size(), before + 1) << scheduler->log();
+    const pdf::Word *name = pdf::findWord(pdf::examine(scheduler->jobFiles().back()), "山田太郎");
+    ASSERT_NE(name, nullptr);
+    EXPECT_NEAR(name->x, slip.x(Slip.x), 0.3);
+    EXPECT_NEAR(name->y, slip.y(Slip.y), 0.3);
 }
 
 // On a queue whose driver leaves 5 mm at every edge, the three sheets, form and values
