@@ -628,7 +628,7 @@ void printSlipData(ui::Printer &p, page::PrintOffsets &o, const SlipData &d,
         const double x = r.x - copy.x, y = band.top[r.line - 1];
         // Its top at the band's size stands at the line's top; smaller, it keeps that baseline.
         const double size = std::min(pen.sizeFor(x, text, RemarksRight), band.points);
-        const double top9 = y - form::AscentShare * (RemarkPoints - band.points) * MmPerPoint;
+        const double top9 = y - page::AscentShare * (RemarkPoints - band.points) * MmPerPoint;
         pen.textSized(copy.x + x, copy.y + top9, text, size);
     }
 

@@ -10,7 +10,7 @@
 #include "PdfFacts.h"
 #include "TempDrive.h"
 #include "store/Numbers.h"
-#include "slip/SlipData.h"
+#include "printing/SlipData.h"
 #include "slip/WithholdingSlip.h"
 #include "common/App.h"
 #include "ledger/Form2.h"
@@ -994,7 +994,7 @@ std::map<std::string, double> smallestSizes(const LoadedYearRecord &rec) {
                 if (!fresh) it->second = std::min(it->second, t.size);
             }
     };
-    slip::SlipData d = slip::slipDataOf(rec);
+    slip::SlipData d = printing::slipDataOf(rec);
     take([&](ui::Printer &p, page::PrintOffsets &o) {
         return slip::printSlipDataSheet(p, o, d, slip::PrintShift{});
     });
@@ -1015,7 +1015,7 @@ double smallestSizeOf(const std::map<std::string, double> &sizes, const std::str
 }
 
 void PrintedCells::examineAll(const LoadedYearRecord &rec, Offenders &out) {
-    slip::SlipData d = slip::slipDataOf(rec);
+    slip::SlipData d = printing::slipDataOf(rec);
     slip::PrintShift none;
     size_t values = printedTexts(record([&](ui::Printer &p, page::PrintOffsets &o) {
                         return slip::printSlipDataSheet(p, o, d, none);
@@ -1061,7 +1061,7 @@ TEST_F(PrintedCells, WithholdingSlipKeepsEveryCharacterInItsCell) {
     Offenders out;
     for (int variant = 0; variant <= 3; ++variant) {
         SCOPED_TRACE("variant " + std::to_string(variant));
-        slip::SlipData d = slip::slipDataOf(widestSlipRecord(variant));
+        slip::SlipData d = printing::slipDataOf(widestSlipRecord(variant));
         slip::PrintShift none;
         auto document = [&](ui::Printer &p, page::PrintOffsets &o) {
             return slip::printCombinedSlipSheet(p, o, d, none, "19");
@@ -1226,7 +1226,7 @@ TEST_F(PrintedCells, RemarksPrintWholeAndReadableBesideTheNames) {
                     p < int(names->size()) ? (*names)[size_t(p)] : "";
             r.remarkLines[1] = lines[0];
             r.remarkLines[2] = lines[1];
-            slip::SlipData d = slip::slipDataOf(r);
+            slip::SlipData d = printing::slipDataOf(r);
             slip::PrintShift none;
             size_t values = printedTexts(record([&](ui::Printer &p, page::PrintOffsets &o) {
                                 return slip::printSlipDataSheet(p, o, d, none);

@@ -1,6 +1,5 @@
 #pragma once
 #include "common/Printer.h"
-#include "printing/FormDrawing.h"
 
 #include <array>
 #include <cstdint>
@@ -13,6 +12,9 @@
 namespace page {
 
 inline const std::string FontName = "MS 明朝";
+// How far a text's top stands above its baseline, as a share of its size: the ascent of the
+// face the document font prints in.
+inline constexpr double AscentShare = 0.88;
 inline constexpr double PageWidthMm = 297;
 inline constexpr double PageHeightMm = 210;
 
@@ -57,16 +59,6 @@ struct PrintOffsets {
 
 // The slip sheet's set-up: landscape, millimetres, the document font.
 void setUpSlipPage(ui::Printer &p);
-
-// Where a sheet whose blank form covers `sheet` from the page origin stands in a printable area
-// of the size `area`: 1:1 at its corner when the sheet fits; otherwise scaled down uniformly to
-// fit and centred, so that no rule of the form is lost beyond the printer's edges.
-ui::PageFit fitSheet(ui::SizeMm sheet, ui::SizeMm area);
-
-// The set-up of a sheet printed over a blank form: millimetres, the font, landscape, the sheet
-// fitted to the printable area, then the form drawn from the page origin, under everything
-// printed afterwards.
-void setUpSheetPage(ui::Printer &p, const form::Drawing &blank);
 
 // A text item with its top-left corner at (x, y). An empty text leaves nothing on the page.
 void printText(ui::Printer &p, double x, double y, const std::string &text);

@@ -1,4 +1,4 @@
-#include "printing/PageConventions.h"
+#include "page/PageConventions.h"
 #include "store/Numbers.h"
 #include "store/RtError.h"
 
@@ -12,26 +12,6 @@ void setUpSlipPage(ui::Printer &p) {
     p.setLandscape();
     p.setScaleMillimetres();
     p.setFontName(FontName);
-}
-
-ui::PageFit fitSheet(ui::SizeMm sheet, ui::SizeMm area) {
-    // Drivers round their margins: a hundredth of a millimetre short still fits.
-    constexpr double Slack = 0.05;
-    if (sheet.width <= 0 || sheet.height <= 0 || area.width <= 0 || area.height <= 0) return {};
-    if (sheet.width <= area.width + Slack && sheet.height <= area.height + Slack) return {};
-    double scale = std::min(area.width / sheet.width, area.height / sheet.height);
-    return {scale, (area.width - scale * sheet.width) / 2,
-            (area.height - scale * sheet.height) / 2};
-}
-
-void setUpSheetPage(ui::Printer &p, const form::Drawing &blank) {
-    p.setScaleMillimetres();
-    p.setFontName(FontName);
-    p.setLandscape();
-    // Form and values together: the values keep their boxes on a smaller sheet.
-    ui::PageFit fit = fitSheet({blank.widthMm, blank.heightMm}, p.printableSize());
-    if (fit != ui::PageFit{}) p.setPageFit(fit);
-    form::draw(p, blank);
 }
 
 void printText(ui::Printer &p, double x, double y, const std::string &text) {
@@ -73,7 +53,7 @@ void printShrunk(ui::Printer &p, double points, double ratio, double y, const st
     // Widths need not scale exactly with the size.
     while (!fits(x) && tenths > 1)
         p.setFontSize(--tenths / 10.0);
-    printText(p, x, y + form::AscentShare * (points - tenths / 10.0) * MmPerPoint, text);
+    printText(p, x, y + AscentShare * (points - tenths / 10.0) * MmPerPoint, text);
     p.setFontSize(points);
 }
 
@@ -97,7 +77,7 @@ double shrinkTo(ui::Printer &p, double points, double room, const std::string &t
 // Prints at `size`, already in force, on the baseline the text has at `points`.
 void printShrunkAt(ui::Printer &p, double points, double size, double x, double y,
                    const std::string &text) {
-    printText(p, x, y + form::AscentShare * (points - size) * MmPerPoint, text);
+    printText(p, x, y + AscentShare * (points - size) * MmPerPoint, text);
     p.setFontSize(points);
 }
 } // namespace
