@@ -1332,11 +1332,6 @@ TEST_F(PrintedCells, RemarksPrintWholeAndReadableBesideTheNames) {
                     for (double size : sizes)
                         EXPECT_NEAR(size, sizes.front(), 0.05) << "copy " << copy;
             }
-            if (length == 39 && names->size() == 6 && std::getenv("KEEP_PDF"))
-                fs::copy_file(printPdf([&](ui::Printer &p, page::PrintOffsets &o) {
-                                  return slip::printCombinedSlipSheet(p, o, d, none, "19");
-                              }),
-                              std::getenv("KEEP_PDF"), fs::copy_options::overwrite_existing);
         }
 }
 
