@@ -298,8 +298,9 @@ class DataPen {
     void number(int x, int y, int64_t v) { page::printNumber(p_, px(x), py(y), v); }
 
   private:
-    double pxd(double x) const { return px(0) + x; }
-    double pyd(double y) const { return py(0) + y; }
+    // A fractional position: its whole millimetres are summed in 16 bits like any other.
+    double pxd(double x) const { return px(int(std::floor(x))) + (x - std::floor(x)); }
+    double pyd(double y) const { return py(int(std::floor(y))) + (y - std::floor(y)); }
     int16_t px(int x) const {
         return page::add16(page::add16(o_.copyOrigin.x, x), o_.textOffset.dx);
     }
