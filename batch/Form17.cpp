@@ -6,7 +6,7 @@
 #include "common/RecordTelling.h"
 #include "store/Store.h"
 #include "store/RtError.h"
-#include "slip/SlipData.h"
+#include "printing/SlipData.h"
 #include "slip/WithholdingSlip.h"
 
 #include <algorithm>
@@ -145,7 +145,7 @@ bool Form17::printDocument(Document d) {
     if (d == Document::Slip) {
         try {
             slip::printCombinedSlipSheet(
-                printer, offsets, slip::slipDataOf(loaded),
+                printer, offsets, printing::slipDataOf(loaded),
                 slip::PrintShift{printScreenText("Text3"), printScreenText("Text6")},
                 printScreenText("Text9"));
         } catch (const rt::RtError &) {
@@ -171,8 +171,9 @@ void Form17::startPrintNotice() {
 
 void Form17::tellPrintNotice(bool batch) {
     std::string told = printNotice_.message(batch);
+    const int style = printNotice_.style();
     printNotice_ = {};
-    if (!told.empty()) msgBox(told, ui::MbExclamation, Title);
+    if (!told.empty()) msgBox(told, style, Title);
 }
 
 // ---- The runs ----

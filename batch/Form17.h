@@ -1,7 +1,7 @@
 #pragma once
 #include "common/Screen.h"
 #include "printing/LoadedYearRecord.h"
-#include "printing/PageConventions.h"
+#include "page/PageConventions.h"
 #include "printing/Sheets.h"
 
 #include <cstdint>

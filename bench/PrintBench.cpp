@@ -2,7 +2,7 @@
 #include "gui/QtPrinter.h"
 #include "printing/LoadedYearRecord.h"
 #include "printing/Sheets.h"
-#include "slip/SlipData.h"
+#include "printing/SlipData.h"
 #include "slip/WithholdingSlip.h"
 
 #include <benchmark/benchmark.h>
@@ -114,7 +114,7 @@ void printPages(benchmark::State &state,
 void BM_PrintSlipPdf(benchmark::State &state) {
     printPages(state,
                [](ui::Printer &p, page::PrintOffsets &o, const printing::LoadedYearRecord &rec) {
-                   return slip::printCombinedSlipSheet(p, o, slip::slipDataOf(rec),
+                   return slip::printCombinedSlipSheet(p, o, printing::slipDataOf(rec),
                                                        slip::PrintShift{}, "19");
                });
 }

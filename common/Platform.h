@@ -19,6 +19,7 @@ constexpr int MbOkCancel = 1;
 constexpr int MbCritical = 16;
 constexpr int MbQuestion = 32;
 constexpr int MbExclamation = 48;
+constexpr int MbInformation = 64;
 constexpr int AnswerOk = 1;
 constexpr int AnswerCancel = 2;
 

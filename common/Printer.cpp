@@ -1,4 +1,5 @@
 #include "common/Printer.h"
+#include "common/Platform.h"
 
 #include <cstdio>
 
@@ -37,6 +38,10 @@ std::string PrintNotice::message(bool batch) const {
              "PDF ファイルに保存しました。\n" +
              (batch || pdfFiles.size() > 1 ? pdfFolder : pdfFiles.front()));
     return out;
+}
+
+int PrintNotice::style() const {
+    return !pdfFiles.empty() && pdfChosen && !failed() ? MbInformation : MbExclamation;
 }
 
 } // namespace ui

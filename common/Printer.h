@@ -36,6 +36,9 @@ struct PrintNotice {
     // The one message of a print operation, "" when there is nothing to tell. A batch names
     // the folder instead of each file.
     std::string message(bool batch) const;
+    // Its message box style: files the clerk chose are news, not a warning; a fallback or a
+    // failure is.
+    int style() const;
 };
 
 // Where a page stands on the paper: its point (x, y) lands at (left + scale x, top + scale y)

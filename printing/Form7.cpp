@@ -300,8 +300,9 @@ void printOperation(Form7 &f, const std::string &title,
     ui::Printer &printer = f.platform().printer();
     printer.takeNotice();
     print(printer);
-    std::string told = printer.takeNotice().message(false);
-    if (!told.empty()) f.msgBox(told, ui::MbExclamation, title);
+    const ui::PrintNotice notice = printer.takeNotice();
+    std::string told = notice.message(false);
+    if (!told.empty()) f.msgBox(told, notice.style(), title);
 }
 
 } // namespace

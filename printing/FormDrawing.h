@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Printer.h"
+#include "page/PageConventions.h"
 
 #include <string>
 #include <string_view>
@@ -36,9 +37,8 @@ struct Drawing {
     std::vector<Caption> captions;    // then these
 };
 
-// How far a caption's top stands above its baseline, as a share of its size: the ascent of
-// the face the document font "MS 明朝" prints in.
-inline constexpr double AscentShare = 0.88;
+// How far a caption's top stands above its baseline, as a share of its size.
+inline constexpr double AscentShare = page::AscentShare;
 
 // Reads a form drawing: an <svg> whose width and height are in millimetres and equal to its
 // viewBox (so that its units are page millimetres), holding <g>, <rect>, <line>, <circle> and

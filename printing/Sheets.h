@@ -2,7 +2,8 @@
 #include "common/Printer.h"
 #include "printing/FormDrawing.h"
 #include "printing/LoadedYearRecord.h"
-#include "printing/PageConventions.h"
+#include "page/PageConventions.h"
+#include "printing/SheetSetUp.h"
 
 #include <string>
 

@@ -59,9 +59,8 @@ class Form6 : public ui::Screen {
     static constexpr int FuriganaLimit = 20; // the ledger's furigana, 37 mm
     static constexpr int NameLimit = 18;     // the slip's 氏名, 33 mm
     static constexpr int AddressLimit = 32;  // the slip's address, 58 mm
-    // The slip's 摘要 cell, 70 mm. The remarks share their rows with the dependants' names, so
-    // beside a name they print smaller still, to keep clear of it: a previous employer is
-    // worth keeping whole, even where it prints small.
+    // The slip's 摘要 cell, 70 mm. Where the dependants' names leave too little room beside
+    // them, the remarks print under the names, across the cell.
     static constexpr int RemarksLimit = 39;
     // The birth date's figures and the month and day of joining or leaving: two characters,
     // which the slip's cells hold at their own size.

@@ -2,6 +2,7 @@
 #include "store/Numbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -277,6 +278,15 @@ class DataPen {
         double r = double(o_.copyOrigin.x) + right + o_.textOffset.dx;
         page::printTextWithin(p_, points_, r, px(x), py(y), t);
     }
+    // A text at `size`, on the baseline it has at the size in force.
+    void textSized(double x, double y, const std::string &t, double size) {
+        page::printTextAtSize(p_, points_, size, pxd(x), pyd(y), t);
+    }
+    // The size, the one in force or the largest smaller one, at which a text from x ends
+    // before `right`, both relative to the copy.
+    double sizeFor(double x, const std::string &t, double right) {
+        return page::sizeWithin(p_, points_, right - page::RuleClearance - x, t);
+    }
     void textIf(int x, int y, const std::string &t, bool condition) {
         if (condition) text(x, y, t);
     }
@@ -288,6 +298,9 @@ class DataPen {
     void number(int x, int y, int64_t v) { page::printNumber(p_, px(x), py(y), v); }
 
   private:
+    // A fractional position: its whole millimetres are summed in 16 bits like any other.
+    double pxd(double x) const { return px(int(std::floor(x))) + (x - std::floor(x)); }
+    double pyd(double y) const { return py(int(std::floor(y))) + (y - std::floor(y)); }
     int16_t px(int x) const {
         return page::add16(page::add16(o_.copyOrigin.x, x), o_.textOffset.dx);
     }
@@ -329,6 +342,78 @@ double nameRowRight(const SlipData &d, int row, int from) {
     return RemarksRight;
 }
 
+constexpr double NamePoints = 9;
+constexpr double MmPerPoint = page::MmPerPoint;
+// The name rows' tops, relative to the copy: 1 mm lower in the bottom copies.
+int nameRowTop(int row, bool bottomRow) {
+    return (row ? 58 : 55) + (bottomRow ? 1 : 0);
+}
+
+bool rowHasName(const SlipData &d, int row) {
+    for (const NameSlot &s : NameRows[row])
+        if (!d.dependants.personTexts[s.person].empty()) return true;
+    return false;
+}
+
+// The left edge of the first name printed, or 0 with none.
+int firstNameX(const SlipData &d) {
+    int first = 0;
+    for (int row : {0, 1})
+        for (const NameSlot &s : NameRows[row])
+            if (!d.dependants.personTexts[s.person].empty() && (!first || s.x < first)) first = s.x;
+    return first;
+}
+
+// A text's width in ems of the fixed-pitch face: full-width characters one, ASCII and
+// half-width kana half. Where the remarks go is judged by it, so that it follows from the
+// data alone, whatever the printer measures.
+double ems(const std::string &t) {
+    double out = 0;
+    for (size_t i = 0; i < t.size();) {
+        unsigned char c = static_cast<unsigned char>(t[i]);
+        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        bool half = c < 0x80 || (len == 3 && i + 2 < t.size() && c == 0xEF &&
+                                 ((static_cast<unsigned char>(t[i + 1]) == 0xBD &&
+                                   static_cast<unsigned char>(t[i + 2]) >= 0xA1) ||
+                                  static_cast<unsigned char>(t[i + 1]) == 0xBE));
+        out += half ? 0.5 : 1;
+        i += len;
+    }
+    return out;
+}
+
+// The special remarks stand left of the names, from x 10 (copies 0 and 2) or 12 (copies 1 and
+// 3) of their copy, at 9 pt. Where a remark line does not fit there whole at 9 pt, both lines
+// go, in their order, into the band of the 摘要 cell under the last row of names, where nothing
+// else prints: each in its own half of the band, at the largest size up to 9 pt that fits.
+constexpr int RemarkPoints = 9;
+constexpr double RemarksBottom = 66 - LightWidth * 25.4 / 300 / 2 - page::RuleClearance;
+
+bool remarksBesideNames(const SlipData &d) {
+    const int first = firstNameX(d);
+    if (!first) return true; // no name: the whole width of the cell
+    // Copies 1 and 3 start 2 mm further right, with the least room.
+    const double room = first - Apart - page::RuleClearance - 12;
+    for (int line : {1, 2})
+        if (ems(d.remarkLines[line]) * RemarkPoints * MmPerPoint > room) return false;
+    return true;
+}
+
+// The band's two lines: their top at 9 pt, relative to the copy, and the size they are
+// measured from.
+struct RemarkBand {
+    double top[2];
+    double points;
+};
+
+RemarkBand remarkBand(const SlipData &d, bool bottomRow) {
+    const int lastRow = rowHasName(d, 1) ? 1 : 0;
+    const double top = nameRowTop(lastRow, bottomRow) + NamePoints * MmPerPoint;
+    const double line = std::min((RemarksBottom - top) / 2, RemarkPoints * MmPerPoint);
+    const double points = std::floor(line / MmPerPoint * 10) / 10;
+    return {{top, top + line}, points};
+}
+
 // The housing credit available and the national pension premium, in the 摘要 cell.
 std::string housingNote(const SlipData &d) {
     return "住宅借入金等特別控除可能額  " + num::formatAmount(d.spouseHousing.housingLoanCredit) +
@@ -365,11 +450,14 @@ void printCopyData(DataPen &pen, const SlipData &d, bool bottomRow) {
     pen.rightAligned(136, 27, r.finalAnnualTax);
 
     pen.size(9);
-    // The name rows sit 1 mm lower in the bottom copies.
-    int firstRow = bottomRow ? 56 : 55, secondRow = bottomRow ? 59 : 58;
-    for (int row : {0, 1})
+    // The names of a row print in one size, the largest at which each ends before the next.
+    for (int row : {0, 1}) {
+        double size = NamePoints;
         for (const NameSlot &s : NameRows[row])
-            pen.text(s.x, row ? secondRow : firstRow, names[s.person], nameRowRight(d, row, s.x));
+            size = std::min(size, pen.sizeFor(s.x, names[s.person], nameRowRight(d, row, s.x)));
+        for (const NameSlot &s : NameRows[row])
+            pen.textSized(s.x, nameRowTop(row, bottomRow), names[s.person], size);
+    }
     // The title stands left of the name.
     for (const char *title : {"代表取締役", "取締役", "監査役"})
         if (e.postTitle == title) pen.text(87, 16, title, 108 - Apart);
@@ -519,19 +607,30 @@ void printSlipData(ui::Printer &p, page::PrintOffsets &o, const SlipData &d,
         printCopyData(pen, d, false);
     }
 
-    // The special remarks, at page positions, moved by the shift like the data. They stand
-    // left of their copy's names, level with one name row and, in some copies, touching the
+    // The special remarks, at page positions, moved by the shift like the data. Left of
+    // their copy's names they stand level with one name row and, in some copies, touching the
     // other: each ends short of the first name printed on either.
-    pen.size(9);
+    pen.size(RemarkPoints);
     o.copyOrigin = {};
     const struct {
         int x, y, line, copy;
     } remarks[] = {{10, 158, 1, 2}, {10, 161, 2, 2}, {10, 58, 1, 0},   {10, 61, 2, 0},
                    {157, 59, 1, 1}, {157, 62, 2, 1}, {157, 158, 1, 3}, {157, 161, 2, 3}};
+    const bool besideNames = remarksBesideNames(d);
     for (const auto &r : remarks) {
-        int copyX = slipCopyOrigin(r.copy).x;
-        double right = std::min(nameRowRight(d, 0, r.x - copyX), nameRowRight(d, 1, r.x - copyX));
-        pen.text(r.x, r.y, d.remarkLines[r.line], copyX + right);
+        const page::Point16 copy = slipCopyOrigin(r.copy);
+        const std::string &text = d.remarkLines[r.line];
+        if (besideNames) {
+            const int first = firstNameX(d);
+            pen.text(r.x, r.y, text, copy.x + (first ? first - Apart : RemarksRight));
+            continue;
+        }
+        const RemarkBand band = remarkBand(d, r.copy >= 2);
+        const double x = r.x - copy.x, y = band.top[r.line - 1];
+        // Its top at the band's size stands at the line's top; smaller, it keeps that baseline.
+        const double size = std::min(pen.sizeFor(x, text, RemarksRight), band.points);
+        const double top9 = y - page::AscentShare * (RemarkPoints - band.points) * MmPerPoint;
+        pen.textSized(copy.x + x, copy.y + top9, text, size);
     }
 
     for (int copy : {2, 3}) {

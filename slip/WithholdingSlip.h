@@ -1,6 +1,6 @@
 #pragma once
 #include "common/Printer.h"
-#include "printing/PageConventions.h"
+#include "page/PageConventions.h"
 
 #include <array>
 #include <cstdint>

@@ -37,6 +37,7 @@ constexpr double PtPerMm = 72 / 25.4;
 struct Word {
     double x = 0, y = 0; // top-left corner, millimetres from the paper's corner
     std::string text;
+    double width = 0, height = 0; // millimetres; the height is the font's size
 };
 
 struct Facts {
@@ -54,10 +55,15 @@ inline Facts examine(const std::filesystem::path &file) {
         f.widthMm = std::stod(m[1]) / PtPerMm;
         f.heightMm = std::stod(m[2]) / PtPerMm;
     }
-    std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    std::regex word(
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator();
-         ++it)
-        f.words.push_back({std::stod((*it)[1]) / PtPerMm, std::stod((*it)[2]) / PtPerMm, (*it)[3]});
+         ++it) {
+        const double x0 = std::stod((*it)[1]), y0 = std::stod((*it)[2]);
+        f.words.push_back({x0 / PtPerMm, y0 / PtPerMm, (*it)[5],
+                           (std::stod((*it)[3]) - x0) / PtPerMm,
+                           (std::stod((*it)[4]) - y0) / PtPerMm});
+    }
     return f;
 }
 

@@ -207,8 +207,12 @@ TEST(SheetFit, ASheetLargerThanThePrintableAreaIsScaledDownAndCentred) {
         {{296, 209}, {297, 210}, {}},
         {{296, 209}, {296, 209}, {}},
         {{291, 208}, {297, 210}, {}},
-        // A driver's rounding a hundredth short still fits.
+        // A driver's rounding a hundredth short still fits; the fit allows 0.05 mm of slack
+        // either way, and not a hundredth more.
         {{296, 209}, {295.99, 208.99}, {}},
+        {{296, 209}, {295.951, 208.951}, {}},
+        {{296, 209}, {295.94, 209}, {295.94 / 296, 0, (209 - 295.94 / 296 * 209) / 2}},
+        {{296, 209}, {296, 208.94}, {208.94 / 209, (296 - 208.94 / 209 * 296) / 2, 0}},
         // 5 mm edges: the height decides, the width is centred.
         {{296, 209}, {287, 200}, {five, (287 - five * 296) / 2, 0}},
         {{291, 208}, {287, 200}, {insurance, (287 - insurance * 291) / 2, 0}},

@@ -305,7 +305,7 @@ TEST_F(PdfUnwritable, EachChosenPdfIsNamedAndABatchNamesItsFolder) {
         run(std::string("press ") + c.button);
         ASSERT_EQ(messages().size(), before + 1);
         const HeadlessPlatform::Message &m = messages().back();
-        EXPECT_EQ(m.style, 48);
+        EXPECT_EQ(m.style, 64) << "the information icon: the file is where the clerk chose";
         EXPECT_EQ(m.title, c.title);
         ASSERT_EQ(m.prompt.substr(0, Saved.size()), Saved) << m.prompt;
         const fs::path told = m.prompt.substr(Saved.size());
@@ -316,6 +316,7 @@ TEST_F(PdfUnwritable, EachChosenPdfIsNamedAndABatchNamesItsFolder) {
     run("press Form7.Command2\npress Form17.Command1");
     ASSERT_EQ(messages().size(), 4u);
     EXPECT_EQ(messages()[3].title, "全員の印刷");
+    EXPECT_EQ(messages()[3].style, 64);
     EXPECT_EQ(messages()[3].prompt, Saved + folder().string());
     EXPECT_EQ(filesIn(folder()).size(), 4u);
 }

@@ -31,11 +31,17 @@ TEST(PrintNotice, MessageNamesTheFileOrForABatchTheFolder) {
     const std::string chosen = "PDF ファイルに保存しました。\n";
     ui::PrintNotice oneChosen = one, twoChosen = two;
     oneChosen.pdfChosen = twoChosen.pdfChosen = true;
+    // Files the clerk chose are told as news (the information icon); a fallback to PDF files
+    // and a failure as a warning.
+    const int warning = 48, information = 64;
     struct Case {
         ui::PrintNotice notice;
         bool batch;
         std::string expected;
+        int style = warning;
     };
+    ui::PrintNotice chosenThenUnusable = oneChosen;
+    chosenThenUnusable.add(unusable);
     const Case cases[] = {
         {{}, false, ""},
         {{}, true, ""},
@@ -50,13 +56,18 @@ TEST(PrintNotice, MessageNamesTheFileOrForABatchTheFolder) {
         {unwritable, false, notWritten},
         {unwritable, true, notWritten},
         {twoThenUnwritable, true, notWritten + "\n" + none + "/h/年末調整/印刷"},
-        {oneChosen, false, chosen + "/h/年末調整/印刷/a.pdf"},
-        {oneChosen, true, chosen + "/h/年末調整/印刷"},
-        {twoChosen, false, chosen + "/h/年末調整/印刷"},
+        {oneChosen, false, chosen + "/h/年末調整/印刷/a.pdf", information},
+        {oneChosen, true, chosen + "/h/年末調整/印刷", information},
+        {twoChosen, false, chosen + "/h/年末調整/印刷", information},
+        {chosenThenUnusable, true, gone + "\n" + chosen + "/h/年末調整/印刷"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(c.notice.message(c.batch), c.expected)
             << c.notice.pdfFiles.size() << " files, batch " << c.batch;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(c.notice.style(), c.style) << c.expected;
+        }
+    }
 
     // Notices of one operation add up.
     ui::PrintNotice sum;

@@ -10,7 +10,7 @@
 #include "PdfFacts.h"
 #include "TempDrive.h"
 #include "store/Numbers.h"
-#include "slip/SlipData.h"
+#include "printing/SlipData.h"
 #include "slip/WithholdingSlip.h"
 #include "common/App.h"
 #include "ledger/Form2.h"
@@ -868,9 +868,6 @@ struct TypedBox {
     bool givenLimit = false;
     // Boxes of one column share its limit, that of the narrowest of their cells.
     std::string column = name;
-    // The remarks share their rows with the 摘要's names: their limit is what prints at 5 pt in
-    // the 摘要 cell, and beside a name they print smaller to keep clear of it.
-    bool besideNames = false;
 };
 
 std::vector<TypedBox> typedBoxes(ui::App &app) {
@@ -892,7 +889,6 @@ std::vector<TypedBox> typedBoxes(ui::App &app) {
     add(f6, "Text14", [](R &r, T t) { r.employee.attributes[16] = t; });
     add(f6, "Text20", [](R &r, T t) { r.remarkLines[1] = t; });
     add(f6, "Text21", [](R &r, T t) { r.remarkLines[2] = t; });
-    out[out.size() - 2].besideNames = out[out.size() - 1].besideNames = true;
     Form11 &f11 = app.form<Form11>();
     add(f11, "Text3", [](R &r, T t) { r.company.companyName = t; });
     add(f11, "Text5", [](R &r, T t) { r.company.taxPlace = t; });
@@ -996,7 +992,7 @@ std::map<std::string, double> smallestSizes(const LoadedYearRecord &rec) {
                 if (!fresh) it->second = std::min(it->second, t.size);
             }
     };
-    slip::SlipData d = slip::slipDataOf(rec);
+    slip::SlipData d = printing::slipDataOf(rec);
     take([&](ui::Printer &p, page::PrintOffsets &o) {
         return slip::printSlipDataSheet(p, o, d, slip::PrintShift{});
     });
@@ -1017,7 +1013,7 @@ double smallestSizeOf(const std::map<std::string, double> &sizes, const std::str
 }
 
 void PrintedCells::examineAll(const LoadedYearRecord &rec, Offenders &out) {
-    slip::SlipData d = slip::slipDataOf(rec);
+    slip::SlipData d = printing::slipDataOf(rec);
     slip::PrintShift none;
     size_t values = printedTexts(record([&](ui::Printer &p, page::PrintOffsets &o) {
                         return slip::printSlipDataSheet(p, o, d, none);
@@ -1063,7 +1059,7 @@ TEST_F(PrintedCells, WithholdingSlipKeepsEveryCharacterInItsCell) {
     Offenders out;
     for (int variant = 0; variant <= 3; ++variant) {
         SCOPED_TRACE("variant " + std::to_string(variant));
-        slip::SlipData d = slip::slipDataOf(widestSlipRecord(variant));
+        slip::SlipData d = printing::slipDataOf(widestSlipRecord(variant));
         slip::PrintShift none;
         auto document = [&](ui::Printer &p, page::PrintOffsets &o) {
             return slip::printCombinedSlipSheet(p, o, d, none, "19");
@@ -1111,13 +1107,8 @@ TEST(TypingLimits, EachPrintedBoxTakesWhatStillPrintsAtFivePoints) {
     TempDrive drive;
     Screens screens;
     std::vector<TypedBox> boxes = typedBoxes(screens.app);
-    // The remarks are measured on a slip without the names beside them.
-    auto named = [&](const TypedBox &x, size_t n, bool names) {
-        return !names && x.column == "Form5 field 1" ? 0 : n;
-    };
+    // The remarks are measured beside six names, each at its own limit.
     const auto atLimit = smallestSizes(typedRecord(boxes, limitOf));
-    const auto atLimitNoNames = smallestSizes(
-        typedRecord(boxes, [&](const TypedBox &x) { return named(x, limitOf(x), false); }));
     for (size_t i = 0; i < boxes.size(); ++i) {
         const TypedBox &b = boxes[i];
         SCOPED_TRACE(b.name);
@@ -1125,20 +1116,14 @@ TEST(TypingLimits, EachPrintedBoxTakesWhatStillPrintsAtFivePoints) {
             if (!b.givenLimit) ADD_FAILURE() << b.name << " takes any length";
             continue;
         }
-        EXPECT_GE(
-            smallestSizeOf(b.besideNames ? atLimitNoNames : atLimit, typedValue(i, limitOf(b))), 5);
+        EXPECT_GE(smallestSizeOf(atLimit, typedValue(i, limitOf(b))), 5);
     }
     // One character more in every box of a column, and one of them prints smaller.
     std::set<std::string> columns;
     for (const TypedBox &b : boxes)
         if (!b.givenLimit && b.box->look.maxLength > 0) columns.insert(b.column);
     for (const std::string &column : columns) {
-        const bool names = std::none_of(boxes.begin(), boxes.end(), [&](const TypedBox &x) {
-            return x.column == column && x.besideNames;
-        });
-        auto longer = [&](const TypedBox &x) {
-            return named(x, limitOf(x) + (x.column == column ? 1 : 0), names);
-        };
+        auto longer = [&](const TypedBox &x) { return limitOf(x) + (x.column == column ? 1 : 0); };
         const auto beyond = smallestSizes(typedRecord(boxes, longer));
         double smallest = 1000;
         for (size_t i = 0; i < boxes.size(); ++i)
@@ -1204,6 +1189,150 @@ TEST_F(PrintedCells, OrdinaryLongTextsStayInTheirCells) {
         examineAll(r, out);
         EXPECT_TRUE(out.list().empty()) << out.report();
     }
+}
+
+// The special remarks at real lengths, 20 and 39 characters (a previous employer, what it
+// paid and withheld), with no names, two and six beside them, read back from the PDF file: every
+// line whole, at 5 pt or more, inside its copy's 摘要 cell and clear of every other character
+// and rule. With no name they stand where they always stood, at 9 pt as far as the cell allows;
+// where the names leave too little room, both lines stand, in their order, under the last row of
+// names, as large as the band allows up to 9 pt. The names of one row print in one size.
+TEST_F(PrintedCells, RemarksPrintWholeAndReadableBesideTheNames) {
+    const std::string Remarks20[2] = {"前職分　株式会社乙　給与５００，０００円",
+                                      "社会保険料　１５０，０００円　源泉徴収済"};
+    const std::string Remarks39[2] = {
+        "前職　株式会社関東電機製作所　平成１９年３月末日退職　給与１，８５０，０００円",
+        "社会保険料等　２１０，５００円　源泉徴収税額　４５，６００円　年末調整分を含む"};
+    for (const auto *lines : {Remarks20, Remarks39})
+        for (const std::string &l : {lines[0], lines[1]})
+            ASSERT_EQ(characters(l).size(), lines == Remarks20 ? 20u : 39u) << l;
+    const std::vector<std::string> NoNames, TwoNames{"山田花子", "山田一郎"},
+        SixNames{"長谷川花子", "長谷川一郎", "長谷川二郎",
+                 "長谷川三郎", "長谷川四郎", "長谷川五郎"};
+    // The remark lines' places on the slip: copy, line, and the page position they keep.
+    const struct {
+        int copy, line;
+        double x, y;
+    } Places[] = {{2, 1, 10, 158}, {2, 2, 10, 161}, {0, 1, 10, 58},   {0, 2, 10, 61},
+                  {1, 1, 157, 59}, {1, 2, 157, 62}, {3, 1, 157, 158}, {3, 2, 157, 161}};
+    for (const auto *lines : {Remarks20, Remarks39})
+        for (const auto *names : {&NoNames, &TwoNames, &SixNames}) {
+            const size_t length = characters(lines[0]).size();
+            SCOPED_TRACE(std::to_string(length) + " characters, " + std::to_string(names->size()) +
+                         " names");
+            LoadedYearRecord r = widestSlipRecord(0);
+            for (int p = 0; p < 6; ++p)
+                r.dependants.personTexts[printing::DependantsRecord::personText(p + 1, 1)] =
+                    p < int(names->size()) ? (*names)[size_t(p)] : "";
+            r.remarkLines[1] = lines[0];
+            r.remarkLines[2] = lines[1];
+            slip::SlipData d = printing::slipDataOf(r);
+            slip::PrintShift none;
+            size_t values = printedTexts(record([&](ui::Printer &p, page::PrintOffsets &o) {
+                                return slip::printSlipDataSheet(p, o, d, none);
+                            })).size();
+            Examined e = printed(
+                [&](ui::Printer &p, page::PrintOffsets &o) {
+                    return slip::printCombinedSlipSheet(p, o, d, none, "19");
+                },
+                values, true);
+            ASSERT_TRUE(e.unread.empty());
+            Offenders out;
+            checkRules(e, out);
+            checkSlip(e, d, out);
+            checkApart(e, out);
+            EXPECT_TRUE(out.list().empty()) << out.report();
+
+            auto em = [](const Item &item) { return item.glyphs.front().em() / MmPerPt; };
+            for (const auto &place : Places) {
+                SCOPED_TRACE("copy " + std::to_string(place.copy) + ", line " +
+                             std::to_string(place.line));
+                const page::Point16 o = slip::slipCopyOrigin(place.copy);
+                const Box cell{o.x + 8.0, o.y + 48.0, o.x + 82.0, o.y + 66.0};
+                const std::string &text = lines[place.line - 1];
+                const Item *remark = nullptr;
+                for (const Item &item : e.items)
+                    if (item.value && item.text.text == text && item.text.x >= cell.x0 &&
+                        item.text.x < cell.x1 && item.text.y >= cell.y0 && item.text.y < cell.y1)
+                        remark = &item;
+                ASSERT_NE(remark, nullptr);
+                // Whole, every character in the PDF, and readable.
+                const std::vector<std::string> chars = characters(text);
+                EXPECT_EQ(remark->glyphs.size(),
+                          size_t(std::count_if(chars.begin(), chars.end(),
+                                               [](const std::string &c) { return !blank(c); })));
+                EXPECT_GE(em(*remark), 5 - 0.05) << remark->where();
+                // Inside the cell, em boxes and all.
+                Box all = remark->glyphs.front().box;
+                for (const Glyph &g : remark->glyphs)
+                    all = all.joined(g.box);
+                EXPECT_TRUE(all.within(cell)) << remark->where();
+                // No other character of the page inks where the remark inks.
+                for (const Item &other : e.items) {
+                    if (&other == remark) continue;
+                    for (const Glyph &g : other.glyphs)
+                        for (const Glyph &m : remark->glyphs)
+                            EXPECT_FALSE(m.ink().meets(g.ink()))
+                                << "「" << m.ch << "」 of " << remark->where() << " over 「" << g.ch
+                                << "」 of " << other.where();
+                }
+                const double top = remark->glyphs.front().box.y0;
+                if (names->empty()) {
+                    // Its own place, at 9 pt as far as the cell allows, on its baseline there.
+                    EXPECT_NEAR(remark->glyphs.front().box.x0, place.x, 0.3);
+                    EXPECT_NEAR(top + form::AscentShare * em(*remark) * MmPerPt,
+                                place.y + form::AscentShare * 9 * MmPerPt, 0.1);
+                    if (length == 20) {
+                        EXPECT_NEAR(em(*remark), 9, 0.05);
+                    }
+                    continue;
+                }
+                // Under every name of its copy, the first line above the second.
+                for (const Item &other : e.items) {
+                    if (other.value && other.text.x >= cell.x0 && other.text.x < cell.x1 &&
+                        other.text.y >= cell.y0 && other.text.y < cell.y1 &&
+                        std::find(names->begin(), names->end(), other.text.text) != names->end()) {
+                        EXPECT_GE(top, other.box().y1) << other.where();
+                    }
+                }
+                const Item *second = nullptr;
+                if (place.line == 1)
+                    for (const Item &item : e.items)
+                        if (item.value && item.text.text == lines[1] &&
+                            std::fabs(item.text.x - remark->text.x) < 0.01 &&
+                            item.text.y >= cell.y0 && item.text.y < cell.y1)
+                            second = &item;
+                if (place.line == 1) {
+                    ASSERT_NE(second, nullptr);
+                    EXPECT_GE(second->glyphs.front().box.y0, all.y1 - 0.05);
+                }
+                // As large as it can be: 9 pt, or a tenth of a point more would leave the cell
+                // or meet the other line.
+                const double grown = (em(*remark) + 0.2) / em(*remark);
+                const double clear = 0.127 + page::RuleClearance; // the rule's half stroke
+                const bool full = all.x0 + (all.x1 - all.x0) * grown > cell.x1 - clear ||
+                                  all.y0 + (all.y1 - all.y0) * 2 * grown > cell.y1 - clear;
+                EXPECT_TRUE(em(*remark) > 9 - 0.05 || full) << remark->where();
+            }
+            // The names of one row in one size.
+            for (int copy = 0; copy <= 3; ++copy) {
+                const page::Point16 o = slip::slipCopyOrigin(copy);
+                std::map<int, std::vector<double>> rows; // by baseline
+                for (const Item &item : e.items)
+                    if (item.value &&
+                        std::find(names->begin(), names->end(), item.text.text) != names->end() &&
+                        item.text.x >= o.x + 8 && item.text.x < o.x + 82 &&
+                        item.text.y >= o.y + 48 && item.text.y < o.y + 66) {
+                        double baseline = item.glyphs.front().box.y0 +
+                                          form::AscentShare * item.glyphs.front().em();
+                        rows[int(std::lround(baseline * 10))].push_back(em(item));
+                    }
+                EXPECT_EQ(rows.size(), names->size() > 4 ? 2u : names->empty() ? 0u : 1u);
+                for (const auto &[baseline, sizes] : rows)
+                    for (double size : sizes)
+                        EXPECT_NEAR(size, sizes.front(), 0.05) << "copy " << copy;
+            }
+        }
 }
 
 #endif

@@ -4,7 +4,7 @@
 // item, so that a rule drawn short, two items swapped or an item moved within its cell shows as
 // a difference of the whole page.
 #include "RecordingPrinter.h"
-#include "printing/PageConventions.h"
+#include "page/PageConventions.h"
 #include "slip/WithholdingSlip.h"
 
 #include <gtest/gtest.h>

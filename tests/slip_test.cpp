@@ -1,6 +1,6 @@
 #include "RecordingPrinter.h"
 #include "store/RtError.h"
-#include "printing/PageConventions.h"
+#include "page/PageConventions.h"
 #include "slip/WithholdingSlip.h"
 
 #include <gtest/gtest.h>

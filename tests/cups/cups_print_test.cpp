@@ -5,7 +5,9 @@
 #include "PdfFacts.h"
 #include "ScriptRunner.h"
 #include "TempDrive.h"
+#include "gui/QtPrinter.h"
 #include "printing/Sheets.h"
+#include "slip/WithholdingSlip.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,88 @@ TEST_F(CupsPrint, PagesStartAtTheCornerOfThePrintableArea) {
     EXPECT_TRUE(pdfFiles().empty());
 }
 
+// A fitted page's scale ends with its document: on the 5 mm queue a slip printed right after a
+// fitted ledger sheet, or after a fitted document thrown away unprinted, stands 1:1 at the
+// corner, as its pre-printed paper needs.
+TEST_F(CupsPrint, ASlipAfterAFittedSheetIsNotScaled) {
+    choose(Edge5.name);
+    const Placement slip = placementOf(Edge5), ledger = placementOf(Edge5, 296, 209);
+    ASSERT_LT(ledger.scale, 0.99);
+    for (const Item &item : {Ledger, Slip, Ledger, Slip}) {
+        SCOPED_TRACE(item.what);
+        fs::path job = printJob(item.button);
+        ASSERT_FALSE(job.empty());
+        const pdf::Word *name = pdf::findWord(pdf::examine(job), "山田太郎");
+        ASSERT_NE(name, nullptr);
+        const Placement &at = item.what == Ledger.what ? ledger : slip;
+        EXPECT_NEAR(name->x, at.x(item.x), 0.3);
+        EXPECT_NEAR(name->y, at.y(item.y), 0.3);
+    }
+
+    // A document fitted and then thrown away, on the same printer.
+    QtPrinter printer;
+    printer.choose(QtPrinter::Route::Queue, Edge5.name);
+    printer.setLandscape();
+    printer.setScaleMillimetres();
+    printer.setPageFit({0.5, 20, 20});
+    printer.line(0, 0, 10, 10);
+    printer.killDoc();
+    slip::SlipData d;
+    d.employee.employeeName = "山田太郎";
+    page::PrintOffsets o;
+    const size_t before = scheduler->jobFiles().size();
+    ASSERT_TRUE(slip::printCombinedSlipSheet(printer, o, d, slip::PrintShift{}, "19"));
+    ASSERT_EQ(scheduler->jobFiles().size(), before + 1) << scheduler->log();
+    const pdf::Word *name = pdf::findWord(pdf::examine(scheduler->jobFiles().back()), "山田太郎");
+    ASSERT_NE(name, nullptr);
+    EXPECT_NEAR(name->x, slip.x(Slip.x), 0.3);
+    EXPECT_NEAR(name->y, slip.y(Slip.y), 0.3);
+}
+
+// A 39-character remark beside six names prints whole and at 5 pt or more on every queue, in all
+// four copies, with the slip 1:1 at the printable corner.
+TEST_F(CupsPrint, LongRemarksBesideSixNamesPrintReadably) {
+    slip::SlipData d;
+    d.employee.employeeName = "山田太郎";
+    const char *const names[] = {"長谷川花子", "長谷川一郎", "長谷川二郎",
+                                 "長谷川三郎", "長谷川四郎", "長谷川五郎"};
+    for (int p = 0; p < 6; ++p)
+        d.dependants.personTexts[size_t(8 * p + 1)] = names[p];
+    // Two remark lines of 39 characters, each one word for pdftotext.
+    d.remarkLines[1] =
+        "前職株式会社関東電機製作所平成１９年３月末日退職給与１，８５０，０００円支払分";
+    d.remarkLines[2] =
+        "社会保険料等２１０，５００円源泉徴収税額４５，６００円年末調整分を含む再掲載分";
+    for (const Queue &q : {NoEdge, Edge5}) {
+        SCOPED_TRACE(q.name);
+        QtPrinter printer;
+        printer.choose(QtPrinter::Route::Queue, q.name);
+        page::PrintOffsets o;
+        const size_t before = scheduler->jobFiles().size();
+        ASSERT_TRUE(slip::printCombinedSlipSheet(printer, o, d, slip::PrintShift{}, "19"));
+        ASSERT_EQ(scheduler->jobFiles().size(), before + 1) << scheduler->log();
+        const pdf::Facts f = pdf::examine(scheduler->jobFiles().back());
+        const Placement at = placementOf(q);
+        for (int line : {1, 2}) {
+            int copies = 0;
+            for (const pdf::Word &w : f.words) {
+                if (w.text != d.remarkLines[size_t(line)]) continue;
+                ++copies;
+                EXPECT_GE(w.height * 72 / 25.4, 5 - 0.05) << line;
+                // Inside the 摘要 cell of its copy.
+                const double x = (w.x - at.left) / at.scale, y = (w.y - at.top) / at.scale;
+                const int copy = (x >= 145 ? 1 : 0) + (y >= 103 ? 2 : 0);
+                const page::Point16 origin = slip::slipCopyOrigin(copy);
+                EXPECT_GE(x, origin.x + 8);
+                EXPECT_LE(x + w.width / at.scale, origin.x + 82);
+                EXPECT_GE(y, origin.y + 48);
+                EXPECT_LE(y + w.height / at.scale, origin.y + 66);
+            }
+            EXPECT_EQ(copies, 4) << "line " << line;
+        }
+    }
+}
+
 // On a queue whose driver leaves 5 mm at every edge, the three sheets, form and values
 // together, are scaled down to the printable area and centred in it: every rule of the form
 // lands where the placement puts it and all ink stays inside the area. Where the whole sheet
@@ -251,7 +335,7 @@ TEST_F(CupsPrint, WithNoPrinterTheClerkIsToldWhichPdfFileHoldsTheDocument) {
     EXPECT_EQ(messages()[2].prompt, NoPrinter + (drive.dir / "年末調整" / "印刷").string());
     EXPECT_TRUE(scheduler->jobFiles().empty());
 
-    // PDF files the clerk chose are told without a reason.
+    // PDF files the clerk chose are told without a reason, and as news, not as a warning.
     choose("PDF ファイル");
     const std::vector<fs::path> before = pdfFiles();
     run("press Form7.Command12");
@@ -260,7 +344,7 @@ TEST_F(CupsPrint, WithNoPrinterTheClerkIsToldWhichPdfFileHoldsTheDocument) {
     for (const fs::path &f : pdfFiles())
         if (std::find(before.begin(), before.end(), f) == before.end()) chosen = f;
     ASSERT_EQ(messages().size(), 4u);
-    EXPECT_EQ(messages()[3].style, 48);
+    EXPECT_EQ(messages()[3].style, 64);
     EXPECT_EQ(messages()[3].title, "源泉徴収票");
     EXPECT_EQ(messages()[3].prompt, "PDF ファイルに保存しました。\n" + chosen.string());
     EXPECT_TRUE(scheduler->jobFiles().empty());

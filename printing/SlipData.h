@@ -2,7 +2,7 @@
 #include "printing/LoadedYearRecord.h"
 #include "slip/WithholdingSlip.h"
 
-namespace slip {
+namespace printing {
 // The values of the loaded year that the withholding slip prints.
-SlipData slipDataOf(const printing::LoadedYearRecord &rec);
-} // namespace slip
+slip::SlipData slipDataOf(const LoadedYearRecord &rec);
+} // namespace printing

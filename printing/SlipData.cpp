@@ -1,9 +1,9 @@
-#include "slip/SlipData.h"
+#include "printing/SlipData.h"
 
-namespace slip {
+namespace printing {
 
-SlipData slipDataOf(const printing::LoadedYearRecord &rec) {
-    SlipData d;
+slip::SlipData slipDataOf(const LoadedYearRecord &rec) {
+    slip::SlipData d;
     const printing::EmployeeFile &e = rec.employee;
     d.employeeNumber = rec.employeeNumber;
     d.employee.addressLine1 = e.addressLine1;
@@ -51,4 +51,4 @@ SlipData slipDataOf(const printing::LoadedYearRecord &rec) {
     return d;
 }
 
-} // namespace slip
+} // namespace printing

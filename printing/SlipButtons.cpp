@@ -1,8 +1,9 @@
 #include "printing/Form7.h"
-#include "slip/SlipData.h"
+#include "printing/SlipData.h"
 #include "slip/WithholdingSlip.h"
 
-// The print screen's three slip buttons, printed from the loaded record alone.
+// The print screen's three slip buttons: the slip's documents, printed from the loaded record
+// alone.
 
 namespace {
 const char *const SlipTitle = "源泉徴収票";
@@ -17,7 +18,7 @@ void Form7::Command1_Click() {
 void Form7::Command11_Click() {
     if (!printable(printing::Document::Slip)) return;
     printDocument(SlipTitle, [&](ui::Printer &p) {
-        slip::printSlipDataSheet(p, offsets, slip::slipDataOf(loaded),
+        slip::printSlipDataSheet(p, offsets, printing::slipDataOf(loaded),
                                  slip::PrintShift{Text3.text(), Text6.text()});
     });
 }
@@ -25,7 +26,7 @@ void Form7::Command11_Click() {
 void Form7::Command12_Click() {
     if (!printable(printing::Document::Slip)) return;
     printDocument(SlipTitle, [&](ui::Printer &p) {
-        slip::printCombinedSlipSheet(p, offsets, slip::slipDataOf(loaded),
+        slip::printCombinedSlipSheet(p, offsets, printing::slipDataOf(loaded),
                                      slip::PrintShift{Text3.text(), Text6.text()}, eraYearText);
     });
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "common/Printer.h"
-#include "printing/FormDrawing.h"
 
 #include <array>
 #include <cstdint>
@@ -13,6 +12,9 @@
 namespace page {
 
 inline const std::string FontName = "MS 明朝";
+// How far a text's top stands above its baseline, as a share of its size: the ascent of the
+// face the document font prints in.
+inline constexpr double AscentShare = 0.88;
 inline constexpr double PageWidthMm = 297;
 inline constexpr double PageHeightMm = 210;
 
@@ -58,16 +60,6 @@ struct PrintOffsets {
 // The slip sheet's set-up: landscape, millimetres, the document font.
 void setUpSlipPage(ui::Printer &p);
 
-// Where a sheet whose blank form covers `sheet` from the page origin stands in a printable area
-// of the size `area`: 1:1 at its corner when the sheet fits; otherwise scaled down uniformly to
-// fit and centred, so that no rule of the form is lost beyond the printer's edges.
-ui::PageFit fitSheet(ui::SizeMm sheet, ui::SizeMm area);
-
-// The set-up of a sheet printed over a blank form: millimetres, the font, landscape, the sheet
-// fitted to the printable area, then the form drawn from the page origin, under everything
-// printed afterwards.
-void setUpSheetPage(ui::Printer &p, const form::Drawing &blank);
-
 // A text item with its top-left corner at (x, y). An empty text leaves nothing on the page.
 void printText(ui::Printer &p, double x, double y, const std::string &text);
 
@@ -100,6 +92,20 @@ struct CellSpan {
 // A text left-aligned at (x, y), kept left of the rule at `right`.
 void printTextWithin(ui::Printer &p, double points, double right, double x, double y,
                      const std::string &text);
+
+// The size, `points` or the largest smaller one in tenths of a point, at which the text is no
+// wider than `room` millimetres; `points` for an empty text.
+double sizeWithin(ui::Printer &p, double points, double room, const std::string &text);
+
+// A text at `size` on the baseline it has at `points` (its top at y when `size` is `points`);
+// the size then returns to `points`, the size in force.
+void printTextAtSize(ui::Printer &p, double points, double size, double x, double y,
+                     const std::string &text);
+
+// How near a printed text's box may come to the centre of a rule: past the stroke of the
+// form's thin rules, while a glyph's own side bearing keeps its ink off the thicker ones.
+inline constexpr double RuleClearance = 0.1;
+inline constexpr double MmPerPoint = 25.4 / 72;
 
 // An amount right-aligned at the edge as printRightAligned places it, kept inside the cell:
 // the digits right of its left rule and the separators past the edge left of its right rule.

@@ -1,4 +1,4 @@
-#include "printing/PageConventions.h"
+#include "page/PageConventions.h"
 #include "store/Numbers.h"
 #include "store/RtError.h"
 
@@ -12,26 +12,6 @@ void setUpSlipPage(ui::Printer &p) {
     p.setLandscape();
     p.setScaleMillimetres();
     p.setFontName(FontName);
-}
-
-ui::PageFit fitSheet(ui::SizeMm sheet, ui::SizeMm area) {
-    // Drivers round their margins: a hundredth of a millimetre short still fits.
-    constexpr double Slack = 0.05;
-    if (sheet.width <= 0 || sheet.height <= 0 || area.width <= 0 || area.height <= 0) return {};
-    if (sheet.width <= area.width + Slack && sheet.height <= area.height + Slack) return {};
-    double scale = std::min(area.width / sheet.width, area.height / sheet.height);
-    return {scale, (area.width - scale * sheet.width) / 2,
-            (area.height - scale * sheet.height) / 2};
-}
-
-void setUpSheetPage(ui::Printer &p, const form::Drawing &blank) {
-    p.setScaleMillimetres();
-    p.setFontName(FontName);
-    p.setLandscape();
-    // Form and values together: the values keep their boxes on a smaller sheet.
-    ui::PageFit fit = fitSheet({blank.widthMm, blank.heightMm}, p.printableSize());
-    if (fit != ui::PageFit{}) p.setPageFit(fit);
-    form::draw(p, blank);
 }
 
 void printText(ui::Printer &p, double x, double y, const std::string &text) {
@@ -60,11 +40,6 @@ void printRightAligned(ui::Printer &p, double edge, double y, int64_t v) {
 
 namespace {
 
-// How near a printed text's box may come to the centre of a rule: past the stroke of the
-// form's thin rules, while a glyph's own side bearing keeps its ink off the thicker ones.
-constexpr double RuleClearance = 0.1;
-constexpr double MmPerPoint = 25.4 / 72;
-
 // Prints a text at the largest size, in tenths of a point and below `points`, at which
 // `fits` holds for the x it gives, starting from the share `ratio` of `points` that the
 // widths scale to; the top moves down as the size shrinks, so that the baseline stays.
@@ -78,24 +53,58 @@ void printShrunk(ui::Printer &p, double points, double ratio, double y, const st
     // Widths need not scale exactly with the size.
     while (!fits(x) && tenths > 1)
         p.setFontSize(--tenths / 10.0);
-    printText(p, x, y + form::AscentShare * (points - tenths / 10.0) * MmPerPoint, text);
+    printText(p, x, y + AscentShare * (points - tenths / 10.0) * MmPerPoint, text);
     p.setFontSize(points);
 }
 
 } // namespace
 
+namespace {
+// The size at which the text is no wider than `room`, left in force when it is not `points`.
+double shrinkTo(ui::Printer &p, double points, double room, const std::string &text) {
+    if (text.empty()) return points;
+    const double w = p.textWidth(text);
+    if (w <= room) return points;
+    int tenths = std::clamp(int(std::floor(points * room / w * 10)), 1,
+                            std::max(1, int(std::ceil(points * 10)) - 1));
+    p.setFontSize(tenths / 10.0);
+    // Widths need not scale exactly with the size.
+    while (p.textWidth(text) > room && tenths > 1)
+        p.setFontSize(--tenths / 10.0);
+    return tenths / 10.0;
+}
+
+// Prints at `size`, already in force, on the baseline the text has at `points`.
+void printShrunkAt(ui::Printer &p, double points, double size, double x, double y,
+                   const std::string &text) {
+    printText(p, x, y + AscentShare * (points - size) * MmPerPoint, text);
+    p.setFontSize(points);
+}
+} // namespace
+
 void printTextWithin(ui::Printer &p, double points, double right, double x, double y,
                      const std::string &text) {
-    double room = right - RuleClearance - x;
-    auto fits = [&](double &at) {
-        at = x;
-        return p.textWidth(text) <= room;
-    };
-    double w = text.empty() ? 0 : p.textWidth(text);
-    if (text.empty() || w <= room)
+    double size = shrinkTo(p, points, right - RuleClearance - x, text);
+    if (size == points)
         printText(p, x, y, text);
     else
-        printShrunk(p, points, room / w, y, text, fits);
+        printShrunkAt(p, points, size, x, y, text);
+}
+
+double sizeWithin(ui::Printer &p, double points, double room, const std::string &text) {
+    double size = shrinkTo(p, points, room, text);
+    if (size != points) p.setFontSize(points);
+    return size;
+}
+
+void printTextAtSize(ui::Printer &p, double points, double size, double x, double y,
+                     const std::string &text) {
+    if (size == points || text.empty()) {
+        printText(p, x, y, text);
+        return;
+    }
+    p.setFontSize(size);
+    printShrunkAt(p, points, size, x, y, text);
 }
 
 void printRightAlignedWithin(ui::Printer &p, double points, CellSpan cell, double edge, double y,
