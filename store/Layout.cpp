@@ -61,7 +61,7 @@ bool fits(Field f, std::string_view line) {
     case Field::Number:
         return record::isNumber(line);
     case Field::Text:
-        return record::isText(line);
+        return record::isText(line) && !isPlaceholder(line);
     case Field::Spare:
         return true;
     }
@@ -69,11 +69,21 @@ bool fits(Field f, std::string_view line) {
 }
 
 bool isPlaceholder(std::string_view line) {
-    if (!record::isText(line)) return false;
+    return placeholderNumber(line) > 0;
+}
+
+int placeholderNumber(std::string_view line) {
+    if (line.empty() || !record::isText(line)) return 0;
     const std::string_view t = record::textPart(line);
     constexpr std::string_view word = "予備";
-    return t.size() > word.size() && t.substr(0, word.size()) == word &&
-           t.find_first_not_of("0123456789", word.size()) == std::string_view::npos;
+    if (t.size() <= word.size() || t.size() > word.size() + 4 || t.substr(0, word.size()) != word)
+        return 0;
+    int n = 0;
+    for (const char c : t.substr(word.size())) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 } // namespace store

@@ -133,6 +133,12 @@ void Lines::cutFrom(size_t at) {
     }
 }
 
+namespace {
+// "予備" in code page 932: a text that starts with it may be a placeholder where a text
+// belongs, which the full judgement looks at.
+constexpr std::string_view Yobi = "\x97\x5C\x94\xF5";
+} // namespace
+
 bool Lines::assignPlain(std::string_view bytes, std::string_view pattern) {
     reset(bytes);
     const char *p = bytes_.data();
@@ -151,7 +157,8 @@ bool Lines::assignPlain(std::string_view bytes, std::string_view pattern) {
             while (at < n && p[at] >= '0' && p[at] <= '9')
                 ++at;
             if (at == digits || at - digits > 9) return refuse();
-        } else if (kind == 'T' && at < n && p[at] == '"') {
+        } else if (kind == 'T' && at < n && p[at] == '"' &&
+                   std::string_view(p + at + 1, std::min<size_t>(4, n - at - 1)) != Yobi) {
             at += 1 + cp932::textRun(std::string_view(p + at + 1, n - at - 1));
             if (at >= n || p[at] != '"') return refuse();
             ++at;
@@ -268,7 +275,7 @@ Reader::~Reader() {
 bool Reader::next(std::string_view &line) {
     if (pos_ >= lines_->size()) rt::raise(rt::Err::PastEndOfFile);
     const size_t i = pos_++;
-    lastBlank_ = !lines_->readable(i);
+    lastBlank_ = !lines_->present(i);
     tookBlank_ = tookBlank_ || lastBlank_;
     if (!lastBlank_) line = (*lines_)[i];
     return !lastBlank_;
@@ -288,17 +295,14 @@ std::string Reader::text() {
     return next(line) ? textValue(line) : std::string();
 }
 
+// Judged without raising: a damaged record asks it of each of its lines.
 bool isNumber(std::string_view line) {
+    if (!line.empty() && line[0] == '"') return false;
     size_t i = !line.empty() && line[0] == '-' ? 1 : 0;
     if (line.size() > i && line.size() - i <= 9 &&
         std::all_of(line.begin() + i, line.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return true;
-    try {
-        numberValue(line);
-        return true;
-    } catch (const rt::RtError &) {
-        return false;
-    }
+    return num::readsAsLong(line);
 }
 
 bool isText(std::string_view line) {

@@ -83,11 +83,12 @@ std::string fileBytes(const std::string &winPath) {
 // A whole record of the kind as its writer would write it: every value one that fits.
 std::vector<std::string> wholeLines(store::Kind k) {
     std::vector<std::string> lines;
-    int spare = 0;
-    for (store::Field f : store::layout(k).fields)
+    const store::Layout &l = store::layout(k);
+    for (store::Field f : l.fields)
         lines.push_back(f == store::Field::Number ? std::to_string(lines.size() + 1)
-                        : f == store::Field::Text ? "\"値" + std::to_string(lines.size() + 1) + "\""
-                                                  : "\"予備" + std::to_string(++spare) + "\"");
+                        : f == store::Field::Text
+                            ? "\"値" + std::to_string(lines.size() + 1) + "\""
+                            : "\"予備" + std::to_string(l.spareNumber(lines.size())) + "\"");
     return lines;
 }
 
@@ -163,6 +164,9 @@ TEST(Store, ReadStatusesForEveryKind) {
         std::function<Outcome(store::Kind, std::vector<std::string> &, std::string &raw)> make;
     };
     auto required = [](store::Kind k) { return store::layout(k).required(); };
+    auto noSpares = [](store::Kind k) {
+        return store::layout(k).required() == store::layout(k).lines();
+    };
     auto firstNumber = [](store::Kind k) { return firstOf(k, store::Field::Number); };
     auto firstText = [](store::Kind k) { return firstOf(k, store::Field::Text); };
     const Case cases[] = {
@@ -181,7 +185,8 @@ TEST(Store, ReadStatusesForEveryKind) {
         {"cut at a line end",
          [&](store::Kind k, auto &l, auto &) {
              l.resize(required(k) - 1);
-             return leading(l.size());
+             // Without spares, a line lost anywhere accounts for it as well as the end cut off.
+             return leading(noSpares(k) ? 0 : l.size());
          }},
         {"empty",
          [](store::Kind, auto &l, auto &) {
@@ -193,7 +198,8 @@ TEST(Store, ReadStatusesForEveryKind) {
              l.resize(required(k));
              raw = record::fileBytes(l);
              raw.resize(raw.size() - 3); // the last value loses its end and its CR LF
-             return leading(l.size() - 1);
+             // A value of one figure goes whole: the lines are then cut at a line end.
+             return leading(noSpares(k) && raw.back() == '\n' ? 0 : l.size() - 1);
          }},
         {"not a number",
          [&](store::Kind k, auto &l, auto &) {
@@ -249,7 +255,7 @@ TEST(Store, ReadStatusesForEveryKind) {
              if (at < 0) return notApplicable();
              raw.clear();
              for (size_t i = 0; i < l.size(); ++i) {
-                 if (i > size_t(at)) l[i] = "0";
+                 if (i > size_t(at) && i < required(k)) l[i] = "0";
                  raw += (int(i) == at ? utf8Name : l[i]) + "\r\n";
              }
              // The plain ASCII lines after it read the same in both encodings.
@@ -332,7 +338,7 @@ TEST(Store, ReadStatusesForEveryKind) {
             EXPECT_EQ(r.lines.blanked(), want.blank);
             // The readable values are the file's own, each where it stands.
             for (size_t i = 0; i < r.lines.size() && i < required(k); ++i) {
-                if (r.lines.readable(i)) {
+                if (r.lines.present(i)) {
                     EXPECT_EQ(r.lines[i], lines[i]) << "line " << i + 1;
                 }
             }
