@@ -74,12 +74,15 @@ bool isPlaceholder(std::string_view line) {
 
 int placeholderNumber(std::string_view line) {
     if (line.empty() || !record::isText(line)) return 0;
-    const std::string_view t = record::textPart(line);
-    constexpr std::string_view word = "予備";
-    if (t.size() <= word.size() || t.size() > word.size() + 4 || t.substr(0, word.size()) != word)
-        return 0;
+    std::string_view t = record::textPart(line);
+    // As text, or as the file's bytes in code page 932.
+    constexpr std::string_view word = "予備", stored = "\x97\x5C\x94\xF5";
+    const size_t w = t.substr(0, word.size()) == word       ? word.size()
+                     : t.substr(0, stored.size()) == stored ? stored.size()
+                                                            : 0;
+    if (w == 0 || t.size() <= w || t.size() > w + 4) return 0;
     int n = 0;
-    for (const char c : t.substr(word.size())) {
+    for (const char c : t.substr(w)) {
         if (c < '0' || c > '9') return 0;
         n = n * 10 + (c - '0');
     }

@@ -265,6 +265,8 @@ std::vector<LineLook> look(const record::Lines &lines, bool utf8, bool cut) {
         const bool ascii = cp932::asciiPrefix(raw) == raw.size();
         LineLook &k = out[i];
         k.empty = raw.empty();
+        // An empty last line is padding, not an empty text of an older file.
+        if (k.empty && i + 1 == lines.size()) continue;
         // A UTF-8 file's placeholders are placeholders all the same, in either encoding.
         if (utf8 && !ascii) {
             k.placeholder = placeholderNumber(raw);
@@ -330,6 +332,19 @@ size_t shiftedFrom(const Layout &l, const std::vector<LineLook> &looks) {
     return Nowhere;
 }
 
+// Whether the lines after those a whole file needs are not the spares on their own lines
+// (more placeholders after them are), or the last line is empty: what a line lost with a
+// blank line or a placeholder added at the end, or a line added, leaves behind.
+bool oddTail(const Layout &l, const record::Lines &lines) {
+    const size_t n = lines.size();
+    if (n > 0 && lines.bytes(n - 1).empty()) return true;
+    for (size_t i = l.required(); i < n; ++i) {
+        const int k = placeholderNumber(lines.bytes(i));
+        if (i < l.lines() ? k != l.spareNumber(i) : k == 0) return true;
+    }
+    return false;
+}
+
 // Whether the count of lines and the placeholders say that the lines of a damaged file stand
 // where its layout puts them: the lines a whole file needs, then none or all of the spares
 // each on its own line, then perhaps more placeholders; and its last line was not cut
@@ -359,8 +374,9 @@ void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcu
     const bool utf8 = bom || (high < body.size() && savedAsUtf8(body.substr(high)));
     // The usual file, as the writers write it, is judged in one pass. The full judgement
     // finds such a file whole too; anything else is left to it.
-    if (shortcut && !utf8 && r.lines.assignPlain(body, l.needed)) return;
-    r.lines.assign(body);
+    const bool plain = shortcut && !utf8 && r.lines.assignPlain(body, l.needed);
+    if (plain && !oddTail(l, r.lines)) return;
+    if (!plain) r.lines.assign(body);
     const size_t n = r.lines.size();
 
     // Why line i (one a whole file needs) does not fit its field; empty when it does. Only
@@ -398,11 +414,14 @@ void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcu
             damagedAt(i, std::move(why));
             break;
         }
-    if (firstBad == l.required() && !bom) return;
-    r.status = Status::Damaged;
-
+    // Every line needed fits: the file is whole, unless what follows them says that they
+    // may stand shifted and one line lost or added accounts for that.
+    const bool needsFit = firstBad == l.required() && !bom;
+    if (needsFit && !oddTail(l, r.lines)) return;
     const std::vector<LineLook> looks = look(r.lines, utf8, cut);
     const size_t shift = shiftedFrom(l, looks);
+    if (needsFit && shift == Nowhere) return;
+    r.status = Status::Damaged;
     const std::string shiftWhy = shift == Nowhere ? std::string()
                                                   : num::dec(int64_t(shift + 1)) +
                                                         "行目から後は行がずれているかもしれません";

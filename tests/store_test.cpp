@@ -347,6 +347,75 @@ TEST(Store, ReadStatusesForEveryKind) {
     }
 }
 
+// One line lost or added, at the start, in the middle or at the end of the lines a whole file
+// needs, of every kind: a lost line with a blank line, a placeholder or nothing added at the
+// end, an added line of every type. Whatever the read keeps stands in its own place (every
+// value of the whole record differs, so a value in another field's place shows), and the
+// lines before the run of fields of one type where the change was made are all kept.
+TEST(Store, ALineLostOrAddedLeavesNoValueInAnotherFieldsPlace) {
+    struct Change {
+        const char *name;
+        bool lose;
+        const char *line; // the padding or the added line; nullptr: none
+    };
+    const Change changes[] = {
+        {"lost, a blank line added at the end", true, ""},
+        {"lost, a placeholder added at the end", true, "\"予備1\""},
+        {"lost, a bare placeholder added at the end", true, "予備13"},
+        {"lost", true, nullptr},
+        {"a blank line added", false, ""},
+        {"a number added", false, "0"},
+        {"a text added", false, "\"追加\""},
+    };
+    int misplaced = 0, cases = 0;
+    for (store::Kind k :
+         {store::Employee, store::Company, store::Ledger, store::Insurance, store::Dependants,
+          store::YearEndResult, store::SpecialRemarks, store::SpouseHousing, store::PayRecord}) {
+        const store::Layout &layout = store::layout(k);
+        const size_t need = layout.required();
+        for (const size_t at : {size_t(0), need / 2, need - 1}) {
+            for (const Change &c : changes) {
+                SCOPED_TRACE(std::string(store::kindName(k)) + ", line " + std::to_string(at + 1) +
+                             " " + c.name);
+                const std::vector<std::string> whole = wholeLines(k);
+                std::vector<std::string> lines = whole;
+                if (c.lose) {
+                    lines.erase(lines.begin() + long(at));
+                    if (c.line) lines.push_back(c.line);
+                } else {
+                    lines.insert(lines.begin() + long(at), c.line);
+                }
+                const std::string bytes = record::fileBytes(lines);
+                // Where the run of fields of the changed line's type starts (an added line may
+                // also lengthen the run before it).
+                auto runStart = [&](size_t i) {
+                    while (i > 0 && layout.fields[i - 1] == layout.fields[i])
+                        --i;
+                    return i;
+                };
+                const size_t run = c.lose || at == 0 ? runStart(at) : runStart(at - 1);
+                for (const bool full : {false, true}) {
+                    const store::Read r =
+                        full ? store::judgeInFull(idOf(k), bytes) : store::judge(idOf(k), bytes);
+                    ++cases;
+                    for (size_t i = 0; i < r.lines.size() && i < need; ++i)
+                        if (r.lines.present(i) && r.lines[i] != whole[i]) {
+                            ++misplaced;
+                            ADD_FAILURE() << "line " << i + 1 << " reads " << r.lines[i];
+                        }
+                    for (size_t i = 0; i < run; ++i)
+                        EXPECT_TRUE(r.lines.present(i)) << "line " << i + 1 << " lost";
+                    // Anything left out is told.
+                    if (r.lines.size() < need || !r.lines.blanked().empty()) {
+                        EXPECT_TRUE(r.damaged());
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(misplaced, 0) << "of " << cases << " reads";
+}
+
 TEST(Store, WhatStandsAtThePath) {
     StoreDrive d;
     const store::RecordId ledger = store::yearRecord(Tag, 105, store::Ledger);
