@@ -302,6 +302,13 @@ bool isNumber(std::string_view line) {
     if (line.size() > i && line.size() - i <= 9 &&
         std::all_of(line.begin() + i, line.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return true;
+    // A letter or a mark no number holds settles it at once (figures, signs, separators and
+    // blanks, or a full-width character, may make a number).
+    if (std::any_of(line.begin(), line.end(), [](char c) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            return u < 0x80 && !(c >= '0' && c <= '9') && !std::strchr("+-,. \t", c);
+        }))
+        return false;
     return num::readsAsLong(line);
 }
 

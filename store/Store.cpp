@@ -339,7 +339,16 @@ bool oddTail(const Layout &l, const record::Lines &lines) {
     const size_t n = lines.size();
     if (n > 0 && lines.bytes(n - 1).empty()) return true;
     for (size_t i = l.required(); i < n; ++i) {
-        const int k = placeholderNumber(lines.bytes(i));
+        // The spare as the writers write it, compared as it stands, first.
+        const std::string_view raw = lines.bytes(i);
+        const int own = l.spareNumber(i);
+        constexpr std::string_view yobi = "\"\x97\x5C\x94\xF5";
+        if (i < l.lines() && raw.size() == yobi.size() + 2 + (own > 9) &&
+            raw.substr(0, yobi.size()) == yobi && raw.back() == '"' &&
+            (own > 9 ? raw[yobi.size()] == '0' + own / 10 && raw[yobi.size() + 1] == '0' + own % 10
+                     : raw[yobi.size()] == '0' + own))
+            continue;
+        const int k = placeholderNumber(raw);
         if (i < l.lines() ? k != l.spareNumber(i) : k == 0) return true;
     }
     return false;
@@ -347,17 +356,11 @@ bool oddTail(const Layout &l, const record::Lines &lines) {
 
 // Whether the count of lines and the placeholders say that the lines of a damaged file stand
 // where its layout puts them: the lines a whole file needs, then none or all of the spares
-// each on its own line, then perhaps more placeholders; and its last line was not cut
-// while it was written. Lines missing or added may have shifted the later lines into other
-// fields' places.
-bool countInPlace(const Layout &l, const std::vector<LineLook> &looks, std::string_view body) {
-    if (!body.empty() && body.back() != '\n') return false;
-    const size_t n = looks.size();
-    if (n != l.required() && n < l.lines()) return false;
-    for (size_t i = l.required(); i < n; ++i)
-        if (i < l.lines() ? looks[i].placeholder != l.spareNumber(i) : looks[i].placeholder == 0)
-            return false;
-    return true;
+// each on its own line, then perhaps more placeholders (`odd` false: see oddTail); and its
+// last line was not cut while it was written. Lines missing or added may have shifted the
+// later lines into other fields' places.
+bool countInPlace(const Layout &l, size_t n, bool cut, bool odd) {
+    return !cut && (n == l.required() || (n >= l.lines() && !odd));
 }
 
 // judge() into r, whose buffers serve again (a pass over many files).
@@ -417,15 +420,20 @@ void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcu
     // Every line needed fits: the file is whole, unless what follows them says that they
     // may stand shifted and one line lost or added accounts for that.
     const bool needsFit = firstBad == l.required() && !bom;
-    if (needsFit && !oddTail(l, r.lines)) return;
-    const std::vector<LineLook> looks = look(r.lines, utf8, cut);
-    const size_t shift = shiftedFrom(l, looks);
+    const bool odd = oddTail(l, r.lines);
+    if (needsFit && !odd) return;
+    // Spares each on its own line say that no line before them was lost or added (every
+    // spare would stand shifted too): the lines are then looked at no further.
+    const bool sparesInPlace = n > l.required() && !odd;
+    const std::vector<LineLook> looks =
+        sparesInPlace ? std::vector<LineLook>() : look(r.lines, utf8, cut);
+    const size_t shift = sparesInPlace ? Nowhere : shiftedFrom(l, looks);
     if (needsFit && shift == Nowhere) return;
     r.status = Status::Damaged;
     const std::string shiftWhy = shift == Nowhere ? std::string()
                                                   : num::dec(int64_t(shift + 1)) +
                                                         "行目から後は行がずれているかもしれません";
-    if (countInPlace(l, looks, body)) {
+    if (countInPlace(l, n, cut, odd)) {
         // The lines stand in their places up to where they may be shifted: each one before it
         // that fits its field is kept, and only the others are blank; from there on every
         // line is blank.
