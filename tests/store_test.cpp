@@ -1391,4 +1391,70 @@ TEST(RecordTelling, TheBoxTakesTheFirstTellingsTitle) {
     EXPECT_NE(platform.messages[0].prompt.find("読み込みが許可されていない"), std::string::npos);
 }
 
+// A record kept by a save on another operation's behalf is told as kept, in words that say
+// why: damaged, or one that may not be read.
+TEST(RecordTelling, AKeptRecordIsToldAsWhatItIs) {
+    TempDrive drive;
+    HeadlessPlatform platform;
+    ui::App app(platform);
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "may not be read" : "damaged");
+        store::Read r;
+        r.id = store::yearRecord(Tag, 105 + unreadable, store::Insurance);
+        r.path = r.id.path();
+        r.status = store::Status::Damaged;
+        r.unreadable = unreadable;
+        platform.messages.clear();
+        store::reporter()->kept(r);
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].prompt,
+                  unreadable ? record::unreadableKeptMessage(r.id) : record::keptMessage(r.id));
+    }
+}
+
+// The message names the first five blank lines and counts the others.
+TEST(RecordTelling, TheBlankLinesBeyondFiveAreCounted) {
+    StoreDrive d;
+    for (const size_t bad : {size_t(5), size_t(6), size_t(12)}) {
+        SCOPED_TRACE(bad);
+        std::vector<std::string> lines = wholeLines(store::Ledger);
+        for (size_t i = 0; i < bad; ++i)
+            lines[i * 3] = "x";
+        const store::Read r = store::judge(idOf(store::Ledger), record::fileBytes(lines));
+        ASSERT_EQ(r.lines.blanked().size(), bad);
+        const std::string told = record::damagedMessage(r);
+        const std::string named = "1、4、7、10、13 行目";
+        EXPECT_NE(told.find("読み込めない行（" + named +
+                            (bad > 5 ? "ほか " + std::to_string(bad - 5) + " 行" : "") +
+                            "）は空欄として扱います。"),
+                  std::string::npos)
+            << told;
+    }
+}
+
+// The buffers of a pass over many files serve one file after another: a line blank in one
+// file is not blank in the file read into the same buffer later.
+TEST(Store, ReadingManyForgetsTheBlankLinesOfTheFileBefore) {
+    StoreDrive d;
+    std::vector<store::RecordId> ids;
+    for (int code = 1; code <= 130; ++code) {
+        ids.push_back(store::companyRecord(code));
+        std::vector<std::string> lines = wholeLines(store::Company);
+        if (code <= 64) lines[1] = "x"; // damaged in place: its line 2 blank
+        writeBytes(ids.back().path(), record::fileBytes(lines));
+    }
+    int whole = 0;
+    store::readEach(ids, [&](const store::Read &r) {
+        if (r.id.key <= 64) {
+            EXPECT_EQ(r.lines.blanked(), std::vector<size_t>{1});
+            return;
+        }
+        ++whole;
+        EXPECT_TRUE(r.whole()) << r.id.key;
+        EXPECT_TRUE(r.lines.blanked().empty()) << r.id.key;
+        EXPECT_TRUE(r.lines.present(1)) << r.id.key;
+    });
+    EXPECT_EQ(whole, 66);
+}
+
 } // namespace
