@@ -13,7 +13,7 @@ Head headOf(const store::Read &r, int32_t probed, int nameLine, int32_t highest)
     h.number = probed;
     if (r.missing()) return h;
     // Two lines of every file in a list: taken where they stand, as a reader would take them
-    // (the lines between are not looked at; a damaged file gives each that can be read).
+    // (the lines between are not looked at; a damaged file gives each that is not blank).
     const record::Lines &lines = r.lines;
     if (lines.present(0)) {
         const int32_t stored = record::numberValue(lines[0]);

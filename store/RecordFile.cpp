@@ -244,7 +244,7 @@ static std::string slurp(const fs::path &p) {
     case files::OpenRead::Read:
         return bytes;
     case files::OpenRead::ReadFailed:
-        // A file that cannot be read whole is not handed on in part.
+        // A file whose reading fails part-way is not handed on in part.
         rt::raise(rt::Err::DeviceIO);
     default:
         rt::raise(rt::Err::FileNotFound);

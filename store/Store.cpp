@@ -41,7 +41,7 @@ State &state() {
 
 // What stands at `name` in the folder open as `at` (AT_FDCWD for a full path), read without
 // raising and never through a link: r.status is Missing when nothing does, Damaged (with a
-// reason) when something does that cannot be read as a file, Whole with its bytes otherwise
+// reason) when something stands there that is not a file to read, Whole with its bytes otherwise
 // (the bytes are judged afterwards).
 void readAt(int at, const char *name, std::string &bytes, Read &r) {
     r.reason.clear();

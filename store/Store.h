@@ -38,8 +38,9 @@ struct Read {
     Status status = Status::Missing;
     std::string path;   // the program path read
     std::string reason; // why it is damaged (short, for logs and tests); empty otherwise
-    // Damaged because the file may not be opened (its permissions, or a folder's): told as a
-    // record that cannot be read, never replaced. It has no lines.
+    // Damaged because the file may not be opened (its permissions, or a folder's): the one
+    // meaning of "unreadable" here (a line that does not fit its field is a misfit, one not
+    // shown a blank line). Told in words that say so, never replaced. It has no lines.
     bool unreadable = false;
     record::Lines lines;
 
@@ -47,8 +48,8 @@ struct Read {
     bool whole() const { return status == Status::Whole; }
     bool damaged() const { return status == Status::Damaged; }
     // Runs take on a reader of the lines and stops quietly where they end: what take stored
-    // before stays, and a blanked line gives 0 or "", so a damaged record gives the values of
-    // its readable lines and nothing else. Returns false when take ran past the end or took a
+    // before stays, and a blank line gives 0 or "", so a damaged record gives the values of
+    // its present lines and nothing else. Returns false when take ran past the end or took a
     // blanked line (a damaged or short file); other errors pass on.
     bool values(const std::function<void(record::Reader &)> &take) const;
 };
