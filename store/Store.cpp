@@ -428,7 +428,8 @@ void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcu
     const std::vector<LineLook> looks =
         sparesInPlace ? std::vector<LineLook>() : look(r.lines, utf8, cut);
     const size_t shift = sparesInPlace ? Nowhere : shiftedFrom(l, looks);
-    if (needsFit && shift == Nowhere) return;
+    // A shift among the spares moves no value.
+    if (needsFit && (shift == Nowhere || shift >= l.required())) return;
     r.status = Status::Damaged;
     const std::string shiftWhy = shift == Nowhere ? std::string()
                                                   : num::dec(int64_t(shift + 1)) +

@@ -182,6 +182,13 @@ TEST(Store, ReadStatusesForEveryKind) {
                  l[i] = "予備" + std::to_string(i);
              return whole();
          }},
+        {"a spare lost, a blank line added at the end",
+         [&](store::Kind k, auto &l, auto &) {
+             if (noSpares(k)) return notApplicable();
+             l.erase(l.begin() + long(required(k)));
+             l.push_back("");
+             return whole();
+         }},
         {"cut at a line end",
          [&](store::Kind k, auto &l, auto &) {
              l.resize(required(k) - 1);
