@@ -2,6 +2,7 @@
 #include "store/Cp932.h"
 #include "store/Drive.h"
 #include "store/RecordFile.h"
+#include "store/Store.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -27,6 +28,27 @@ void BM_DecodeRecord(benchmark::State &state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_DecodeRecord);
+
+// The damage check of a ledger as the writers write it (argument 0), and of the same ledger
+// with ten of its number lines unreadable, its lines in their places (argument 10).
+void BM_JudgeLedger(benchmark::State &state) {
+    std::string bytes = bench::ledgerFileBytes();
+    for (int bad = 0; bad < state.range(0); ++bad) {
+        // Line 1 + 7 * bad: its figures become letters, the line stays as long.
+        size_t at = 0;
+        for (int line = 0; line < 7 * bad; ++line)
+            at = bytes.find('\n', at) + 1;
+        for (size_t k = at; bytes[k] != '\r'; ++k)
+            bytes[k] = 'x';
+    }
+    const store::RecordId id = store::yearRecord("H19", 105, store::Ledger);
+    for (auto _ : state) {
+        const store::Read r = store::judge(id, bytes);
+        benchmark::DoNotOptimize(r.status);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_JudgeLedger)->Arg(0)->Arg(10);
 
 // Its floor: the same bytes in one conversion.
 void BM_ConvertWhole(benchmark::State &state) {

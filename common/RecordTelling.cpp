@@ -26,7 +26,7 @@ std::string recordWords(const store::RecordId &id) {
     // The name as far as the employee file can be read: never a misread text.
     try {
         const store::Read r = store::peek(store::employeeRecord(key));
-        if (r.lines.readable(2)) {
+        if (r.lines.present(2)) {
             std::string name = textValue(r.lines[2]);
             if (!name.empty()) return words + "（" + name + "）";
         }

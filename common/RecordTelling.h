@@ -23,7 +23,7 @@ constexpr const char *OtherEmployeeMessage =
 std::string damagedMessage(const store::RecordId &id);
 std::string damagedMessage(int32_t employeeKey, store::Kind kind);
 // The same for what a read found: where the lines still stand in their places and only some
-// cannot be read, followed by "読み込めない行（3、7 行目）は空欄として扱います。" (at most five
+// are blank, followed by "読み込めない行（3、7 行目）は空欄として扱います。" (at most five
 // lines named, then "ほか N 行").
 std::string damagedMessage(const store::Read &r);
 

@@ -13,13 +13,13 @@ Head headOf(const store::Read &r, int32_t probed, int nameLine, int32_t highest)
     h.number = probed;
     if (r.missing()) return h;
     // Two lines of every file in a list: taken where they stand, as a reader would take them
-    // (the lines between are not looked at; a damaged file gives each that can be read).
+    // (the lines between are not looked at; a damaged file gives each that is not blank).
     const record::Lines &lines = r.lines;
-    if (lines.readable(0)) {
+    if (lines.present(0)) {
         const int32_t stored = record::numberValue(lines[0]);
         if (stored >= 1 && stored <= highest) h.number = stored;
     }
-    if (lines.readable(size_t(nameLine) - 1)) h.name = lines.text(size_t(nameLine) - 1);
+    if (lines.present(size_t(nameLine) - 1)) h.name = lines.text(size_t(nameLine) - 1);
     return h;
 }
 

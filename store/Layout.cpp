@@ -61,7 +61,7 @@ bool fits(Field f, std::string_view line) {
     case Field::Number:
         return record::isNumber(line);
     case Field::Text:
-        return record::isText(line);
+        return record::isText(line) && !isPlaceholder(line);
     case Field::Spare:
         return true;
     }
@@ -69,11 +69,24 @@ bool fits(Field f, std::string_view line) {
 }
 
 bool isPlaceholder(std::string_view line) {
-    if (!record::isText(line)) return false;
-    const std::string_view t = record::textPart(line);
-    constexpr std::string_view word = "予備";
-    return t.size() > word.size() && t.substr(0, word.size()) == word &&
-           t.find_first_not_of("0123456789", word.size()) == std::string_view::npos;
+    return placeholderNumber(line) > 0;
+}
+
+int placeholderNumber(std::string_view line) {
+    if (line.empty() || !record::isText(line)) return 0;
+    std::string_view t = record::textPart(line);
+    // As text, or as the file's bytes in code page 932.
+    constexpr std::string_view word = "予備", stored = "\x97\x5C\x94\xF5";
+    const size_t w = t.substr(0, word.size()) == word       ? word.size()
+                     : t.substr(0, stored.size()) == stored ? stored.size()
+                                                            : 0;
+    if (w == 0 || t.size() <= w || t.size() > w + 4) return 0;
+    int n = 0;
+    for (const char c : t.substr(w)) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 } // namespace store

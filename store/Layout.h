@@ -20,6 +20,10 @@ enum class Field {
     Spare,  // the placeholder "予備N", quoted or bare; never read
 };
 
+// Every writer ends its spares with "予備12", one number a line: a spare's own number follows
+// from its line.
+constexpr int LastSpare = 12;
+
 struct Layout {
     Kind kind;
     std::vector<Field> fields; // line 1 first
@@ -28,16 +32,21 @@ struct Layout {
     size_t lines() const { return fields.size(); }
     // The lines a whole file must have: up to the last that is not a spare.
     size_t required() const { return needed.size(); }
+    // The number of the placeholder that belongs on line i (from 0), a spare's line.
+    int spareNumber(size_t i) const { return LastSpare - int(lines() - 1 - i); }
 };
 
 // EmployeeFile 43 lines, CompanyFile 32, pay record 8, ledger 117, insurance 75,
 // dependants 92, year-end result 37, special remarks 2, spouse and housing 22.
 const Layout &layout(Kind k);
 
-// Whether one line of a file holds what the field wants.
+// Whether one line of a file holds what the field wants. No text field takes a placeholder:
+// such a line was padding, not the field's value. A spare is not looked at.
 bool fits(Field f, std::string_view line);
 
 // Whether a line (as text) is a placeholder "予備N", quoted or bare.
 bool isPlaceholder(std::string_view line);
+// Its N; 0 for a line that is not a placeholder.
+int placeholderNumber(std::string_view line);
 
 } // namespace store

@@ -100,9 +100,13 @@ std::string narrowed(std::string_view s) {
     return out;
 }
 
-// Parses the accepted number forms into an exact value rounded half to even.
+// How a text read as a number came out.
+enum class Parsed { Number, NotANumber, TooLarge };
+
+// Parses the accepted number forms into an exact value rounded half to even, without raising:
+// a damaged record's judgement asks this of every line that is not plain decimal.
 // Digits are accumulated as integer and fraction strings so no precision is lost.
-int64_t parseWhole(std::string_view typed) {
+Parsed parseWhole(std::string_view typed, int64_t &value) {
     const std::string text = narrowed(typed);
     const std::string_view s = text;
     size_t b = 0, e = s.size();
@@ -134,13 +138,13 @@ int64_t parseWhole(std::string_view typed) {
         } else if (c == '.' && !seenDot) {
             seenDot = true;
         } else {
-            rt::raise(rt::Err::TypeMismatch);
+            return Parsed::NotANumber;
         }
     }
-    if (!seenDigit) rt::raise(rt::Err::TypeMismatch);
+    if (!seenDigit) return Parsed::NotANumber;
     size_t nz = intPart.find_first_not_of('0');
     intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
-    if (intPart.size() > 12) rt::raise(rt::Err::Overflow);
+    if (intPart.size() > 12) return Parsed::TooLarge;
     int64_t whole = std::stoll(intPart);
     // Half to even on the exact decimal fraction.
     if (!fracPart.empty()) {
@@ -149,7 +153,21 @@ int64_t parseWhole(std::string_view typed) {
         if (first > '5' || (first == '5' && restNonZero) || (first == '5' && whole % 2 == 1))
             ++whole;
     }
-    return neg ? -whole : whole;
+    value = neg ? -whole : whole;
+    return Parsed::Number;
+}
+
+int64_t parseWhole(std::string_view typed) {
+    int64_t v = 0;
+    switch (parseWhole(typed, v)) {
+    case Parsed::NotANumber:
+        rt::raise(rt::Err::TypeMismatch);
+    case Parsed::TooLarge:
+        rt::raise(rt::Err::Overflow);
+    case Parsed::Number:
+        break;
+    }
+    return v;
 }
 
 } // namespace
@@ -159,6 +177,12 @@ int32_t readLong(std::string_view text) {
 }
 int16_t readInt(std::string_view text) {
     return toInt(parseWhole(text));
+}
+
+bool readsAsLong(std::string_view text) {
+    int64_t v = 0;
+    return parseWhole(text, v) == Parsed::Number && v >= std::numeric_limits<int32_t>::min() &&
+           v <= std::numeric_limits<int32_t>::max();
 }
 
 int32_t readLongOr0(std::string_view text) {

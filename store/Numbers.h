@@ -16,6 +16,8 @@ std::string formatAmount(int64_t v);
 // non-numeric text is a type mismatch; a value out of range an overflow.
 int32_t readLong(std::string_view text);
 int16_t readInt(std::string_view text);
+// Whether readLong takes the text without an error; raises nothing.
+bool readsAsLong(std::string_view text);
 // The same but returns 0 where reading fails (the usual "counts as 0" resume point).
 int32_t readLongOr0(std::string_view text);
 // A typed amount: empty or not a number counts as 0, but a number beyond the range still

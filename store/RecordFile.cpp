@@ -133,6 +133,14 @@ void Lines::cutFrom(size_t at) {
     }
 }
 
+namespace {
+// "予備" in code page 932: a text that starts with it may be a placeholder where a text
+// belongs, which the full judgement looks at.
+bool startsYobi(const char *p, size_t n) {
+    return n >= 4 && p[0] == '\x97' && p[1] == '\x5C' && p[2] == '\x94' && p[3] == '\xF5';
+}
+} // namespace
+
 bool Lines::assignPlain(std::string_view bytes, std::string_view pattern) {
     reset(bytes);
     const char *p = bytes_.data();
@@ -151,7 +159,7 @@ bool Lines::assignPlain(std::string_view bytes, std::string_view pattern) {
             while (at < n && p[at] >= '0' && p[at] <= '9')
                 ++at;
             if (at == digits || at - digits > 9) return refuse();
-        } else if (kind == 'T' && at < n && p[at] == '"') {
+        } else if (kind == 'T' && at < n && p[at] == '"' && !startsYobi(p + at + 1, n - at - 1)) {
             at += 1 + cp932::textRun(std::string_view(p + at + 1, n - at - 1));
             if (at >= n || p[at] != '"') return refuse();
             ++at;
@@ -237,7 +245,7 @@ static std::string slurp(const fs::path &p) {
     case files::OpenRead::Read:
         return bytes;
     case files::OpenRead::ReadFailed:
-        // A file that cannot be read whole is not handed on in part.
+        // A file whose reading fails part-way is not handed on in part.
         rt::raise(rt::Err::DeviceIO);
     default:
         rt::raise(rt::Err::FileNotFound);
@@ -268,7 +276,7 @@ Reader::~Reader() {
 bool Reader::next(std::string_view &line) {
     if (pos_ >= lines_->size()) rt::raise(rt::Err::PastEndOfFile);
     const size_t i = pos_++;
-    lastBlank_ = !lines_->readable(i);
+    lastBlank_ = !lines_->present(i);
     tookBlank_ = tookBlank_ || lastBlank_;
     if (!lastBlank_) line = (*lines_)[i];
     return !lastBlank_;
@@ -288,17 +296,21 @@ std::string Reader::text() {
     return next(line) ? textValue(line) : std::string();
 }
 
+// Judged without raising: a damaged record asks it of each of its lines.
 bool isNumber(std::string_view line) {
+    if (!line.empty() && line[0] == '"') return false;
     size_t i = !line.empty() && line[0] == '-' ? 1 : 0;
     if (line.size() > i && line.size() - i <= 9 &&
         std::all_of(line.begin() + i, line.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return true;
-    try {
-        numberValue(line);
-        return true;
-    } catch (const rt::RtError &) {
+    // A letter or a mark no number holds settles it at once (figures, signs, separators and
+    // blanks, or a full-width character, may make a number).
+    if (std::any_of(line.begin(), line.end(), [](char c) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            return u < 0x80 && !(c >= '0' && c <= '9') && !std::strchr("+-,. \t", c);
+        }))
         return false;
-    }
+    return num::readsAsLong(line);
 }
 
 bool isText(std::string_view line) {

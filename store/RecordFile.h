@@ -56,18 +56,19 @@ class Lines {
     void assign(std::string_view bytes, size_t *firstBad = nullptr);
     // assign() of a file whose first lines are as the writers write them, a letter of
     // `pattern` each: 'N' a plain decimal number of at most nine figures, 'T' one quoted
-    // text of characters that convert and no quote; each ended by CR LF. Returns false, and
-    // the lines are empty, when the file is anything else.
+    // text of characters that convert and no quote, not starting "予備"; each ended by CR LF.
+    // Returns false, and the lines are empty, when the file is anything else.
     bool assignPlain(std::string_view bytes, std::string_view pattern);
     void clear() { keep(0); }
     // Only the first n lines stay.
     void keep(size_t n);
     size_t size() const { return spans_.size(); }
-    // Marks line i as one that cannot be read (a damaged record's line that does not hold its
-    // field's type): it then reads as empty, and a Reader gives 0 or "" for it.
+    // Marks line i blank: a damaged record's line that does not fit its field, or that may
+    // stand shifted from another field's place. It then reads as empty, and a Reader gives 0
+    // or "" for it.
     void blank(size_t i);
-    // Whether line i is there and was not blanked.
-    bool readable(size_t i) const { return i < spans_.size() && (blank_.empty() || !blank_[i]); }
+    // Whether line i is there and not blank.
+    bool present(size_t i) const { return i < spans_.size() && (blank_.empty() || !blank_[i]); }
     // The blanked lines, in order.
     std::vector<size_t> blanked() const;
     // Line i as text (empty when blanked). The view lasts as long as these lines are neither

@@ -41,7 +41,7 @@ State &state() {
 
 // What stands at `name` in the folder open as `at` (AT_FDCWD for a full path), read without
 // raising and never through a link: r.status is Missing when nothing does, Damaged (with a
-// reason) when something does that cannot be read as a file, Whole with its bytes otherwise
+// reason) when something stands there that is not a file to read, Whole with its bytes otherwise
 // (the bytes are judged afterwards).
 void readAt(int at, const char *name, std::string &bytes, Read &r) {
     r.reason.clear();
@@ -245,18 +245,122 @@ bool fitsAsStored(Field f, const record::Lines &lines, size_t i) {
     return fits(f, lines[i]);
 }
 
-// Whether the lines of a damaged file stand where its layout puts them: it has the layout's
-// lines, or only those a whole file needs, or more where everything after those is a
-// placeholder; and its last line was not cut while it was written. A file with lines missing
-// or added may have its later lines shifted, so that a line would be read as another field.
-bool inPlace(const Layout &l, const record::Lines &lines, std::string_view body, bool utf8) {
-    if (!body.empty() && body.back() != '\n') return false;
+// A line as the evidence of where the lines stand sees it: what it could be the value of.
+struct LineLook {
+    bool number = false;
+    // A text as the writers write it, or an older unquoted one (an empty line among them)
+    // that is not a number either.
+    bool text = false;
+    bool empty = false;
+    int placeholder = 0; // its N; 0 when it is not one
+    // A line added at the end to keep the count.
+    bool padding() const { return empty || placeholder > 0; }
+};
+
+// A last line cut while it was written (`cut`) fits nothing, not even as padding.
+std::vector<LineLook> look(const record::Lines &lines, bool utf8, bool cut) {
+    std::vector<LineLook> out(lines.size());
+    for (size_t i = 0; i + cut < lines.size(); ++i) {
+        const std::string_view raw = lines.bytes(i);
+        const bool ascii = cp932::asciiPrefix(raw) == raw.size();
+        LineLook &k = out[i];
+        k.empty = raw.empty();
+        // An empty last line is padding, not an empty text of an older file.
+        if (k.empty && i + 1 == lines.size()) continue;
+        // A UTF-8 file's placeholders are placeholders all the same, in either encoding.
+        if (utf8 && !ascii) {
+            k.placeholder = placeholderNumber(raw);
+            if (k.placeholder == 0 && cp932::firstUnconvertible(raw) == std::string_view::npos)
+                k.placeholder = placeholderNumber(lines[i]);
+        }
+        // A line that does not convert (or a UTF-8 one of a UTF-8 file) fits no field.
+        if (utf8 ? !ascii : cp932::firstUnconvertible(raw) != std::string_view::npos) continue;
+        const std::string_view t = ascii || utf8 ? raw : lines[i];
+        k.number = record::isNumber(t);
+        k.placeholder = placeholderNumber(t);
+        k.text =
+            k.placeholder == 0 && record::isText(t) && (k.empty || t.front() == '"' || !k.number);
+    }
+    return out;
+}
+
+// Whether line `k` fits field j of the layout; past the layout's end only padding does.
+bool fitsField(const Layout &l, const LineLook &k, size_t j) {
+    if (j >= l.lines()) return k.padding();
+    switch (l.fields[j]) {
+    case Field::Number:
+        return k.number;
+    case Field::Text:
+        return k.text;
+    case Field::Spare:
+        return k.placeholder == l.spareNumber(j);
+    }
+    return false;
+}
+
+constexpr size_t Nowhere = std::string_view::npos;
+
+// The first line from which the lines may stand shifted. An account of the file is counted
+// in events: a line lost, a line added, a line that does not fit its field, the layout's
+// last lines missing. The lines standing in place, each misfit a damage of its own, is one
+// account; one line lost at p (a blank line or a placeholder perhaps added at the end to
+// keep the count), or one line added at p, where every line then fits its field, is another
+// for each p. Where one of those accounts for the file as well as the lines in place do, the
+// lines from its p on may be other fields' values: the earliest such p is given; Nowhere when
+// none does.
+size_t shiftedFrom(const Layout &l, const std::vector<LineLook> &looks) {
+    const size_t n = looks.size(), m = l.lines();
+    if (n == 0) return Nowhere;
+    // Misfits of line i read as field i (before i), as field i + 1 (after a loss), as field
+    // i - 1 (after an addition); the last two summed from i to the end.
+    std::vector<int> pre(n + 1, 0), lost(n + 1, 0), added(n + 1, 0);
+    for (size_t i = 0; i < n; ++i)
+        pre[i + 1] = pre[i] + !fitsField(l, looks[i], i);
+    for (size_t i = n; i-- > 0;) {
+        lost[i] = lost[i + 1] + !fitsField(l, looks[i], i + 1);
+        added[i] = added[i + 1] + (i > 0 && !fitsField(l, looks[i], i - 1));
+    }
+    // The layout's last lines that no line stands for: one event (the end cut off), however
+    // many. A file without its spares counts it for every account alike.
+    auto missing = [&](size_t fields) { return fields < m ? 1 : 0; };
+    const int inPlace = pre[n] + missing(n);
+    for (size_t p = 0; p < n; ++p) {
+        if (pre[p] > 0) break;
+        if (lost[p] == 0 && 1 + missing(n + 1) <= inPlace) return p;
+        if ((p + 1 >= n || added[p + 1] == 0) && 1 + missing(n - 1) <= inPlace) return p;
+    }
+    return Nowhere;
+}
+
+// Whether the lines after those a whole file needs are not the spares on their own lines
+// (more placeholders after them are), or the last line is empty: what a line lost with a
+// blank line or a placeholder added at the end, or a line added, leaves behind.
+bool oddTail(const Layout &l, const record::Lines &lines) {
     const size_t n = lines.size();
-    if (n == l.lines() || n == l.required()) return true;
-    if (n < l.lines()) return false;
-    for (size_t i = l.required(); i < n; ++i)
-        if (!isPlaceholder(utf8 ? lines.bytes(i) : lines[i])) return false;
-    return true;
+    if (n > 0 && lines.bytes(n - 1).empty()) return true;
+    for (size_t i = l.required(); i < n; ++i) {
+        // The spare as the writers write it, compared as it stands, first.
+        const std::string_view raw = lines.bytes(i);
+        const int own = l.spareNumber(i);
+        constexpr std::string_view yobi = "\"\x97\x5C\x94\xF5";
+        if (i < l.lines() && raw.size() == yobi.size() + 2 + (own > 9) &&
+            raw.substr(0, yobi.size()) == yobi && raw.back() == '"' &&
+            (own > 9 ? raw[yobi.size()] == '0' + own / 10 && raw[yobi.size() + 1] == '0' + own % 10
+                     : raw[yobi.size()] == '0' + own))
+            continue;
+        const int k = placeholderNumber(raw);
+        if (i < l.lines() ? k != l.spareNumber(i) : k == 0) return true;
+    }
+    return false;
+}
+
+// Whether the count of lines and the placeholders say that the lines of a damaged file stand
+// where its layout puts them: the lines a whole file needs, then none or all of the spares
+// each on its own line, then perhaps more placeholders (`odd` false: see oddTail); and its
+// last line was not cut while it was written. Lines missing or added may have shifted the
+// later lines into other fields' places.
+bool countInPlace(const Layout &l, size_t n, bool cut, bool odd) {
+    return !cut && (n == l.required() || (n >= l.lines() && !odd));
 }
 
 // judge() into r, whose buffers serve again (a pass over many files).
@@ -273,13 +377,14 @@ void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcu
     const bool utf8 = bom || (high < body.size() && savedAsUtf8(body.substr(high)));
     // The usual file, as the writers write it, is judged in one pass. The full judgement
     // finds such a file whole too; anything else is left to it.
-    if (shortcut && !utf8 && r.lines.assignPlain(body, l.needed)) return;
-    r.lines.assign(body);
+    const bool plain = shortcut && !utf8 && r.lines.assignPlain(body, l.needed);
+    if (plain && !oddTail(l, r.lines)) return;
+    if (!plain) r.lines.assign(body);
     const size_t n = r.lines.size();
 
-    // Why line i (one a whole file needs) cannot be read as its field; empty when it can.
-    // Only lines of plain ASCII read the same in both encodings.
-    auto unreadable = [&](size_t i) -> std::string {
+    // Why line i (one a whole file needs) does not fit its field; empty when it does. Only
+    // lines of plain ASCII read the same in both encodings.
+    auto misfit = [&](size_t i) -> std::string {
         const std::string_view raw = r.lines.bytes(i);
         if (utf8) {
             if (cp932::asciiPrefix(raw) != raw.size()) return "UTF-8 で保存されています";
@@ -292,46 +397,70 @@ void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcu
                                                : "行目が一つの文字列ではありません");
     };
 
-    if (inPlace(l, r.lines, body, utf8)) {
-        // Every line stands in its place: each one that reads as its field's type is kept,
-        // and only the others are blank.
-        for (size_t i = 0; i < l.required(); ++i) {
-            std::string why = unreadable(i);
-            if (why.empty()) continue;
-            if (r.reason.empty()) r.reason = std::move(why);
-            r.lines.blank(i);
-        }
-        // A byte-order mark says the file is not as the program writes it, even where every
-        // line needed is plain ASCII.
-        if (bom && r.reason.empty()) r.reason = "UTF-8 で保存されています";
-        if (!r.reason.empty()) r.status = Status::Damaged;
-        return;
-    }
-
-    // Lines missing, or more than the layout's: only the lines before the first that is cut,
-    // unreadable or not there can be trusted to be what they seem.
-    size_t readable = l.required();
+    // The first line a whole file needs that is damaged, and why: a byte-order mark says the
+    // file is not as the program writes it, even where every line needed is plain ASCII.
+    const bool cut = !body.empty() && body.back() != '\n';
+    size_t firstBad = l.required();
     std::string reason;
     auto damagedAt = [&](size_t line, std::string why) {
-        if (line < readable) {
-            readable = line;
+        if (line < firstBad) {
+            firstBad = line;
             reason = std::move(why);
         }
     };
     if (bom) damagedAt(0, "UTF-8 で保存されています");
     // The last line without its line end was cut while it was written.
-    if (!body.empty() && body.back() != '\n') damagedAt(n - 1, "途中で切れています");
-    if (n < readable) damagedAt(n, "途中で切れています");
-    for (size_t i = 0; i < readable; ++i)
-        if (std::string why = unreadable(i); !why.empty()) {
+    if (cut) damagedAt(n - 1, "途中で切れています");
+    if (n < firstBad) damagedAt(n, "途中で切れています");
+    for (size_t i = 0; i < firstBad; ++i)
+        if (std::string why = misfit(i); !why.empty()) {
             damagedAt(i, std::move(why));
             break;
         }
-    if (readable < l.required()) {
-        r.status = Status::Damaged;
-        r.reason = reason;
-        r.lines.keep(readable);
+    // Every line needed fits: the file is whole, unless what follows them says that they
+    // may stand shifted and one line lost or added accounts for that.
+    const bool needsFit = firstBad == l.required() && !bom;
+    const bool odd = oddTail(l, r.lines);
+    if (needsFit && !odd) return;
+    // Spares each on its own line say that no line before them was lost or added (every
+    // spare would stand shifted too): the lines are then looked at no further.
+    const bool sparesInPlace = n > l.required() && !odd;
+    const std::vector<LineLook> looks =
+        sparesInPlace ? std::vector<LineLook>() : look(r.lines, utf8, cut);
+    const size_t shift = sparesInPlace ? Nowhere : shiftedFrom(l, looks);
+    // A shift among the spares moves no value.
+    if (needsFit && (shift == Nowhere || shift >= l.required())) return;
+    r.status = Status::Damaged;
+    const std::string shiftWhy = shift == Nowhere ? std::string()
+                                                  : num::dec(int64_t(shift + 1)) +
+                                                        "行目から後は行がずれているかもしれません";
+    if (countInPlace(l, n, cut, odd)) {
+        // The lines stand in their places up to where they may be shifted: each one before it
+        // that fits its field is kept, and only the others are blank; from there on every
+        // line is blank.
+        const size_t trusted = std::min(shift, l.required());
+        for (size_t i = 0; i < l.required(); ++i) {
+            if (i < trusted) {
+                std::string why = misfit(i);
+                if (why.empty()) continue;
+                if (r.reason.empty()) r.reason = std::move(why);
+            } else if (r.reason.empty()) {
+                r.reason = shiftWhy;
+            }
+            r.lines.blank(i);
+        }
+        if (r.reason.empty()) r.reason = reason;
+        return;
     }
+
+    // Lines missing, or more than the layout's: only the lines before the first that is cut,
+    // does not fit or is not there, and before any that may be shifted, are what they seem.
+    if (shift < firstBad) {
+        firstBad = shift;
+        reason = shiftWhy;
+    }
+    r.reason = reason;
+    r.lines.keep(firstBad);
 }
 } // namespace
 

@@ -26,17 +26,21 @@ enum class Status { Missing, Whole, Damaged };
 
 // What a read found. For a whole file, `lines` are all of its lines. For a damaged one whose
 // lines stand in their places (it has its layout's lines, or only those a whole one needs, or
-// more ending in placeholders, and was not cut), all of them too, those that cannot be read
-// as their field (not a number where a number belongs, not one text where a text belongs, not
-// code page 932) blanked; for any other damaged one, only the lines before the first one that
-// is cut, not there or cannot be read, since the later ones may stand shifted.
+// more ending in placeholders, each spare its own placeholder "予備N", and was not cut), all
+// of them too, those that do not fit their field (not a number where a number belongs, not
+// one text where a text belongs, not code page 932) blank; for any other damaged one, only
+// the lines before the first one that is cut, not there or does not fit. Where one line lost
+// or added (see shiftedFrom in Store.cpp) accounts for the file as well as damage in place
+// does, no line from the earliest place of that loss or addition on is trusted: they are
+// blank, or not kept.
 struct Read {
     RecordId id;
     Status status = Status::Missing;
     std::string path;   // the program path read
     std::string reason; // why it is damaged (short, for logs and tests); empty otherwise
-    // Damaged because the file may not be opened (its permissions, or a folder's): told as a
-    // record that cannot be read, never replaced. It has no lines.
+    // Damaged because the file may not be opened (its permissions, or a folder's): the one
+    // meaning of "unreadable" here (a line that does not fit its field is a misfit, one not
+    // shown a blank line). Told in words that say so, never replaced. It has no lines.
     bool unreadable = false;
     record::Lines lines;
 
@@ -44,8 +48,8 @@ struct Read {
     bool whole() const { return status == Status::Whole; }
     bool damaged() const { return status == Status::Damaged; }
     // Runs take on a reader of the lines and stops quietly where they end: what take stored
-    // before stays, and a blanked line gives 0 or "", so a damaged record gives the values of
-    // its readable lines and nothing else. Returns false when take ran past the end or took a
+    // before stays, and a blank line gives 0 or "", so a damaged record gives the values of
+    // its present lines and nothing else. Returns false when take ran past the end or took a
     // blanked line (a damaged or short file); other errors pass on.
     bool values(const std::function<void(record::Reader &)> &take) const;
 };

@@ -312,7 +312,7 @@ void runCase(const Road &road, const std::vector<std::string> &lines, bool damag
     EXPECT_TRUE(written.whole()) << written.reason;
     const store::Read damagedRead = store::judge(road.id, original);
     const size_t k = road.keptLine;
-    if (k && damagedRead.lines.readable(k - 1)) {
+    if (k && damagedRead.lines.present(k - 1)) {
         ASSERT_GE(written.lines.size(), k);
         EXPECT_EQ(written.lines[k - 1], damagedRead.lines[k - 1]);
     }

@@ -5,6 +5,7 @@
 #include "store/Cp932.h"
 #include "store/Kind.h"
 #include "store/RecordFile.h"
+#include "store/RtError.h"
 #include "store/Store.h"
 
 #include <gtest/gtest.h>
@@ -220,3 +221,23 @@ TEST(RecordLines, OnlyThreeByteSequencesMarkAFileAsUtf8) {
 }
 
 } // namespace
+
+// Whether a line is a number is judged without raising; it says exactly whether a reader takes
+// the line as a number.
+TEST(RecordLines, ANumberIsJudgedAsTheReaderTakesIt) {
+    for (const char *line :
+         {"0",          "-5",          "123456789",   "1234567890", "2147483647",
+          "2147483648", "-2147483648", "-2147483649", "1,234",      " 12 ",
+          "12.5",       "１２３",      "－７",        "",           "-",
+          "x",          "12x",         "\"12\"",      "1.2.3",      "9999999999999",
+          "+",          "+3",          "\t4\t",       "1 2"}) {
+        SCOPED_TRACE(line);
+        bool reads = true;
+        try {
+            record::numberValue(line);
+        } catch (const rt::RtError &) {
+            reads = false;
+        }
+        EXPECT_EQ(record::isNumber(line), reads);
+    }
+}

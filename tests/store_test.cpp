@@ -83,11 +83,12 @@ std::string fileBytes(const std::string &winPath) {
 // A whole record of the kind as its writer would write it: every value one that fits.
 std::vector<std::string> wholeLines(store::Kind k) {
     std::vector<std::string> lines;
-    int spare = 0;
-    for (store::Field f : store::layout(k).fields)
+    const store::Layout &l = store::layout(k);
+    for (store::Field f : l.fields)
         lines.push_back(f == store::Field::Number ? std::to_string(lines.size() + 1)
-                        : f == store::Field::Text ? "\"値" + std::to_string(lines.size() + 1) + "\""
-                                                  : "\"予備" + std::to_string(++spare) + "\"");
+                        : f == store::Field::Text
+                            ? "\"値" + std::to_string(lines.size() + 1) + "\""
+                            : "\"予備" + std::to_string(l.spareNumber(lines.size())) + "\"");
     return lines;
 }
 
@@ -163,6 +164,9 @@ TEST(Store, ReadStatusesForEveryKind) {
         std::function<Outcome(store::Kind, std::vector<std::string> &, std::string &raw)> make;
     };
     auto required = [](store::Kind k) { return store::layout(k).required(); };
+    auto noSpares = [](store::Kind k) {
+        return store::layout(k).required() == store::layout(k).lines();
+    };
     auto firstNumber = [](store::Kind k) { return firstOf(k, store::Field::Number); };
     auto firstText = [](store::Kind k) { return firstOf(k, store::Field::Text); };
     const Case cases[] = {
@@ -178,10 +182,18 @@ TEST(Store, ReadStatusesForEveryKind) {
                  l[i] = "予備" + std::to_string(i);
              return whole();
          }},
+        {"a spare lost, a blank line added at the end",
+         [&](store::Kind k, auto &l, auto &) {
+             if (noSpares(k)) return notApplicable();
+             l.erase(l.begin() + long(required(k)));
+             l.push_back("");
+             return whole();
+         }},
         {"cut at a line end",
          [&](store::Kind k, auto &l, auto &) {
              l.resize(required(k) - 1);
-             return leading(l.size());
+             // Without spares, a line lost anywhere accounts for it as well as the end cut off.
+             return leading(noSpares(k) ? 0 : l.size());
          }},
         {"empty",
          [](store::Kind, auto &l, auto &) {
@@ -193,7 +205,8 @@ TEST(Store, ReadStatusesForEveryKind) {
              l.resize(required(k));
              raw = record::fileBytes(l);
              raw.resize(raw.size() - 3); // the last value loses its end and its CR LF
-             return leading(l.size() - 1);
+             // A value of one figure goes whole: the lines are then cut at a line end.
+             return leading(noSpares(k) && raw.back() == '\n' ? 0 : l.size() - 1);
          }},
         {"not a number",
          [&](store::Kind k, auto &l, auto &) {
@@ -249,7 +262,7 @@ TEST(Store, ReadStatusesForEveryKind) {
              if (at < 0) return notApplicable();
              raw.clear();
              for (size_t i = 0; i < l.size(); ++i) {
-                 if (i > size_t(at)) l[i] = "0";
+                 if (i > size_t(at) && i < required(k)) l[i] = "0";
                  raw += (int(i) == at ? utf8Name : l[i]) + "\r\n";
              }
              // The plain ASCII lines after it read the same in both encodings.
@@ -332,13 +345,82 @@ TEST(Store, ReadStatusesForEveryKind) {
             EXPECT_EQ(r.lines.blanked(), want.blank);
             // The readable values are the file's own, each where it stands.
             for (size_t i = 0; i < r.lines.size() && i < required(k); ++i) {
-                if (r.lines.readable(i)) {
+                if (r.lines.present(i)) {
                     EXPECT_EQ(r.lines[i], lines[i]) << "line " << i + 1;
                 }
             }
             EXPECT_EQ(d.told.damagedPaths, std::vector<std::string>{idOf(k).path()});
         }
     }
+}
+
+// One line lost or added, at the start, in the middle or at the end of the lines a whole file
+// needs, of every kind: a lost line with a blank line, a placeholder or nothing added at the
+// end, an added line of every type. Whatever the read keeps stands in its own place (every
+// value of the whole record differs, so a value in another field's place shows), and the
+// lines before the run of fields of one type where the change was made are all kept.
+TEST(Store, ALineLostOrAddedLeavesNoValueInAnotherFieldsPlace) {
+    struct Change {
+        const char *name;
+        bool lose;
+        const char *line; // the padding or the added line; nullptr: none
+    };
+    const Change changes[] = {
+        {"lost, a blank line added at the end", true, ""},
+        {"lost, a placeholder added at the end", true, "\"予備1\""},
+        {"lost, a bare placeholder added at the end", true, "予備13"},
+        {"lost", true, nullptr},
+        {"a blank line added", false, ""},
+        {"a number added", false, "0"},
+        {"a text added", false, "\"追加\""},
+    };
+    int misplaced = 0, cases = 0;
+    for (store::Kind k :
+         {store::Employee, store::Company, store::Ledger, store::Insurance, store::Dependants,
+          store::YearEndResult, store::SpecialRemarks, store::SpouseHousing, store::PayRecord}) {
+        const store::Layout &layout = store::layout(k);
+        const size_t need = layout.required();
+        for (const size_t at : {size_t(0), need / 2, need - 1}) {
+            for (const Change &c : changes) {
+                SCOPED_TRACE(std::string(store::kindName(k)) + ", line " + std::to_string(at + 1) +
+                             " " + c.name);
+                const std::vector<std::string> whole = wholeLines(k);
+                std::vector<std::string> lines = whole;
+                if (c.lose) {
+                    lines.erase(lines.begin() + long(at));
+                    if (c.line) lines.push_back(c.line);
+                } else {
+                    lines.insert(lines.begin() + long(at), c.line);
+                }
+                const std::string bytes = record::fileBytes(lines);
+                // Where the run of fields of the changed line's type starts (an added line may
+                // also lengthen the run before it).
+                auto runStart = [&](size_t i) {
+                    while (i > 0 && layout.fields[i - 1] == layout.fields[i])
+                        --i;
+                    return i;
+                };
+                const size_t run = c.lose || at == 0 ? runStart(at) : runStart(at - 1);
+                for (const bool full : {false, true}) {
+                    const store::Read r =
+                        full ? store::judgeInFull(idOf(k), bytes) : store::judge(idOf(k), bytes);
+                    ++cases;
+                    for (size_t i = 0; i < r.lines.size() && i < need; ++i)
+                        if (r.lines.present(i) && r.lines[i] != whole[i]) {
+                            ++misplaced;
+                            ADD_FAILURE() << "line " << i + 1 << " reads " << r.lines[i];
+                        }
+                    for (size_t i = 0; i < run; ++i)
+                        EXPECT_TRUE(r.lines.present(i)) << "line " << i + 1 << " lost";
+                    // Anything left out is told.
+                    if (r.lines.size() < need || !r.lines.blanked().empty()) {
+                        EXPECT_TRUE(r.damaged());
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(misplaced, 0) << "of " << cases << " reads";
 }
 
 TEST(Store, WhatStandsAtThePath) {
@@ -1314,6 +1396,72 @@ TEST(RecordTelling, TheBoxTakesTheFirstTellingsTitle) {
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].prompt, record::unreadableMessage(r.id));
     EXPECT_NE(platform.messages[0].prompt.find("読み込みが許可されていない"), std::string::npos);
+}
+
+// A record kept by a save on another operation's behalf is told as kept, in words that say
+// why: damaged, or one that may not be read.
+TEST(RecordTelling, AKeptRecordIsToldAsWhatItIs) {
+    TempDrive drive;
+    HeadlessPlatform platform;
+    ui::App app(platform);
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "may not be read" : "damaged");
+        store::Read r;
+        r.id = store::yearRecord(Tag, 105 + unreadable, store::Insurance);
+        r.path = r.id.path();
+        r.status = store::Status::Damaged;
+        r.unreadable = unreadable;
+        platform.messages.clear();
+        store::reporter()->kept(r);
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].prompt,
+                  unreadable ? record::unreadableKeptMessage(r.id) : record::keptMessage(r.id));
+    }
+}
+
+// The message names the first five blank lines and counts the others.
+TEST(RecordTelling, TheBlankLinesBeyondFiveAreCounted) {
+    StoreDrive d;
+    for (const size_t bad : {size_t(5), size_t(6), size_t(12)}) {
+        SCOPED_TRACE(bad);
+        std::vector<std::string> lines = wholeLines(store::Ledger);
+        for (size_t i = 0; i < bad; ++i)
+            lines[i * 3] = "x";
+        const store::Read r = store::judge(idOf(store::Ledger), record::fileBytes(lines));
+        ASSERT_EQ(r.lines.blanked().size(), bad);
+        const std::string told = record::damagedMessage(r);
+        const std::string named = "1、4、7、10、13 行目";
+        EXPECT_NE(told.find("読み込めない行（" + named +
+                            (bad > 5 ? "ほか " + std::to_string(bad - 5) + " 行" : "") +
+                            "）は空欄として扱います。"),
+                  std::string::npos)
+            << told;
+    }
+}
+
+// The buffers of a pass over many files serve one file after another: a line blank in one
+// file is not blank in the file read into the same buffer later.
+TEST(Store, ReadingManyForgetsTheBlankLinesOfTheFileBefore) {
+    StoreDrive d;
+    std::vector<store::RecordId> ids;
+    for (int code = 1; code <= 130; ++code) {
+        ids.push_back(store::companyRecord(code));
+        std::vector<std::string> lines = wholeLines(store::Company);
+        if (code <= 64) lines[1] = "x"; // damaged in place: its line 2 blank
+        writeBytes(ids.back().path(), record::fileBytes(lines));
+    }
+    int whole = 0;
+    store::readEach(ids, [&](const store::Read &r) {
+        if (r.id.key <= 64) {
+            EXPECT_EQ(r.lines.blanked(), std::vector<size_t>{1});
+            return;
+        }
+        ++whole;
+        EXPECT_TRUE(r.whole()) << r.id.key;
+        EXPECT_TRUE(r.lines.blanked().empty()) << r.id.key;
+        EXPECT_TRUE(r.lines.present(1)) << r.id.key;
+    });
+    EXPECT_EQ(whole, 66);
 }
 
 } // namespace
