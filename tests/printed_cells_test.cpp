@@ -423,6 +423,19 @@ class PrintedCells : public ::testing::Test {
             ADD_FAILURE() << "PDF: " << u;
         return e;
     }
+
+    // The combined slip, unshifted, its data's texts told apart from the form's.
+    Examined printedSlip(const slip::SlipData &d) {
+        slip::PrintShift none;
+        size_t values = printedTexts(record([&](ui::Printer &p, page::PrintOffsets &o) {
+                            return slip::printSlipDataSheet(p, o, d, none);
+                        })).size();
+        return printed(
+            [&](ui::Printer &p, page::PrintOffsets &o) {
+                return slip::printCombinedSlipSheet(p, o, d, none, "19");
+            },
+            values, true);
+    }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1014,15 +1027,7 @@ double smallestSizeOf(const std::map<std::string, double> &sizes, const std::str
 
 void PrintedCells::examineAll(const LoadedYearRecord &rec, Offenders &out) {
     slip::SlipData d = printing::slipDataOf(rec);
-    slip::PrintShift none;
-    size_t values = printedTexts(record([&](ui::Printer &p, page::PrintOffsets &o) {
-                        return slip::printSlipDataSheet(p, o, d, none);
-                    })).size();
-    Examined e = printed(
-        [&](ui::Printer &p, page::PrintOffsets &o) {
-            return slip::printCombinedSlipSheet(p, o, d, none, "19");
-        },
-        values, true);
+    Examined e = printedSlip(d);
     Offenders slipOut;
     checkRules(e, slipOut);
     checkPage(e, slipOut);
@@ -1227,15 +1232,7 @@ TEST_F(PrintedCells, RemarksPrintWholeAndReadableBesideTheNames) {
             r.remarkLines[1] = lines[0];
             r.remarkLines[2] = lines[1];
             slip::SlipData d = printing::slipDataOf(r);
-            slip::PrintShift none;
-            size_t values = printedTexts(record([&](ui::Printer &p, page::PrintOffsets &o) {
-                                return slip::printSlipDataSheet(p, o, d, none);
-                            })).size();
-            Examined e = printed(
-                [&](ui::Printer &p, page::PrintOffsets &o) {
-                    return slip::printCombinedSlipSheet(p, o, d, none, "19");
-                },
-                values, true);
+            Examined e = printedSlip(d);
             ASSERT_TRUE(e.unread.empty());
             Offenders out;
             checkRules(e, out);
