@@ -469,9 +469,11 @@ void Staging::add(const fs::path &target, std::string_view bytes, const fs::path
 
 void Staging::commit() {
     left_.clear();
+    failedAt_ = 0;
     try {
         // What is kept is kept before anything is replaced.
         for (Item &i : items_) {
+            failedAt_ = size_t(&i - items_.data());
             struct stat st = {};
             if (i.keptAs.empty() || ::lstat(i.target.c_str(), &st) != 0) continue;
             // A folder or a link cannot be replaced where it stands: it is moved aside.
@@ -482,6 +484,7 @@ void Staging::commit() {
         // One file is replaced by its rename alone; of several, each old one can be put back.
         const bool several = items_.size() > 1;
         for (Item &i : items_) {
+            failedAt_ = size_t(&i - items_.data());
             // Another write of the same file took the name over: neither file is renamed half.
             if (!stillOurs(i.fd, i.tmp)) rt::raise(rt::Err::FileAlreadyOpen);
             struct stat st = {};

@@ -130,6 +130,8 @@ class Staging {
         bool newStands = false;      // the new version stands at the target
     };
     const std::vector<Left> &left() const { return left_; }
+    // The index of the target whose step failed the last commit.
+    size_t failedAt() const { return failedAt_; }
 
   private:
     struct Item {
@@ -141,6 +143,7 @@ class Staging {
     void undo();
     std::vector<Item> items_;
     std::vector<Left> left_;
+    size_t failedAt_ = 0;
 };
 
 // The flush of an open file or folder to the disk (fsync), through which every write and

@@ -627,7 +627,8 @@ SaveResult SaveSet::save() {
         staging.commit();
     } catch (const rt::RtError &e) {
         failedNow(items_);
-        const RecordId &failed = current ? *current : items_.front().first;
+        const RecordId &failed =
+            current ? *current : items_[std::min(staging.failedAt(), items_.size() - 1)].first;
         if (staging.left().empty()) return stop(Saved::Failed, failed, e.description());
         // Some files hold the new version and cannot be put back: each is named, with where
         // its old version stays.
