@@ -319,7 +319,7 @@ Wanted wantedFor(const fs::path &target) {
 bool giveOwnership(int fd, const Wanted &w) {
     mode_t mode = w.mode;
     if (::fchown(fd, w.uid, w.gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), w.gid) != 0)
-        mode &= ~mode_t(070);
+        mode &= ~mode_t(070 | S_ISGID);
     return ::fchmod(fd, mode) == 0;
 }
 

@@ -679,6 +679,8 @@ bool mayReplaceOne(const RecordId &id) {
 } // namespace
 
 bool mayReplace(const RecordId &id) {
+    // After a failed save of the operation no save follows: nothing to ask about.
+    if (state().failed) return false;
     if (!mayReplaceOne(id)) return false;
     for (SavedWith *w : state().savedWith)
         if (!w->written_ && w->with_ == id.kind && !mayReplaceOne(w->id_)) return false;

@@ -207,8 +207,9 @@ void setStampSource(std::function<std::string()> stamp);
 // check save() makes (the damage of what stands there now, the contexts, the question), for
 // the record and for every record waiting to be saved with it (SavedWith). The reporter
 // remembers the answer for the operation, so the save that follows does not ask again, and
-// that save keeps the copy under the name the question gave. A record that may not be read is
-// told and gives false.
+// that save keeps the copy under the name the question gave (or, where that name was taken
+// meanwhile, under the next numbered one, told by Reporter::keptUnder). A record that may not be
+// read is told and gives false; so does every record after a failed save of the operation.
 bool mayReplace(const RecordId &id);
 // The user's operation has begun and ended (the screen model calls them): the kept names its
 // questions promised are forgotten at its end, so that a save of a later operation asks and

@@ -71,7 +71,11 @@ struct Reporter : store::Reporter {
     std::vector<std::string> notWrittenPaths, keptNames;
     std::vector<Left> left;
     void damaged(const store::Read &) override {}
-    bool askReplace(const store::Read &, const std::string &) override { return answer; }
+    int asked = 0;
+    bool askReplace(const store::Read &, const std::string &) override {
+        ++asked;
+        return answer;
+    }
     void notWritten(const store::RecordId &id, const std::string &) override {
         notWrittenPaths.push_back(id.path());
     }
@@ -321,11 +325,17 @@ TEST(Store, NoSaveRunsAfterAFailedOneInItsOperation) {
         EXPECT_EQ(store::save(a, remarks("2")).saved, store::Saved::Failed);
         EXPECT_EQ(store::save(b, remarks("2")).saved, store::Saved::Failed);
         EXPECT_EQ(d.told.notWrittenPaths, (std::vector<std::string>{a.path(), b.path()}));
+        // Nor is a question asked for a save that will not come.
+        writeAt(real(b.path()), "1\r\n");
+        EXPECT_FALSE(store::mayReplace(b));
+        EXPECT_EQ(d.told.asked, 0);
     }
     EXPECT_FALSE(fs::exists(real(a.path())));
-    EXPECT_FALSE(fs::exists(real(b.path())));
+    EXPECT_EQ(bytesAt(real(b.path())), "1\r\n");
     ui::OperationScope operation;
     EXPECT_TRUE(store::save(a, remarks("3")).written());
+    EXPECT_TRUE(store::mayReplace(b));
+    EXPECT_EQ(d.told.asked, 1);
 }
 
 // A saved record keeps the owner, group and mode of the file it replaces where the process may
