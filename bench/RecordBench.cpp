@@ -5,6 +5,10 @@
 #include "store/Store.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,9 +87,45 @@ BENCHMARK(BM_ReadFiles)->Arg(999)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// The floor of a save: N record-sized files (a ledger's bytes) written, flushed and renamed
-// over their targets through the store's one road, then their folder flushed.
+namespace {
+
+// The floor of a save, with nothing of the store: N record-sized files (a ledger's bytes) each
+// written to a temporary file, flushed and renamed over its target with plain POSIX calls, then
+// their folder flushed once. A save through the store is measured against this.
 void BM_WriteFilesSynced(benchmark::State &state) {
+    const auto &root = bench::companyDrive(1);
+    const std::filesystem::path folder = root / "年末調整" / "bench-floor";
+    std::filesystem::create_directories(folder);
+    const std::string bytes = bench::ledgerFileBytes();
+    std::vector<std::pair<std::string, std::string>> targets; // temporary, target
+    for (int i = 0; i < state.range(0); ++i) {
+        const std::string target = (folder / (std::to_string(1050 + i) + ".txt")).string();
+        targets.emplace_back(target + ".tmp", target);
+    }
+    for (auto _ : state) {
+        for (const auto &[tmp, target] : targets) {
+            const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) ||
+                ::fsync(fd) != 0) {
+                state.SkipWithError("write failed");
+                if (fd >= 0) ::close(fd);
+                return;
+            }
+            ::close(fd);
+            if (::rename(tmp.c_str(), target.c_str()) != 0) {
+                state.SkipWithError("rename failed");
+                return;
+            }
+        }
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0 || ::fsync(dir) != 0) state.SkipWithError("folder flush failed");
+        if (dir >= 0) ::close(dir);
+    }
+}
+BENCHMARK(BM_WriteFilesSynced)->Arg(1)->Arg(2)->Arg(7)->Unit(benchmark::kMicrosecond);
+
+// The same files through the store's one road (files::Staging): its cost over the floor.
+void BM_WriteFilesStaged(benchmark::State &state) {
     const auto &root = bench::companyDrive(1);
     const std::filesystem::path folder = root / "年末調整" / "bench-writes";
     std::filesystem::create_directories(folder);
@@ -100,4 +140,6 @@ void BM_WriteFilesSynced(benchmark::State &state) {
         staging.commit();
     }
 }
-BENCHMARK(BM_WriteFilesSynced)->Arg(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteFilesStaged)->Arg(1)->Arg(2)->Arg(7)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -97,6 +97,24 @@ std::string replaceQuestion(const store::RecordId &id, const std::string &keptAs
            fileName(keptAs) + "」として残します）";
 }
 
+std::string unfinishedMessage(store::Kind failed, const std::string &reason,
+                              const std::vector<store::Reporter::Left> &left) {
+    std::string text = writeFailedMessage(failed, reason);
+    for (const store::Reporter::Left &l : left) {
+        text += "\n" + recordWords(l.id) + "の" + store::kindName(l.id.kind) + "のファイルは" +
+                (l.newStands ? "新しい内容に置き換わっています。" : "元の場所にありません。");
+        if (!l.oldKeptAs.empty())
+            text += "元の内容は「" + fileName(l.oldKeptAs) + "」として残してあります。";
+    }
+    return text;
+}
+
+std::string keptUnderMessage(const store::RecordId &id, const std::string &keptAs) {
+    return recordWords(id) + "の" + store::kindName(id.kind) +
+           "のファイルの元の内容は、お知らせした名前が使われていたため「" + fileName(keptAs) +
+           "」として残しました。";
+}
+
 } // namespace record
 
 namespace ui {
@@ -136,6 +154,19 @@ class Teller : public store::Reporter {
         if (!once("written:" + text)) return;
         Screen *s = actingScreen();
         tell(s ? s->caption() : std::string(ProgramTitle), text);
+    }
+
+    void partWritten(const store::RecordId &failed, const std::string &reason,
+                     const std::vector<Left> &left) override {
+        const std::string text = record::unfinishedMessage(failed.kind, reason, left);
+        if (!once("written:" + text)) return;
+        Screen *s = actingScreen();
+        tell(s ? s->caption() : std::string(ProgramTitle), text);
+    }
+
+    void keptUnder(const store::RecordId &id, const std::string &keptAs) override {
+        Screen *s = actingScreen();
+        tell(s ? s->caption() : std::string(ProgramTitle), record::keptUnderMessage(id, keptAs));
     }
 
     // Said once per operation, and not when the record's damage was told in it already: that

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // How the screen model tells the user about records: damaged ones found by a read, records not
 // written, and the question before a damaged record is replaced. The store reports through
@@ -47,6 +48,15 @@ std::string writeFailedMessage(store::Kind kind, const std::string &reason);
 // "…の特記事項のファイルは壊れています。画面の内容で置き換えますか？（元のファイルは
 // 「10504_壊れたファイル_20261212-193600.txt」として残します）"
 std::string replaceQuestion(const store::RecordId &id, const std::string &keptAs);
+
+// A set that failed half-way and could not put every file back: the failure, then for each
+// record left with the new version "…の源泉徴収簿のファイルは新しい内容に置き換わっています。
+// 元の内容は「1010_置き換え前_20261212-193600.txt」として残してあります。"
+std::string unfinishedMessage(store::Kind failed, const std::string &reason,
+                              const std::vector<store::Reporter::Left> &left);
+
+// The copy of a damaged record kept under another name than its question gave.
+std::string keptUnderMessage(const store::RecordId &id, const std::string &keptAs);
 
 } // namespace record
 

@@ -17,7 +17,10 @@ std::vector<Screen *> actingScreens;
 } // namespace
 
 OperationScope::OperationScope(Screen *acting) : exceptions_(std::uncaught_exceptions()) {
-    if (actingScreens.empty()) ++operationSerial;
+    if (actingScreens.empty()) {
+        ++operationSerial;
+        store::operationBegan();
+    }
     actingScreens.push_back(acting);
 }
 OperationScope::~OperationScope() {

@@ -222,6 +222,26 @@ int flushFd(int fd) {
     return flushHook() ? flushHook()(fd) : ::fsync(fd);
 }
 
+std::function<int(const char *, const char *)> &renameHook() {
+    static std::function<int(const char *, const char *)> f;
+    return f;
+}
+
+int renameFile(const fs::path &from, const fs::path &to) {
+    return renameHook() ? renameHook()(from.c_str(), to.c_str())
+                        : ::rename(from.c_str(), to.c_str());
+}
+
+// "a.txt" with n > 1 gives "a_n.txt": the next name tried where a wanted one is taken.
+fs::path numbered(const fs::path &wanted, int n) {
+    if (n <= 1) return wanted;
+    fs::path p = wanted;
+    p.replace_filename(wanted.stem().string() + "_" + std::to_string(n) +
+                       wanted.extension().string());
+    return p;
+}
+constexpr int NamesTried = 1000;
+
 bool writeAll(int fd, std::string_view bytes) {
     for (size_t done = 0; done < bytes.size();) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -277,19 +297,46 @@ void clearTemporary(const fs::path &tmp) {
     if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) rt::raise(rt::Err::PermissionDenied);
 }
 
+// What a new version of a file gets: the owner, group and mode of the file it replaces, or,
+// for a new file, what the process gives one (its own user, the folder's group rule, the
+// umask).
+struct Wanted {
+    bool replaces = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t mode = 0;
+};
+
+// Not through a link: the file it leads to is not the record's.
+Wanted wantedFor(const fs::path &target) {
+    struct stat st = {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return {true, st.st_uid, st.st_gid, mode_t(st.st_mode & 07777)};
+}
+
+// Gives the open file the owner, group and mode wanted: the owner where the process may give
+// it, the group where it may, and where it may not, no access for the group it has instead.
+bool giveOwnership(int fd, const Wanted &w) {
+    mode_t mode = w.mode;
+    if (::fchown(fd, w.uid, w.gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), w.gid) != 0)
+        mode &= ~mode_t(070 | S_ISGID);
+    return ::fchmod(fd, mode) == 0;
+}
+
 // Creates the temporary file exclusively (nothing that appears at the name meanwhile is
-// written through), locks it, writes the bytes, gives it the mode and flushes it. Returns the
-// open descriptor: the lock is held until the rename.
-int writeTemporary(const fs::path &tmp, std::string_view bytes, mode_t mode) {
+// written through), locks it, writes the bytes, gives it what the replaced file had and
+// flushes it. Returns the open descriptor: the lock is held until the rename.
+int writeTemporary(const fs::path &tmp, std::string_view bytes, const Wanted &wanted) {
     clearTemporary(tmp);
     Fd f;
+    // A new file is created as any file of the process is (its umask and the folder's default
+    // permissions decide); one that replaces another starts private and gets that one's mode.
     f.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-                  0600);
+                  wanted.replaces ? 0600 : 0666);
     if (f.fd < 0) rt::raise(errno == EEXIST ? rt::Err::FileAlreadyOpen : rt::Err::PermissionDenied);
     if (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) rt::raise(rt::Err::FileAlreadyOpen);
     bool written = writeAll(f.fd, bytes);
-    // The new file takes the mode of the one it replaces (or the default of a new file).
-    if (written && ::fchmod(f.fd, mode) != 0) written = false;
+    if (written && wanted.replaces && !giveOwnership(f.fd, wanted)) written = false;
     if (written && bulk().depth == 0 && flushFd(f.fd) != 0) written = false;
     if (!written) {
         ::unlink(tmp.c_str());
@@ -306,17 +353,6 @@ bool stillOurs(int fd, const fs::path &tmp) {
     struct stat named = {};
     return ::fstat(fd, &held) == 0 && ::lstat(tmp.c_str(), &named) == 0 &&
            held.st_ino == named.st_ino && held.st_dev == named.st_dev;
-}
-
-// The mode a new version of target gets: the old file's, or what a new file gets under the
-// process's umask.
-mode_t modeFor(const fs::path &target) {
-    struct stat st = {};
-    // Not through a link: the file it leads to is not the record's.
-    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 // Moves what stands at `from` to `to`, never over anything standing there. Raises rt::RtError.
@@ -360,15 +396,59 @@ void keepCopy(const fs::path &from, const fs::path &to) {
     if (out.fd < 0) rt::raise(errno == EEXIST ? rt::Err::FileExists : rt::Err::PermissionDenied);
     // As private as the file: its owner and group where they may be given, and no access for a
     // group that is not the file's.
-    mode_t mode = st.st_mode & 0777;
-    if (::fchown(out.fd, st.st_uid, st.st_gid) != 0 &&
-        ::fchown(out.fd, static_cast<uid_t>(-1), st.st_gid) != 0)
-        mode &= ~mode_t(070);
-    if (!writeAll(out.fd, bytes) || ::fchmod(out.fd, mode) != 0 || flushFd(out.fd) != 0) {
+    if (!writeAll(out.fd, bytes) ||
+        !giveOwnership(out.fd, {true, st.st_uid, st.st_gid, mode_t(st.st_mode & 0777)}) ||
+        flushFd(out.fd) != 0) {
         ::unlink(to.c_str());
         rt::raise(rt::Err::DeviceIO);
     }
 }
+
+namespace {
+// Keeps what stands at target under the name wanted, or under the first numbered one after it
+// that is free: a file copied, anything else moved. Returns the name used.
+fs::path keepFresh(const fs::path &target, const fs::path &wanted, bool copy) {
+    for (int n = 1;; ++n) {
+        const fs::path to = numbered(wanted, n);
+        try {
+            if (copy)
+                keepCopy(target, to);
+            else
+                moveAside(target, to);
+            return to;
+        } catch (const rt::RtError &e) {
+            // Taken since it was promised (another copy of the program keeps one too).
+            if (e.code != rt::Err::FileExists || n >= NamesTried) throw;
+        }
+    }
+}
+
+// Gives the old version of a file, linked aside as former, a name no later write removes.
+// Returns that name, or former itself where no other can be given.
+fs::path keepOldVersion(const fs::path &former, const fs::path &wanted) {
+    for (int n = 1; n <= NamesTried; ++n) {
+        const fs::path to = numbered(wanted, n);
+        if (::link(former.c_str(), to.c_str()) != 0) {
+            if (errno == EEXIST) continue;
+            try {
+                keepCopy(former, to);
+            } catch (const rt::RtError &e) {
+                if (e.code == rt::Err::FileExists) continue;
+                return former;
+            }
+        }
+        ::unlink(former.c_str());
+        return to;
+    }
+    return former;
+}
+
+// Removes a leftover of a commit cut short (anything but a folder) at the name.
+void removeLeftover(const fs::path &former) {
+    struct stat st = {};
+    if (::lstat(former.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(former.c_str());
+}
+} // namespace
 
 Staging::~Staging() {
     for (auto &i : items_) {
@@ -377,33 +457,34 @@ Staging::~Staging() {
     }
 }
 
-void Staging::add(const fs::path &target, std::string_view bytes, const fs::path &keptAs) {
+void Staging::add(const fs::path &target, std::string_view bytes, const fs::path &keptAs,
+                  std::function<fs::path()> oldKeptAs) {
     std::error_code ec;
     if (!fs::is_directory(target.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
     if (keptAs.empty() && fs::is_directory(target, ec)) rt::raise(rt::Err::PathFileAccess);
     const fs::path tmp = temporaryFor(target);
-    int fd = writeTemporary(tmp, bytes, modeFor(target));
-    items_.push_back({target, tmp, keptAs, fd});
+    int fd = writeTemporary(tmp, bytes, wantedFor(target));
+    items_.push_back({target, tmp, keptAs, std::move(oldKeptAs), fd});
 }
 
 void Staging::commit() {
+    left_.clear();
+    failedAt_ = 0;
     try {
         // What is kept is kept before anything is replaced.
         for (Item &i : items_) {
+            failedAt_ = size_t(&i - items_.data());
             struct stat st = {};
             if (i.keptAs.empty() || ::lstat(i.target.c_str(), &st) != 0) continue;
-            if (S_ISREG(st.st_mode)) {
-                keepCopy(i.target, i.keptAs);
-                i.copied = true;
-            } else {
-                // A folder or a link cannot be replaced where it stands.
-                moveAside(i.target, i.keptAs);
-                i.movedAside = true;
-            }
+            // A folder or a link cannot be replaced where it stands: it is moved aside.
+            const bool copy = S_ISREG(st.st_mode);
+            i.keptAs = keepFresh(i.target, i.keptAs, copy);
+            (copy ? i.copied : i.movedAside) = true;
         }
         // One file is replaced by its rename alone; of several, each old one can be put back.
         const bool several = items_.size() > 1;
         for (Item &i : items_) {
+            failedAt_ = size_t(&i - items_.data());
             // Another write of the same file took the name over: neither file is renamed half.
             if (!stillOurs(i.fd, i.tmp)) rt::raise(rt::Err::FileAlreadyOpen);
             struct stat st = {};
@@ -411,8 +492,7 @@ void Staging::commit() {
                 linkAside(i.target, formerFor(i.target));
                 i.linkedAside = true;
             }
-            if (::rename(i.tmp.c_str(), i.target.c_str()) != 0)
-                rt::raise(rt::Err::PermissionDenied);
+            if (renameFile(i.tmp, i.target) != 0) rt::raise(rt::Err::PermissionDenied);
             i.renamed = true;
         }
     } catch (const rt::RtError &) {
@@ -421,7 +501,8 @@ void Staging::commit() {
     }
     std::vector<fs::path> folders;
     for (Item &i : items_) {
-        if (i.linkedAside) ::unlink(formerFor(i.target).c_str());
+        // The second name of a set's file, or one left by a commit cut short before.
+        removeLeftover(formerFor(i.target));
         if (bulk().depth > 0) bulk().files.push_back(i.target);
         fs::path folder = i.target.parent_path();
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
@@ -431,17 +512,20 @@ void Staging::commit() {
         flushFolder(f);
 }
 
-// Puts back what a failed commit did, the last first. What cannot be put back stays where it
-// is (an old file under its former name, a folder under its kept name): never removed.
+// Puts back what a failed commit did, the last first. What cannot be put back stays under a
+// name no later write removes (an old file under its kept name, a folder under the name it was
+// moved to), and left() says where.
 void Staging::undo() {
     std::vector<fs::path> folders;
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         Item &i = *it;
         const fs::path former = formerFor(i.target);
-        bool back = true; // what stood at the target stands there again
+        bool back = true;      // what stood at the target stands there again
+        bool newStays = false; // the new version stands at the target
         if (i.renamed) {
-            back = i.linkedAside ? ::rename(former.c_str(), i.target.c_str()) == 0
-                                 : ::unlink(i.target.c_str()) == 0;
+            back =
+                i.linkedAside ? renameFile(former, i.target) == 0 : ::unlink(i.target.c_str()) == 0;
+            newStays = !back;
             folders.push_back(i.target.parent_path());
         } else if (i.linkedAside) {
             ::unlink(former.c_str());
@@ -453,9 +537,29 @@ void Staging::undo() {
                 back = false;
             }
         }
+        if (!back) {
+            fs::path oldAt;
+            if (i.copied || i.movedAside) {
+                // The copy kept of a damaged file holds it already.
+                oldAt = i.keptAs;
+                if (i.linkedAside) ::unlink(former.c_str());
+            } else if (i.linkedAside) {
+                fs::path wanted;
+                try {
+                    if (i.oldKeptAs) wanted = i.oldKeptAs();
+                } catch (const rt::RtError &) {
+                }
+                if (wanted.empty())
+                    wanted = i.target.parent_path() / (i.target.stem().string() + "_置き換え前" +
+                                                       i.target.extension().string());
+                oldAt = keepOldVersion(former, wanted);
+            }
+            left_.push_back({i.target, oldAt, newStays});
+        }
         if (i.copied && back) ::unlink(i.keptAs.c_str());
         i.renamed = i.linkedAside = i.movedAside = i.copied = false;
     }
+    std::reverse(left_.begin(), left_.end());
     for (auto &f : folders)
         flushPath(f, true);
 }
@@ -480,6 +584,10 @@ fs::path formerFor(const fs::path &target) {
 
 void setFlush(std::function<int(int fd)> flush) {
     flushHook() = std::move(flush);
+}
+
+void setRename(std::function<int(const char *from, const char *to)> rename) {
+    renameHook() = std::move(rename);
 }
 
 BulkFlush::BulkFlush() {

@@ -74,14 +74,16 @@ enum class OpenRead { Read, Folder, NotAFile, StatFailed, ReadFailed };
 OpenRead readOpen(int fd, std::string &bytes);
 
 // The one way a file is written: the bytes go to a temporary file beside the target, which
-// is flushed to the disk, given the replaced file's mode and renamed over the target; then the
-// folder is flushed. A failure never leaves a truncated file behind. Raises rt::RtError.
+// is given the replaced file's owner, group and mode (see Staging), flushed to the disk and
+// renamed over the target; then the folder is flushed. A failure never leaves a truncated file
+// behind. Raises rt::RtError.
 void replaceWhole(const std::filesystem::path &target, std::string_view bytes);
 // The temporary file a write of this file goes through: "<file>.nencho-tmp". Whatever stands
 // there when a write begins (a leftover, a link, a pipe) is removed, never written through.
 std::filesystem::path temporaryFor(const std::filesystem::path &target);
 // The second name an old file gets while a set replacing it is committed: "<file>.nencho-old".
-// Removed when the set is done; a leftover of a commit cut short is removed by the next write.
+// Removed when the set is done; a leftover of a commit cut short is removed by the file's next
+// successful write, alone or in a set.
 std::filesystem::path formerFor(const std::filesystem::path &target);
 
 // The copy of a damaged file kept before it is replaced: the file `from` (never followed
@@ -90,16 +92,20 @@ std::filesystem::path formerFor(const std::filesystem::path &target);
 // gets no access), written whole and flushed. Raises rt::RtError; a copy cut short is removed.
 void keepCopy(const std::filesystem::path &from, const std::filesystem::path &to);
 
-// Several files replaced together. add() writes, locks and flushes each temporary file; commit()
-// keeps what stood at each target where asked (a copy of a file, anything else moved aside),
-// renames every temporary file over its target and flushes their folders. All or none: when
-// anything fails before the last rename, commit() puts back what it did (a file that stood at a
-// target was linked aside under formerFor() before its rename and is renamed back, a target that
-// was new is removed, what was moved aside returns, the copies it made are removed), and raises.
-// Only a flush of the folders that fails after every rename raises with every file replaced
-// (told as a failure, since the disk may not hold it). A machine that stops in the middle of a
-// commit can leave some files replaced and others not, each one whole. Temporaries not committed
-// are removed at the end.
+// Several files replaced together. add() writes, locks and flushes each temporary file, with the
+// owner, group and mode of the file it replaces where the process may give them (a group it may
+// not give gets no access); commit() keeps what stood at each target where asked (a copy of a
+// file, anything else moved aside; under the next numbered name where the one asked for was
+// taken meanwhile), renames every temporary file over its target and flushes their folders.
+// All or none, as far as the disk lets it: when anything fails before the last rename, commit()
+// puts back what it did (a file that stood at a target was linked aside under formerFor() before
+// its rename and is renamed back, a target that was new is removed, what was moved aside
+// returns, the copies it made are removed), and raises. Where a put-back fails too, the new
+// version stays at that target and the old one under a name no later write removes (the copy
+// kept of it, or oldKeptAs), and left() lists them. Only a flush of the folders that fails after
+// every rename raises with every file replaced (told as a failure, since the disk may not hold
+// it). A machine that stops in the middle of a commit can leave some files replaced and others
+// not, each one whole. Temporaries not committed are removed at the end.
 class Staging {
   public:
     Staging() = default;
@@ -107,26 +113,46 @@ class Staging {
     Staging(const Staging &) = delete;
     Staging &operator=(const Staging &) = delete;
     // Raises rt::RtError; the target is left as it is. keptAs, when given, is where what stands
-    // at the target is kept at commit() (a folder there is then no reason to refuse).
+    // at the target is kept at commit() (a folder there is then no reason to refuse). oldKeptAs
+    // names where the old file stays when a failed commit cannot put it back, asked only then
+    // ("<stem>_置き換え前<ext>" beside it when not given; numbered when taken).
     void add(const std::filesystem::path &target, std::string_view bytes,
-             const std::filesystem::path &keptAs = {});
+             const std::filesystem::path &keptAs = {},
+             std::function<std::filesystem::path()> oldKeptAs = {});
     // Raises rt::RtError, having put back what it changed (see above).
     void commit();
+    // Where what stood at the k-th target was kept (the numbered name where keptAs was taken).
+    const std::filesystem::path &keptAt(size_t k) const { return items_[k].keptAs; }
+    // A target a failed commit could not put back.
+    struct Left {
+        std::filesystem::path target;
+        std::filesystem::path oldAt; // where what stood there is now; empty: nothing stood there
+        bool newStands = false;      // the new version stands at the target
+    };
+    const std::vector<Left> &left() const { return left_; }
+    // The index of the target whose step failed the last commit.
+    size_t failedAt() const { return failedAt_; }
 
   private:
     struct Item {
         std::filesystem::path target, tmp, keptAs;
+        std::function<std::filesystem::path()> oldKeptAs;
         int fd; // held, and locked, until the rename
         bool copied = false, movedAside = false, linkedAside = false, renamed = false;
     };
     void undo();
     std::vector<Item> items_;
+    std::vector<Left> left_;
+    size_t failedAt_ = 0;
 };
 
 // The flush of an open file or folder to the disk (fsync), through which every write and
 // rename above is made durable. Tests put their own in, to count or fail flushes; an empty
 // function gives fsync back.
 void setFlush(std::function<int(int fd)> flush);
+// The renames of a commit and of its put-back (rename(2) by default): tests put their own in to
+// fail one. An empty function gives rename back.
+void setRename(std::function<int(const char *from, const char *to)> rename);
 
 // A bulk copy (a company to another drive and back): inside this scope copy() and
 // replaceWhole() write and rename without flushing each file; finish() flushes every file and

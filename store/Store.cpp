@@ -32,6 +32,10 @@ struct State {
     // the copy under the name the user was told even when the clock has moved on. Held until
     // that save is written or the operation ends.
     std::map<std::string, std::string> promisedCopies;
+    // Inside an operation (operationBegan): a save of it failed, and the records told so.
+    bool inOperation = false;
+    bool failed = false;
+    std::unordered_set<std::string> toldFailed;
 };
 
 State &state() {
@@ -591,19 +595,31 @@ void setStampSource(std::function<std::string()> stamp) {
     stampSource() = std::move(stamp);
 }
 
-std::string keptCopyPath(const std::string &winPath) {
+namespace {
+// "…\\1010.txt" and a word give "…\\1010_<word>_<stamp>.txt", numbered ("_2", "_3" ...) while
+// that name is taken.
+std::string stampedBeside(const std::string &winPath, const std::string &word) {
     const size_t slash = winPath.rfind('\\');
     const size_t dot = winPath.rfind('.');
     const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string stem = hasExt ? winPath.substr(0, dot) : winPath;
     const std::string ext = hasExt ? winPath.substr(dot) : "";
-    const std::string base = stem + "_壊れたファイル_" + stampNow();
+    const std::string base = stem + "_" + word + "_" + stampNow();
     std::string candidate = base + ext;
     // Bounded: where every name counts as taken (a folder that cannot be looked into) the copy,
     // created only where nothing stands, fails and is told.
     for (int n = 2; n < 10000 && files::entryExists(candidate); ++n)
         candidate = base + "_" + num::dec(n) + ext;
     return candidate;
+}
+} // namespace
+
+std::string keptCopyPath(const std::string &winPath) {
+    return stampedBeside(winPath, "壊れたファイル");
+}
+
+std::string oldVersionPath(const std::string &winPath) {
+    return stampedBeside(winPath, "置き換え前");
 }
 
 namespace {
@@ -636,6 +652,23 @@ SaveResult stop(Saved saved, const RecordId &id, const std::string &reason = "")
     return {saved, id, reason};
 }
 
+// A failed save ends the saving of its operation: what a later save would write may rest on
+// what the failed one did not.
+void failedNow(const std::vector<std::pair<RecordId, record::Writer>> &items) {
+    State &st = state();
+    if (!st.inOperation) return;
+    st.failed = true;
+    for (const auto &item : items)
+        st.toldFailed.insert(item.first.path());
+}
+
+// The program path of `name` in the folder of the program path winPath.
+std::string besideOf(const std::string &winPath, const fs::path &name) {
+    const size_t slash = winPath.rfind('\\');
+    return (slash == std::string::npos ? std::string() : winPath.substr(0, slash + 1)) +
+           name.filename().string();
+}
+
 } // namespace
 
 SaveSet &SaveSet::add(const RecordId &id, record::Writer lines) {
@@ -664,6 +697,12 @@ SaveResult SaveSet::save() {
             continue;
         items_.emplace_back(w->id_, w->lines_);
         joining.push_back(w);
+    }
+    // After a failed save of this operation nothing more is written in it.
+    if (st.failed) {
+        for (auto &[id, w] : items_)
+            if (st.toldFailed.insert(id.path()).second) tellNotWritten(id, AfterFailure);
+        return {Saved::Failed, items_.empty() ? RecordId{} : items_.front().first, AfterFailure};
     }
     // Texts first: a record that cannot be stored as written stops the whole save.
     for (auto &[id, w] : items_)
@@ -703,19 +742,38 @@ SaveResult SaveSet::save() {
     // Every new file is written and flushed before anything is kept or replaced: a failure on
     // the way leaves every file, and every damaged one, where it stands, and keeps no copy.
     const RecordId *current = nullptr;
+    files::Staging staging;
+    const drive::DriveMap &map = drive::DriveMap::instance();
     try {
-        files::Staging staging;
-        const drive::DriveMap &map = drive::DriveMap::instance();
         for (size_t k = 0; k < items_.size(); ++k) {
             current = &items_[k].first;
-            staging.add(map.resolve(current->path()), items_[k].second.bytes(),
-                        keptAs[k].empty() ? fs::path() : map.resolve(keptAs[k]));
+            const std::string path = current->path();
+            staging.add(map.resolve(path), items_[k].second.bytes(),
+                        keptAs[k].empty() ? fs::path() : map.resolve(keptAs[k]),
+                        [&map, path] { return map.resolve(oldVersionPath(path)); });
         }
         current = nullptr;
         staging.commit();
     } catch (const rt::RtError &e) {
-        return stop(Saved::Failed, current ? *current : items_.front().first, e.description());
+        failedNow(items_);
+        const RecordId &failed =
+            current ? *current : items_[std::min(staging.failedAt(), items_.size() - 1)].first;
+        if (staging.left().empty()) return stop(Saved::Failed, failed, e.description());
+        // Some files hold the new version and cannot be put back: each is named, with where
+        // its old version stays.
+        std::vector<Reporter::Left> left;
+        for (const files::Staging::Left &l : staging.left())
+            for (const auto &item : items_)
+                if (map.resolve(item.first.path()) == l.target)
+                    left.push_back({item.first,
+                                    l.oldAt.empty() ? "" : besideOf(item.first.path(), l.oldAt),
+                                    l.newStands});
+        if (st.reporter) st.reporter->partWritten(failed, e.description(), left);
+        return {Saved::Unfinished, failed, e.description()};
     }
+    for (size_t k = 0; k < items_.size(); ++k)
+        if (!keptAs[k].empty() && staging.keptAt(k) != map.resolve(keptAs[k]) && st.reporter)
+            st.reporter->keptUnder(items_[k].first, besideOf(keptAs[k], staging.keptAt(k)));
     for (SavedWith *w : joining)
         w->written_ = true;
     for (auto &[id, w] : items_)
@@ -750,14 +808,27 @@ bool mayReplaceOne(const RecordId &id) {
 } // namespace
 
 bool mayReplace(const RecordId &id) {
+    // After a failed save of the operation no save follows: nothing to ask about.
+    if (state().failed) return false;
     if (!mayReplaceOne(id)) return false;
     for (SavedWith *w : state().savedWith)
         if (!w->written_ && w->with_ == id.kind && !mayReplaceOne(w->id_)) return false;
     return true;
 }
 
+void operationBegan() {
+    State &st = state();
+    st.inOperation = true;
+    st.failed = false;
+    st.toldFailed.clear();
+}
+
 void operationEnded() {
-    state().promisedCopies.clear();
+    State &st = state();
+    st.promisedCopies.clear();
+    st.inOperation = false;
+    st.failed = false;
+    st.toldFailed.clear();
 }
 
 } // namespace store

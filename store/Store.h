@@ -96,6 +96,21 @@ class Reporter {
     // A save inside LeaveAlone found the damaged (or unreadable) record r and kept it: what the
     // save would have written is not stored.
     virtual void kept(const Read &) {}
+    // The copy of the damaged record id was kept under keptAs, not under the name its question
+    // gave: that one was taken meanwhile.
+    virtual void keptUnder(const RecordId &, const std::string & /*keptAs*/) {}
+    // A set that failed at `failed` (reason as for notWritten) and could not put back every file
+    // it had replaced: each of `left` now holds what the save wrote, its old version kept
+    // beside it. By default told as a failure only.
+    struct Left {
+        RecordId id;
+        std::string oldKeptAs; // program path; empty where the record was new
+        bool newStands = true; // false: the put-back removed the new file, the record is missing
+    };
+    virtual void partWritten(const RecordId &failed, const std::string &reason,
+                             const std::vector<Left> & /*left*/) {
+        notWritten(failed, reason);
+    }
 };
 // nullptr removes it.
 void setReporter(Reporter *r);
@@ -104,12 +119,15 @@ Reporter *reporter();
 // ----- saving -------------------------------------------------------------------------------
 
 enum class Saved {
-    Written,  // every file of the save is written and flushed
-    Declined, // the user answered Cancel for a damaged file: nothing written
-    Kept,     // inside LeaveAlone a damaged file was kept: nothing written
-    Refused,  // a text holds a line break or a double quote: nothing written (told)
-    Denied,   // a record there may not be read, so it is never replaced: nothing written (told)
-    Failed,   // a copy or a write failed: nothing written (told); see files::Staging
+    Written,    // every file of the save is written and flushed
+    Declined,   // the user answered Cancel for a damaged file: nothing written
+    Kept,       // inside LeaveAlone a damaged file was kept: nothing written
+    Refused,    // a text holds a line break or a double quote: nothing written (told)
+    Denied,     // a record there may not be read, so it is never replaced: nothing written (told)
+    Failed,     // a copy or a write failed (told): nothing written, except where only the flush of
+                // the folders failed once every file was in place (the disk may not hold them)
+    Unfinished, // a set failed half-way and could not put back every file: those hold the new
+                // version, their old ones kept beside them (told with their names)
 };
 
 // Why a save over a record that may not be read wrote nothing (the reporter's notWritten).
@@ -120,14 +138,16 @@ constexpr const char *UnreadableRefusal = "読み込みが許可されていな�
 struct [[nodiscard]] SaveResult {
     Saved saved = Saved::Written;
     RecordId id;        // the record that stopped the save
-    std::string reason; // for Refused, Denied and Failed
+    std::string reason; // for Refused, Denied, Failed and Unfinished
     bool written() const { return saved == Saved::Written; }
 };
 
 // Several records saved together: all are checked before any is written, every new file is
 // written and flushed before any copy is kept, and a failure before the last file is in place
-// leaves every file as it was (files::Staging::commit puts back what it renamed). Only a flush
-// of the folders that fails once every file is in place reports Failed with the files replaced.
+// leaves every file as it was (files::Staging::commit puts back what it renamed), unless the
+// put-back fails too (Unfinished). Only a flush of the folders that fails once every file is in
+// place reports Failed with the files replaced. Within one operation no save runs after one that
+// failed (Failed or Unfinished): it reports Failed, told for records not told already.
 class SaveSet {
   public:
     SaveSet &add(const RecordId &id, record::Writer lines);
@@ -191,11 +211,19 @@ void setStampSource(std::function<std::string()> stamp);
 // check save() makes (the damage of what stands there now, the contexts, the question), for
 // the record and for every record waiting to be saved with it (SavedWith). The reporter
 // remembers the answer for the operation, so the save that follows does not ask again, and
-// that save keeps the copy under the name the question gave. A record that may not be read is
-// told and gives false.
+// that save keeps the copy under the name the question gave (or, where that name was taken
+// meanwhile, under the next numbered one, told by Reporter::keptUnder). A record that may not be
+// read is told and gives false; so does every record after a failed save of the operation.
 bool mayReplace(const RecordId &id);
-// The user's operation has ended (the screen model calls it): the kept names its questions
-// promised are forgotten, so that a save of a later operation asks and names its own.
+// The user's operation has begun and ended (the screen model calls them): the kept names its
+// questions promised are forgotten at its end, so that a save of a later operation asks and
+// names its own, and so is a failed save, which stops the later saves of its operation only.
+void operationBegan();
 void operationEnded();
+// Why a save after a failed one of its operation wrote nothing.
+constexpr const char *AfterFailure = "先の書き込みに失敗したため、書き込んでいません。";
+// The name the old version of a record stays under when a failed set cannot put it back:
+// "1010.txt" gives "1010_置き換え前_20261212-193600.txt" (the kept copies' time stamp).
+std::string oldVersionPath(const std::string &winPath);
 
 } // namespace store

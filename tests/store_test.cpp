@@ -1053,6 +1053,8 @@ TEST(Store, ARecordThatMayNotBeReadIsNeverReplaced) {
         }
         EXPECT_EQ(d.told.keptPaths, std::vector<std::string>{id.path()});
     });
+    // Read back by its owner, whoever runs the tests: given read access first.
+    ASSERT_EQ(::chmod(StoreDrive::real(id.path()).c_str(), 0400), 0);
     EXPECT_EQ(fileBytes(id.path()), bytes);
     for (auto &e : fs::directory_iterator(StoreDrive::real(keys::taxYearFolder(Tag))))
         EXPECT_EQ(e.path().filename(), "1051.txt");
