@@ -17,10 +17,8 @@ as_user() {
         env -i PATH=/usr/bin:/bin HOME="$home" QT_QPA_PLATFORM=offscreen "$@"
 }
 status=0
-# Store.ARecordThatMayNotBeReadIsNeverReplaced reads a mode-000 file back as its own user,
-# which only root may: left out here until it takes another user's part for that.
 as_user "$tests" --gtest_brief=1 \
-    --gtest_filter='Store*:Staging*:RecordFile*:RecordTelling*:DamagedRecords*:DataCopy*:Register*:-Store.ARecordThatMayNotBeReadIsNeverReplaced' ||
+    --gtest_filter='Store*:Staging*:RecordFile*:RecordTelling*:DamagedRecords*:DataCopy*:Register*' ||
     status=1
 for name in kept_records_told ledger_save register_employee data_copy_to_drive; do
     for road in "" --window; do
