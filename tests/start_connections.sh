@@ -45,7 +45,9 @@ for round in $(seq "$rounds"); do
     window=
     for _ in $(seq 300); do
         kill -0 "$pid" 2>/dev/null || break
-        window=$(xdotool search --onlyvisible --name "給与計算システム" 2>/dev/null | head -n1)
+        # Found by its process: the old-style title a name search reads follows the locale,
+        # which an ordinary user's environment may not set.
+        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
         [ -z "$window" ] || break
         sleep 0.05
     done
