@@ -22,7 +22,6 @@
 #include <QScreen>
 #include <QValidator>
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -275,18 +274,18 @@ int ScreenWindow::qtKeyFor(int code) {
     }
 }
 
+namespace {
+// The arrow keys and their Qt keys, read both ways.
+constexpr std::pair<ui::Arrow, int> ArrowKeys[] = {{ui::Arrow::Left, Qt::Key_Left},
+                                                   {ui::Arrow::Up, Qt::Key_Up},
+                                                   {ui::Arrow::Right, Qt::Key_Right},
+                                                   {ui::Arrow::Down, Qt::Key_Down}};
+} // namespace
+
 int ScreenWindow::qtKeyFor(ui::Arrow a) {
-    switch (a) {
-    case ui::Arrow::Left:
-        return Qt::Key_Left;
-    case ui::Arrow::Up:
-        return Qt::Key_Up;
-    case ui::Arrow::Right:
-        return Qt::Key_Right;
-    case ui::Arrow::Down:
-        break;
-    }
-    return Qt::Key_Down;
+    for (auto [arrow, key] : ArrowKeys)
+        if (arrow == a) return key;
+    return Qt::Key_unknown;
 }
 
 QWidget *ScreenWindow::widgetOf(const ui::Control &c) const {
@@ -678,25 +677,12 @@ bool ScreenWindow::eventFilter(QObject *watched, QEvent *event) {
 
 // The arrow keys in a group of options are the model's: the option they move to is chosen.
 bool ScreenWindow::arrowInGroup(ui::Control &c, QKeyEvent *e) {
-    std::optional<ui::Arrow> a;
-    switch (e->key()) {
-    case Qt::Key_Left:
-        a = ui::Arrow::Left;
-        break;
-    case Qt::Key_Up:
-        a = ui::Arrow::Up;
-        break;
-    case Qt::Key_Right:
-        a = ui::Arrow::Right;
-        break;
-    case Qt::Key_Down:
-        a = ui::Arrow::Down;
-        break;
-    default:
-        return false;
-    }
-    front_.call([&] { c.arrowKey(*a); }, this);
-    return true;
+    for (auto [arrow, key] : ArrowKeys)
+        if (key == e->key()) {
+            front_.call([&, a = arrow] { c.arrowKey(a); }, this);
+            return true;
+        }
+    return false;
 }
 
 // The control's key-press rules run before the widget sees the key; what they leave of the
