@@ -1253,7 +1253,8 @@ TEST_F(PrintedCells, OrdinaryLongTextsStayInTheirCells) {
 // line whole, at 5 pt or more, inside its copy's 摘要 cell and clear of every other character
 // and rule. With no name they stand where they always stood, at 9 pt as far as the cell allows;
 // where the names leave too little room, both lines stand, in their order, under the last row of
-// names, as large as the band allows up to 9 pt. The names of one row print in one size.
+// names, as large as the band allows up to 9 pt. The names of a row share a baseline, each at
+// 9 pt or as large as its place allows.
 TEST_F(PrintedCells, RemarksPrintWholeAndReadableBesideTheNames) {
     const std::string Remarks20[2] = {"前職分　株式会社乙　給与５００，０００円",
                                       "社会保険料　１５０，０００円　源泉徴収済"};
