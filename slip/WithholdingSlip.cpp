@@ -450,14 +450,10 @@ void printCopyData(DataPen &pen, const SlipData &d, bool bottomRow) {
     pen.rightAligned(136, 27, r.finalAnnualTax);
 
     pen.size(9);
-    // The names of a row print in one size, the largest at which each ends before the next.
-    for (int row : {0, 1}) {
-        double size = NamePoints;
+    // A name that does not end before the next one prints alone smaller; the others keep 9 pt.
+    for (int row : {0, 1})
         for (const NameSlot &s : NameRows[row])
-            size = std::min(size, pen.sizeFor(s.x, names[s.person], nameRowRight(d, row, s.x)));
-        for (const NameSlot &s : NameRows[row])
-            pen.textSized(s.x, nameRowTop(row, bottomRow), names[s.person], size);
-    }
+            pen.text(s.x, nameRowTop(row, bottomRow), names[s.person], nameRowRight(d, row, s.x));
     // The title stands left of the name.
     for (const char *title : {"代表取締役", "取締役", "監査役"})
         if (e.postTitle == title) pen.text(87, 16, title, 108 - Apart);

@@ -1049,6 +1049,58 @@ void PrintedCells::examineAll(const LoadedYearRecord &rec, Offenders &out) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The 摘要 cell
+
+double pointsOf(const Item &item) {
+    return item.glyphs.front().em() / MmPerPt;
+}
+
+double baseline(const Item &item) {
+    return item.glyphs.front().box.y0 + form::AscentShare * item.glyphs.front().em();
+}
+
+// The 摘要 cell of a copy, on the page.
+Box remarksCell(int copy) {
+    const page::Point16 o = slip::slipCopyOrigin(copy);
+    return {o.x + Remarks.x0, o.y + Remarks.y0, o.x + Remarks.x1, o.y + Remarks.y1};
+}
+
+bool startsIn(const Item &item, const Box &cell) {
+    return item.text.x >= cell.x0 && item.text.x < cell.x1 && item.text.y >= cell.y0 &&
+           item.text.y < cell.y1;
+}
+
+// The value that prints `text` in the copy's 摘要 cell, or null.
+const Item *remarksValue(const Examined &e, int copy, const std::string &text) {
+    for (const Item &item : e.items)
+        if (item.value && item.text.text == text && startsIn(item, remarksCell(copy))) return &item;
+    return nullptr;
+}
+
+// The names the copy's 摘要 cell prints.
+std::vector<const Item *> namesOf(const Examined &e, int copy,
+                                  const std::vector<std::string> &names) {
+    std::vector<const Item *> out;
+    for (const Item &item : e.items)
+        if (item.value && startsIn(item, remarksCell(copy)) &&
+            std::find(names.begin(), names.end(), item.text.text) != names.end())
+            out.push_back(&item);
+    return out;
+}
+
+// Whether a name prints as large as its place allows: a tenth of a point more and it would end
+// within 1 mm of the next name of its row, or on the 摘要 cell's rule.
+bool fillsItsPlace(const Item &name, const std::vector<const Item *> &copyNames, int copy) {
+    double end = remarksCell(copy).x1 - 0.127; // the rule's half stroke
+    for (const Item *other : copyNames)
+        if (std::fabs(baseline(*other) - baseline(name)) < 0.05 && other->text.x > name.text.x)
+            end = std::min(end, other->text.x - 1);
+    const double left = name.glyphs.front().box.x0, width = name.glyphs.back().box.x1 - left;
+    const double points = pointsOf(name);
+    return left + width * (points + 0.1) / points > end - page::RuleClearance;
+}
+
 // The screens whose boxes the clerk types into (on the drive the test has mapped).
 struct Screens {
     HeadlessPlatform platform;
@@ -1201,7 +1253,8 @@ TEST_F(PrintedCells, OrdinaryLongTextsStayInTheirCells) {
 // line whole, at 5 pt or more, inside its copy's 摘要 cell and clear of every other character
 // and rule. With no name they stand where they always stood, at 9 pt as far as the cell allows;
 // where the names leave too little room, both lines stand, in their order, under the last row of
-// names, as large as the band allows up to 9 pt. The names of one row print in one size.
+// names, as large as the band allows up to 9 pt. The names of a row share a baseline, each at
+// 9 pt or as large as its place allows.
 TEST_F(PrintedCells, RemarksPrintWholeAndReadableBesideTheNames) {
     const std::string Remarks20[2] = {"前職分　株式会社乙　給与５００，０００円",
                                       "社会保険料　１５０，０００円　源泉徴収済"};
@@ -1311,25 +1364,159 @@ TEST_F(PrintedCells, RemarksPrintWholeAndReadableBesideTheNames) {
                                   all.y0 + (all.y1 - all.y0) * 2 * grown > cell.y1 - clear;
                 EXPECT_TRUE(em(*remark) > 9 - 0.05 || full) << remark->where();
             }
-            // The names of one row in one size.
+            // The names of one row on one baseline, each at 9 pt or as large as its place
+            // allows.
             for (int copy = 0; copy <= 3; ++copy) {
-                const page::Point16 o = slip::slipCopyOrigin(copy);
-                std::map<int, std::vector<double>> rows; // by baseline
-                for (const Item &item : e.items)
-                    if (item.value &&
-                        std::find(names->begin(), names->end(), item.text.text) != names->end() &&
-                        item.text.x >= o.x + 8 && item.text.x < o.x + 82 &&
-                        item.text.y >= o.y + 48 && item.text.y < o.y + 66) {
-                        double baseline = item.glyphs.front().box.y0 +
-                                          form::AscentShare * item.glyphs.front().em();
-                        rows[int(std::lround(baseline * 10))].push_back(em(item));
-                    }
+                std::set<long> rows; // by baseline
+                const std::vector<const Item *> printedNames = namesOf(e, copy, *names);
+                for (const Item *name : printedNames) {
+                    rows.insert(std::lround(baseline(*name) * 10));
+                    EXPECT_TRUE(em(*name) > 9 - 0.05 || fillsItsPlace(*name, printedNames, copy))
+                        << "copy " << copy << ": " << name->where();
+                }
                 EXPECT_EQ(rows.size(), names->size() > 4 ? 2u : names->empty() ? 0u : 1u);
-                for (const auto &[baseline, sizes] : rows)
-                    for (double size : sizes)
-                        EXPECT_NEAR(size, sizes.front(), 0.05) << "copy " << copy;
             }
         }
+}
+
+// Each name of the 摘要 prints at 9 pt; one that does not fit its place, 1 mm short of the next
+// name printed on its row or of the cell's rule, prints alone at the largest size that fits,
+// and the names beside it keep their own. Names 15 mm apart hold four characters at 9 pt, five
+// at 7.8 pt and seven, what the box takes, at 5.6 pt; the last name of a row reaches to the
+// rule, and a name whose next place is empty to the next name printed.
+TEST_F(PrintedCells, EachNameShrinksAloneWhereItDoesNotFitItsPlace) {
+    // The places of the spouse and the five dependants, relative to the copy.
+    const struct { int x, row; } Places[] = {{20, 0}, {35, 0}, {50, 0}, {65, 0}, {20, 1}, {35, 1}};
+    const struct {
+        const char *names[6];
+        double points[6];
+    } cases[] = {
+        {{"長谷川花子", "長谷川左衛門一", "山田二郎", "長谷川三郎", "長谷川四郎", "長谷川左衛門五"},
+         {7.8, 5.6, 9, 9, 7.8, 9}},
+        {{"長谷川左衛門花", "", "長谷川左衛門二", "山田三郎", "", "長谷川左衛門五"},
+         {9, 0, 5.6, 9, 0, 9}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.names[0]) + ", " + c.names[1] + ", …");
+        LoadedYearRecord r = widestSlipRecord(0);
+        for (int p = 0; p < 6; ++p)
+            r.dependants.personTexts[printing::DependantsRecord::personText(p + 1, 1)] = c.names[p];
+        slip::SlipData d = printing::slipDataOf(r);
+        Examined e = printedSlip(d);
+        ASSERT_TRUE(e.unread.empty());
+        Offenders out;
+        checkRules(e, out);
+        checkSlip(e, d, out);
+        checkApart(e, out);
+        EXPECT_TRUE(out.list().empty()) << out.report();
+        for (int copy = 0; copy <= 3; ++copy) {
+            const page::Point16 o = slip::slipCopyOrigin(copy);
+            const double rowTop[2] = {o.y + 55.0 + (copy >= 2), o.y + 58.0 + (copy >= 2)};
+            for (int p = 0; p < 6; ++p) {
+                if (!*c.names[p]) continue;
+                const Item *name = remarksValue(e, copy, c.names[p]);
+                ASSERT_NE(name, nullptr) << "copy " << copy << ": " << c.names[p];
+                EXPECT_NEAR(pointsOf(*name), c.points[p], 0.05)
+                    << "copy " << copy << ": " << name->where();
+                // At its place, on its row's baseline.
+                EXPECT_NEAR(name->glyphs.front().box.x0, o.x + Places[p].x, 0.3);
+                EXPECT_NEAR(baseline(*name),
+                            rowTop[Places[p].row] + form::AscentShare * 9 * MmPerPt, 0.1)
+                    << "copy " << copy << ": " << name->where();
+            }
+        }
+    }
+}
+
+// The remark lines stand at their own places, at 9 pt, where both fit whole left of the first
+// name in every copy (copies 1 and 3 start 2 mm further right than 0 and 2). Otherwise both,
+// in their order, stand in the band of the 摘要 cell under the last row that holds a name, as
+// large as the band allows up to 9 pt: 9 pt under the first row; under the second 6.5 pt in
+// the top copies and 5.0 pt in the bottom ones, whose rows stand 1 mm lower.
+TEST_F(PrintedCells, RemarkBandTakesBothLinesUnderTheLastRowOfNames) {
+    const std::vector<std::string> Six{"山田花子", "山田一郎", "山田二郎",
+                                       "山田三郎", "山田四郎", "山田五郎"},
+        FirstRow{"山田花子", "山田一郎", "山田二郎", "山田三郎", "", ""},
+        FromDependant{"", "山田一郎", "山田二郎", "山田三郎", "", ""};
+    const std::string Long[2] = {"前職分　株式会社乙　給与５００，０００円",
+                                 "社会保険料　１５０，０００円　源泉徴収済"};
+    const struct {
+        const char *what;
+        const std::vector<std::string> &names; // the spouse, then dependants 1 to 5
+        std::string lines[2];
+        int underRow;        // the row of names the band is under; -1 for none
+        double points[2][2]; // by line, in the top copies and in the bottom ones
+    } cases[] = {
+        // 前職 alone would fit left of the spouse's name, 6.9 mm in copies 1 and 3.
+        {"a short first line and a long second one",
+         Six,
+         {"前職", Long[1]},
+         1,
+         {{6.5, 5.0}, {6.5, 5.0}}},
+        // 7.5 ems: 23.8 mm at 9 pt, in 23.9 mm left of the first name in copies 0 and 2 and
+        // 21.9 mm in copies 1 and 3.
+        {"a line too wide beside the names in copies 1 and 3 only",
+         FromDependant,
+         {"前職 株式会社乙", "前職分"},
+         0,
+         {{9, 9}, {9, 9}}},
+        {"a line that fits beside the names in copies 1 and 3",
+         FromDependant,
+         {"前職 関東電機", "前職分"},
+         -1,
+         {{9, 9}, {9, 9}}},
+        {"names in the first row only", FirstRow, {Long[0], Long[1]}, 0, {{9, 9}, {9, 9}}},
+    };
+    // Where each remark line of a copy stands beside the names, on the page.
+    const double Beside[4][2][2] = {{{10, 58}, {10, 61}},
+                                    {{157, 59}, {157, 62}},
+                                    {{10, 158}, {10, 161}},
+                                    {{157, 158}, {157, 161}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadedYearRecord r = widestSlipRecord(0);
+        for (int p = 0; p < 6; ++p)
+            r.dependants.personTexts[printing::DependantsRecord::personText(p + 1, 1)] =
+                c.names[size_t(p)];
+        r.remarkLines[1] = c.lines[0];
+        r.remarkLines[2] = c.lines[1];
+        slip::SlipData d = printing::slipDataOf(r);
+        Examined e = printedSlip(d);
+        ASSERT_TRUE(e.unread.empty());
+        Offenders out;
+        checkRules(e, out);
+        checkSlip(e, d, out);
+        checkApart(e, out);
+        EXPECT_TRUE(out.list().empty()) << out.report();
+        for (int copy = 0; copy <= 3; ++copy) {
+            SCOPED_TRACE("copy " + std::to_string(copy));
+            const page::Point16 o = slip::slipCopyOrigin(copy);
+            const bool bottom = copy >= 2;
+            const Item *line[2] = {remarksValue(e, copy, c.lines[0]),
+                                   remarksValue(e, copy, c.lines[1])};
+            ASSERT_NE(line[0], nullptr);
+            ASSERT_NE(line[1], nullptr);
+            for (int l : {0, 1}) {
+                EXPECT_NEAR(pointsOf(*line[l]), c.points[l][bottom], 0.05) << line[l]->where();
+                EXPECT_NEAR(line[l]->glyphs.front().box.x0, Beside[copy][l][0], 0.3);
+            }
+            const double top = line[0]->glyphs.front().box.y0;
+            if (c.underRow < 0) {
+                for (int l : {0, 1})
+                    EXPECT_NEAR(line[l]->glyphs.front().box.y0, Beside[copy][l][1], 0.1)
+                        << line[l]->where();
+                continue;
+            }
+            // Right under the row's 9-pt em boxes, and under every name of the copy.
+            const double rowBottom = o.y + (c.underRow ? 58 : 55) + bottom + 9 * MmPerPt;
+            EXPECT_NEAR(top, rowBottom, 0.1) << line[0]->where();
+            for (const Item *name : namesOf(e, copy, c.names))
+                EXPECT_LE(name->glyphs.front().box.y1, top + 0.01) << name->where();
+            // The second line under the first.
+            EXPECT_GE(line[1]->glyphs.front().box.y0, line[0]->glyphs.front().box.y1 - 0.05)
+                << line[1]->where();
+        }
+    }
 }
 
 #endif
