@@ -234,6 +234,27 @@ TEST(Staging, NoSecondNameOutlivesACommit) {
     EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
+// A set over a file the user may not write (its mode; the folder lets it be replaced): the old
+// version linked aside takes no commit mark, and the commit removes that second name all the same,
+// without taking it for an old version someone was told of.
+TEST(Staging, ASetOverAFileThatTakesNoMarkLeavesNoSecondName) {
+    TempDrive drive;
+    const fs::path a = drive.dir / "a.txt", b = drive.dir / "b.txt";
+    writeAt(a, "old a");
+    writeAt(b, "old b");
+    ASSERT_EQ(::chmod(a.c_str(), 0444), 0);
+    child::giveToOrdinaryUser(drive.dir);
+    EXPECT_HOLDS_IN_CHILD(true, [&] {
+        files::Staging staging;
+        staging.add(a, "new a", {}, [&] { return drive.dir / "a-old.txt"; });
+        staging.add(b, "new b");
+        staging.commit();
+        EXPECT_TRUE(staging.moved().empty());
+        EXPECT_EQ(bytesAt(a), "new a");
+        EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
+    });
+}
+
 // A file at the second name that no commit cut short left (an old version a failed commit named
 // to the user, where the folder gave it no other name) is never removed: a write that names a
 // lasting name, or needs the second name for a set, gives it that name and says so; a file
@@ -517,16 +538,17 @@ TEST(Store, AnOldVersionAMessageNamedOutlivesTheNextSaves) {
             << said;
         EXPECT_EQ(holding(d.year, d.oldBytes), std::vector<std::string>{"1010.txt.nencho-old"});
 
-        // Each later save keeps it, under a name the user is told.
+        // The next save gives it a lasting name and says so; the one after it keeps it there.
         r.platform.messages.clear();
-        for (int m : {5, 6}) {
-            ASSERT_TRUE(r.run(monthRun(m, "260,000"))) << r.failure;
-            const std::vector<std::string> keptIn = holding(d.year, d.oldBytes);
-            ASSERT_EQ(keptIn.size(), 1u) << "month " << m;
-            EXPECT_NE(keptIn[0], "1010.txt.nencho-old") << "month " << m;
-            EXPECT_NE(allSaid(r).find("「" + keptIn[0] + "」"), std::string::npos)
-                << "month " << m << ": " << allSaid(r);
-        }
+        const std::string lasting = "1010_置き換え前_" + Stamp + ".txt";
+        ASSERT_TRUE(r.run(monthRun(5, "260,000"))) << r.failure;
+        EXPECT_EQ(holding(d.year, d.oldBytes), std::vector<std::string>{lasting});
+        EXPECT_EQ(allSaid(r), record::oldMovedMessage(
+                                  d.ledger, keys::taxYearFolder(Tag) + "1010.txt.nencho-old",
+                                  keys::taxYearFolder(Tag) + lasting) +
+                                  "\n");
+        ASSERT_TRUE(r.run(monthRun(6, "270,000"))) << r.failure;
+        EXPECT_EQ(holding(d.year, d.oldBytes), std::vector<std::string>{lasting});
     });
 }
 
@@ -612,6 +634,57 @@ TEST(Store, ASavedRecordKeepsItsOwnerGroupAndMode) {
         expectOwned({::geteuid(), ::getegid(), 0664});
     });
     EXPECT_EQ(bytesAt(p), remarks("again").bytes());
+}
+
+// The set-group-ID and sticky bits of a replaced record go with it as its other mode bits do;
+// where the group cannot be given, the set-group-ID bit goes with the group's access (it would
+// stand for a group that is not the record's) and the sticky bit stays. Saved by the superuser,
+// then by an ordinary user.
+TEST(Store, ASavedRecordKeepsItsSetGroupAndStickyBits) {
+    WriteDrive d;
+    const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    const fs::path p = real(id.path());
+    auto modeOf = [&] {
+        struct stat st = {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0);
+        return mode_t(st.st_mode & 07777);
+    };
+    const bool root = ::geteuid() == 0;
+    // The record, another user's when the superuser runs the test (a change of owner clears
+    // the set-ID bits, so the mode comes after it).
+    auto place = [&](gid_t gid, mode_t mode) {
+        writeAt(p, "\"old\"\r\n\"\"\r\n");
+        if (root) {
+            ASSERT_EQ(::chown(p.c_str(), child::OrdinaryUser, gid), 0);
+        }
+        ASSERT_EQ(::chmod(p.c_str(), mode), 0);
+    };
+    if (root) {
+        for (const mode_t mode : {02640, 01640, 03660}) {
+            SCOPED_TRACE(mode);
+            place(4242, mode);
+            ASSERT_TRUE(store::save(id, remarks("by root")).written());
+            EXPECT_EQ(modeOf(), mode);
+        }
+        child::giveToOrdinaryUser(d.drive.dir);
+    }
+    const struct {
+        const char *name;
+        bool ownGroup; // the record's group is the user's own
+        mode_t mode, saved;
+    } cases[] = {
+        {"the user's own group", true, 03660, 03660},
+        {"a group the user is not in", false, 03660, 01600},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.ownGroup && !root) continue; // only the superuser can place such a record
+        place(c.ownGroup ? child::OrdinaryUser : 0, c.mode);
+        EXPECT_HOLDS_IN_CHILD(true, [&] {
+            ASSERT_TRUE(store::save(id, remarks("by the user")).written());
+            EXPECT_EQ(modeOf(), c.saved);
+        });
+    }
 }
 
 // The flushes no test saw fail: the kept copy of a damaged record is flushed before the record
