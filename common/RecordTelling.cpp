@@ -109,10 +109,17 @@ std::string unfinishedMessage(store::Kind failed, const std::string &reason,
     return text;
 }
 
-std::string keptUnderMessage(const store::RecordId &id, const std::string &keptAs) {
+std::string keptUnderMessage(const store::RecordId &id, const std::string &promised,
+                             const std::string &keptAs) {
     return recordWords(id) + "の" + store::kindName(id.kind) +
-           "のファイルの元の内容は、お知らせした名前が使われていたため「" + fileName(keptAs) +
-           "」として残しました。";
+           "のファイルの元の内容は、お知らせした「" + fileName(promised) +
+           "」が別のファイルに使われていたため、「" + fileName(keptAs) + "」として残しました。";
+}
+
+std::string oldMovedMessage(const store::RecordId &id, const std::string &from,
+                            const std::string &to) {
+    return recordWords(id) + "の" + store::kindName(id.kind) + "の元の内容を残していた「" +
+           fileName(from) + "」は、「" + fileName(to) + "」に名前を変えました。";
 }
 
 } // namespace record
@@ -164,9 +171,17 @@ class Teller : public store::Reporter {
         tell(s ? s->caption() : std::string(ProgramTitle), text);
     }
 
-    void keptUnder(const store::RecordId &id, const std::string &keptAs) override {
+    void keptUnder(const store::RecordId &id, const std::string &promised,
+                   const std::string &keptAs) override {
         Screen *s = actingScreen();
-        tell(s ? s->caption() : std::string(ProgramTitle), record::keptUnderMessage(id, keptAs));
+        tell(s ? s->caption() : std::string(ProgramTitle),
+             record::keptUnderMessage(id, promised, keptAs));
+    }
+
+    void oldMoved(const store::RecordId &id, const std::string &from,
+                  const std::string &to) override {
+        Screen *s = actingScreen();
+        tell(s ? s->caption() : std::string(ProgramTitle), record::oldMovedMessage(id, from, to));
     }
 
     // Said once per operation, and not when the record's damage was told in it already: that

@@ -55,8 +55,17 @@ std::string replaceQuestion(const store::RecordId &id, const std::string &keptAs
 std::string unfinishedMessage(store::Kind failed, const std::string &reason,
                               const std::vector<store::Reporter::Left> &left);
 
-// The copy of a damaged record kept under another name than its question gave.
-std::string keptUnderMessage(const store::RecordId &id, const std::string &keptAs);
+// The copy of a damaged record kept under another name than its question gave: "…の特記事項の
+// ファイルの元の内容は、お知らせした「10504_壊れたファイル_20261212-193600.txt」が別のファイルに
+// 使われていたため、「10504_壊れたファイル_20261212-193600_2.txt」として残しました。"
+std::string keptUnderMessage(const store::RecordId &id, const std::string &promised,
+                             const std::string &keptAs);
+
+// An old version a failed set had left at its second name, given a lasting name by a later save:
+// "…の源泉徴収簿の元の内容を残していた「1010.txt.nencho-old」は、
+// 「1010_置き換え前_20261212-193600.txt」に名前を変えました。"
+std::string oldMovedMessage(const store::RecordId &id, const std::string &from,
+                            const std::string &to);
 
 } // namespace record
 

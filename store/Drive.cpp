@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace drive {
@@ -366,16 +367,21 @@ void moveAside(const fs::path &from, const fs::path &to) {
     if (::rename(from.c_str(), to.c_str()) != 0) rt::raise(rt::Err::PermissionDenied);
 }
 
+// The mark a commit gives the old version it puts under the file's second name. A second name
+// holding a marked file is a leftover of a commit cut short, which nobody was told of; one
+// holding a file without it (a drive that keeps no marks, or an old version a failed commit named
+// to the user, which has its mark taken off) is never removed, only given a lasting name.
+constexpr const char *CommitMark = "user.nencho.commit";
+bool markedInCommit(const fs::path &p) {
+    return ::lgetxattr(p.c_str(), CommitMark, nullptr, 0) >= 0;
+}
+
 // Gives the file at target a second name, so that it can be put back after its replacement:
-// a hard link, or a copy where the drive has none.
+// a hard link, or a copy where the drive has none; marked as the commit's. The name is free.
 void linkAside(const fs::path &target, const fs::path &former) {
-    struct stat st = {};
-    if (::lstat(former.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) rt::raise(rt::Err::PathFileAccess);
-        if (::unlink(former.c_str()) != 0) rt::raise(rt::Err::PermissionDenied);
-    }
-    if (::link(target.c_str(), former.c_str()) == 0) return;
-    keepCopy(target, former);
+    if (::link(target.c_str(), former.c_str()) != 0) keepCopy(target, former);
+    // The same file stands at the target until its rename: the mark means nothing there.
+    ::lsetxattr(former.c_str(), CommitMark, "1", 1, 0);
 }
 
 } // namespace
@@ -423,8 +429,9 @@ fs::path keepFresh(const fs::path &target, const fs::path &wanted, bool copy) {
     }
 }
 
-// Gives the old version of a file, linked aside as former, a name no later write removes.
-// Returns that name, or former itself where no other can be given.
+// Gives the old version of a file, standing at its second name `former`, a lasting name: the one
+// wanted or the first numbered one after it that is free. Returns that name, or former itself
+// where no other can be given.
 fs::path keepOldVersion(const fs::path &former, const fs::path &wanted) {
     for (int n = 1; n <= NamesTried; ++n) {
         const fs::path to = numbered(wanted, n);
@@ -443,12 +450,44 @@ fs::path keepOldVersion(const fs::path &former, const fs::path &wanted) {
     return former;
 }
 
-// Removes a leftover of a commit cut short (anything but a folder) at the name.
-void removeLeftover(const fs::path &former) {
-    struct stat st = {};
-    if (::lstat(former.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(former.c_str());
+// The lasting name the writer asks for the target's old version; "<stem>_置き換え前<ext>" beside it
+// where it names none.
+fs::path oldNameFor(const fs::path &target, const std::function<fs::path()> &oldKeptAs) {
+    try {
+        if (oldKeptAs) return oldKeptAs();
+    } catch (const rt::RtError &) {
+    }
+    return target.parent_path() /
+           (target.stem().string() + "_置き換え前" + target.extension().string());
 }
 } // namespace
+
+// Frees the second name of the item's file where nobody can have been told of what stands there:
+// a leftover of a commit cut short (marked), another name of the file itself, anything but a
+// file. A file that may be an old version the user was told of is given a lasting name instead
+// (moved() says where), where the writer names one or the name is `needed`; otherwise it is left
+// where it stands. Raises where a `needed` name cannot be freed.
+void Staging::clearFormer(const Item &i, bool needed) {
+    const fs::path former = formerFor(i.target);
+    struct stat st = {};
+    if (::lstat(former.c_str(), &st) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+        if (needed) rt::raise(rt::Err::PathFileAccess);
+        return;
+    }
+    struct stat at = {};
+    const bool itself =
+        ::lstat(i.target.c_str(), &at) == 0 && at.st_dev == st.st_dev && at.st_ino == st.st_ino;
+    bool freed = false;
+    if (!S_ISREG(st.st_mode) || itself || markedInCommit(former)) {
+        freed = ::unlink(former.c_str()) == 0;
+    } else if (needed || i.oldKeptAs) {
+        const fs::path kept = keepOldVersion(former, oldNameFor(i.target, i.oldKeptAs));
+        freed = kept != former;
+        if (freed) moved_.push_back({i.target, kept});
+    }
+    if (needed && !freed) rt::raise(rt::Err::PermissionDenied);
+}
 
 Staging::~Staging() {
     for (auto &i : items_) {
@@ -469,6 +508,7 @@ void Staging::add(const fs::path &target, std::string_view bytes, const fs::path
 
 void Staging::commit() {
     left_.clear();
+    moved_.clear();
     failedAt_ = 0;
     try {
         // What is kept is kept before anything is replaced.
@@ -489,6 +529,7 @@ void Staging::commit() {
             if (!stillOurs(i.fd, i.tmp)) rt::raise(rt::Err::FileAlreadyOpen);
             struct stat st = {};
             if (several && !i.movedAside && ::lstat(i.target.c_str(), &st) == 0) {
+                clearFormer(i, true);
                 linkAside(i.target, formerFor(i.target));
                 i.linkedAside = true;
             }
@@ -501,8 +542,11 @@ void Staging::commit() {
     }
     std::vector<fs::path> folders;
     for (Item &i : items_) {
-        // The second name of a set's file, or one left by a commit cut short before.
-        removeLeftover(formerFor(i.target));
+        // The second name this commit gave, or what an earlier one left there.
+        if (i.linkedAside)
+            ::unlink(formerFor(i.target).c_str());
+        else
+            clearFormer(i, false);
         if (bulk().depth > 0) bulk().files.push_back(i.target);
         fs::path folder = i.target.parent_path();
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
@@ -513,8 +557,9 @@ void Staging::commit() {
 }
 
 // Puts back what a failed commit did, the last first. What cannot be put back stays under a
-// name no later write removes (an old file under its kept name, a folder under the name it was
-// moved to), and left() says where.
+// name no later commit removes (an old file under its kept or lasting name, or at its second
+// name where the folder gives no other; a folder under the name it was moved to), and left()
+// says where.
 void Staging::undo() {
     std::vector<fs::path> folders;
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
@@ -544,15 +589,10 @@ void Staging::undo() {
                 oldAt = i.keptAs;
                 if (i.linkedAside) ::unlink(former.c_str());
             } else if (i.linkedAside) {
-                fs::path wanted;
-                try {
-                    if (i.oldKeptAs) wanted = i.oldKeptAs();
-                } catch (const rt::RtError &) {
-                }
-                if (wanted.empty())
-                    wanted = i.target.parent_path() / (i.target.stem().string() + "_置き換え前" +
-                                                       i.target.extension().string());
-                oldAt = keepOldVersion(former, wanted);
+                oldAt = keepOldVersion(former, oldNameFor(i.target, i.oldKeptAs));
+                // Named to the user now, even where it stays at the second name: no later
+                // commit may take it for a leftover of its own.
+                ::lremovexattr(oldAt.c_str(), CommitMark);
             }
             left_.push_back({i.target, oldAt, newStays});
         }

@@ -82,8 +82,9 @@ void replaceWhole(const std::filesystem::path &target, std::string_view bytes);
 // there when a write begins (a leftover, a link, a pipe) is removed, never written through.
 std::filesystem::path temporaryFor(const std::filesystem::path &target);
 // The second name an old file gets while a set replacing it is committed: "<file>.nencho-old".
-// Removed when the set is done; a leftover of a commit cut short is removed by the file's next
-// successful write, alone or in a set.
+// Removed when the set is done. What a commit cut short leaves there is removed by the file's next
+// write, alone or in a set; what a failed commit named to the user as the old version's place is
+// never removed (see Staging).
 std::filesystem::path formerFor(const std::filesystem::path &target);
 
 // The copy of a damaged file kept before it is replaced: the file `from` (never followed
@@ -101,11 +102,14 @@ void keepCopy(const std::filesystem::path &from, const std::filesystem::path &to
 // puts back what it did (a file that stood at a target was linked aside under formerFor() before
 // its rename and is renamed back, a target that was new is removed, what was moved aside
 // returns, the copies it made are removed), and raises. Where a put-back fails too, the new
-// version stays at that target and the old one under a name no later write removes (the copy
-// kept of it, or oldKeptAs), and left() lists them. Only a flush of the folders that fails after
-// every rename raises with every file replaced (told as a failure, since the disk may not hold
-// it). A machine that stops in the middle of a commit can leave some files replaced and others
-// not, each one whole. Temporaries not committed are removed at the end.
+// version stays at that target and the old one under a lasting name (the copy kept of it, or
+// oldKeptAs), and left() lists them; where the folder gives it no lasting name either, it stays
+// at the second name, and a later commit of that file gives it one (moved() says where) before
+// it uses the name: no commit removes an old version that left() named. Only a flush of the
+// folders that fails after every rename raises with every file replaced (told as a failure,
+// since the disk may not hold it). A machine that stops in the middle of a commit can leave some
+// files replaced and others not, each one whole. Temporaries not committed are removed at the
+// end.
 class Staging {
   public:
     Staging() = default;
@@ -114,8 +118,9 @@ class Staging {
     Staging &operator=(const Staging &) = delete;
     // Raises rt::RtError; the target is left as it is. keptAs, when given, is where what stands
     // at the target is kept at commit() (a folder there is then no reason to refuse). oldKeptAs
-    // names where the old file stays when a failed commit cannot put it back, asked only then
-    // ("<stem>_置き換え前<ext>" beside it when not given; numbered when taken).
+    // gives the lasting name of an old version: where the old file stays when a failed commit
+    // cannot put it back, and where one found at the second name goes (see moved()); asked only
+    // then ("<stem>_置き換え前<ext>" beside it when not given; numbered when taken).
     void add(const std::filesystem::path &target, std::string_view bytes,
              const std::filesystem::path &keptAs = {},
              std::function<std::filesystem::path()> oldKeptAs = {});
@@ -127,9 +132,18 @@ class Staging {
     struct Left {
         std::filesystem::path target;
         std::filesystem::path oldAt; // where what stood there is now; empty: nothing stood there
-        bool newStands = false;      // the new version stands at the target
+        bool newStands;              // the new version stands at the target
     };
     const std::vector<Left> &left() const { return left_; }
+    // A file that stood at a target's second name and was no leftover of a commit cut short (an
+    // old version a failed commit named there, or one of a drive that keeps no marks), given a
+    // lasting name by the last commit, whether or not that commit failed afterwards. A single
+    // file written without oldKeptAs leaves such a file where it stands.
+    struct Moved {
+        std::filesystem::path target;
+        std::filesystem::path to; // its lasting name
+    };
+    const std::vector<Moved> &moved() const { return moved_; }
     // The index of the target whose step failed the last commit.
     size_t failedAt() const { return failedAt_; }
 
@@ -141,8 +155,10 @@ class Staging {
         bool copied = false, movedAside = false, linkedAside = false, renamed = false;
     };
     void undo();
+    void clearFormer(const Item &i, bool needed);
     std::vector<Item> items_;
     std::vector<Left> left_;
+    std::vector<Moved> moved_;
     size_t failedAt_ = 0;
 };
 

@@ -717,13 +717,13 @@ SaveResult SaveSet::save() {
         const RecordId &id = items_[k].first;
         Read now = peek(id);
         if (!now.damaged()) continue;
+        // The promised name even where it is taken now: the copy then goes under the next
+        // numbered one, and the user hears that the name told is not the copy's.
         auto keptName = [&] {
             if (keptAs[k].empty()) {
                 auto promised = st.promisedCopies.find(now.path);
-                if (promised != st.promisedCopies.end() && !files::entryExists(promised->second))
-                    keptAs[k] = promised->second;
-                else
-                    keptAs[k] = keptCopyPath(now.path);
+                keptAs[k] =
+                    promised != st.promisedCopies.end() ? promised->second : keptCopyPath(now.path);
             }
             return keptAs[k];
         };
@@ -744,6 +744,19 @@ SaveResult SaveSet::save() {
     const RecordId *current = nullptr;
     files::Staging staging;
     const drive::DriveMap &map = drive::DriveMap::instance();
+    auto itemAt = [&](const fs::path &target) -> const RecordId * {
+        for (const auto &item : items_)
+            if (map.resolve(item.first.path()) == target) return &item.first;
+        return nullptr;
+    };
+    // Old versions an earlier failed save left at a second name, named to the user then: where
+    // they are kept now.
+    auto tellMoved = [&] {
+        for (const files::Staging::Moved &m : staging.moved())
+            if (const RecordId *id = itemAt(m.target); id && st.reporter)
+                st.reporter->oldMoved(*id, besideOf(id->path(), files::formerFor(m.target)),
+                                      besideOf(id->path(), m.to));
+    };
     try {
         for (size_t k = 0; k < items_.size(); ++k) {
             current = &items_[k].first;
@@ -758,22 +771,26 @@ SaveResult SaveSet::save() {
         failedNow(items_);
         const RecordId &failed =
             current ? *current : items_[std::min(staging.failedAt(), items_.size() - 1)].first;
-        if (staging.left().empty()) return stop(Saved::Failed, failed, e.description());
-        // Some files hold the new version and cannot be put back: each is named, with where
-        // its old version stays.
-        std::vector<Reporter::Left> left;
-        for (const files::Staging::Left &l : staging.left())
-            for (const auto &item : items_)
-                if (map.resolve(item.first.path()) == l.target)
-                    left.push_back({item.first,
-                                    l.oldAt.empty() ? "" : besideOf(item.first.path(), l.oldAt),
-                                    l.newStands});
-        if (st.reporter) st.reporter->partWritten(failed, e.description(), left);
-        return {Saved::Unfinished, failed, e.description()};
+        if (staging.left().empty()) {
+            tellNotWritten(failed, e.description());
+        } else {
+            // Some files hold the new version and cannot be put back: each is named, with where
+            // its old version stays.
+            std::vector<Reporter::Left> left;
+            for (const files::Staging::Left &l : staging.left())
+                if (const RecordId *id = itemAt(l.target))
+                    left.push_back(
+                        {*id, l.oldAt.empty() ? "" : besideOf(id->path(), l.oldAt), l.newStands});
+            if (st.reporter) st.reporter->partWritten(failed, e.description(), left);
+        }
+        tellMoved();
+        return {Saved::Failed, failed, e.description()};
     }
     for (size_t k = 0; k < items_.size(); ++k)
         if (!keptAs[k].empty() && staging.keptAt(k) != map.resolve(keptAs[k]) && st.reporter)
-            st.reporter->keptUnder(items_[k].first, besideOf(keptAs[k], staging.keptAt(k)));
+            st.reporter->keptUnder(items_[k].first, keptAs[k],
+                                   besideOf(keptAs[k], staging.keptAt(k)));
+    tellMoved();
     for (SavedWith *w : joining)
         w->written_ = true;
     for (auto &[id, w] : items_)

@@ -96,16 +96,21 @@ class Reporter {
     // A save inside LeaveAlone found the damaged (or unreadable) record r and kept it: what the
     // save would have written is not stored.
     virtual void kept(const Read &) {}
-    // The copy of the damaged record id was kept under keptAs, not under the name its question
-    // gave: that one was taken meanwhile.
-    virtual void keptUnder(const RecordId &, const std::string & /*keptAs*/) {}
+    // The copy of the damaged record id was kept under keptAs, not under `promised`, the name its
+    // question gave: that one was taken meanwhile.
+    virtual void keptUnder(const RecordId &, const std::string & /*promised*/,
+                           const std::string & /*keptAs*/) {}
+    // The old version of record id that a failed save had left at `from` (the only name the
+    // folder then gave it, told by partWritten) now has the lasting name `to`.
+    virtual void oldMoved(const RecordId &, const std::string & /*from*/,
+                          const std::string & /*to*/) {}
     // A set that failed at `failed` (reason as for notWritten) and could not put back every file
     // it had replaced: each of `left` now holds what the save wrote, its old version kept
     // beside it. By default told as a failure only.
     struct Left {
         RecordId id;
         std::string oldKeptAs; // program path; empty where the record was new
-        bool newStands = true; // false: the put-back removed the new file, the record is missing
+        bool newStands;        // false: the put-back removed the new file, the record is missing
     };
     virtual void partWritten(const RecordId &failed, const std::string &reason,
                              const std::vector<Left> & /*left*/) {
@@ -119,15 +124,15 @@ Reporter *reporter();
 // ----- saving -------------------------------------------------------------------------------
 
 enum class Saved {
-    Written,    // every file of the save is written and flushed
-    Declined,   // the user answered Cancel for a damaged file: nothing written
-    Kept,       // inside LeaveAlone a damaged file was kept: nothing written
-    Refused,    // a text holds a line break or a double quote: nothing written (told)
-    Denied,     // a record there may not be read, so it is never replaced: nothing written (told)
-    Failed,     // a copy or a write failed (told): nothing written, except where only the flush of
-                // the folders failed once every file was in place (the disk may not hold them)
-    Unfinished, // a set failed half-way and could not put back every file: those hold the new
-                // version, their old ones kept beside them (told with their names)
+    Written,  // every file of the save is written and flushed
+    Declined, // the user answered Cancel for a damaged file: nothing written
+    Kept,     // inside LeaveAlone a damaged file was kept: nothing written
+    Refused,  // a text holds a line break or a double quote: nothing written (told)
+    Denied,   // a record there may not be read, so it is never replaced: nothing written (told)
+    Failed,   // a copy or a write failed (told): nothing written, except where only the flush of
+              // the folders failed once every file was in place (the disk may not hold them), or
+              // where a set failed half-way and could not put back every file (those hold the new
+              // version, their old ones kept beside them, told with their names)
 };
 
 // Why a save over a record that may not be read wrote nothing (the reporter's notWritten).
@@ -138,16 +143,16 @@ constexpr const char *UnreadableRefusal = "読み込みが許可されていな�
 struct [[nodiscard]] SaveResult {
     Saved saved = Saved::Written;
     RecordId id;        // the record that stopped the save
-    std::string reason; // for Refused, Denied, Failed and Unfinished
+    std::string reason; // for Refused, Denied and Failed
     bool written() const { return saved == Saved::Written; }
 };
 
 // Several records saved together: all are checked before any is written, every new file is
 // written and flushed before any copy is kept, and a failure before the last file is in place
 // leaves every file as it was (files::Staging::commit puts back what it renamed), unless the
-// put-back fails too (Unfinished). Only a flush of the folders that fails once every file is in
-// place reports Failed with the files replaced. Within one operation no save runs after one that
-// failed (Failed or Unfinished): it reports Failed, told for records not told already.
+// put-back fails too (told by Reporter::partWritten). Only a flush of the folders that fails once
+// every file is in place reports Failed with the files replaced. Within one operation no save
+// runs after one that failed: it reports Failed, told for records not told already.
 class SaveSet {
   public:
     SaveSet &add(const RecordId &id, record::Writer lines);
@@ -222,8 +227,9 @@ void operationBegan();
 void operationEnded();
 // Why a save after a failed one of its operation wrote nothing.
 constexpr const char *AfterFailure = "先の書き込みに失敗したため、書き込んでいません。";
-// The name the old version of a record stays under when a failed set cannot put it back:
-// "1010.txt" gives "1010_置き換え前_20261212-193600.txt" (the kept copies' time stamp).
+// The lasting name of the old version of a record that a failed set cannot put back (or left at
+// the set's second name, where the folder gave it no other): "1010.txt" gives
+// "1010_置き換え前_20261212-193600.txt" (the kept copies' time stamp).
 std::string oldVersionPath(const std::string &winPath);
 
 } // namespace store

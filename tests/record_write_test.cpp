@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -79,7 +80,10 @@ struct Reporter : store::Reporter {
     void notWritten(const store::RecordId &id, const std::string &) override {
         notWrittenPaths.push_back(id.path());
     }
-    void keptUnder(const store::RecordId &, const std::string &keptAs) override {
+    // The name promised, then the name the copy got.
+    void keptUnder(const store::RecordId &, const std::string &promised,
+                   const std::string &keptAs) override {
+        keptNames.push_back(promised);
         keptNames.push_back(keptAs);
     }
     void partWritten(const store::RecordId &failed, const std::string &reason,
@@ -148,6 +152,31 @@ TEST(Staging, AnOldVersionThatCannotBePutBackStaysUnderItsOwnName) {
     EXPECT_EQ(bytesAt(drive.dir / "a-old_2.txt"), "old a");
 }
 
+// A set of a.txt and b.txt whose process ends between the two renames, as a machine that stops
+// would end it: a holds the new version, its old one stands at its second name, b's temporary
+// file is left.
+void commitCutShort(const fs::path &a, const fs::path &b) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        files::setRename([&](const char *from, const char *to) {
+            if (fs::path(to) == b) ::_exit(0);
+            return ::rename(from, to);
+        });
+        files::Staging staging;
+        staging.add(a, "cut a");
+        staging.add(b, "cut b");
+        staging.commit();
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(bytesAt(a), "cut a");
+    ASSERT_TRUE(fs::exists(files::formerFor(a)));
+}
+
 // A commit that fails at a file's own rename (its old version linked aside) puts every file
 // back and leaves no second name; one that succeeds leaves none either, and removes a leftover
 // of a commit cut short before, also for a file written alone.
@@ -187,10 +216,113 @@ TEST(Staging, NoSecondNameOutlivesACommit) {
     EXPECT_EQ(bytesAt(b), "new b");
     EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
 
-    writeAt(files::formerFor(a), "left by a commit cut short");
+    files::setRename({});
+    commitCutShort(a, b);
     files::replaceWhole(a, "alone");
+    files::replaceWhole(b, "alone");
     EXPECT_EQ(bytesAt(a), "alone");
     EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
+    commitCutShort(a, b);
+    {
+        files::Staging staging;
+        staging.add(a, "in a set");
+        staging.add(b, "in a set");
+        staging.commit();
+        EXPECT_TRUE(staging.moved().empty());
+    }
+    EXPECT_EQ(bytesAt(a), "in a set");
+    EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+// A set over a file the user may not write (its mode; the folder lets it be replaced): the old
+// version linked aside takes no commit mark, and the commit removes that second name all the same,
+// without taking it for an old version someone was told of.
+TEST(Staging, ASetOverAFileThatTakesNoMarkLeavesNoSecondName) {
+    TempDrive drive;
+    const fs::path a = drive.dir / "a.txt", b = drive.dir / "b.txt";
+    writeAt(a, "old a");
+    writeAt(b, "old b");
+    ASSERT_EQ(::chmod(a.c_str(), 0444), 0);
+    child::giveToOrdinaryUser(drive.dir);
+    EXPECT_HOLDS_IN_CHILD(true, [&] {
+        files::Staging staging;
+        staging.add(a, "new a", {}, [&] { return drive.dir / "a-old.txt"; });
+        staging.add(b, "new b");
+        staging.commit();
+        EXPECT_TRUE(staging.moved().empty());
+        EXPECT_EQ(bytesAt(a), "new a");
+        EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
+    });
+}
+
+// A file at the second name that no commit cut short left (an old version a failed commit named
+// to the user, where the folder gave it no other name) is never removed: a write that names a
+// lasting name, or needs the second name for a set, gives it that name and says so; a file
+// written alone without one leaves it where it stands. What nobody can have been told of goes.
+TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
+    enum What { OldVersion, TheFileItself, Link, Folder };
+    enum How { AloneUnnamed, AloneNamed, InASet };
+    struct Case {
+        const char *name;
+        What what;
+        How how;
+        const char *keptIn; // where the old version stays; nullptr: it is gone
+        bool written;
+    } cases[] = {
+        {"an old version, a file alone", OldVersion, AloneUnnamed, "a.txt.nencho-old", true},
+        {"an old version, a file naming where", OldVersion, AloneNamed, "a-old.txt", true},
+        {"an old version, in a set", OldVersion, InASet, "a_置き換え前.txt", true},
+        {"another name of the file itself", TheFileItself, InASet, nullptr, true},
+        {"a link", Link, InASet, nullptr, true},
+        {"a folder, a file alone", Folder, AloneNamed, nullptr, true},
+        {"a folder, in a set", Folder, InASet, nullptr, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDrive drive;
+        const fs::path a = drive.dir / "a.txt", b = drive.dir / "b.txt";
+        const fs::path former = files::formerFor(a);
+        writeAt(a, "now");
+        writeAt(b, "b");
+        switch (c.what) {
+        case OldVersion:
+            writeAt(former, "old");
+            break;
+        case TheFileItself:
+            fs::create_hard_link(a, former);
+            break;
+        case Link:
+            fs::create_symlink("a.txt", former);
+            break;
+        case Folder:
+            fs::create_directory(former);
+            break;
+        }
+        files::Staging staging;
+        staging.add(a, "new", {},
+                    c.how == AloneNamed
+                        ? std::function<fs::path()>([&] { return drive.dir / "a-old.txt"; })
+                        : nullptr);
+        if (c.how == InASet) staging.add(b, "new b");
+        if (c.written) {
+            EXPECT_NO_THROW(staging.commit());
+        } else {
+            EXPECT_THROW(staging.commit(), rt::RtError);
+        }
+        EXPECT_EQ(bytesAt(a), c.written ? "new" : "now");
+        const bool moved = c.keptIn && std::string(c.keptIn) != "a.txt.nencho-old";
+        if (c.keptIn) {
+            EXPECT_EQ(bytesAt(drive.dir / c.keptIn), "old");
+        } else if (c.what != Folder) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(former)));
+        }
+        ASSERT_EQ(staging.moved().size(), moved ? 1u : 0u);
+        if (moved) {
+            EXPECT_EQ(staging.moved()[0].target, a);
+            EXPECT_EQ(staging.moved()[0].to, drive.dir / c.keptIn);
+            EXPECT_FALSE(fs::exists(former));
+        }
+    }
 }
 
 // What stands at a kept name taken since it was promised is never replaced: the folder or link
@@ -215,24 +347,125 @@ TEST(Staging, AKeptNameTakenMeanwhileGetsTheNextOne) {
     EXPECT_EQ(bytesAt(link), "new l");
 }
 
-// The name the question promised, taken by the time the copy is kept (here while the new file
-// is flushed), is answered with a fresh one, told: the save the user agreed to is written.
+// The name the question promised, taken by the time the copy is kept (before the save begins, or
+// while its new file is flushed), is answered with the next numbered one, told with the name
+// promised: the save the user agreed to is written, and the user knows the promised name holds
+// another file.
 TEST(Store, APromisedNameTakenMeanwhileIsAnsweredWithAFreshOne) {
+    for (const bool beforeTheSave : {true, false}) {
+        SCOPED_TRACE(beforeTheSave ? "taken before the save" : "taken during the save");
+        WriteDrive d;
+        const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+        writeAt(real(id.path()), "\"cut");
+        const std::string promised = keys::taxYearFolder(Tag) + "1054_壊れたファイル_" + Stamp;
+        ui::OperationScope operation;
+        ASSERT_TRUE(store::mayReplace(id));
+        auto take = [&] {
+            if (!fs::exists(real(promised + ".txt"))) writeAt(real(promised + ".txt"), "another's");
+        };
+        if (beforeTheSave) take();
+        files::setFlush([&](int fd) {
+            take();
+            return ::fsync(fd);
+        });
+        ASSERT_TRUE(store::save(id, remarks("new")).written());
+        EXPECT_EQ(bytesAt(real(promised + ".txt")), "another's");
+        EXPECT_EQ(bytesAt(real(promised + "_2.txt")), "\"cut");
+        EXPECT_EQ(d.told.keptNames,
+                  (std::vector<std::string>{promised + ".txt", promised + "_2.txt"}));
+        EXPECT_EQ(bytesAt(real(id.path())), remarks("new").bytes());
+    }
+}
+
+// A damaged ledger the user let replace, saved with a month's pay record: the pay record's
+// rename fails and the ledger cannot be put back. Its old version is the copy kept of it under
+// the name the question gave: the message names that copy, and no second name stays.
+TEST(Store, ADamagedRecordLeftReplacedIsNamedByItsCopy) {
     WriteDrive d;
-    const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
-    writeAt(real(id.path()), "\"cut");
-    const std::string promised = keys::taxYearFolder(Tag) + "1054_壊れたファイル_" + Stamp;
-    ui::OperationScope operation;
-    ASSERT_TRUE(store::mayReplace(id));
-    files::setFlush([&](int fd) {
-        if (!fs::exists(real(promised + ".txt"))) writeAt(real(promised + ".txt"), "another's");
-        return ::fsync(fd);
+    const store::RecordId ledger = store::yearRecord(Tag, 101, store::Ledger);
+    const store::RecordId pay = store::payRecord(Tag, 101, 4);
+    writeAt(real(ledger.path()), "1\r\n2\r\n");
+    files::setRename([&](const char *from, const char *to) {
+        if (fs::path(to) == real(pay.path()) ||
+            fs::path(from) == files::formerFor(real(ledger.path()))) {
+            errno = EIO;
+            return -1;
+        }
+        return ::rename(from, to);
     });
-    ASSERT_TRUE(store::save(id, remarks("new")).written());
-    EXPECT_EQ(bytesAt(real(promised + ".txt")), "another's");
-    EXPECT_EQ(bytesAt(real(promised + "_2.txt")), "\"cut");
-    EXPECT_EQ(d.told.keptNames, std::vector<std::string>{promised + "_2.txt"});
-    EXPECT_EQ(bytesAt(real(id.path())), remarks("new").bytes());
+    EXPECT_EQ(
+        store::SaveSet().add(ledger, remarks("new")).add(pay, record::Writer().num(4)).save().saved,
+        store::Saved::Failed);
+    EXPECT_EQ(d.told.asked, 1);
+    const std::string kept = "1010_壊れたファイル_" + Stamp + ".txt";
+    ASSERT_EQ(d.told.left.size(), 1u);
+    EXPECT_EQ(d.told.left[0].id, ledger);
+    EXPECT_EQ(d.told.left[0].oldKeptAs, keys::taxYearFolder(Tag) + kept);
+    EXPECT_TRUE(d.told.left[0].newStands);
+    EXPECT_EQ(bytesAt(d.year / kept), "1\r\n2\r\n");
+    EXPECT_EQ(bytesAt(real(ledger.path())), remarks("new").bytes());
+    EXPECT_EQ(namesIn(d.year), (std::vector<std::string>{"1010.txt", kept}));
+}
+
+// Company 1 with employee 1 and a ledger of the year (written before the run, as another day's
+// saves would have left it): the drive of a month's save.
+struct MonthDrive {
+    TempDrive drive;
+    Seams seams;
+    const store::RecordId ledger = store::yearRecord(Tag, 101, store::Ledger);
+    std::string oldBytes; // the ledger as it stands before the run
+    fs::path year;
+    MonthDrive() {
+        store::setStampSource([] { return Stamp; });
+        for (const char *f : {"c:\\年末調整", "c:\\年末調整\\個人名", "c:\\年末調整\\年調法人名",
+                              "c:\\年末調整\\H19年末調整"})
+            files::createFolder(f);
+        year = real(keys::taxYearFolder(Tag));
+        record::Writer company;
+        company.num(1).num(0).num(13).num(1).num(1).num(13).num(12).num(31);
+        company.text("フリ").text("甲社").text("所在地").text("").text("").text("").text("");
+        company.text("").text("03-0000-0000").num(0).num(0).num(0).spares(1, 12);
+        company.save(keys::companyFilePath(1));
+        record::Writer employee;
+        employee.num(1).text("フリ").text("一郎").text("住所").text("昭和").num(45).num(3).num(12);
+        for (int i = 0; i <= 18; ++i)
+            employee.text("");
+        employee.text("").text("").text("給与").text("").text("住所二").spares(2, 12);
+        employee.save(keys::employeeFilePath(101));
+        record::Writer oldLedger;
+        for (int i = 1; i <= 87; ++i)
+            oldLedger.num(i);
+        for (int i = 1; i <= 18; ++i)
+            oldLedger.text("");
+        oldLedger.spares();
+        oldLedger.save(ledger.path());
+        oldBytes = bytesAt(real(ledger.path()));
+    }
+};
+// The employee chosen on the main screen.
+const char *const ChooseEmployee =
+    "pick Form1.List1 0\npick Form1.List2 0\npress Form1.Command3\nexpect-no-message\n";
+// Month m (1 to 12) calculated for the pay: typed into its row and its button pressed.
+std::string monthRun(int m, const std::string &pay) {
+    static const char *const buttons[] = {"Command1",  "Command6",  "Command7",  "Command8",
+                                          "Command9",  "Command10", "Command11", "Command12",
+                                          "Command13", "Command14", "Command15", "Command16"};
+    return "push Form2.Text" + std::to_string(9 * m + 3) + " \"" + pay + "\"\npress Form2." +
+           buttons[m - 1] + "\npress Form8.Command1\n";
+}
+// Every message of the run, one a line.
+std::string allSaid(const ScriptRunner &r) {
+    std::string said;
+    for (const auto &m : r.platform.messages)
+        said += m.prompt + "\n";
+    return said;
+}
+// The names in the folder whose file holds these bytes.
+std::vector<std::string> holding(const fs::path &dir, const std::string &bytes) {
+    std::vector<std::string> names;
+    for (const std::string &n : namesIn(dir))
+        if (fs::is_regular_file(dir / n) && bytesAt(dir / n) == bytes) names.push_back(n);
+    return names;
 }
 
 // A month's save (the ledger with the month's pay record) whose pay record cannot be renamed,
@@ -240,38 +473,13 @@ TEST(Store, APromisedNameTakenMeanwhileIsAnsweredWithAFreshOne) {
 // old version stays under, and the same Enter saves nothing more (the ledger's second save
 // would have taken the old version's second name).
 TEST(Store, AMonthThatCannotBePutBackSaysWhatStands) {
-    TempDrive drive;
-    Seams seams;
-    store::setStampSource([] { return Stamp; });
+    MonthDrive d;
     ScriptRunner r;
-    for (const char *f : {"c:\\年末調整", "c:\\年末調整\\個人名", "c:\\年末調整\\年調法人名",
-                          "c:\\年末調整\\H19年末調整"})
-        files::createFolder(f);
-    record::Writer company;
-    company.num(1).num(0).num(13).num(1).num(1).num(13).num(12).num(31);
-    company.text("フリ").text("甲社").text("所在地").text("").text("").text("").text("");
-    company.text("").text("03-0000-0000").num(0).num(0).num(0).spares(1, 12);
-    company.save(keys::companyFilePath(1));
-    record::Writer employee;
-    employee.num(1).text("フリ").text("一郎").text("住所").text("昭和").num(45).num(3).num(12);
-    for (int i = 0; i <= 18; ++i)
-        employee.text("");
-    employee.text("").text("").text("給与").text("").text("住所二").spares(2, 12);
-    employee.save(keys::employeeFilePath(101));
-    const store::RecordId ledger = store::yearRecord(Tag, 101, store::Ledger);
+    const store::RecordId &ledger = d.ledger;
     const store::RecordId pay = store::payRecord(Tag, 101, 4);
-    record::Writer oldLedger;
-    for (int i = 1; i <= 87; ++i)
-        oldLedger.num(i);
-    for (int i = 1; i <= 18; ++i)
-        oldLedger.text("");
-    oldLedger.spares();
-    oldLedger.save(ledger.path());
-    const std::string oldBytes = bytesAt(real(ledger.path()));
+    const std::string &oldBytes = d.oldBytes;
 
-    ASSERT_TRUE(r.run("pick Form1.List1 0\npick Form1.List2 0\npress Form1.Command3\n"
-                      "expect-no-message\n"))
-        << r.failure;
+    ASSERT_TRUE(r.run(ChooseEmployee)) << r.failure;
     // Every rename after the failure is one more save.
     std::vector<std::string> renames;
     bool failed = false;
@@ -285,9 +493,7 @@ TEST(Store, AMonthThatCannotBePutBackSaysWhatStands) {
         }
         return ::rename(from, to);
     });
-    ASSERT_TRUE(
-        r.run("push Form2.Text39 \"250,000\"\npress Form2.Command8\npress Form8.Command1\n"))
-        << r.failure;
+    ASSERT_TRUE(r.run(monthRun(4, "250,000"))) << r.failure;
     files::setRename({});
 
     const std::string oldAt = keys::taxYearFolder(Tag) + "1010_置き換え前_" + Stamp + ".txt";
@@ -306,6 +512,44 @@ TEST(Store, AMonthThatCannotBePutBackSaysWhatStands) {
     EXPECT_NE(said.find("「1010_置き換え前_" + Stamp + ".txt」"), std::string::npos) << said;
     EXPECT_NE(said.find("源泉徴収簿のファイルは新しい内容に置き換わっています"), std::string::npos)
         << said;
+}
+
+// The folder turns read-only during a month's save, after the ledger's rename: the ledger
+// cannot be put back and its old version can be given no lasting name, so the box names the
+// commit's second name. Once the folder may be written again, the next months' saves keep that
+// version, told where (run as an ordinary user, whom the folder's permissions bind).
+TEST(Store, AnOldVersionAMessageNamedOutlivesTheNextSaves) {
+    MonthDrive d;
+    const store::RecordId pay = store::payRecord(Tag, 101, 4);
+    child::giveToOrdinaryUser(d.drive.dir);
+    EXPECT_HOLDS_IN_CHILD(true, [&] {
+        ScriptRunner r;
+        ASSERT_TRUE(r.run(ChooseEmployee)) << r.failure;
+        files::setRename([&](const char *from, const char *to) {
+            if (fs::path(to) == real(pay.path())) ::chmod(d.year.c_str(), 0555);
+            return ::rename(from, to);
+        });
+        ASSERT_TRUE(r.run(monthRun(4, "250,000"))) << r.failure;
+        files::setRename({});
+        ASSERT_EQ(::chmod(d.year.c_str(), 0755), 0);
+        const std::string said = allSaid(r);
+        EXPECT_NE(said.find("元の内容は「1010.txt.nencho-old」として残してあります。"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(holding(d.year, d.oldBytes), std::vector<std::string>{"1010.txt.nencho-old"});
+
+        // The next save gives it a lasting name and says so; the one after it keeps it there.
+        r.platform.messages.clear();
+        const std::string lasting = "1010_置き換え前_" + Stamp + ".txt";
+        ASSERT_TRUE(r.run(monthRun(5, "260,000"))) << r.failure;
+        EXPECT_EQ(holding(d.year, d.oldBytes), std::vector<std::string>{lasting});
+        EXPECT_EQ(allSaid(r), record::oldMovedMessage(
+                                  d.ledger, keys::taxYearFolder(Tag) + "1010.txt.nencho-old",
+                                  keys::taxYearFolder(Tag) + lasting) +
+                                  "\n");
+        ASSERT_TRUE(r.run(monthRun(6, "270,000"))) << r.failure;
+        EXPECT_EQ(holding(d.year, d.oldBytes), std::vector<std::string>{lasting});
+    });
 }
 
 // A failed save ends the saving of its operation: a later save in it writes nothing and tells
@@ -390,6 +634,57 @@ TEST(Store, ASavedRecordKeepsItsOwnerGroupAndMode) {
         expectOwned({::geteuid(), ::getegid(), 0664});
     });
     EXPECT_EQ(bytesAt(p), remarks("again").bytes());
+}
+
+// The set-group-ID and sticky bits of a replaced record go with it as its other mode bits do;
+// where the group cannot be given, the set-group-ID bit goes with the group's access (it would
+// stand for a group that is not the record's) and the sticky bit stays. Saved by the superuser,
+// then by an ordinary user.
+TEST(Store, ASavedRecordKeepsItsSetGroupAndStickyBits) {
+    WriteDrive d;
+    const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    const fs::path p = real(id.path());
+    auto modeOf = [&] {
+        struct stat st = {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0);
+        return mode_t(st.st_mode & 07777);
+    };
+    const bool root = ::geteuid() == 0;
+    // The record, another user's when the superuser runs the test (a change of owner clears
+    // the set-ID bits, so the mode comes after it).
+    auto place = [&](gid_t gid, mode_t mode) {
+        writeAt(p, "\"old\"\r\n\"\"\r\n");
+        if (root) {
+            ASSERT_EQ(::chown(p.c_str(), child::OrdinaryUser, gid), 0);
+        }
+        ASSERT_EQ(::chmod(p.c_str(), mode), 0);
+    };
+    if (root) {
+        for (const mode_t mode : {02640, 01640, 03660}) {
+            SCOPED_TRACE(mode);
+            place(4242, mode);
+            ASSERT_TRUE(store::save(id, remarks("by root")).written());
+            EXPECT_EQ(modeOf(), mode);
+        }
+        child::giveToOrdinaryUser(d.drive.dir);
+    }
+    const struct {
+        const char *name;
+        bool ownGroup; // the record's group is the user's own
+        mode_t mode, saved;
+    } cases[] = {
+        {"the user's own group", true, 03660, 03660},
+        {"a group the user is not in", false, 03660, 01600},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.ownGroup && !root) continue; // only the superuser can place such a record
+        place(c.ownGroup ? child::OrdinaryUser : 0, c.mode);
+        EXPECT_HOLDS_IN_CHILD(true, [&] {
+            ASSERT_TRUE(store::save(id, remarks("by the user")).written());
+            EXPECT_EQ(modeOf(), c.saved);
+        });
+    }
 }
 
 // The flushes no test saw fail: the kept copy of a damaged record is flushed before the record
