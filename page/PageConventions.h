@@ -125,11 +125,11 @@ inline constexpr double ReadablePoints = 5;
 // ReadablePoints or more on one line it prints as printTextWithin prints it, kept left of the
 // cell's right rule. A longer one wraps onto as many lines as the cell holds, at the largest
 // size, up to `points`, at which it fits inside the cell clear of its rules: from x, or clear
-// of the left rule where x is not, the lines one under the other and centred in the cell's
-// height, breaking between characters but not within a run of half-width letters and digits,
-// before a closing bracket or punctuation, or after an opening bracket. Only a text too long to
-// fit at ReadablePoints even so prints smaller, still whole and inside the cell. The size then
-// returns to `points`, the size in force.
+// of the left rule where x is not, the lines one under the other, as even as their number
+// allows and centred in the cell's height, breaking between characters but not within a run of
+// half-width letters and digits, before a closing bracket or punctuation, or after an opening
+// bracket. Only a text too long to fit at ReadablePoints even so prints smaller, still whole
+// and inside the cell. The size then returns to `points`, the size in force.
 void printTextInCell(ui::Printer &p, double points, CellBox cell, double x, double y,
                      const std::string &text);
 
