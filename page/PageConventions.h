@@ -112,6 +112,27 @@ inline constexpr double MmPerPoint = 25.4 / 72;
 void printRightAlignedWithin(ui::Printer &p, double points, CellSpan cell, double edge, double y,
                              int64_t v);
 
+// The rules around a text's cell on the form, page millimetres: the x of its left and right
+// rules and the y of its top and bottom ones.
+struct CellBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The smallest size a text is shrunk to on one line; a longer one wraps in its cell.
+inline constexpr double ReadablePoints = 5;
+
+// A text of a box that takes any length, left-aligned at (x, y) in its cell. While it prints at
+// ReadablePoints or more on one line it prints as printTextWithin prints it, kept left of the
+// cell's right rule. A longer one wraps onto as many lines as the cell holds, at the largest
+// size, up to `points`, at which it fits inside the cell clear of its rules: from x, or clear
+// of the left rule where x is not, the lines one under the other, as even as their number
+// allows and centred in the cell's height, breaking between characters but not within a run of
+// half-width letters and digits, before a closing bracket or punctuation, or after an opening
+// bracket. Only a text too long to fit at ReadablePoints even so prints smaller, still whole
+// and inside the cell. The size then returns to `points`, the size in force.
+void printTextInCell(ui::Printer &p, double points, CellBox cell, double x, double y,
+                     const std::string &text);
+
 // Whole-millimetre positions are 16-bit sums; leaving that range is an overflow.
 int16_t add16(int32_t a, int32_t b);
 

@@ -42,7 +42,7 @@ constexpr double AddressEnd = FrameEnd;
 
 void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec,
                     const form::Drawing &blank) {
-    page::setUpSheetPage(p, blank);
+    setUpSheetPage(p, blank);
 
     // The era year before the form's 年分; always this program's tax year.
     p.setFontSize(12);

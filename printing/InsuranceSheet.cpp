@@ -27,6 +27,11 @@ class SheetPen {
     void text(int x, int y, const std::string &t, double right) {
         page::printTextWithin(p_, points_, right, px(x), py(y), t);
     }
+    // A policy's text in its cell of the form, whose rules stand where they are whatever the
+    // offsets: one too long for a line at a readable size wraps within it.
+    void text(int x, int y, const std::string &t, const page::CellBox &cell) {
+        page::printTextInCell(p_, points_, cell, px(x), py(y), t);
+    }
     void number(int x, int y, int64_t v) { page::printNumber(p_, px(x), py(y), v); }
     void rightAligned(int edge, page::CellSpan cell, int y, int64_t v) {
         page::printRightAlignedWithin(p_, points_, cell, edge,
@@ -49,14 +54,28 @@ class SheetPen {
 };
 
 // The policy columns: company, type, period, contractor, beneficiary (or insured person),
-// relationship; each with the page position of the rule that ends its cell on the form.
-constexpr int LifeColumnX[] = {37, 62, 84, 93, 115, 136};
-constexpr double LifeColumnEnd[] = {59.5, 81.5, 90.5, 112.5, 133.5, 142};
-constexpr int LifeRowY[] = {63, 68, 74};
-constexpr int PensionRowY[] = {84, 90};
-constexpr int CasualtyColumnX[] = {31, 53, 74, 84, 106, 137};
-constexpr double CasualtyColumnEnd[] = {51, 72, 82, 104, 135, 143};
-constexpr int CasualtyRowY[] = {136, 141};
+// relationship; each with the page positions of the rules either side of its cell on the form.
+// The casualty period and relationship start on the rule of the column before.
+struct PolicyColumn {
+    int x;
+    double left, right;
+};
+constexpr PolicyColumn LifeColumns[] = {{37, 34, 59.5},    {62, 59.5, 81.5},    {84, 81.5, 90.5},
+                                        {93, 90.5, 112.5}, {115, 112.5, 133.5}, {136, 133.5, 142}};
+constexpr PolicyColumn CasualtyColumns[] = {{31, 28.5, 51}, {53, 51, 72},    {74, 72, 82},
+                                            {84, 82, 104},  {106, 104, 135}, {137, 135, 143}};
+// The rows' texts by their position, with the rules above and below each row.
+struct PolicyRow {
+    int y;
+    double top, bottom;
+};
+constexpr PolicyRow LifeRows[] = {{63, 59, 64.5}, {68, 64.5, 70}, {74, 70, 75.6}};
+constexpr PolicyRow PensionRows[] = {{84, 80.8, 86.5}, {90, 86.5, 92}};
+constexpr PolicyRow CasualtyRows[] = {{136, 131.5, 137.4}, {141, 137.4, 143}};
+
+constexpr page::CellBox cellOf(const PolicyColumn &c, const PolicyRow &r) {
+    return {c.left, r.top, c.right, r.bottom};
+}
 
 // The header's cells end at the payer's frame, at the seal's circle (the employee's name) and
 // at the form's right edge; so do the spouse's name and furigana. The frames are 0.4 mm wide:
@@ -109,7 +128,7 @@ int64_t tenThousands(int32_t v) {
 
 void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecord &rec,
                     const form::Drawing &blank) {
-    page::setUpSheetPage(p, blank);
+    setUpSheetPage(p, blank);
 
     // The era year before the form's 年分; always this program's tax year, never shifted.
     p.setFontSize(12);
@@ -138,25 +157,28 @@ void printSheetBody(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRecor
     pen.number(254, 105, hundredThousands(spouse.spouseSpecialDeduction));
     pen.number(258, 105, tenThousands(spouse.spouseSpecialDeduction));
 
+    // The policies column by column, each text in its own cell.
     const auto &ins = rec.insurance;
+    auto policyText = [&](const PolicyColumn &c, const PolicyRow &r, const std::string &t) {
+        pen.text(c.x, r.y, t, cellOf(c, r));
+    };
     for (int c = 1; c <= 6; ++c)
         for (int r = 1; r <= 3; ++r)
-            pen.text(LifeColumnX[c - 1], LifeRowY[r - 1], ins.policyTexts[3 * (c - 1) + r],
-                     LifeColumnEnd[c - 1]);
+            policyText(LifeColumns[c - 1], LifeRows[r - 1], ins.policyTexts[3 * (c - 1) + r]);
     for (const AmountItem &a : LifeAmountItems)
         pen.rightAligned(a.edge, a.cell, a.y, ins.lifeAmounts[a.index]);
 
     for (int c = 1; c <= 6; ++c)
         for (int r = 1; r <= 2; ++r)
-            pen.text(LifeColumnX[c - 1], PensionRowY[r - 1], ins.policyTexts[18 + 2 * (c - 1) + r],
-                     LifeColumnEnd[c - 1]);
+            policyText(LifeColumns[c - 1], PensionRows[r - 1],
+                       ins.policyTexts[18 + 2 * (c - 1) + r]);
     for (const AmountItem &a : PensionAmountItems)
         pen.rightAligned(a.edge, a.cell, a.y, ins.lifeAmounts[a.index]);
 
     for (int c = 1; c <= 6; ++c)
         for (int r = 1; r <= 2; ++r)
-            pen.text(CasualtyColumnX[c - 1], CasualtyRowY[r - 1],
-                     ins.casualtyTexts[2 * (c - 1) + r], CasualtyColumnEnd[c - 1]);
+            policyText(CasualtyColumns[c - 1], CasualtyRows[r - 1],
+                       ins.casualtyTexts[2 * (c - 1) + r]);
     for (const AmountItem &a : CasualtyAmountItems)
         pen.rightAligned(a.edge, a.cell, a.y, ins.casualtyAmounts[a.index]);
 

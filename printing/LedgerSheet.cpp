@@ -200,7 +200,7 @@ bool printLedgerSheet(ui::Printer &p, page::PrintOffsets &o, const LoadedYearRec
     const form::Drawing &blank = blankForm(Sheet::Ledger);
     p.setDocName(sheetDocument(Sheet::Ledger, rec));
     return page::runDocument(p, o, [&] {
-        page::setUpSheetPage(p, blank);
+        setUpSheetPage(p, blank);
         LedgerPen pen(p, o);
 
         // The era year of the tax year, a fixed text above the form's 年分.

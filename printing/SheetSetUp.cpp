@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace page {
+namespace printing {
 
 ui::PageFit fitSheet(ui::SizeMm sheet, ui::SizeMm area) {
     // Drivers round their margins: a hundredth of a millimetre short still fits.
@@ -17,7 +17,7 @@ ui::PageFit fitSheet(ui::SizeMm sheet, ui::SizeMm area) {
 
 void setUpSheetPage(ui::Printer &p, const form::Drawing &blank) {
     p.setScaleMillimetres();
-    p.setFontName(FontName);
+    p.setFontName(page::FontName);
     p.setLandscape();
     // Form and values together: the values keep their boxes on a smaller sheet.
     ui::PageFit fit = fitSheet({blank.widthMm, blank.heightMm}, p.printableSize());
@@ -25,4 +25,4 @@ void setUpSheetPage(ui::Printer &p, const form::Drawing &blank) {
     form::draw(p, blank);
 }
 
-} // namespace page
+} // namespace printing

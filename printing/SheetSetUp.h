@@ -4,7 +4,7 @@
 
 // The page of a sheet printed over a blank form, on a printer that may not print to the paper's
 // edges.
-namespace page {
+namespace printing {
 
 // Where a sheet whose blank form covers `sheet` from the page origin stands in a printable area
 // of the size `area`: 1:1 at its corner when the sheet fits; otherwise scaled down uniformly to
@@ -16,4 +16,4 @@ ui::PageFit fitSheet(ui::SizeMm sheet, ui::SizeMm area);
 // printed afterwards.
 void setUpSheetPage(ui::Printer &p, const form::Drawing &blank);
 
-} // namespace page
+} // namespace printing

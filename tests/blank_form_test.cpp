@@ -229,7 +229,7 @@ TEST(SheetFit, ASheetLargerThanThePrintableAreaIsScaledDownAndCentred) {
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.sheet.width << " x " << c.sheet.height << " in "
                                         << c.area.width << " x " << c.area.height);
-        ui::PageFit fit = page::fitSheet(c.sheet, c.area);
+        ui::PageFit fit = printing::fitSheet(c.sheet, c.area);
         EXPECT_NEAR(fit.scale, c.fit.scale, 1e-9);
         EXPECT_NEAR(fit.left, c.fit.left, 1e-9);
         EXPECT_NEAR(fit.top, c.fit.top, 1e-9);

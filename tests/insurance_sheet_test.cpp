@@ -285,21 +285,22 @@ TEST(InsuranceSheet, StoredTextsPrintAsTheyAre) {
 
 // The screens take six characters for an insurer, a policy holder or a beneficiary, and any
 // length for a period or a relationship, while some columns hold five characters or two. A
-// policy text too long for its column prints alone in the largest smaller size, in tenths of
-// a point, that ends it before the column's rule, from its own x and on its row's baseline;
-// a text that fits keeps 11 points, and so does the next one.
+// policy text too long for its column that still prints at 5 points on one line prints alone
+// in the largest smaller size, in tenths of a point, that ends it before the column's rule,
+// from its own x and on its row's baseline; a text that fits keeps 11 points, and so does the
+// next one.
 TEST(InsuranceSheet, APolicyTextLongerThanItsColumnShrinksBeforeTheRule) {
     LoadedYearRecord r = sample();
     auto &ins = r.insurance;
-    ins.policyTexts[10] = "山田太郎山田";         // life row 1, policy holder
-    ins.policyTexts[11] = "山田太郎山";           // life row 2, policy holder: fits
-    ins.policyTexts[16] = "配偶者";               // life row 1, relationship
-    ins.policyTexts[28] = "山田花子山田";         // pension row 2, beneficiary
-    ins.casualtyTexts[1] = "東京海上日動";        // casualty row 1, insurer
-    ins.casualtyTexts[3] = "地震保険料地";        // casualty row 1, kind
-    ins.policyTexts[7] = "平成19年から10年間";    // life row 1, period
-    ins.casualtyTexts[5] = "平成19年から5年間";   // casualty row 1, period
-    ins.casualtyTexts[11] = "契約者本人の配偶者"; // casualty row 1, relationship
+    ins.policyTexts[10] = "山田太郎山田";  // life row 1, policy holder
+    ins.policyTexts[11] = "山田太郎山";    // life row 2, policy holder: fits
+    ins.policyTexts[16] = "配偶者";        // life row 1, relationship
+    ins.policyTexts[28] = "山田花子山田";  // pension row 2, beneficiary
+    ins.casualtyTexts[1] = "東京海上日動"; // casualty row 1, insurer
+    ins.casualtyTexts[3] = "地震保険料地"; // casualty row 1, kind
+    ins.policyTexts[7] = "10年間";         // life row 1, period
+    ins.casualtyTexts[5] = "5年間";        // casualty row 1, period
+    ins.casualtyTexts[11] = "契約者";      // casualty row 1, relationship
     std::vector<Text> ts = printedTexts(r);
     const struct {
         double x, y, rule;
@@ -313,15 +314,16 @@ TEST(InsuranceSheet, APolicyTextLongerThanItsColumnShrinksBeforeTheRule) {
         {29, 133, 51, "東京海上日動", true},
         {51, 133, 72, "地震保険料地", true},
         {29, 138, 51, "C2", false},
-        {82, 60, 90.5, "平成19年から10年間", true},
-        {72, 133, 82, "平成19年から5年間", true},
-        {135, 133, 143, "契約者本人の配偶者", true},
+        {82, 60, 90.5, "10年間", true},
+        {72, 133, 82, "5年間", false},
+        {135, 133, 143, "契約者", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         const Text *t = find(ts, c.text);
         ASSERT_NE(t, nullptr);
         ASSERT_EQ(t->size < 11, c.shrinks) << t->size;
+        EXPECT_GE(t->size, 5);
         EXPECT_NEAR(t->x, c.x, 0.011);
         // The top moves down by the ascent it loses.
         EXPECT_NEAR(t->y, c.y + 0.88 * (11 - t->size) * 25.4 / 72, 0.011);
@@ -331,6 +333,195 @@ TEST(InsuranceSheet, APolicyTextLongerThanItsColumnShrinksBeforeTheRule) {
             EXPECT_GT(c.x + width(c.text, t->size + 0.1), c.rule - 0.1);
         }
     }
+}
+
+// A period or relationship, whose boxes take any length, that would print below 5 points on
+// one line wraps in its cell instead: on as many lines as the cell holds, one under the other,
+// each line from the text's own x (or clear of the left rule where the casualty columns start
+// on it), inside the cell's rules, at the largest size that fits; 5 points or more for the
+// lengths a clerk types, and smaller, still whole and inside, only for a text too long for
+// that. Every such box of the sheet, at real lengths.
+TEST(InsuranceSheet, ALongPeriodOrRelationshipWrapsInItsCellAtAReadableSize) {
+    const std::string Period13 = "平成10年4月から20年間";
+    const std::string Spouse = "配偶者（妻）";
+    const std::string TooLong = "平成19年4月1日から平成29年3月31日まで";
+    struct Case {
+        const char *box;
+        bool casualty;
+        int index;
+        std::string text;
+        double left, top, right, bottom; // the rules of its cell
+        std::vector<std::string> lines;
+        double size;
+    };
+    const Case cases[] = {
+        {"life 1 period",
+         false,
+         7,
+         Period13,
+         82,
+         59,
+         90.5,
+         64.5,
+         {"平成10年", "4月から", "20年間"},
+         5},
+        {"life 2 period",
+         false,
+         8,
+         "平成19年から10年間",
+         82,
+         64.5,
+         90.5,
+         70,
+         {"平成19", "年から", "10年間"},
+         5},
+        {"life 3 period",
+         false,
+         9,
+         Period13,
+         82,
+         70,
+         90.5,
+         75.6,
+         {"平成10年", "4月から", "20年間"},
+         5.1},
+        {"pension 1 period",
+         false,
+         18 + 2 * 2 + 1,
+         "60歳から10年間",
+         82,
+         80.8,
+         90.5,
+         86.5,
+         {"60歳から", "10年間"},
+         5.9},
+        {"pension 2 period",
+         false,
+         18 + 2 * 2 + 2,
+         Period13,
+         82,
+         86.5,
+         90.5,
+         92,
+         {"平成10年", "4月から", "20年間"},
+         5},
+        {"life 1 relationship", false, 16, Spouse, 134, 59, 142, 64.5, {"配偶者", "（妻）"}, 7.4},
+        {"life 2 relationship",
+         false,
+         17,
+         "契約者本人の配偶者",
+         134,
+         64.5,
+         142,
+         70,
+         {"契約者", "本人の", "配偶者"},
+         5},
+        {"life 3 relationship", false, 18, "本人", 134, 70, 142, 75.6, {"本人"}, 11},
+        {"pension 1 relationship",
+         false,
+         18 + 2 * 5 + 1,
+         "契約者本人",
+         134,
+         80.8,
+         142,
+         86.5,
+         {"契約者", "本人"},
+         7.4},
+        {"pension 2 relationship",
+         false,
+         18 + 2 * 5 + 2,
+         Spouse,
+         134,
+         86.5,
+         142,
+         92,
+         {"配偶者", "（妻）"},
+         7.4},
+        {"casualty 1 period",
+         true,
+         5,
+         Period13,
+         72.1,
+         131.5,
+         82,
+         137.4,
+         {"平成10年", "4月から", "20年間"},
+         5.3},
+        {"casualty 2 period",
+         true,
+         6,
+         TooLong,
+         72.1,
+         137.4,
+         82,
+         143,
+         {"平成19年4月1", "日から平成29", "年3月31日まで"},
+         4.2},
+        {"casualty 1 relationship",
+         true,
+         11,
+         Spouse,
+         135.1,
+         131.5,
+         143,
+         137.4,
+         {"配偶者", "（妻）"},
+         7.3},
+        {"casualty 2 relationship",
+         true,
+         12,
+         "契約者本人の配偶者の父",
+         135.1,
+         137.4,
+         143,
+         143,
+         {"契約者本", "人の配偶", "者の父"},
+         5.1},
+    };
+    LoadedYearRecord r = sample();
+    for (const Case &c : cases)
+        (c.casualty ? r.insurance.casualtyTexts[c.index] : r.insurance.policyTexts[c.index]) =
+            c.text;
+    const std::vector<Text> ts = printedTexts(r);
+    const double mmPerPt = 25.4 / 72;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        // Its lines, in the cell's column, from the top down.
+        std::vector<Text> lines;
+        for (const Text &t : ts)
+            if (near(t.x, c.left) && t.y >= c.top && t.y < c.bottom) lines.push_back(t);
+        std::sort(lines.begin(), lines.end(),
+                  [](const Text &a, const Text &b) { return a.y < b.y; });
+        std::vector<std::string> texts;
+        for (const Text &t : lines)
+            texts.push_back(t.text);
+        ASSERT_EQ(texts, c.lines);
+        if (c.lines.size() == 1) {
+            // One that fits stays where it stands, at 11 points.
+            EXPECT_EQ(lines[0].size, 11);
+            continue;
+        }
+        const double em = c.size * mmPerPt;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_EQ(lines[k].size, c.size);
+            if (k) {
+                EXPECT_NEAR(lines[k].y, lines[k - 1].y + em, 0.011);
+            }
+            EXPECT_LE(lines[k].x + width(lines[k].text, c.size), c.right - 0.1 + 1e-9);
+        }
+        // Inside the rules above and below, with as much room above the lines as below them.
+        const double above = lines.front().y - c.top, below = c.bottom - (lines.back().y + em);
+        EXPECT_GE(above, 0.1 - 0.011);
+        EXPECT_GE(below, 0.1 - 0.011);
+        EXPECT_NEAR(above, below, 0.02);
+        if (c.text != TooLong) {
+            EXPECT_GE(c.size, 5);
+        }
+    }
+    // The maturity of a casualty policy has no box on the form, however long.
+    r.insurance.casualtyTexts[13] = "平成29年3月31日満期";
+    for (const Text &t : printedTexts(r))
+        EXPECT_EQ(t.text.find("満期"), std::string::npos) << t.text;
 }
 
 TEST(InsuranceSheet, StartsFromZeroOffsetsAndLeavesThemAtZero) {

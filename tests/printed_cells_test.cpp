@@ -877,7 +877,7 @@ struct TypedBox {
     std::function<void(LoadedYearRecord &, const std::string &)> fill;
     // The limit is the one the insurance screen's own layout gives: six or five characters for
     // the insurer, kind, holder and beneficiary, smaller than what prints at 5 pt, and none for
-    // the period and the relationship, which print smaller when long.
+    // the period and the relationship, which wrap in their cells when long.
     bool givenLimit = false;
     // Boxes of one column share its limit, that of the narrowest of their cells.
     std::string column = name;

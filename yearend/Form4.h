@@ -49,7 +49,7 @@ class Form4 : public ui::Screen {
     static constexpr int Wide = 6;   // insurer, policy holder, beneficiary, 居住者等
     static constexpr int Narrow = 5; // kind of a life or pension policy
     // The period, the relationship, the maturity and the amounts take any length: the
-    // declaration prints a long period or relationship smaller, within its column.
+    // declaration wraps a long period or relationship within its cell.
     static ui::Look entry(const char *frame, int maxLength = 0) {
         return {.frame = frame, .maxLength = maxLength};
     }

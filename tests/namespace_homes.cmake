@@ -1,0 +1,37 @@
+# cmake -DSOURCE=DIR -P namespace_homes.cmake
+# Each of the print layers' namespaces lives in its own folder: `page` (the conventions every
+# document follows) in page/ alone, `slip` in slip/, `printing` and `form` in printing/. The
+# slip and the page conventions, linked on their own (layers.slip_alone), include nothing of
+# printing/ either, so that a header-only use cannot slip past the link.
+set(homes "page=page" "slip=slip" "printing=printing" "form=printing")
+file(GLOB_RECURSE sources RELATIVE ${SOURCE}
+  ${SOURCE}/*.cpp ${SOURCE}/*.h)
+set(offenders "")
+foreach(file IN LISTS sources)
+  if(file MATCHES "^(build|tests|bench)[^/]*/")
+    continue()
+  endif()
+  get_filename_component(folder ${file} DIRECTORY)
+  file(STRINGS ${SOURCE}/${file} lines REGEX "^namespace [A-Za-z_]+ {")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^namespace ([A-Za-z_]+) {.*" "\\1" name "${line}")
+    foreach(home IN LISTS homes)
+      string(REPLACE "=" ";" pair ${home})
+      list(GET pair 0 space)
+      list(GET pair 1 own)
+      if(name STREQUAL space AND NOT folder STREQUAL own)
+        list(APPEND offenders "${file}: namespace ${name} belongs in ${own}/")
+      endif()
+    endforeach()
+  endforeach()
+  if(file MATCHES "^(slip|page)/")
+    file(STRINGS ${SOURCE}/${file} includes REGEX "^#include \"printing/")
+    foreach(line IN LISTS includes)
+      list(APPEND offenders "${file}: ${line}")
+    endforeach()
+  endif()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n  " told)
+  message(FATAL_ERROR "namespaces out of their folders:\n  ${told}")
+endif()
