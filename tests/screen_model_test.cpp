@@ -542,6 +542,31 @@ expect-no-message
     }
 }
 
+// The screen's selection is the window's: a cursor key of the clerk's ends a selection the
+// program made, in the window and in the screen alike, and what is typed then runs on.
+TEST(ScriptTool, TheClerksCursorEndsTheSelection) {
+    auto screens = [](ui::App &app) {
+        registerTiny(app);
+        app.registerScreen("Choosing", [](ui::App &a) { return std::make_unique<Choosing>(a); });
+    };
+    const char *script = R"(show Choosing
+push Choosing.Text1 "old"
+hide Choosing
+show Choosing
+expect-focus Choosing.Text1
+type-key Choosing Right
+expect-focus Choosing.Text1
+type Choosing "x"
+expect Choosing.Text1 "oldx"
+)";
+    for (bool windows : {false, true}) {
+        TempDrive c;
+        ScriptRunner r(screens);
+        if (windows && !r.useWindows()) continue;
+        EXPECT_TRUE(r.run(script)) << (windows ? "window road: " : "headless: ") << r.failure;
+    }
+}
+
 // What a box with a limit takes of an edit: the inserted characters cut to the room left,
 // counted as characters whatever their width or encoding; a text set longer by the program
 // is kept, and may be shortened, but takes nothing more. A kana typed next to a kana shares
