@@ -113,8 +113,8 @@ bool Control::arrowKey(Arrow a) {
     std::vector<Control *> group;
     for (Control *o : screen.tabOrder())
         if (sameGroup(*o) && (o == this || o->canHoldFocus())) group.push_back(o);
+    // The option itself is always among them: it is one of its group and may move on.
     const auto at = std::find(group.begin(), group.end(), this);
-    if (at == group.end()) return true;
     const int n = int(group.size());
     const int step = a == Arrow::Down || a == Arrow::Right ? 1 : -1;
     auto *next =
@@ -126,10 +126,7 @@ bool Control::arrowKey(Arrow a) {
 }
 
 void Control::setFocus() {
-    // The box left behind no longer holds a selection.
-    if (screen.focused && screen.focused != this && screen.focused->kind == Kind::Text)
-        static_cast<TextBox *>(screen.focused)->selectedAll_ = false;
-    screen.focused = this;
+    screen.moveFocus(this);
     if (screen.app.observer) screen.app.observer->focusRequested(*this);
 }
 
@@ -176,16 +173,28 @@ bool Control::canHoldFocus() const {
     return true;
 }
 
+void TextBox::setText(const std::string &t) {
+    store(t, screen.focused == this);
+}
+
+void TextBox::edit(const std::string &t) {
+    store(t, false);
+}
+
+void TextBox::select(bool whole) {
+    whole = whole && screen.focused == this;
+    if (selectedAll_ == whole) return;
+    selectedAll_ = whole;
+    changed();
+}
+
 // A one-line box cannot hold a line break (one pasted in would end up inside a stored
 // value); each becomes a blank, whoever sets the text.
-void TextBox::setText(const std::string &t) {
-    if (!look.multiline && stored::holdsLineBreak(t)) {
-        setText(stored::oneLine(t));
-        return;
-    }
-    if (text_ == t) return;
-    text_ = t;
-    selectedAll_ = false;
+void TextBox::store(std::string t, bool selected) {
+    if (!look.multiline && stored::holdsLineBreak(t)) t = stored::oneLine(t);
+    if (text_ == t && selectedAll_ == selected) return;
+    text_ = std::move(t);
+    selectedAll_ = selected;
     changed();
 }
 
@@ -240,8 +249,7 @@ TextBox::Typed TextBox::typedOver(const std::string &before, const std::string &
 
 void TextBox::typeText(const std::string &t) {
     const Typed typed = typedOver("", t);
-    setText(typed.text);
-    selectedAll_ = false;
+    edit(typed.text);
     if (typed.cut) tellLimit();
 }
 
@@ -259,8 +267,7 @@ void TextBox::typeKey(int code) {
     } else {
         return;
     }
-    selectedAll_ = false;
-    setText(t);
+    edit(t);
 }
 
 void TextBox::tellLimit() {
@@ -387,7 +394,7 @@ void Screen::setBackColor(int rgb) {
 void Screen::Show() {
     // A screen opens the same way every time: the focus it had when it was hidden (most
     // often on the button that hid it, where the next key would press it) stays behind.
-    if (!shown_) takeOpeningFocus();
+    if (!shown_) moveFocus(openingFocus());
     shown_ = true;
     if (app.observer) app.observer->screenVisibility(*this);
 }
@@ -431,9 +438,7 @@ Control *Screen::nextTabStop(const Control *from) const {
 
 Control *Screen::tabKey() {
     Control *next = nextTabStop(focused);
-    if (!next) return nullptr;
-    next->setFocus();
-    if (next->kind == Kind::Text) static_cast<TextBox *>(next)->selectAll();
+    if (next) next->setFocus();
     return next;
 }
 
@@ -443,17 +448,22 @@ Control *Screen::openingFocus() const {
     return nullptr;
 }
 
-void Screen::takeOpeningFocus() {
-    // Whatever the box holds is selected: what the clerk types replaces it.
-    if (focused && focused->kind == Kind::Text)
-        static_cast<TextBox *>(focused)->selectedAll_ = false;
-    focused = openingFocus();
-    if (focused && focused->kind == Kind::Text) static_cast<TextBox *>(focused)->selectAll();
+void Screen::moveFocus(Control *to) {
+    Control *left = focused;
+    focused = to;
+    if (left && left != to && left->kind == Kind::Text) static_cast<TextBox *>(left)->deselect();
+    if (to && to->kind == Kind::Text) static_cast<TextBox *>(to)->selectAll();
 }
 
 void Screen::focusAsOpened() {
-    takeOpeningFocus();
+    moveFocus(openingFocus());
     if (shown_ && app.observer) app.observer->focusReopened(*this);
+}
+
+void Screen::followFocus(Control &c) {
+    Control *left = focused;
+    focused = &c;
+    if (left && left != &c && left->kind == Kind::Text) static_cast<TextBox *>(left)->deselect();
 }
 
 void Screen::returnNextOn(std::initializer_list<std::reference_wrapper<TextBox>> boxes) {

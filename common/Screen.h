@@ -114,10 +114,16 @@ class TextBox : public Control {
   public:
     using Control::Control;
     const std::string &text() const { return text_; }
+    // The program sets the text. A box that holds its screen's focus then holds the whole of
+    // it selected, so that what the clerk types next replaces it instead of running on after
+    // it.
     void setText(const std::string &t);
     void clear() { setText(""); }
     std::string valueText() const override { return text_; }
     void pushText(const std::string &t) override { setText(t); }
+    // The clerk's own edit (typed, pasted, committed by an input method) left the box holding
+    // `t`: nothing of it is selected.
+    void edit(const std::string &t);
 
     // The user types or pastes `t` over the whole text: the box takes its first maxLength
     // characters and says so when it leaves some out.
@@ -136,19 +142,22 @@ class TextBox : public Control {
         bool cut = false;  // some of the inserted characters were left out
     };
     Typed typedOver(const std::string &before, const std::string &after) const;
-    // Whether the whole text is selected, so that what is typed next replaces it: a box the
-    // screen opened on, or the Tab key moved into. A change of the text or of the focus
-    // ends it.
+    // Whether the whole text is selected, so that what is typed next replaces it. A box
+    // holds it whenever the program gives it the focus (the screen shown or shown again on
+    // it, the Tab key, Enter moving on, a procedure's setFocus) or sets its text while it
+    // holds the focus; a key the box takes, a change of the focus or the clerk's own edit
+    // ends it. Only the box that holds its screen's focus can hold it.
     bool selectedAll() const { return selectedAll_; }
-    void selectAll() { selectedAll_ = true; }
-    void deselect() { selectedAll_ = false; }
+    void selectAll() { select(true); }
+    void deselect() { select(false); }
+    // What the front end's box shows selected: the whole text or not.
+    void select(bool whole);
     // Says that the box takes no more than maxLength characters; the front end calls it when
     // its box left out what was typed or pasted beyond them.
     void tellLimit();
 
   private:
-    friend class Control;
-    friend class Screen;
+    void store(std::string t, bool selected);
     std::string text_;
     bool selectedAll_ = false;
 };
@@ -338,6 +347,9 @@ class Screen {
     // employee while it is shown must not keep it on a button, where the next Enter would run
     // that button for the new employee.
     void focusAsOpened();
+    // The front end's window moved the focus itself (a click, its own Tab key): the model
+    // follows without asking the window back, and the box left behind holds no selection.
+    void followFocus(Control &c);
     // Every control, in tab order.
     std::vector<Control *> tabOrder() const;
 
@@ -384,8 +396,9 @@ class Screen {
     template <class T>
     T &add(Kind k, std::string_view name, std::string_view caption, Rect r, Look &&l);
     void notify(Control &c);
-    // The opening focus taken, its box's text selected.
-    void takeOpeningFocus();
+    // The focus given by the program: the box it leaves holds no selection, a box it lands in
+    // holds its text selected.
+    void moveFocus(Control *to);
     std::string caption_;
     bool shown_ = false;
     std::vector<std::unique_ptr<Control>> controls_;

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QValidator>
 #include <algorithm>
 
@@ -111,6 +113,37 @@ class LimitValidator : public QValidator {
     std::function<bool()> live_;
     std::function<void()> cut_;
 };
+
+// Whether a box shows the whole of a text that is not empty selected.
+bool wholeSelected(const QWidget *w) {
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return !e->text().isEmpty() && e->selectedText() == e->text();
+    if (auto *p = qobject_cast<const QPlainTextEdit *>(w)) {
+        const QTextCursor c = p->textCursor();
+        const int end = p->document()->characterCount() - 1;
+        return end > 0 && c.selectionStart() == 0 && c.selectionEnd() == end;
+    }
+    return false;
+}
+
+// Selects the whole text of a box, or ends a whole selection (a part the clerk chose stays).
+void showSelection(const ui::TextBox &box, QWidget *w) {
+    const bool whole = wholeSelected(w);
+    if (box.selectedAll() == whole) return;
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        if (whole)
+            e->deselect();
+        else
+            e->selectAll();
+    } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
+        QTextCursor c = p->textCursor();
+        if (whole)
+            c.clearSelection();
+        else
+            c.select(QTextCursor::Document);
+        p->setTextCursor(c);
+    }
+}
 
 int selectedRow(const QListWidget *l) {
     const auto items = l->selectedItems();
@@ -230,18 +263,12 @@ void ScreenWindow::syncVisibility() {
     activateWindow();
 }
 
+// A box the focus lands in shows its text selected already, as the model holds it (the box
+// follows its model's selection as it does its text), and keeps it: Qt ends a selection only
+// when the focus leaves a box inside its window.
 void ScreenWindow::focusOpening() {
     QWidget *w = screen_->focused ? widgetFor(*screen_->focused) : nullptr;
     if (w) w->setFocus(Qt::OtherFocusReason);
-    // A box the screen opens on holds its text selected, as the model says: what the clerk
-    // types replaces it.
-    if (w && screen_->focused->kind == ui::Kind::Text &&
-        static_cast<ui::TextBox *>(screen_->focused)->selectedAll()) {
-        if (auto *e = qobject_cast<QLineEdit *>(w))
-            e->selectAll();
-        else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
-            p->selectAll();
-    }
     // No control to start on: the window itself holds the focus, so that no button does.
     if (!w || focusWidget() != w) setFocus(Qt::OtherFocusReason);
 }
@@ -275,18 +302,12 @@ int ScreenWindow::qtKeyFor(int code) {
 }
 
 namespace {
-// The arrow keys and their Qt keys, read both ways.
+// The arrow keys and their Qt keys.
 constexpr std::pair<ui::Arrow, int> ArrowKeys[] = {{ui::Arrow::Left, Qt::Key_Left},
                                                    {ui::Arrow::Up, Qt::Key_Up},
                                                    {ui::Arrow::Right, Qt::Key_Right},
                                                    {ui::Arrow::Down, Qt::Key_Down}};
 } // namespace
-
-int ScreenWindow::qtKeyFor(ui::Arrow a) {
-    for (auto [arrow, key] : ArrowKeys)
-        if (arrow == a) return key;
-    return Qt::Key_unknown;
-}
 
 QWidget *ScreenWindow::widgetOf(const ui::Control &c) const {
     auto it = widgets_.find(&c);
@@ -390,7 +411,7 @@ void ScreenWindow::connectUser(ui::Control &c, QWidget *w) {
             connect(e, &QLineEdit::textEdited, this, [=, this](const QString &t) {
                 if (ui::characterCount(t.toStdString()) < size_t(ctl->look.maxLength))
                     limitTold_.erase(ctl);
-                if (live()) modelStep([&] { box->setText(t.toStdString()); });
+                if (live()) modelStep([&] { box->edit(t.toStdString()); });
             });
             // Typed or pasted beyond the box's limit: once the edit is over the box says so,
             // and no more while it stays full, however many keys it leaves out.
@@ -403,10 +424,20 @@ void ScreenWindow::connectUser(ui::Control &c, QWidget *w) {
         } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
             connect(p, &QPlainTextEdit::textChanged, this, [=, this] {
                 if (live())
-                    modelStep([&] {
-                        static_cast<ui::TextBox *>(ctl)->setText(toModel(p->toPlainText()));
-                    });
+                    modelStep(
+                        [&] { static_cast<ui::TextBox *>(ctl)->edit(toModel(p->toPlainText())); });
             });
+        }
+        // The clerk's own selection (the mouse, Ctrl+A, a cursor key, the focus leaving the
+        // box) is the model's too. It runs no procedure.
+        {
+            auto mirror = [=, this] {
+                if (live()) static_cast<ui::TextBox *>(ctl)->select(wholeSelected(w));
+            };
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                connect(e, &QLineEdit::selectionChanged, this, mirror);
+            else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+                connect(p, &QPlainTextEdit::selectionChanged, this, mirror);
         }
         break;
     case ui::Kind::Command:
@@ -548,6 +579,7 @@ void ScreenWindow::applyValue(ui::Control &c, QWidget *w) {
             if (p->toPlainText() != text) p->setPlainText(text);
             p->setReadOnly(c.look.locked);
         }
+        showSelection(t, w);
         break;
     }
     case ui::Kind::Label: {
@@ -646,7 +678,7 @@ bool ScreenWindow::eventFilter(QObject *watched, QEvent *event) {
     if (!c) return false;
     switch (event->type()) {
     case QEvent::FocusIn: {
-        screen_->focused = c;
+        screen_->followFocus(*c);
         // The Tab key selects what a box holds (a one-line box does so itself).
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (auto *p = qobject_cast<QPlainTextEdit *>(watched);

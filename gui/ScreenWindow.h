@@ -16,7 +16,6 @@ class ScreenWindow : public QWidget {
     ui::Screen *screen() const { return screen_; }
     // The Qt key of a key code as the screens' key procedures see it.
     static int qtKeyFor(int code);
-    static int qtKeyFor(ui::Arrow a);
     // The widget that shows a control, once made.
     QWidget *widgetOf(const ui::Control &c) const;
     // Widgets follow the model; nothing here changes it.

@@ -542,9 +542,36 @@ expect-no-message
     }
 }
 
+// The screen's selection is the window's: a cursor key of the clerk's ends a selection the
+// program made, in the window and in the screen alike, and what is typed then runs on.
+TEST(ScriptTool, TheClerksCursorEndsTheSelection) {
+    auto screens = [](ui::App &app) {
+        registerTiny(app);
+        app.registerScreen("Choosing", [](ui::App &a) { return std::make_unique<Choosing>(a); });
+    };
+    const char *script = R"(show Choosing
+push Choosing.Text1 "old"
+hide Choosing
+show Choosing
+expect-focus Choosing.Text1
+type-key Choosing Right
+expect-focus Choosing.Text1
+type Choosing "x"
+expect Choosing.Text1 "oldx"
+)";
+    for (bool windows : {false, true}) {
+        TempDrive c;
+        ScriptRunner r(screens);
+        if (windows && !r.useWindows()) continue;
+        EXPECT_TRUE(r.run(script)) << (windows ? "window road: " : "headless: ") << r.failure;
+    }
+}
+
 // What a box with a limit takes of an edit: the inserted characters cut to the room left,
 // counted as characters whatever their width or encoding; a text set longer by the program
-// is kept, and may be shortened, but takes nothing more.
+// is kept, and may be shortened, but takes nothing more. A kana typed next to a kana shares
+// its first bytes: the edit starts at a character's start, so that a full box keeps no broken
+// character and loses none.
 TEST(TypingLimit, TheInsertedPartIsCutToTheRoomLeft) {
     HeadlessPlatform platform;
     ui::App app(platform);
@@ -554,10 +581,11 @@ TEST(TypingLimit, TheInsertedPartIsCutToTheRoomLeft) {
         size_t cursor;
         bool cut;
     } cases[] = {
-        {"", "𠮷𠮷𠮷𠮷", "𠮷𠮷𠮷", 12, true}, {"", "あいう", "あいう", 9, false},
-        {"ab", "aXYZb", "aXb", 2, true},      {"ab", "a𠮷𠮷b", "a𠮷b", 5, true},
-        {"abcd", "abcdX", "abcd", 4, true},   {"abcd", "abd", "abd", 3, false},
-        {"abc", "xyzw", "xyz", 3, true},      {"aa", "aaaa", "aaa", 3, true},
+        {"", "𠮷𠮷𠮷𠮷", "𠮷𠮷𠮷", 12, true},      {"", "あいう", "あいう", 9, false},
+        {"ab", "aXYZb", "aXb", 2, true},           {"ab", "a𠮷𠮷b", "a𠮷b", 5, true},
+        {"abcd", "abcdX", "abcd", 4, true},        {"abcd", "abd", "abd", 3, false},
+        {"abc", "xyzw", "xyz", 3, true},           {"aa", "aaaa", "aaa", 3, true},
+        {"あいう", "えあいう", "あいう", 0, true}, {"あいう", "あえいう", "あいう", 3, true},
     };
     for (const auto &k : cases) {
         const ui::TextBox::Typed t = s.Text2.typedOver(k.before, k.after);

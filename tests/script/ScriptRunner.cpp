@@ -101,6 +101,12 @@ void ScriptRunner::arrowInModel(ui::Screen &s, ui::Arrow a) {
     if (a == ui::Arrow::Right) static_cast<ui::TextBox *>(f)->deselect();
 }
 
+// A box the clerk can type into: shown on a shown screen, enabled and not locked. The
+// window road types a push into such a box; other pushes are the program's own.
+bool ScriptRunner::clerkTypesInto(const ui::Control &c) {
+    return c.kind == ui::Kind::Text && !c.look.locked && c.screen.shown() && c.canHoldFocus();
+}
+
 bool ScriptRunner::useWindows() {
     if (!window_) window_ = makeWindowRoad(*app, platform);
     return window_ != nullptr;
@@ -271,6 +277,9 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         ui::Control &c = control(t[1]);
         if (window_)
             window_->push(c, t[2]);
+        else if (clerkTypesInto(c))
+            // What the clerk types leaves nothing selected, as on the window road.
+            act([&] { static_cast<ui::TextBox &>(c).edit(t[2]); });
         else
             act([&] { c.pushText(t[2]); });
     } else if (typesIntoBox) {

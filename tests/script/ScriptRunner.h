@@ -42,6 +42,7 @@ class ScriptRunner {
     // A key typed into whatever has the screen's focus, on the headless road.
     void typeInModel(ui::Screen &s, int code);
     void arrowInModel(ui::Screen &s, ui::Arrow a);
+    static bool clerkTypesInto(const ui::Control &c);
     size_t checkedMessages_ = 0;
     bool started_ = false;
     std::vector<bool> quoted_;

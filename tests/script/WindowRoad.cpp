@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWindow>
 #include <stdexcept>
 #include <utility>
@@ -36,6 +38,32 @@ namespace {
 
 QString qs(const std::string &s) {
     return QString::fromStdString(s);
+}
+
+Qt::Key qtKeyFor(ui::Arrow a) {
+    switch (a) {
+    case ui::Arrow::Left:
+        return Qt::Key_Left;
+    case ui::Arrow::Up:
+        return Qt::Key_Up;
+    case ui::Arrow::Right:
+        return Qt::Key_Right;
+    case ui::Arrow::Down:
+        return Qt::Key_Down;
+    }
+    return Qt::Key_unknown;
+}
+
+// Whether a box shows the whole of a text that is not empty selected.
+bool wholeSelected(const QWidget *x) {
+    if (auto *e = qobject_cast<const QLineEdit *>(x))
+        return !e->text().isEmpty() && e->selectedText() == e->text();
+    if (auto *p = qobject_cast<const QPlainTextEdit *>(x)) {
+        const QTextCursor c = p->textCursor();
+        const int end = p->document()->characterCount() - 1;
+        return end > 0 && c.selectionStart() == 0 && c.selectionEnd() == end;
+    }
+    return false;
 }
 
 class QtWindowRoad : public WindowRoad {
@@ -149,7 +177,8 @@ class QtWindowRoad : public WindowRoad {
             return;
         }
         act([&] {
-            x->setFocus(Qt::OtherFocusReason);
+            // The focus given as the program gives it, on both roads.
+            front_->call([&] { c.setFocus(); });
             if (QApplication::focusWidget() != x) refuse(c, "cannot take the focus");
             QWindow *win = x->window()->windowHandle();
             if (code >= 32 && code < 127)
@@ -179,7 +208,7 @@ class QtWindowRoad : public WindowRoad {
             throw std::runtime_error(s.name + " is not shown: no key reaches it");
         act([&] {
             activate(w);
-            QTest::keyClick(w->windowHandle(), Qt::Key(ScreenWindow::qtKeyFor(a)));
+            QTest::keyClick(w->windowHandle(), qtKeyFor(a));
         });
     }
 
@@ -251,8 +280,15 @@ class QtWindowRoad : public WindowRoad {
         ScreenWindow *w = front_->windowOf(c.screen);
         if (!w) return "no window";
         QWidget *f = w->focusWidget();
-        if (f && f == w->widgetOf(c)) return {};
-        return f ? f->objectName().toStdString() : "nothing";
+        if (!f) return "nothing";
+        if (f != w->widgetOf(c)) return f->objectName().toStdString();
+        // A box shows its text selected exactly when the screen holds it so.
+        if (c.kind != ui::Kind::Text || static_cast<const ui::TextBox &>(c).text().empty())
+            return {};
+        const bool selected = static_cast<const ui::TextBox &>(c).selectedAll();
+        if (wholeSelected(f) == selected) return {};
+        return f->objectName().toStdString() +
+               (selected ? " with its text not selected" : " with its whole text selected");
     }
 
     std::string focusDiffers(const ui::Screen &s) const override {
