@@ -125,12 +125,14 @@ int main(int argc, char **argv) {
     // Qt may still fail to start its platform (one that does not exist, say): one line too.
     gui::watchQtStart(env.platform.empty() ? display->platform() : env.platform);
     QApplication qapp(argc, argv);
-    gui::qtStarted();
     display->close();
+    // The folders are made once the start can run; one that cannot be made is the one line
+    // said, without what Qt had to say on the way.
     if (std::string told = gui::mapDrives(drives); !told.empty()) {
         std::fprintf(stderr, "%s\n", told.c_str());
         return gui::CommandLineMistake;
     }
+    gui::qtStarted();
 
     QApplication::setApplicationName(QStringLiteral("nencho"));
     QApplication::setStyle(gui::programStyle());
