@@ -46,8 +46,8 @@ const char *const QtFlagOptions[] = {"reverse", "widgetcount", "nograb",     "do
 const char *const HelpEnd =
     "\n"
     "Qt's own options (-platform NAME, -display NAME, ...) are taken as Qt takes them.\n"
-    "Exit status: 0 when the program is ended, 1 when no display can be opened, 2 for a\n"
-    "mistake on the command line.\n";
+    "Exit status: 0 when the program is ended, 1 when it cannot open its windows (no\n"
+    "display, or Qt cannot start), 2 for a mistake on the command line.\n";
 
 } // namespace
 

@@ -97,7 +97,7 @@ if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR EXISTS ${DRIVE}
    OR NOT out MATCHES "給与計算システム[^\n]*年末調整"
    OR NOT out MATCHES "\n  -h, --help +[^\n]+\n"
    OR NOT out MATCHES "\n  --drive <X=DIR> +Folder that stands for drive X"
-   OR NOT out MATCHES "Exit status: 0 [^\n]*1 [^\n]*2 for a\nmistake on the command line"
+   OR NOT out MATCHES "\nExit status: 0 [^\n]*, 1 when it cannot open its windows \\(no\ndisplay, or Qt cannot start\\), 2 for a mistake"
    OR NOT path_at EQUAL -1)
   message(FATAL_ERROR "--help without a display: exit ${rc}\n${out}${err}")
 endif()
