@@ -495,7 +495,7 @@ void Form1::Command30_Click() {
     app.show("Form19");
 }
 
-// ---- Links: one that no program opens is told with its address ----
+// ---- Links: handed to the desktop, which opens them or not ----
 
 void Form1::Command26_Click() {
     links::open(*this, links::HomePage);

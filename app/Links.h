@@ -20,13 +20,9 @@ inline std::string mailTarget(const std::string &address) {
     return head == "mailto:" ? address : "mailto:" + address;
 }
 
-// Opens the address for the screen's link. One that no program of the desktop opens is told
-// with its address, so that the clerk can still type it into a browser or mail program.
+// Hands the address to the desktop's browser or mail program. Whether one opens it is not
+// looked at: a link that opens nothing does nothing visible.
 inline void open(ui::Screen &screen, const std::string &target) {
-    if (!screen.platform().openLink(target))
-        screen.msgBox("ブラウザーまたはメールソフトで開けませんでした。次のアドレスをお使いくだ"
-                      "さい。\n" +
-                          target,
-                      ui::MbExclamation, "インターネット接続");
+    (void)screen.platform().openLink(target);
 }
 } // namespace links

@@ -2,11 +2,20 @@
 #include "store/Drive.h"
 
 #include <QLibraryInfo>
+#include <QString>
+#include <QtGlobal>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
+#include <mutex>
 #include <string_view>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -15,6 +24,10 @@ namespace gui {
 namespace fs = std::filesystem;
 
 namespace {
+
+// How long an X server that turns the connection away while it listens is asked again: it
+// resets in a moment when its last client has just left.
+constexpr auto XResetWait = std::chrono::seconds(3);
 
 std::string variable(const char *name) {
     const char *v = std::getenv(name);
@@ -25,15 +38,136 @@ bool startsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
+// The compositor's socket name: WAYLAND_DISPLAY, or in a Wayland session the one Wayland's
+// library takes when none is given.
+std::string waylandName(const StartEnvironment &env) {
+    if (!env.waylandDisplay.empty()) return env.waylandDisplay;
+    return env.sessionType == "wayland" ? "wayland-0" : "";
+}
+
 // Whether one platform of Qt's finds what it draws on.
 bool findsItsDisplay(std::string_view platform, const StartEnvironment &env) {
     if (platform == "xcb") return !env.display.empty();
-    if (startsWith(platform, "wayland")) return !env.waylandDisplay.empty();
+    if (startsWith(platform, "wayland")) return !waylandName(env).empty();
     return true;
 }
 
-// The platforms of a ";" list, in the order Qt tries them, without their ":options"; none
-// named: X, then Wayland.
+// Whether Qt has its plugin for a Wayland compositor: without it a Wayland display is none.
+bool hasWaylandPlugin(const StartEnvironment &env) {
+    for (const fs::path &dir : env.pluginDirs) {
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            if (startsWith(it->path().filename().string(), "libqwayland")) return true;
+    }
+    return false;
+}
+
+// Where the compositor's socket lies, as Wayland's library finds it; "" when nowhere.
+std::string waylandSocket(const StartEnvironment &env) {
+    std::string path = waylandName(env);
+    if (path.empty() || path[0] == '/') return path;
+    return env.runtimeDir.empty() ? "" : env.runtimeDir + "/" + path;
+}
+
+// A connection to a local socket (an abstract one when its name starts with '\0'); -1 when none.
+int connectLocal(const std::string &path) {
+    sockaddr_un address{};
+    if (path.empty() || path.size() >= sizeof address.sun_path) return -1;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    const bool abstract = path[0] == '\0';
+    const socklen_t length =
+        socklen_t(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 0 : 1));
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (connect(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether an X server listens on the socket of a display of this computer. Asked after the
+// server turned a connection away: one that listens is resetting (or refuses this user).
+bool xServerListens(const std::string &display) {
+    char *host = nullptr;
+    int number = 0, screen = 0;
+    if (!xcb_parse_display(display.c_str(), &host, &number, &screen)) return false;
+    const bool local = !host || !*host || std::strcmp(host, "unix") == 0;
+    std::free(host);
+    if (!local) return false;
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (const std::string &name : {std::string(1, '\0') + path, path}) {
+        int fd = connectLocal(name);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The X server's connection, or nullptr. A server whose last client has just left resets and
+// meanwhile closes a connection as it is made: it is asked again, for as long as it listens
+// and for a short while at most.
+xcb_connection_t *connectX(const std::string &display) {
+    // A server that closes the connection under X's library as it writes would end the
+    // program with SIGPIPE, without a word.
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + XResetWait;
+    xcb_connection_t *connection = nullptr;
+    for (;;) {
+        xcb_connection_t *c = xcb_connect(display.c_str(), nullptr);
+        if (!xcb_connection_has_error(c)) {
+            connection = c;
+            break;
+        }
+        xcb_disconnect(c);
+        if (Clock::now() >= until || !xServerListens(display)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    sigaction(SIGPIPE, &before, nullptr);
+    return connection;
+}
+
+} // namespace
+
+StartEnvironment startEnvironment(int argc, const char *const *argv) {
+    StartEnvironment env{variable("QT_QPA_PLATFORM"), variable("DISPLAY"),
+                         variable("WAYLAND_DISPLAY"), variable("XDG_RUNTIME_DIR"),
+                         variable("XDG_SESSION_TYPE")};
+    std::string pluginPath = variable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    // As Qt reads its own arguments: "-platform NAME" or "--platform NAME", the last one wins;
+    // X's "-display NAME" and "-platformpluginpath DIR" likewise.
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "-platform" || a == "--platform")
+            env.platform = argv[++i];
+        else if (a == "-display" || a == "--display")
+            env.display = argv[++i];
+        else if (a == "-platformpluginpath" || a == "--platformpluginpath")
+            pluginPath = argv[++i];
+    }
+    if (!pluginPath.empty()) env.pluginDirs.emplace_back(pluginPath);
+    std::string_view paths = std::getenv("QT_PLUGIN_PATH") ? std::getenv("QT_PLUGIN_PATH") : "";
+    while (!paths.empty()) {
+        size_t end = paths.find(':');
+        if (std::string_view one = paths.substr(0, end); !one.empty())
+            env.pluginDirs.push_back(fs::path(one) / "platforms");
+        paths = end == std::string_view::npos ? std::string_view() : paths.substr(end + 1);
+    }
+    std::error_code ec;
+    if (fs::path self = fs::read_symlink("/proc/self/exe", ec); !ec)
+        env.pluginDirs.push_back(self.parent_path() / "platforms");
+    env.pluginDirs.push_back(fs::path(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()) /
+                             "platforms");
+    return env;
+}
+
 std::vector<std::string> platformsTried(const StartEnvironment &env) {
     std::vector<std::string> names;
     std::string_view list = env.platform;
@@ -44,67 +178,11 @@ std::vector<std::string> platformsTried(const StartEnvironment &env) {
         std::string_view name = entry.substr(0, entry.find(':'));
         if (!name.empty()) names.emplace_back(name);
     }
-    if (names.empty()) names = {"xcb", "wayland"};
+    if (names.empty()) {
+        if (!env.waylandDisplay.empty() || env.sessionType == "wayland") names = {"wayland"};
+        names.emplace_back("xcb");
+    }
     return names;
-}
-
-// Whether Qt has its plugin for a Wayland compositor: without it a Wayland display is none.
-bool hasWaylandPlugin() {
-    std::vector<fs::path> dirs;
-    if (std::string p = variable("QT_QPA_PLATFORM_PLUGIN_PATH"); !p.empty()) dirs.emplace_back(p);
-    std::string_view paths = std::getenv("QT_PLUGIN_PATH") ? std::getenv("QT_PLUGIN_PATH") : "";
-    while (!paths.empty()) {
-        size_t end = paths.find(':');
-        if (std::string_view one = paths.substr(0, end); !one.empty())
-            dirs.push_back(fs::path(one) / "platforms");
-        paths = end == std::string_view::npos ? std::string_view() : paths.substr(end + 1);
-    }
-    dirs.push_back(fs::path(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()) /
-                   "platforms");
-    for (const fs::path &dir : dirs) {
-        std::error_code ec;
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-            if (startsWith(it->path().filename().string(), "libqwayland")) return true;
-    }
-    return false;
-}
-
-// A connection to the compositor's socket, as Qt's Wayland plugin makes it; -1 when none.
-int connectWayland(const StartEnvironment &env) {
-    if (env.waylandDisplay.empty()) return -1;
-    std::string path = env.waylandDisplay;
-    if (path[0] != '/') {
-        if (env.runtimeDir.empty()) return -1;
-        path = env.runtimeDir + "/" + path;
-    }
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path) return -1;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    if (connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-} // namespace
-
-StartEnvironment startEnvironment(int argc, const char *const *argv) {
-    StartEnvironment env{variable("QT_QPA_PLATFORM"), variable("DISPLAY"),
-                         variable("WAYLAND_DISPLAY"), variable("XDG_RUNTIME_DIR")};
-    // As Qt reads its own arguments: "-platform NAME" or "--platform NAME", the last one wins;
-    // X's "-display NAME" likewise.
-    for (int i = 1; i + 1 < argc; ++i) {
-        std::string_view a = argv[i];
-        if (a == "-platform" || a == "--platform")
-            env.platform = argv[++i];
-        else if (a == "-display" || a == "--display")
-            env.display = argv[++i];
-    }
-    return env;
 }
 
 bool canOpenWindows(const StartEnvironment &env) {
@@ -117,24 +195,24 @@ DisplayConnection::DisplayConnection(const StartEnvironment &env) {
     for (const std::string &name : platformsTried(env)) {
         if (!findsItsDisplay(name, env)) continue;
         if (name == "xcb") {
-            xcb_connection_t *c = xcb_connect(env.display.c_str(), nullptr);
-            if (!xcb_connection_has_error(c)) {
-                x_ = c;
-                reached_ = true;
-                return;
-            }
-            xcb_disconnect(c);
+            x_ = connectX(env.display);
+            if (!x_) continue;
         } else if (startsWith(name, "wayland")) {
-            if (!hasWaylandPlugin()) continue;
-            wayland_ = connectWayland(env);
-            if (wayland_ >= 0) {
-                reached_ = true;
-                return;
+            const std::string socketPath = waylandSocket(env);
+            if (!hasWaylandPlugin(env)) {
+                // Qt could not draw there, so the compositor is not asked; only told of.
+                struct stat st;
+                if (!socketPath.empty() && ::stat(socketPath.c_str(), &st) == 0 &&
+                    S_ISSOCK(st.st_mode))
+                    waylandWithoutPlugin_ = true;
+                continue;
             }
-        } else {
-            reached_ = true; // a platform that draws without a desktop
-            return;
+            wayland_ = connectLocal(socketPath);
+            if (wayland_ < 0) continue;
         }
+        reached_ = true;
+        platform_ = name;
+        return;
     }
 }
 
@@ -142,11 +220,73 @@ DisplayConnection::~DisplayConnection() {
     close();
 }
 
+std::string DisplayConnection::told() const {
+    if (reached_) return "";
+    return waylandWithoutPlugin_ ? NoWaylandPluginMessage : NoDisplayMessage;
+}
+
 void DisplayConnection::close() {
     if (x_) xcb_disconnect(x_);
     x_ = nullptr;
     if (wayland_ >= 0) ::close(wayland_);
     wayland_ = -1;
+}
+
+std::string platformFailedMessage(const std::string &platform) {
+    return "nencho: Qt が画面の種類 '" + platform + "' を開けないため起動できません" +
+           " / Qt cannot open the platform '" + platform + "'";
+}
+
+namespace {
+
+// What Qt says while it starts, kept back until it has.
+struct KeptMessage {
+    QtMsgType type;
+    std::string file, function, category;
+    int line;
+    QString text;
+};
+
+std::mutex watchMutex;
+std::string watchedPlatform;
+std::vector<KeptMessage> keptBack;
+QtMessageHandler handlerBefore = nullptr;
+
+void duringQtStart(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    std::lock_guard<std::mutex> lock(watchMutex);
+    if (type == QtFatalMsg) {
+        // Qt gives up (and would abort after a few lines of its own): the one line instead.
+        std::fprintf(stderr, "%s\n", platformFailedMessage(watchedPlatform).c_str());
+        std::fflush(stderr);
+        std::_Exit(NoWindows);
+    }
+    keptBack.push_back({type, context.file ? context.file : "",
+                        context.function ? context.function : "",
+                        context.category ? context.category : "", context.line, text});
+}
+
+} // namespace
+
+void watchQtStart(const std::string &platform) {
+    std::lock_guard<std::mutex> lock(watchMutex);
+    watchedPlatform = platform;
+    keptBack.clear();
+    handlerBefore = qInstallMessageHandler(duringQtStart);
+}
+
+void qtStarted() {
+    std::vector<KeptMessage> kept;
+    {
+        std::lock_guard<std::mutex> lock(watchMutex);
+        qInstallMessageHandler(handlerBefore);
+        kept.swap(keptBack);
+    }
+    for (const KeptMessage &m : kept) {
+        const QMessageLogContext context(m.file.empty() ? nullptr : m.file.c_str(), m.line,
+                                         m.function.empty() ? nullptr : m.function.c_str(),
+                                         m.category.empty() ? nullptr : m.category.c_str());
+        if (handlerBefore) handlerBefore(m.type, context, m.text);
+    }
 }
 
 namespace {

@@ -10,24 +10,40 @@ struct xcb_connection_t;
 // Qt aborts, and the user sees a crash where a reason belongs; the start-up asks first.
 namespace gui {
 
+// How a start that cannot run ends: a mistake on the command line (an option, an argument, a
+// drive), or no display Qt can open.
+inline constexpr int CommandLineMistake = 2;
+inline constexpr int NoWindows = 1;
+
 struct StartEnvironment {
-    std::string platform;        // QT_QPA_PLATFORM, or the -platform argument, which wins
-    std::string display;         // DISPLAY, or the -display argument: an X server
-    std::string waylandDisplay;  // WAYLAND_DISPLAY: a Wayland compositor
-    std::string runtimeDir = {}; // XDG_RUNTIME_DIR: where a Wayland display's socket lies
+    std::string platform;         // QT_QPA_PLATFORM, or the -platform argument, which wins
+    std::string display;          // DISPLAY, or the -display argument: an X server
+    std::string waylandDisplay;   // WAYLAND_DISPLAY: a Wayland compositor
+    std::string runtimeDir = {};  // XDG_RUNTIME_DIR: where a Wayland display's socket lies
+    std::string sessionType = {}; // XDG_SESSION_TYPE: "wayland" has Qt try Wayland first
+    // Where Qt looks for its platform plugins: -platformpluginpath, QT_QPA_PLATFORM_PLUGIN_PATH,
+    // each folder of QT_PLUGIN_PATH, the program's own folder and Qt's, each with "platforms".
+    std::vector<std::filesystem::path> pluginDirs = {};
 };
 
 StartEnvironment startEnvironment(int argc, const char *const *argv);
 
+// The platforms Qt tries, in its order: those named (without their ":options"), or else
+// Wayland first when the session is one, then X.
+std::vector<std::string> platformsTried(const StartEnvironment &env);
+
 // False only when every platform that may be used needs a display that is not there: X
-// (xcb) without DISPLAY, Wayland without WAYLAND_DISPLAY, and no platform named but neither
-// display. A platform that needs none (offscreen, vnc, ...) is Qt's own business.
+// (xcb) without DISPLAY, Wayland without WAYLAND_DISPLAY (nor a Wayland session), and no
+// platform named but neither display. A platform that needs none (offscreen, vnc, ...) is
+// Qt's own business.
 bool canOpenWindows(const StartEnvironment &env);
 
 // The one connection to the desktop's display before Qt's own: X (xcb) or Wayland, tried in
 // the order Qt tries its platforms. An X server started for one client resets when its last
 // client leaves, so the connection is held until Qt holds its own: close it once the
-// QApplication exists. A platform that needs no display is reached without a connection.
+// QApplication exists. One that is resetting as it is asked (another client has just left) is
+// asked again for a short while. A platform that needs no display is reached without a
+// connection.
 class DisplayConnection {
   public:
     explicit DisplayConnection(const StartEnvironment &env);
@@ -37,12 +53,16 @@ class DisplayConnection {
 
     // Whether Qt will find a display to draw on.
     bool reached() const { return reached_; }
-    // The server's connection, for as long as it is held (none: nullptr).
-    xcb_connection_t *x() const { return x_; }
+    // The platform reached ("xcb", "wayland", or the one named that needs no display).
+    const std::string &platform() const { return platform_; }
+    // Not reached: the one line to stop with.
+    std::string told() const;
     void close();
 
   private:
     bool reached_ = false;
+    bool waylandWithoutPlugin_ = false;
+    std::string platform_;
     xcb_connection_t *x_ = nullptr;
     int wayland_ = -1;
 };
@@ -51,6 +71,19 @@ class DisplayConnection {
 inline constexpr const char *NoDisplayMessage =
     "nencho: デスクトップの画面 (X または Wayland) がないため起動できません"
     " / a desktop display (X or Wayland) is needed";
+// A Wayland display is there, but Qt has nothing to draw on it with (and no X to fall back on).
+inline constexpr const char *NoWaylandPluginMessage =
+    "nencho: Wayland の画面を使う Qt のプラグイン (qt6-wayland) がないため起動できません"
+    " / Qt's Wayland plugin (qt6-wayland) is needed for the Wayland display";
+// Qt could not start the platform the start-up found (or the one named): one line in place of
+// Qt's abort.
+std::string platformFailedMessage(const std::string &platform);
+
+// Around Qt's start (the QApplication's construction): what Qt says meanwhile is kept back, and
+// should Qt give up, the program ends with platformFailedMessage(platform) alone. Once Qt has
+// started, qtStarted() lets out what was kept back and Qt's messages go out as before.
+void watchQtStart(const std::string &platform);
+void qtStarted();
 
 struct DriveOption {
     char letter;

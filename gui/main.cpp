@@ -42,13 +42,28 @@ const char *const QtValueOptions[] = {"platform",
 const char *const QtFlagOptions[] = {"reverse", "widgetcount", "nograb",     "dograb",
                                      "sync",    "cmap",        "testability"};
 
+// What --help says after the options.
+const char *const HelpEnd =
+    "\n"
+    "Qt's own options (-platform NAME, -display NAME, ...) are taken as Qt takes them.\n"
+    "Exit status: 0 when the program is ended, 1 when it cannot open its windows (no\n"
+    "display, or Qt cannot start), 2 for a mistake on the command line.\n";
+
 } // namespace
 
 int main(int argc, char **argv) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("年末調整"));
+    parser.setApplicationDescription(QStringLiteral(
+        "平成 19 年分の給与計算システム: 給与と賞与の源泉徴収簿、年末調整、源泉徴収票\n"
+        "Payroll for tax year H19: the withholding ledger of pay and bonuses, the year-end\n"
+        "tax adjustment (年末調整) and the withholding slips."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help."));
+    parser.addOption(help);
+    QCommandLineOption helpAll(QStringLiteral("help-all"));
+    helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(helpAll);
     parser.addOption({QStringLiteral("drive"),
                       QStringLiteral("Folder that stands for drive X (c: is the home folder "
                                      "unless given)."),
@@ -64,19 +79,30 @@ int main(int argc, char **argv) {
         parser.addOption(o);
     }
 
-    // The command line is answered first, then the display, then the drives' folders: a start
-    // that cannot run has made nothing, and help needs no display.
+    // The command line is answered first, then the display, then Qt, and only then the drives'
+    // folders: a start that cannot run has made nothing, and help needs no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "nencho: %s\n", qPrintable(parser.errorText()));
-        return 1;
+        return gui::CommandLineMistake;
     }
-    if (parser.isSet(help) || parser.optionNames().contains(QStringLiteral("help-all"))) {
-        QCoreApplication core(argc, argv); // the help text names the program from it
+    if (parser.isSet(help) || parser.isSet(helpAll)) {
+        // The help text names the program from the application's first argument: the
+        // program's name, not the folder it was built or installed in.
+        int one = 1;
+        char name[] = "nencho";
+        char *nameOnly[] = {name, nullptr};
+        QCoreApplication core(one, nameOnly);
         std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs(HelpEnd, stdout);
         return 0;
+    }
+    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty()) {
+        std::fprintf(stderr, "nencho: 引数 '%s' は使えません / unexpected argument '%s'\n",
+                     qPrintable(stray.first()), qPrintable(stray.first()));
+        return gui::CommandLineMistake;
     }
     std::vector<std::string> options;
     for (const QString &o : parser.values(QStringLiteral("drive")))
@@ -84,7 +110,7 @@ int main(int argc, char **argv) {
     std::vector<gui::DriveOption> drives;
     if (std::string told = gui::checkDrives(options, drives); !told.empty()) {
         std::fprintf(stderr, "%s\n", told.c_str());
-        return 2;
+        return gui::CommandLineMistake;
     }
 
     // Qt would abort without a word the user can act on. The display is asked here, in this
@@ -93,16 +119,21 @@ int main(int argc, char **argv) {
     std::optional<gui::DisplayConnection> display;
     if (gui::canOpenWindows(env)) display.emplace(env);
     if (!display || !display->reached()) {
-        std::fprintf(stderr, "%s\n", gui::NoDisplayMessage);
-        return 1;
+        std::fprintf(stderr, "%s\n", display ? display->told().c_str() : gui::NoDisplayMessage);
+        return gui::NoWindows;
     }
-    if (std::string told = gui::mapDrives(drives); !told.empty()) {
-        std::fprintf(stderr, "%s\n", told.c_str());
-        return 2;
-    }
-
+    // Qt may still fail to start its platform (one that does not exist, say): one line too.
+    gui::watchQtStart(env.platform.empty() ? display->platform() : env.platform);
     QApplication qapp(argc, argv);
     display->close();
+    // The folders are made once the start can run; one that cannot be made is the one line
+    // said, without what Qt had to say on the way.
+    if (std::string told = gui::mapDrives(drives); !told.empty()) {
+        std::fprintf(stderr, "%s\n", told.c_str());
+        return gui::CommandLineMistake;
+    }
+    gui::qtStarted();
+
     QApplication::setApplicationName(QStringLiteral("nencho"));
     QApplication::setStyle(gui::programStyle());
     QApplication::setQuitOnLastWindowClosed(false);

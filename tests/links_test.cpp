@@ -1,6 +1,6 @@
-// The usage notes' links, which end the program once the link is asked for: one that no
-// program of the desktop opens is told with its address first. (The main screen's links:
-// scenarios/links_not_opened.nsc.)
+// The usage notes' links, which end the program once the link is asked for, whether or not a
+// program of the desktop opens it; one that none opens does nothing visible. (The main
+// screen's links: scenarios/links_not_opened.nsc.)
 #include "Headless.h"
 #include "TempDrive.h"
 #include "common/App.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(Links, AUsageNotesLinkNotOpenedIsToldWithItsAddressBeforeTheEnd) {
+TEST(Links, AUsageNotesLinkEndsTheProgramWithoutAWordWhetherOpenedOrNot) {
     TempDrive temp;
     const struct {
         const char *label, *address;
@@ -28,20 +28,10 @@ TEST(Links, AUsageNotesLinkNotOpenedIsToldWithItsAddressBeforeTheEnd) {
                 app.form("Form14").control(link.label).onClick();
             } catch (const ui::ProgramEnded &) {
             }
-            ASSERT_EQ(platform.links, std::vector<std::string>{link.address});
+            EXPECT_EQ(platform.links, std::vector<std::string>{link.address});
             EXPECT_TRUE(platform.ended);
-            if (opens) {
-                EXPECT_TRUE(platform.messages.empty());
-                continue;
-            }
-            ASSERT_EQ(platform.messages.size(), 1u);
-            const HeadlessPlatform::Message &told = platform.messages[0];
-            EXPECT_EQ(told.style, ui::MbExclamation);
-            EXPECT_EQ(told.title, "インターネット接続");
-            EXPECT_EQ(told.prompt, std::string("ブラウザーまたはメールソフトで開けませんでした。"
-                                               "次のアドレスをお使いください。\n") +
-                                       link.address);
-            EXPECT_EQ(told.asker, "Form14");
+            EXPECT_EQ(platform.beeps, 1);
+            EXPECT_TRUE(platform.messages.empty());
         }
     }
 }

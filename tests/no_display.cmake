@@ -1,10 +1,11 @@
 # cmake -DPROGRAM=nencho -DDRIVE=DIR -P no_display.cmake
 # Without a display it can reach the program ends at once with one line saying what it needs
-# (Qt alone would abort): none named, an X display with nothing there, a Wayland display with
-# no compositor or no plugin of Qt's for it. A platform chosen that needs no display still
-# starts. A drive that is not a folder stops the start-up with one line naming it. The command
-# line is answered before the display (help needs none), and a start that cannot run makes no
-# folder.
+# (Qt alone would abort), and exit status 1: none named, an X display with nothing there, a
+# Wayland display with no compositor, a platform Qt cannot start (one that does not exist). A
+# platform chosen that needs no display still starts. A mistake on the command line (an
+# unknown option, a stray argument, a drive that is not a folder) stops the start-up with one
+# line naming it and exit status 2. The command line is answered before the display (help
+# needs none), and a start that cannot run makes no folder.
 unset(ENV{DISPLAY})
 unset(ENV{WAYLAND_DISPLAY})
 unset(ENV{XDG_SESSION_TYPE})
@@ -55,19 +56,77 @@ unset(ENV{DISPLAY})
 unset(ENV{WAYLAND_DISPLAY})
 unset(ENV{QT_QPA_PLATFORM})
 
-# Without a display the command line is still answered: help, and a wrong option, each
-# without a word about the display and without making anything.
+# A platform Qt has not (named by the variable, by the argument, first in a list) or cannot
+# start: Qt's abort and its lines become one line naming it, exit 1, and nothing made.
+function(platform_fails variable argument named)
+  if(variable STREQUAL "")
+    unset(ENV{QT_QPA_PLATFORM})
+  else()
+    set(ENV{QT_QPA_PLATFORM} "${variable}")
+  endif()
+  set(arguments)
+  if(NOT argument STREQUAL "")
+    set(arguments -platform "${argument}")
+  endif()
+  file(REMOVE_RECURSE ${DRIVE})
+  execute_process(COMMAND ${PROGRAM} ${arguments} --drive c=${DRIVE}/c
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+  unset(ENV{QT_QPA_PLATFORM})
+  set(line "nencho: Qt が画面の種類 '${named}' を開けないため起動できません / Qt cannot open the platform '${named}'\n")
+  if(NOT rc EQUAL 1 OR NOT out STREQUAL "" OR NOT err STREQUAL "${line}")
+    message(FATAL_ERROR "platform '${variable}' '${argument}': exit ${rc}, not the one line naming '${named}'\n${out}${err}")
+  endif()
+  if(EXISTS ${DRIVE})
+    message(FATAL_ERROR "platform '${named}': the start could not run, yet made the drive's folder")
+  endif()
+endfunction()
+platform_fails(nencho-none "" nencho-none)
+platform_fails("" nencho-none nencho-none)
+platform_fails(offscreen nencho-none nencho-none)
+platform_fails("nencho-none:option\;xcb" "" "nencho-none:option\;xcb")
+
+# Without a display the command line is still answered, without a word about the display and
+# without making anything: help, naming the program and its options (not the folder it was
+# built in), and each mistake in one line with exit status 2.
 execute_process(COMMAND ${PROGRAM} --help --drive c=${DRIVE}/c
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
-if(NOT rc EQUAL 0 OR NOT out MATCHES "--drive <X=DIR>" OR NOT err STREQUAL "" OR EXISTS ${DRIVE})
+get_filename_component(built_in "${PROGRAM}" DIRECTORY)
+string(FIND "${out}" "${built_in}" path_at)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR EXISTS ${DRIVE}
+   OR NOT out MATCHES "^Usage: nencho \\[options\\]\n"
+   OR NOT out MATCHES "給与計算システム[^\n]*年末調整"
+   OR NOT out MATCHES "\n  -h, --help +[^\n]+\n"
+   OR NOT out MATCHES "\n  --drive <X=DIR> +Folder that stands for drive X"
+   OR NOT out MATCHES "\nExit status: 0 [^\n]*, 1 when it cannot open its windows \\(no\ndisplay, or Qt cannot start\\), 2 for a mistake"
+   OR NOT path_at EQUAL -1)
   message(FATAL_ERROR "--help without a display: exit ${rc}\n${out}${err}")
 endif()
-execute_process(COMMAND ${PROGRAM} --no-such-option --drive c=${DRIVE}/c
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
-if(NOT rc EQUAL 1 OR NOT err MATCHES "^nencho: Unknown option 'no-such-option'.\n$"
-   OR EXISTS ${DRIVE})
-  message(FATAL_ERROR "a wrong option without a display: exit ${rc}\n${out}${err}")
-endif()
+foreach(case "--no-such-option:nencho: Unknown option 'no-such-option'."
+             "--drive:nencho: Missing value after '--drive'."
+             "stray:nencho: 引数 'stray' は使えません / unexpected argument 'stray'"
+             "--drive=cc:nencho: --drive wants X=DIR, not 'cc'"
+             "--drive=d=${DRIVE}/no-such-medium:drive d: ${DRIVE}/no-such-medium is missing")
+  string(FIND "${case}" ":nencho: " colon)
+  if(colon EQUAL -1)
+    string(FIND "${case}" ":drive " colon)
+  endif()
+  string(SUBSTRING "${case}" 0 ${colon} argument)
+  math(EXPR colon "${colon} + 1")
+  string(SUBSTRING "${case}" ${colon} -1 said)
+  if(argument STREQUAL "--drive")
+    set(arguments --drive c=${DRIVE}/c --drive)
+  else()
+    set(arguments --drive c=${DRIVE}/c ${argument})
+  endif()
+  execute_process(COMMAND ${PROGRAM} ${arguments}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+  string(FIND "${err}" "${said}\n" at)
+  string(REGEX MATCHALL "\n" lines "${err}")
+  list(LENGTH lines count)
+  if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR at EQUAL -1 OR NOT count EQUAL 1 OR EXISTS ${DRIVE})
+    message(FATAL_ERROR "${argument} without a display: exit ${rc}, not 2 with one line\n${out}${err}")
+  endif()
+endforeach()
 
 # The program waits for the clerk: still running after a few seconds is a start.
 set(ENV{QT_QPA_PLATFORM} offscreen)
@@ -90,9 +149,9 @@ foreach(case "c=/proc/nope:cannot be made" "c=${DRIVE}/a-file.txt:is not a folde
   string(SUBSTRING "${mapping}" 0 1 letter)
   execute_process(COMMAND ${PROGRAM} --drive c=${DRIVE} --drive ${mapping}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
-  if(rc EQUAL 0 OR NOT rc MATCHES "^[0-9]+$")
+  if(NOT rc EQUAL 2)
     file(REMOVE_RECURSE ${DRIVE})
-    message(FATAL_ERROR "--drive ${mapping}: ended with ${rc}, not a failure\n${out}${err}")
+    message(FATAL_ERROR "--drive ${mapping}: ended with ${rc}, not 2\n${out}${err}")
   endif()
   string(FIND "${err}" "drive ${letter}: ${path} ${said}\n" at)
   string(REGEX MATCHALL "\n" lines "${err}")
@@ -103,12 +162,3 @@ foreach(case "c=/proc/nope:cannot be made" "c=${DRIVE}/a-file.txt:is not a folde
   endif()
 endforeach()
 file(REMOVE_RECURSE ${DRIVE})
-
-# Without a display a drive that is not there is still named: the command line is answered
-# before the display is asked.
-unset(ENV{QT_QPA_PLATFORM})
-execute_process(COMMAND ${PROGRAM} --drive d=${DRIVE}/no-such-medium
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
-if(NOT rc EQUAL 2 OR NOT err MATCHES "is missing\n$")
-  message(FATAL_ERROR "a missing drive without a display: exit ${rc}\n${out}${err}")
-endif()

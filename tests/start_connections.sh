@@ -4,7 +4,9 @@
 # ROUNDS times, each start runs until its window is mapped and is then closed, and the server's
 # own log of its clients shows that from the program's first connection to its last the server
 # always held one of the program's: it never saw the program without a connection, and no
-# other process asked it on the program's behalf.
+# other process asked it on the program's behalf. The server is named in turn by DISPLAY, by
+# Qt's -display argument alone, and by -display over a DISPLAY that names a second server,
+# which the program must then leave alone.
 set -u
 program=$1
 rounds=$2
@@ -12,8 +14,10 @@ command -v Xvfb >/dev/null || { echo "SKIP: Xvfb (xvfb) is not installed"; exit 
 command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
 work=$(mktemp -d)
 xvfb=
+other=
 cleanup() {
     [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
+    [ -z "$other" ] || { kill "$other" 2>/dev/null; wait "$other" 2>/dev/null; }
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,11 +33,29 @@ exec 3>&-
 for _ in $(seq 200); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
 [ -s "$work/displayfd" ] || fail "Xvfb did not start: $(cat "$work/audit")"
 export DISPLAY=:$(head -n1 "$work/displayfd")
+exec 3>"$work/other-displayfd"
+Xvfb -displayfd 3 -nolisten tcp -noreset -audit 4 2>"$work/other-audit" &
+other=$!
+exec 3>&-
+for _ in $(seq 200); do [ -s "$work/other-displayfd" ] && break; sleep 0.05; done
+[ -s "$work/other-displayfd" ] || fail "the second Xvfb did not start: $(cat "$work/other-audit")"
+other_display=:$(head -n1 "$work/other-displayfd")
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 
 for round in $(seq "$rounds"); do
     skip=$(wc -l <"$work/audit")
-    "$program" --drive "c=$work/c$round" >"$work/out" 2>"$work/err" &
+    case $((round % 3)) in
+    1) named="DISPLAY" ;;
+    2) named="-display, no DISPLAY" ;;
+    0) named="-display over DISPLAY=$other_display" ;;
+    esac
+    case $((round % 3)) in
+    1) "$program" --drive "c=$work/c$round" >"$work/out" 2>"$work/err" & ;;
+    2) env -u DISPLAY "$program" -display "$DISPLAY" --drive "c=$work/c$round" \
+           >"$work/out" 2>"$work/err" & ;;
+    0) DISPLAY=$other_display "$program" --drive "c=$work/c$round" -display "$DISPLAY" \
+           >"$work/out" 2>"$work/err" & ;;
+    esac
     pid=$!
     # Nothing else asks the server until the program has connected; then (asking no longer
     # changes what the server saw at the start) until its window is there, or it has ended.
@@ -55,12 +77,12 @@ for round in $(seq "$rounds"); do
         kill -TERM "$pid"
         wait "$pid"
         rc=$?
-        [ "$rc" -eq 143 ] || fail "round $round: closed, yet exit $rc: $(cat "$work/err")"
+        [ "$rc" -eq 143 ] || fail "round $round ($named): closed, yet exit $rc: $(cat "$work/err")"
     else
         kill -KILL "$pid" 2>/dev/null
         wait "$pid"
         rc=$?
-        fail "round $round: no window mapped, exit $rc: $(cat "$work/err")"
+        fail "round $round ($named): no window mapped, exit $rc: $(cat "$work/err")"
     fi
     # Give the server the moment it takes to write down the last disconnection.
     sleep 0.2
@@ -85,6 +107,10 @@ for round in $(seq "$rounds"); do
             # The last time is the program ending.
             if (gaps != 1) { print "the program held no connection " gaps - 1 " times"; exit 1 }
         }' "$work/this-round" >"$work/verdict" ||
-        fail "round $round: $(cat "$work/verdict"):"$'\n'"$(cat "$work/this-round")"
+        fail "round $round ($named): $(cat "$work/verdict"):"$'\n'"$(cat "$work/this-round")"
+    # The server DISPLAY names, when -display names another, is not asked at all.
+    if grep -q "pid=$pid )" "$work/other-audit"; then
+        fail "round $round ($named): the program asked the server DISPLAY names"
+    fi
 done
 echo "PASS: $rounds starts"

@@ -2,17 +2,24 @@
 #include "store/Drive.h"
 #include "tests/TempDrive.h"
 
+#include <QLibraryInfo>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -24,6 +31,7 @@ TEST(StartWithoutDisplay, OnlyAPlatformThatFindsItsDisplayOpensWindows) {
     struct Case {
         const char *platform, *display, *wayland;
         bool opens;
+        const char *session = "";
     } cases[] = {
         {"", "", "", false},
         {"", ":0", "", true},
@@ -46,11 +54,38 @@ TEST(StartWithoutDisplay, OnlyAPlatformThatFindsItsDisplayOpensWindows) {
         {"xcb;offscreen", "", "", true},
         {";", "", "", false},
         {";", ":0", "", true},
+        // A Wayland session without WAYLAND_DISPLAY: Wayland's own default display.
+        {"", "", "", true, "wayland"},
+        {"wayland", "", "", true, "wayland"},
+        {"", "", "", false, "x11"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(gui::canOpenWindows({c.platform, c.display, c.wayland}), c.opens)
+        EXPECT_EQ(gui::canOpenWindows({c.platform, c.display, c.wayland, "", c.session}), c.opens)
             << "platform '" << c.platform << "', DISPLAY '" << c.display << "', WAYLAND_DISPLAY '"
-            << c.wayland << "'";
+            << c.wayland << "', XDG_SESSION_TYPE '" << c.session << "'";
+}
+
+// Asked in Qt's order, so that the connection held is the one Qt goes on to use: Wayland first
+// wherever there is one to try, X after it.
+TEST(StartWithoutDisplay, ThePlatformsAreTriedInQtsOrder) {
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char *platform, *display, *wayland, *session;
+        Names tried;
+    } cases[] = {
+        {"", "", "", "", {"xcb"}},
+        {"", ":0", "", "x11", {"xcb"}},
+        {"", ":0", "wayland-0", "", {"wayland", "xcb"}},
+        {"", "", "wayland-0", "x11", {"wayland", "xcb"}},
+        {"", ":0", "", "wayland", {"wayland", "xcb"}},
+        {"xcb", ":0", "wayland-0", "wayland", {"xcb"}},
+        {"offscreen:fontengine=freetype;xcb", "", "", "", {"offscreen", "xcb"}},
+        {";wayland-egl;", "", "", "", {"wayland-egl"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(gui::platformsTried({c.platform, c.display, c.wayland, "", c.session}), c.tried)
+            << "platform '" << c.platform << "', DISPLAY '" << c.display << "', WAYLAND_DISPLAY '"
+            << c.wayland << "', XDG_SESSION_TYPE '" << c.session << "'";
 }
 
 // Sets an environment variable for one scope and puts back what was there.
@@ -94,21 +129,67 @@ TEST(StartWithoutDisplay, ThePlatformArgumentWinsOverTheVariable) {
     // Without its value the argument is no choice.
     const char *cut[] = {"nencho", "-platform"};
     EXPECT_EQ(gui::startEnvironment(2, cut).platform, "xcb");
+
+    // X's display likewise: the argument is the server Qt goes to, with DISPLAY or without.
+    Variable xDisplay("DISPLAY", ":7");
+    EXPECT_EQ(gui::startEnvironment(3, plain).display, ":7");
+    const char *display[] = {"nencho", "-display", ":3", "--display", ":4"};
+    EXPECT_EQ(gui::startEnvironment(3, display).display, ":3");
+    EXPECT_EQ(gui::startEnvironment(5, display).display, ":4");
+    Variable noDisplay("DISPLAY", nullptr);
+    env = gui::startEnvironment(3, display);
+    EXPECT_EQ(env.display, ":3");
+    env.platform = "xcb";
+    EXPECT_TRUE(gui::canOpenWindows(env));
+}
+
+// The platform plugins are looked for where Qt looks: the chosen folder (the argument wins
+// over the variable), each folder of QT_PLUGIN_PATH, then the program's and Qt's own.
+TEST(StartWithoutDisplay, PluginsAreLookedForWhereQtLooks) {
+    using Dirs = std::vector<fs::path>;
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "platforms";
+    const fs::path qt =
+        fs::path(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()) / "platforms";
+    const char *plain[] = {"nencho"};
+    const char *chosen[] = {"nencho", "-platformpluginpath", "/p/arg"};
+    struct Case {
+        const char *platformPath, *pluginPath;
+        int argc;
+        const char *const *argv;
+        Dirs dirs;
+    } cases[] = {
+        {nullptr, nullptr, 1, plain, {program, qt}},
+        {"/p/var", nullptr, 1, plain, {"/p/var", program, qt}},
+        {"/p/var", nullptr, 3, chosen, {"/p/arg", program, qt}},
+        {nullptr, "/q/1::/q/2", 1, plain, {"/q/1/platforms", "/q/2/platforms", program, qt}},
+    };
+    for (const Case &c : cases) {
+        Variable platformPath("QT_QPA_PLATFORM_PLUGIN_PATH", c.platformPath),
+            pluginPath("QT_PLUGIN_PATH", c.pluginPath);
+        EXPECT_EQ(gui::startEnvironment(c.argc, c.argv).pluginDirs, c.dirs)
+            << (c.platformPath ? c.platformPath : "-") << " "
+            << (c.pluginPath ? c.pluginPath : "-");
+    }
 }
 
 // The connection the start-up makes is held until it is closed, once Qt holds its own; a
-// Wayland display counts only with Qt's plugin for it. (X: start.connections and
-// start.no_display.)
+// Wayland display counts only with Qt's plugin for it, and one without is told as such, in
+// place of no display at all. The plugins are looked for in a folder of the test's own,
+// whether or not Qt's Wayland plugin is installed here. (X: start.connections,
+// start.resetting_display and start.no_display.)
 TEST(StartWithDisplay, AWaylandConnectionIsHeldUntilClosed) {
     TempDrive temp;
     const fs::path plugins = temp.dir / "plugins", socketPath = temp.dir / "wayland-nencho";
     fs::create_directories(plugins);
-    Variable pluginPath("QT_QPA_PLATFORM_PLUGIN_PATH", plugins.c_str()),
-        qtPlugins("QT_PLUGIN_PATH", nullptr);
-    const gui::StartEnvironment env{"wayland", "", "wayland-nencho", temp.dir.string()};
+    gui::StartEnvironment env{"", "", "wayland-nencho", temp.dir.string()};
+    env.pluginDirs = {temp.dir / "none", plugins};
 
     // No compositor there.
-    EXPECT_FALSE(gui::DisplayConnection(env).reached());
+    {
+        gui::DisplayConnection none(env);
+        EXPECT_FALSE(none.reached());
+        EXPECT_EQ(none.told(), gui::NoDisplayMessage);
+    }
 
     const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
     ASSERT_GE(server, 0);
@@ -118,13 +199,23 @@ TEST(StartWithDisplay, AWaylandConnectionIsHeldUntilClosed) {
     ASSERT_EQ(bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     ASSERT_EQ(listen(server, 4), 0);
 
-    // A compositor, but no plugin of Qt's for it: Qt could not draw there, so none is asked.
-    EXPECT_FALSE(gui::DisplayConnection(env).reached());
-    EXPECT_LT(accept(server, nullptr, nullptr), 0);
+    // A compositor, but no plugin of Qt's for it: Qt could not draw there, so none is asked,
+    // and the plugin is what is missing.
+    for (const char *platform : {"", "wayland", "wayland-egl"}) {
+        env.platform = platform;
+        gui::DisplayConnection withoutPlugin(env);
+        EXPECT_FALSE(withoutPlugin.reached()) << platform;
+        EXPECT_EQ(withoutPlugin.told(), gui::NoWaylandPluginMessage) << platform;
+        EXPECT_LT(accept(server, nullptr, nullptr), 0) << platform;
+    }
 
     std::ofstream(plugins / "libqwayland-generic.so") << "";
+    env.platform = "";
+    env.display = ":0"; // Qt tries Wayland first: the connection held is the compositor's
     gui::DisplayConnection held(env);
     EXPECT_TRUE(held.reached());
+    EXPECT_EQ(held.platform(), "wayland");
+    EXPECT_EQ(held.told(), "");
     const int client = accept(server, nullptr, nullptr);
     ASSERT_GE(client, 0) << "no connection made";
     char byte;
@@ -133,6 +224,60 @@ TEST(StartWithDisplay, AWaylandConnectionIsHeldUntilClosed) {
     EXPECT_EQ(recv(client, &byte, 1, 0), 0) << "the connection was not closed";
     close(client);
     close(server);
+}
+
+// An X display with no server is told at once; one whose socket takes the connection but never
+// lets it become X's (a server resetting, for as long as it would) is asked again and again,
+// for a few seconds at most.
+TEST(StartWithDisplay, AnXServerThatTurnsTheConnectionAwayIsAskedAgainForAShortWhile) {
+    // A display number free here, taken on the abstract socket X's library tries first.
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    int number = 400;
+    for (;; ++number) {
+        ASSERT_LT(number, 500) << "no free display number";
+        const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+        if (fs::exists(path)) continue;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, path.data(), path.size());
+        if (bind(server, reinterpret_cast<sockaddr *>(&address),
+                 socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size())) == 0)
+            break;
+    }
+    const std::string display = ":" + std::to_string(number);
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+
+    // Bound, but not listening: nothing there.
+    Clock::time_point start = Clock::now();
+    EXPECT_FALSE(gui::DisplayConnection({"", display, ""}).reached());
+    EXPECT_LT(seconds(Clock::now() - start), 0.5) << "waited for a display that is not there";
+
+    ASSERT_EQ(listen(server, 16), 0);
+    std::atomic<int> turnedAway{0};
+    std::atomic<bool> stop{false};
+    std::thread closer([&] {
+        while (!stop) {
+            pollfd p{server, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            const int c = accept(server, nullptr, nullptr);
+            if (c < 0) continue;
+            close(c);
+            ++turnedAway;
+        }
+    });
+    start = Clock::now();
+    gui::DisplayConnection refused({"", display, ""});
+    const double waited = seconds(Clock::now() - start);
+    stop = true;
+    closer.join();
+    close(server);
+    EXPECT_FALSE(refused.reached());
+    EXPECT_EQ(refused.told(), gui::NoDisplayMessage);
+    EXPECT_GT(turnedAway, 10) << "not asked again";
+    EXPECT_GE(waited, 1.0);
+    EXPECT_LT(waited, 6.0);
 }
 
 // The drives are read without changing anything: a --drive mapping to anything but a folder
