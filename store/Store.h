@@ -24,7 +24,10 @@ namespace store {
 
 enum class Status { Missing, Whole, Damaged };
 
-// What a read found. For a whole file, `lines` are all of its lines. For a damaged one whose
+// What a read found. A file is whole when it has the lines a whole one needs, each reading as
+// its field (a text field's "予備1" is the clerk's text), and after them its spares, or none,
+// or those and more placeholders; and nothing says its lines stand shifted. For a whole file,
+// `lines` are all of its lines. For a damaged one whose
 // lines stand in their places (it has its layout's lines, or only those a whole one needs, or
 // more ending in placeholders, each spare its own placeholder "予備N", and was not cut), all
 // of them too, those that do not fit their field (not a number where a number belongs, not
@@ -56,7 +59,7 @@ struct Read {
 
 // Reads the record. Damage is told to the reporter (the screen model tells it once per
 // operation). A file number that is open already is the program's fault: raises
-// rt::RtError (file already open) as every reader did.
+// rt::RtError (file already open), as opening a record::Reader on it does.
 Read read(const RecordId &id);
 // The same without telling: for a look that is not a reading of the record (the save's own
 // check, tests).
