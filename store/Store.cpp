@@ -273,14 +273,10 @@ std::vector<LineLook> look(const record::Lines &lines, bool utf8, bool cut) {
         k.empty = raw.empty();
         // An empty last line is padding, not an empty text of an older file.
         if (k.empty && i + 1 == lines.size()) continue;
-        // A UTF-8 file's placeholders are placeholders all the same, in either encoding.
-        if (utf8 && !ascii) {
-            k.placeholder = placeholderNumber(raw);
-            if (k.placeholder == 0 && cp932::firstUnconvertible(raw) == std::string_view::npos)
-                k.placeholder = placeholderNumber(lines[i]);
-        }
-        // A line that does not convert (or a UTF-8 one of a UTF-8 file) fits no field.
-        if (utf8 ? !ascii : cp932::firstUnconvertible(raw) != std::string_view::npos) continue;
+        // A line that does not convert fits no field. A UTF-8 file's lines are looked at as the
+        // UTF-8 they are: none of their values is kept, but a text, a number or a placeholder
+        // shows where it stands as well as in code page 932.
+        if (!utf8 && cp932::firstUnconvertible(raw) != std::string_view::npos) continue;
         const std::string_view t = ascii || utf8 ? raw : lines[i];
         k.number = record::isNumber(t);
         k.placeholder = placeholderNumber(t);

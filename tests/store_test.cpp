@@ -406,7 +406,7 @@ TEST(Store, ALineLostOrAddedLeavesNoValueInAnotherFieldsPlace) {
                     } else {
                         lines.insert(lines.begin() + long(at), c.line);
                     }
-                    const std::string bytes = record::fileBytes(lines);
+                    const std::string cp932Bytes = record::fileBytes(lines);
                     // Where the run of fields of the changed line's type starts (an added line may
                     // also lengthen the run before it).
                     auto runStart = [&](size_t i) {
@@ -420,10 +420,14 @@ TEST(Store, ALineLostOrAddedLeavesNoValueInAnotherFieldsPlace) {
                     // whose last text is what the clerk may have typed.
                     const bool typedAlike = c.lose && c.line && *c.line &&
                                             layout.fields[lines.size() - 1] == store::Field::Text;
-                    for (const bool full : {false, true}) {
-                        const store::Read r = full ? store::judgeInFull(idOf(k), bytes)
-                                                   : store::judge(idOf(k), bytes);
-                        if (typedAlike) {
+                    for (const int road : {0, 1, 2}) {
+                        // In full, and saved as UTF-8 by another editor: no line of a UTF-8 file
+                        // but plain ASCII is kept, yet its lines still show where they stand.
+                        const bool utf8 = road == 2;
+                        const std::string bytes = utf8 ? cp932::toUtf8(cp932Bytes) : cp932Bytes;
+                        const store::Read r = road == 1 ? store::judgeInFull(idOf(k), bytes)
+                                                        : store::judge(idOf(k), bytes);
+                        if (typedAlike && !utf8) {
                             EXPECT_TRUE(r.whole()) << r.reason;
                             continue;
                         }
@@ -433,7 +437,12 @@ TEST(Store, ALineLostOrAddedLeavesNoValueInAnotherFieldsPlace) {
                                 ++misplaced;
                                 ADD_FAILURE() << "line " << i + 1 << " reads " << r.lines[i];
                             }
-                        for (size_t i = 0; i < run; ++i)
+                        // Of a UTF-8 file with a line lost or added, the lines before its first
+                        // one that is not plain ASCII.
+                        size_t kept = run;
+                        for (size_t i = 0; utf8 && i < kept; ++i)
+                            if (cp932::asciiPrefix(whole[i]) != whole[i].size()) kept = i;
+                        for (size_t i = 0; i < kept; ++i)
                             EXPECT_TRUE(r.lines.present(i)) << "line " << i + 1 << " lost";
                         // Anything left out is told.
                         if (r.lines.size() < need || !r.lines.blanked().empty()) {
