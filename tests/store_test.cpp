@@ -471,7 +471,7 @@ TEST(Store, WhatStandsAtThePath) {
     fs::create_directory(StoreDrive::real(ledger.path()));
     EXPECT_TRUE(store::read(ledger).damaged());
     EXPECT_TRUE(store::exists(ledger));
-    // A file number in use is the program's fault, thrown on as every reader did.
+    // A file number in use is the program's fault, thrown on as opening a reader on it is.
     fs::remove(StoreDrive::real(ledger.path()));
     {
         writeBytes(ledger.path(), record::fileBytes(wholeLines(store::Ledger)));
