@@ -17,7 +17,7 @@ enum class Field {
     Number, // a whole number as a reader takes it (record::numberValue)
     Text,   // one quoted text without a quote inside; or, as older files hold it, an
             // unquoted text without comma or quote. Any such text is a value, "予備1" too.
-    Spare, // the placeholder "予備N", quoted or bare: no value, only evidence of the lines' places
+    Spare,  // the placeholder "予備N", quoted or bare: no value, evidence of the lines' places
 };
 
 // Every writer ends its spares with "予備12", one number a line: a spare's own number follows
