@@ -61,7 +61,7 @@ bool fits(Field f, std::string_view line) {
     case Field::Number:
         return record::isNumber(line);
     case Field::Text:
-        return record::isText(line) && !isPlaceholder(line);
+        return record::isText(line);
     case Field::Spare:
         return true;
     }
@@ -80,7 +80,8 @@ int placeholderNumber(std::string_view line) {
     const size_t w = t.substr(0, word.size()) == word       ? word.size()
                      : t.substr(0, stored.size()) == stored ? stored.size()
                                                             : 0;
-    if (w == 0 || t.size() <= w || t.size() > w + 4) return 0;
+    // "予備" and one to four figures, the first not 0: "予備01" or "予備1号" is a text.
+    if (w == 0 || t.size() <= w || t.size() > w + 4 || t[w] == '0') return 0;
     int n = 0;
     for (const char c : t.substr(w)) {
         if (c < '0' || c > '9') return 0;

@@ -8,16 +8,16 @@
 
 // The record formats: which value stands on which line of each kind's file, as the writers
 // write them. A file of the kind is whole when every line up to the last that is not a spare
-// is there and has the type given here. The trailing spares are never read: files without
-// them (the spouse record the registration starts has 10 lines) are whole, and what they hold
-// is not looked at, nor is anything beyond the layout.
+// is there and has the type given here. The trailing spares hold no value: files without them
+// (the spouse record the registration starts has 10 lines) are whole. Where they stand, they
+// are read only as evidence that the lines before them stand in their places (see Store.cpp).
 namespace store {
 
 enum class Field {
     Number, // a whole number as a reader takes it (record::numberValue)
     Text,   // one quoted text without a quote inside; or, as older files hold it, an
-            // unquoted text without comma or quote
-    Spare,  // the placeholder "予備N", quoted or bare; never read
+            // unquoted text without comma or quote. Any such text is a value, "予備1" too.
+    Spare,  // the placeholder "予備N", quoted or bare: no value, evidence of the lines' places
 };
 
 // Every writer ends its spares with "予備12", one number a line: a spare's own number follows
@@ -34,19 +34,23 @@ struct Layout {
     size_t required() const { return needed.size(); }
     // The number of the placeholder that belongs on line i (from 0), a spare's line.
     int spareNumber(size_t i) const { return LastSpare - int(lines() - 1 - i); }
+    // Whether a placeholder after the layout's last line may be padding. Not where that line
+    // is a text: the placeholder may be the clerk's text, moved on by a line added before it.
+    bool paddedAfter() const { return fields.empty() || fields.back() != Field::Text; }
 };
 
 // EmployeeFile 43 lines, CompanyFile 32, pay record 8, ledger 117, insurance 75,
 // dependants 92, year-end result 37, special remarks 2, spouse and housing 22.
 const Layout &layout(Kind k);
 
-// Whether one line of a file holds what the field wants. No text field takes a placeholder:
-// such a line was padding, not the field's value. A spare is not looked at.
+// Whether one line of a file holds what the field wants. A text field takes any one text,
+// placeholder-like or not: what the clerk typed is a value. A spare is not looked at here.
 bool fits(Field f, std::string_view line);
 
-// Whether a line (as text) is a placeholder "予備N", quoted or bare.
-bool isPlaceholder(std::string_view line);
-// Its N; 0 for a line that is not a placeholder.
+// The one test for a placeholder: the line (as text, or as the file's bytes in code page 932)
+// is exactly "予備N", quoted or bare, N a number from 1 written as the writers write it. Gives
+// N; 0 for any other line.
 int placeholderNumber(std::string_view line);
+bool isPlaceholder(std::string_view line);
 
 } // namespace store

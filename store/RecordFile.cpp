@@ -133,14 +133,6 @@ void Lines::cutFrom(size_t at) {
     }
 }
 
-namespace {
-// "予備" in code page 932: a text that starts with it may be a placeholder where a text
-// belongs, which the full judgement looks at.
-bool startsYobi(const char *p, size_t n) {
-    return n >= 4 && p[0] == '\x97' && p[1] == '\x5C' && p[2] == '\x94' && p[3] == '\xF5';
-}
-} // namespace
-
 bool Lines::assignPlain(std::string_view bytes, std::string_view pattern) {
     reset(bytes);
     const char *p = bytes_.data();
@@ -159,7 +151,7 @@ bool Lines::assignPlain(std::string_view bytes, std::string_view pattern) {
             while (at < n && p[at] >= '0' && p[at] <= '9')
                 ++at;
             if (at == digits || at - digits > 9) return refuse();
-        } else if (kind == 'T' && at < n && p[at] == '"' && !startsYobi(p + at + 1, n - at - 1)) {
+        } else if (kind == 'T' && at < n && p[at] == '"') {
             at += 1 + cp932::textRun(std::string_view(p + at + 1, n - at - 1));
             if (at >= n || p[at] != '"') return refuse();
             ++at;

@@ -24,7 +24,7 @@ class Writer {
     // record is then refused by save, which raises rt::RtError.
     Writer &text(std::string_view s);
     // The placeholder texts "予備<from>" .. "予備<to>", quoted like every text. No reader
-    // takes them; files of either form, quoted or bare, read the same.
+    // takes them as values; files of either form, quoted or bare, read the same.
     Writer &spares(int from = 1, int to = 12);
     // Writes the whole record. The old file is replaced only once the new one is complete,
     // so a failure never leaves a truncated record behind. Raises rt::RtError.
@@ -56,7 +56,8 @@ class Lines {
     void assign(std::string_view bytes, size_t *firstBad = nullptr);
     // assign() of a file whose first lines are as the writers write them, a letter of
     // `pattern` each: 'N' a plain decimal number of at most nine figures, 'T' one quoted
-    // text of characters that convert and no quote, not starting "予備"; each ended by CR LF.
+    // text of characters that convert and no quote (a placeholder-like text too: it is a
+    // value there); each ended by CR LF.
     // Returns false, and the lines are empty, when the file is anything else.
     bool assignPlain(std::string_view bytes, std::string_view pattern);
     void clear() { keep(0); }

@@ -256,9 +256,11 @@ struct LineLook {
     // that is not a number either.
     bool text = false;
     bool empty = false;
-    int placeholder = 0; // its N; 0 when it is not one
+    // Its N when it is a placeholder, 0 otherwise: evidence only where a spare or padding may
+    // stand; where a text belongs it is a text like any other.
+    int placeholder = 0;
     // A line added at the end to keep the count.
-    bool padding() const { return empty || placeholder > 0; }
+    bool padding(const Layout &l) const { return empty || (placeholder > 0 && l.paddedAfter()); }
 };
 
 // A last line cut while it was written (`cut`) fits nothing, not even as padding.
@@ -271,26 +273,21 @@ std::vector<LineLook> look(const record::Lines &lines, bool utf8, bool cut) {
         k.empty = raw.empty();
         // An empty last line is padding, not an empty text of an older file.
         if (k.empty && i + 1 == lines.size()) continue;
-        // A UTF-8 file's placeholders are placeholders all the same, in either encoding.
-        if (utf8 && !ascii) {
-            k.placeholder = placeholderNumber(raw);
-            if (k.placeholder == 0 && cp932::firstUnconvertible(raw) == std::string_view::npos)
-                k.placeholder = placeholderNumber(lines[i]);
-        }
-        // A line that does not convert (or a UTF-8 one of a UTF-8 file) fits no field.
-        if (utf8 ? !ascii : cp932::firstUnconvertible(raw) != std::string_view::npos) continue;
+        // A line that does not convert fits no field. A UTF-8 file's lines are looked at as the
+        // UTF-8 they are: none of their values is kept, but a text, a number or a placeholder
+        // shows where it stands as well as in code page 932.
+        if (!utf8 && cp932::firstUnconvertible(raw) != std::string_view::npos) continue;
         const std::string_view t = ascii || utf8 ? raw : lines[i];
         k.number = record::isNumber(t);
         k.placeholder = placeholderNumber(t);
-        k.text =
-            k.placeholder == 0 && record::isText(t) && (k.empty || t.front() == '"' || !k.number);
+        k.text = record::isText(t) && (k.empty || t.front() == '"' || !k.number);
     }
     return out;
 }
 
 // Whether line `k` fits field j of the layout; past the layout's end only padding does.
 bool fitsField(const Layout &l, const LineLook &k, size_t j) {
-    if (j >= l.lines()) return k.padding();
+    if (j >= l.lines()) return k.padding(l);
     switch (l.fields[j]) {
     case Field::Number:
         return k.number;
@@ -337,23 +334,15 @@ size_t shiftedFrom(const Layout &l, const std::vector<LineLook> &looks) {
 }
 
 // Whether the lines after those a whole file needs are not the spares on their own lines
-// (more placeholders after them are), or the last line is empty: what a line lost with a
-// blank line or a placeholder added at the end, or a line added, leaves behind.
+// (more placeholders after them are, unless the layout ends in a text), or the last line is
+// empty: what a line lost with a blank line or a placeholder added at the end, or a line
+// added, leaves behind. Only these places take a placeholder as evidence.
 bool oddTail(const Layout &l, const record::Lines &lines) {
     const size_t n = lines.size();
     if (n > 0 && lines.bytes(n - 1).empty()) return true;
     for (size_t i = l.required(); i < n; ++i) {
-        // The spare as the writers write it, compared as it stands, first.
-        const std::string_view raw = lines.bytes(i);
-        const int own = l.spareNumber(i);
-        constexpr std::string_view yobi = "\"\x97\x5C\x94\xF5";
-        if (i < l.lines() && raw.size() == yobi.size() + 2 + (own > 9) &&
-            raw.substr(0, yobi.size()) == yobi && raw.back() == '"' &&
-            (own > 9 ? raw[yobi.size()] == '0' + own / 10 && raw[yobi.size() + 1] == '0' + own % 10
-                     : raw[yobi.size()] == '0' + own))
-            continue;
-        const int k = placeholderNumber(raw);
-        if (i < l.lines() ? k != l.spareNumber(i) : k == 0) return true;
+        const int k = placeholderNumber(lines.bytes(i));
+        if (i < l.lines() ? k != l.spareNumber(i) : k == 0 || !l.paddedAfter()) return true;
     }
     return false;
 }

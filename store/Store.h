@@ -24,14 +24,16 @@ namespace store {
 
 enum class Status { Missing, Whole, Damaged };
 
-// What a read found. For a whole file, `lines` are all of its lines. For a damaged one whose
-// lines stand in their places (it has its layout's lines, or only those a whole one needs, or
-// more ending in placeholders, each spare its own placeholder "予備N", and was not cut), all
-// of them too, those that do not fit their field (not a number where a number belongs, not
-// one text where a text belongs, not code page 932) blank; for any other damaged one, only
-// the lines before the first one that is cut, not there or does not fit. Where one line lost
-// or added (see shiftedFrom in Store.cpp) accounts for the file as well as damage in place
-// does, no line from the earliest place of that loss or addition on is trusted: they are
+// What a read found. A file is whole when it has the lines a whole one needs, each reading as
+// its field (a text field's "予備1" is the clerk's text), then its spares, or none, or those
+// and more placeholders, and nothing says its lines stand shifted; `lines` are then all of its
+// lines. For a damaged one whose lines stand in their places (it has its layout's lines, or
+// only those a whole one needs, or more ending in placeholders, each spare its own placeholder
+// "予備N", and was not cut), all of them too, those that do not fit their field (not a number where
+// a number belongs, not one text where a text belongs, not code page 932) blank; for any other
+// damaged one, only the lines before the first one that is cut, not there or does not fit. Where
+// one line lost or added (see shiftedFrom in Store.cpp) accounts for the file as well as damage in
+// place does, no line from the earliest place of that loss or addition on is trusted: they are
 // blank, or not kept.
 struct Read {
     RecordId id;
@@ -56,7 +58,7 @@ struct Read {
 
 // Reads the record. Damage is told to the reporter (the screen model tells it once per
 // operation). A file number that is open already is the program's fault: raises
-// rt::RtError (file already open) as every reader did.
+// rt::RtError (file already open), as opening a record::Reader on it does.
 Read read(const RecordId &id);
 // The same without telling: for a look that is not a reading of the record (the save's own
 // check, tests).

@@ -542,7 +542,7 @@ TEST(DamagedRecordsAtThePath, OnlyWhatStandsAtThePathIsDamage) {
             std::filesystem::permissions(year, std::filesystem::perms::owner_all);
         }
     });
-    // A file number still held open is the program's own fault, as with every reader.
+    // A file number still held open is the program's own fault, as when a reader is opened on it.
     TempDrive drive;
     makeFolders();
     writeRawLines(ledger.path(), {"1"});

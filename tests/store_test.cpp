@@ -354,11 +354,22 @@ TEST(Store, ReadStatusesForEveryKind) {
     }
 }
 
+// A whole record of the kind whose every text is a placeholder-like text the clerk may type,
+// each its own ("予備1" on line 1, "予備2" on line 2, ...): values, not spares.
+std::vector<std::string> placeholderTexts(store::Kind k) {
+    std::vector<std::string> lines = wholeLines(k);
+    const store::Layout &l = store::layout(k);
+    for (size_t i = 0; i < l.required(); ++i)
+        if (l.fields[i] == store::Field::Text) lines[i] = "\"予備" + std::to_string(i + 1) + "\"";
+    return lines;
+}
+
 // One line lost or added, at the start, in the middle or at the end of the lines a whole file
 // needs, of every kind: a lost line with a blank line, a placeholder or nothing added at the
-// end, an added line of every type. Whatever the read keeps stands in its own place (every
-// value of the whole record differs, so a value in another field's place shows), and the
-// lines before the run of fields of one type where the change was made are all kept.
+// end, an added line of every type; in a record of plain texts and in one whose texts are all
+// placeholder-like. Whatever the read keeps stands in its own place (every value of the whole
+// record differs, so a value in another field's place shows), and the lines before the run of
+// fields of one type where the change was made are all kept.
 TEST(Store, ALineLostOrAddedLeavesNoValueInAnotherFieldsPlace) {
     struct Change {
         const char *name;
@@ -381,40 +392,62 @@ TEST(Store, ALineLostOrAddedLeavesNoValueInAnotherFieldsPlace) {
         const store::Layout &layout = store::layout(k);
         const size_t need = layout.required();
         for (const size_t at : {size_t(0), need / 2, need - 1}) {
-            for (const Change &c : changes) {
-                SCOPED_TRACE(std::string(store::kindName(k)) + ", line " + std::to_string(at + 1) +
-                             " " + c.name);
-                const std::vector<std::string> whole = wholeLines(k);
-                std::vector<std::string> lines = whole;
-                if (c.lose) {
-                    lines.erase(lines.begin() + long(at));
-                    if (c.line) lines.push_back(c.line);
-                } else {
-                    lines.insert(lines.begin() + long(at), c.line);
-                }
-                const std::string bytes = record::fileBytes(lines);
-                // Where the run of fields of the changed line's type starts (an added line may
-                // also lengthen the run before it).
-                auto runStart = [&](size_t i) {
-                    while (i > 0 && layout.fields[i - 1] == layout.fields[i])
-                        --i;
-                    return i;
-                };
-                const size_t run = c.lose || at == 0 ? runStart(at) : runStart(at - 1);
-                for (const bool full : {false, true}) {
-                    const store::Read r =
-                        full ? store::judgeInFull(idOf(k), bytes) : store::judge(idOf(k), bytes);
-                    ++cases;
-                    for (size_t i = 0; i < r.lines.size() && i < need; ++i)
-                        if (r.lines.present(i) && r.lines[i] != whole[i]) {
-                            ++misplaced;
-                            ADD_FAILURE() << "line " << i + 1 << " reads " << r.lines[i];
+            for (const bool yobi : {false, true}) {
+                for (const Change &c : changes) {
+                    SCOPED_TRACE(std::string(store::kindName(k)) + ", line " +
+                                 std::to_string(at + 1) + " " + c.name +
+                                 (yobi ? ", texts like placeholders" : ""));
+                    const std::vector<std::string> whole =
+                        yobi ? placeholderTexts(k) : wholeLines(k);
+                    std::vector<std::string> lines = whole;
+                    if (c.lose) {
+                        lines.erase(lines.begin() + long(at));
+                        if (c.line) lines.push_back(c.line);
+                    } else {
+                        lines.insert(lines.begin() + long(at), c.line);
+                    }
+                    const std::string cp932Bytes = record::fileBytes(lines);
+                    // Where the run of fields of the changed line's type starts (an added line may
+                    // also lengthen the run before it).
+                    auto runStart = [&](size_t i) {
+                        while (i > 0 && layout.fields[i - 1] == layout.fields[i])
+                            --i;
+                        return i;
+                    };
+                    const size_t run = c.lose || at == 0 ? runStart(at) : runStart(at - 1);
+                    // Where no spare follows the last text (the special remarks), a placeholder
+                    // added at the end stands where a text belongs: the file is a whole record
+                    // whose last text is what the clerk may have typed.
+                    const bool typedAlike = c.lose && c.line && *c.line &&
+                                            layout.fields[lines.size() - 1] == store::Field::Text;
+                    for (const int road : {0, 1, 2}) {
+                        // In full, and saved as UTF-8 by another editor: no line of a UTF-8 file
+                        // but plain ASCII is kept, yet its lines still show where they stand.
+                        const bool utf8 = road == 2;
+                        const std::string bytes = utf8 ? cp932::toUtf8(cp932Bytes) : cp932Bytes;
+                        const store::Read r = road == 1 ? store::judgeInFull(idOf(k), bytes)
+                                                        : store::judge(idOf(k), bytes);
+                        if (typedAlike && !utf8) {
+                            EXPECT_TRUE(r.whole()) << r.reason;
+                            continue;
                         }
-                    for (size_t i = 0; i < run; ++i)
-                        EXPECT_TRUE(r.lines.present(i)) << "line " << i + 1 << " lost";
-                    // Anything left out is told.
-                    if (r.lines.size() < need || !r.lines.blanked().empty()) {
-                        EXPECT_TRUE(r.damaged());
+                        ++cases;
+                        for (size_t i = 0; i < r.lines.size() && i < need; ++i)
+                            if (r.lines.present(i) && r.lines[i] != whole[i]) {
+                                ++misplaced;
+                                ADD_FAILURE() << "line " << i + 1 << " reads " << r.lines[i];
+                            }
+                        // Of a UTF-8 file with a line lost or added, the lines before its first
+                        // one that is not plain ASCII.
+                        size_t kept = run;
+                        for (size_t i = 0; utf8 && i < kept; ++i)
+                            if (cp932::asciiPrefix(whole[i]) != whole[i].size()) kept = i;
+                        for (size_t i = 0; i < kept; ++i)
+                            EXPECT_TRUE(r.lines.present(i)) << "line " << i + 1 << " lost";
+                        // Anything left out is told.
+                        if (r.lines.size() < need || !r.lines.blanked().empty()) {
+                            EXPECT_TRUE(r.damaged());
+                        }
                     }
                 }
             }
@@ -438,7 +471,7 @@ TEST(Store, WhatStandsAtThePath) {
     fs::create_directory(StoreDrive::real(ledger.path()));
     EXPECT_TRUE(store::read(ledger).damaged());
     EXPECT_TRUE(store::exists(ledger));
-    // A file number in use is the program's fault, thrown on as every reader did.
+    // A file number in use is the program's fault, thrown on as opening a reader on it is.
     fs::remove(StoreDrive::real(ledger.path()));
     {
         writeBytes(ledger.path(), record::fileBytes(wholeLines(store::Ledger)));
