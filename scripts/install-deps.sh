@@ -42,6 +42,13 @@ apt_install() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"
 }
 # The package lists may be missing or stale (a fresh system has none): fetched when the
-# install fails, and the install tried again, this time showing its errors.
-apt_install "${missing[@]}" >/dev/null 2>&1 ||
-    { $sudo apt-get update -q >/dev/null && apt_install "${missing[@]}"; }
+# install fails, and the install tried again. apt's output is shown only when that fails too.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! apt_install "${missing[@]}" >"$log" 2>&1; then
+    if ! { $sudo apt-get update -q && apt_install "${missing[@]}"; } >"$log" 2>&1; then
+        cat "$log" >&2
+        echo "$0: the install failed (above)." >&2
+        exit 1
+    fi
+fi

@@ -18,7 +18,7 @@ fail() {
 # A PATH of its own: the tools the script uses, a dpkg-query that finds the packages listed
 # in $work/installed, an apt-get that notes its calls, and no sudo.
 mkdir "$work/bin"
-for tool in bash env grep cat rm; do
+for tool in bash env grep cat rm mktemp; do
     ln -s "$(command -v "$tool")" "$work/bin/$tool"
 done
 # The user the script sees, so that the test runs as anyone.
@@ -32,14 +32,17 @@ for p; do :; done
 grep -qx "$p" "${0%/*}/../installed" && printf 'install ok installed'
 exit 0
 STUB
-# Without the package lists ($work/no-lists) an install fails until an update has run.
+# Without the package lists ($work/no-lists) an install fails until an update has run; with
+# $work/broken every install fails.
 cat >"$work/bin/apt-get" <<'STUB'
 #!/bin/sh
 work=${0%/*}/..
 echo "apt-get $*" >>"$work/apt-calls"
 case " $* " in
 *" update "*) rm -f "$work/no-lists" ;;
-*" install "*) [ ! -e "$work/no-lists" ] || { echo "E: Unable to locate package" >&2; exit 100; } ;;
+*" install "*)
+    [ ! -e "$work/no-lists" ] || { echo "E: Unable to locate package" >&2; exit 100; }
+    [ ! -e "$work/broken" ] || { echo "E: Broken packages" >&2; exit 100; } ;;
 esac
 STUB
 chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/id"
@@ -101,4 +104,11 @@ touch "$work/no-lists"
 run root || fail "root without package lists: exit $?: $(cat "$work/err")"
 calls=$(while read -r _ call _; do printf '%s ' "$call"; done <"$work/apt-calls")
 [ "$calls" = "install update install " ] || fail "root without package lists: $(cat "$work/apt-calls")"
+[ "$(wc -l <"$work/out")" -eq 1 ] && [ ! -s "$work/err" ] ||
+    fail "root without package lists: apt's output shown: $(cat "$work/out" "$work/err")"
+
+# An install that fails after all: apt's own errors shown, and a failure.
+touch "$work/broken"
+run root && fail "root, the install failing: exit 0"
+grep -q "E: Broken packages" "$work/err" || fail "root, the install failing: apt's errors not shown: $(cat "$work/err")"
 echo "PASS"
