@@ -114,8 +114,8 @@ TEST(Readme, TheFirstStepsHoldAsWritten) {
     const std::vector<Button> buttons = {
         {"Form1.Command5", "会社登録"},  {"Form11.Command1", "㈱"},
         {"Form11.Command2", "㈲"},       {"Form11.Command4", "登録実行"},
-        {"Form1.Command17", "初期画面"}, {"Form1.Command13", "個人登録"},
-        {"Form6.Command3", "登録実行"}};
+        {"Form1.Command17", "初期画面"}, {"Form1.Command12", "法人名"},
+        {"Form1.Command13", "個人登録"}, {"Form6.Command3", "登録実行"}};
     expectNamed(text, buttons);
     EXPECT_TRUE(names(text, "`~/年末調整/源泉簿`"));
     for (bool windows : {false, true}) {
