@@ -1,27 +1,95 @@
-// The README tells a new user what the program is; where it names the editions of the rates
-// and tables, it must say what the screens themselves carry.
+// The README tells a new user what the program is and how to take the first steps with it;
+// what it says of the screens (the editions of the rates and tables, the buttons, the
+// messages, what a button does) must be what the program does.
 #include "Headless.h"
+#include "ScriptRunner.h"
 #include "TempDrive.h"
 #include "common/App.h"
+#include "store/Kind.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
+
+std::string readme() {
+    std::ifstream in(NENCHO_SOURCE_DIR "/README.md");
+    EXPECT_TRUE(in) << NENCHO_SOURCE_DIR "/README.md";
+    std::stringstream whole;
+    whole << in.rdbuf();
+    return whole.str();
+}
+
+// The README's section "## title", up to the next one.
+std::string section(const std::string &text, const std::string &title) {
+    const size_t from = text.find("\n## " + title + "\n");
+    if (from == std::string::npos) return "";
+    const size_t to = text.find("\n## ", from + 1);
+    return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+bool names(const std::string &text, const std::string &what) {
+    return text.find(what) != std::string::npos;
+}
+
+struct Outcome {
+    bool ok = false;
+    std::string failure;
+    std::vector<HeadlessPlatform::Message> messages;
+};
+
+Outcome run(const std::string &script, bool windows) {
+    TempDrive c;
+    ScriptRunner r;
+    if (windows && !r.useWindows()) return {false, "no Qt windows in this build", {}};
+    Outcome o;
+    o.ok = r.run(script);
+    o.failure = r.failure;
+    o.messages = r.platform.messages;
+    return o;
+}
+
+const char *road(bool windows) {
+    return windows ? "window road" : "headless";
+}
+
+// Company 1 甲社 with its employees 1 一郎 and 2 二郎.
+const char *const Company =
+    R"(file "c:\年末調整\年調法人名\1.txt" 1 0 13 1 1 13 12 31 "フリガナ" "甲社" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" 0 0 0 "予備1" "予備2" "予備3" "予備4" "予備5" "予備6" "予備7" "予備8" "予備9" "予備10" "予備11" "予備12"
+file "c:\年末調整\個人名\101.txt" 1 "フリガナ" "一郎" "東京都" "昭和" 50 4 1 "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "給与" "" "二丁目" "予備2" "予備3" "予備4" "予備5" "予備6" "予備7" "予備8" "予備9" "予備10" "予備11" "予備12"
+file "c:\年末調整\個人名\102.txt" 2 "フリガナ" "二郎" "東京都" "昭和" 50 4 1 "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "給与" "" "二丁目" "予備2" "予備3" "予備4" "予備5" "予備6" "予備7" "予備8" "予備9" "予備10" "予備11" "予備12"
+mkdir "c:\年末調整\H19年末調整"
+)";
+
+// A button as the README names it: `caption`, and the screen shows it so.
+struct Button {
+    const char *control, *caption;
+};
+
+std::string expectCaptions(const std::vector<Button> &buttons) {
+    std::string lines;
+    for (const Button &b : buttons)
+        lines += std::string("expect ") + b.control + " \"" + b.caption + "\"\n";
+    return lines;
+}
+
+void expectNamed(const std::string &text, const std::vector<Button> &buttons) {
+    for (const Button &b : buttons)
+        EXPECT_TRUE(names(text, std::string("`") + b.caption + "`"))
+            << b.control << " `" << b.caption << "` is not named";
+}
 
 TEST(Readme, QuotesTheEditionsTheScreensCarry) {
     TempDrive temp;
     HeadlessPlatform platform;
     ui::App app(platform);
     ui::registerScreens(app);
-    std::ifstream in(NENCHO_SOURCE_DIR "/README.md");
-    ASSERT_TRUE(in) << NENCHO_SOURCE_DIR "/README.md";
-    std::stringstream whole;
-    whole << in.rdbuf();
-    const std::string readme = whole.str();
+    const std::string text = readme();
     const std::pair<const char *, const char *> editions[] = {
         {"Form1", "Label4"},                                            // the main screen's note
         {"Form8", "Label1"},  {"Form8", "Label4"}, {"Form8", "Label5"}, // monthly calculation
@@ -31,8 +99,250 @@ TEST(Readme, QuotesTheEditionsTheScreensCarry) {
     for (const auto &[form, label] : editions) {
         const std::string caption = app.form(form).control(label).caption();
         ASSERT_FALSE(caption.empty()) << form << "." << label;
-        EXPECT_NE(readme.find(caption), std::string::npos)
+        EXPECT_NE(text.find(caption), std::string::npos)
             << form << "." << label << " \"" << caption << "\" is not in the README";
+    }
+}
+
+// The first steps as written: the company registered (which makes 源泉簿) and listed after
+// 初期画面; an employee registered without a company chosen is refused with the message the
+// README quotes; chosen, the employee is registered and listed when the company is clicked
+// again, and choosing the employee shows the ledger.
+TEST(Readme, TheFirstStepsHoldAsWritten) {
+    const std::string text = section(readme(), "First steps");
+    ASSERT_FALSE(text.empty()) << "no section \"First steps\"";
+    const std::vector<Button> buttons = {
+        {"Form1.Command5", "会社登録"},  {"Form11.Command1", "㈱"},
+        {"Form11.Command2", "㈲"},       {"Form11.Command4", "登録実行"},
+        {"Form1.Command17", "初期画面"}, {"Form1.Command12", "法人名"},
+        {"Form1.Command13", "個人登録"}, {"Form6.Command3", "登録実行"}};
+    expectNamed(text, buttons);
+    EXPECT_TRUE(names(text, "`~/年末調整/源泉簿`"));
+    for (bool windows : {false, true}) {
+        const Outcome o = run("start\n" + expectCaptions(buttons) + R"(press Form1.Command5
+push Form11.Text1 "1"
+push Form11.Text3 "甲社"
+press Form11.Command4
+expect-no-message
+expect-folder "c:\年末調整\源泉簿"
+expect-list Form1.List1
+press Form1.Command17
+expect-list Form1.List1 "01 : 甲社"
+press Form1.Command13
+push Form6.Text5 "1"
+push Form6.Text7 "一郎"
+press Form6.Command3
+expect-no-file "c:\年末調整\個人名\101.txt"
+pick Form1.List1 0
+press Form6.Command3
+expect-lines "c:\年末調整\個人名\101.txt" 43
+expect-list Form1.List2
+pick Form1.List1 0
+expect-list Form1.List2 "01 : 一郎"
+pick Form1.List2 0
+expect-shown Form2 1
+expect Form2.Text162 "1"
+)",
+                              windows);
+        ASSERT_TRUE(o.ok) << road(windows) << ": " << o.failure;
+        ASSERT_FALSE(o.messages.empty()) << road(windows);
+        const HeadlessPlatform::Message &refused = o.messages.front();
+        EXPECT_EQ(refused.asker, "Form6");
+        EXPECT_TRUE(names(text, "「" + refused.title + "」"))
+            << road(windows) << ": the refusal \"" << refused.title << "\" is not quoted";
+    }
+}
+
+// END on the screens the README names ends the program at once; on the monthly and bonus
+// calculation screens, which it names apart, it only closes them.
+TEST(Readme, EndEndsTheProgramOnTheScreensItNames) {
+    const std::string text = section(readme(), "First steps");
+    const size_t at = text.find("`END` on the ");
+    ASSERT_NE(at, std::string::npos) << "no paragraph on END";
+    const std::string list = text.substr(at + 13, text.find(" screens ends", at) - at - 13);
+    std::set<std::string> named;
+    for (size_t p = list.find('`'); p != std::string::npos; p = list.find('`', p)) {
+        const size_t q = list.find('`', p + 1);
+        named.insert(list.substr(p + 1, q - p - 1));
+        p = q + 1;
+    }
+    const struct {
+        const char *menu, *caption, *end;
+        const char *open; // what opens the screen, the menu button pressed
+        bool ends;
+    } screens[] = {
+        {"Form1.Command1", "源泉徴収簿", "Form2.Command37", "", true},
+        {"Form1.Command3", "保険等", "Form4.Command4", "", true},
+        {"Form1.Command4", "扶養控除等", "Form5.Command14", "", true},
+        {"Form1.Command2", "年末調整", "Form3.Command9", "", true},
+        {"Form1.Command13", "個人登録", "Form6.Command10", "", true},
+        {"Form1.Command20", "集計表", "Form13.Command37", "", true},
+        {"Form1.Command22", "使用上の注意", "Form14.Command3", "", true},
+        // The monthly and the bonus calculation, from the ledger's April and first bonus.
+        {"Form1.Command1", "", "Form8.Command4",
+         "push Form2.Text39 \"300,000\"\npress Form2.Command8\n", false},
+        {"Form1.Command1", "", "Form9.Command3",
+         "push Form2.Text129 \"150,000\"\npress Form2.Command18\n", false},
+    };
+    std::set<std::string> ending;
+    for (const auto &s : screens)
+        if (s.ends) ending.insert(s.caption);
+    EXPECT_EQ(named, ending);
+    EXPECT_TRUE(names(text, "`END` on the monthly and bonus calculation screens only closes"));
+    for (const auto &s : screens)
+        for (bool windows : {false, true}) {
+            const std::string form = std::string(s.end).substr(0, std::string(s.end).find('.'));
+            std::string script = std::string(Company) + "pick Form1.List1 0\npick Form1.List2 0\n";
+            if (*s.caption) script += std::string("expect ") + s.menu + " \"" + s.caption + "\"\n";
+            script +=
+                std::string("press ") + s.menu + "\n" + s.open + "expect-shown " + form + " 1\n" +
+                "expect " + s.end + " \"END\"\npress " + s.end + "\n" +
+                (s.ends ? "expect-ended 1\n" : "expect-ended 0\nexpect-shown " + form + " 0\n");
+            const Outcome o = run(script, windows);
+            EXPECT_TRUE(o.ok) << s.end << ", " << road(windows) << ": " << o.failure;
+        }
+}
+
+// Backing up and restoring as the README says: the company chosen by its code, the copy to
+// drive d:, the company deleted, its code typed for the restore (会社呼出 would empty it), and
+// the restored company listed after 初期画面. The copy stops at 二郎, who lacks his year-end
+// result: his records up to it are there, not after it.
+TEST(Readme, BackupAndRestoreHoldAsWritten) {
+    const std::string text = section(readme(), "Backing up a company and restoring it");
+    ASSERT_FALSE(text.empty()) << "no section on backing up";
+    const std::vector<Button> buttons = {{"Form1.Command16", "データ"},
+                                         {"Form12.Command9", "会社コード"},
+                                         {"Form12.Command6", "会社呼出"},
+                                         {"Form12.Label4", "ドライブ名の選択"},
+                                         {"Form12.Command14", "ドライブへのリカバリーを実行する"},
+                                         {"Form12.Command16", "ドライブより、リストアする"},
+                                         {"Form1.Command17", "初期画面"}};
+    expectNamed(text, buttons);
+    std::string year;
+    for (const char *file :
+         {"1010", "1011", "1012", "1013", "1014", "1015", "1020", "1021", "1022", "1024", "1025"})
+        year +=
+            std::string("file \"c:\\年末調整\\H19年末調整\\") + file + ".txt\" \"" + file + "\"\n";
+    for (bool windows : {false, true}) {
+        const Outcome o = run(std::string(Company) + year + "map-drive d \"c:\\usb\"\nstart\n" +
+                                  expectCaptions(buttons) + R"(press Form1.Command16
+push Form12.Text1 "1"
+press Form12.Command6
+expect Form12.Text7 "甲社"
+expect Form12.Text6 "甲社"
+push Form12.Drive1 "d:"
+press Form12.Command14
+expect-no-message
+expect-file "d:年末調整\H19年末調整\1013.txt" "1013"
+expect-file "d:年末調整\H19年末調整\1022.txt" "1022"
+expect-no-file "d:年末調整\H19年末調整\1024.txt"
+answer 1
+press Form12.Command5
+expect-message 33 "甲社 を削除しますか" ""
+expect-no-file "c:\年末調整\年調法人名\1.txt"
+press Form1.Command17
+expect-list Form1.List1
+push Form12.Text1 "1"
+push Form12.Drive2 "d:"
+press Form12.Command16
+expect-no-message
+expect-file "c:\年末調整\H19年末調整\1013.txt" "1013"
+press Form1.Command17
+expect-list Form1.List1 "01 : 甲社"
+)",
+                              windows);
+        EXPECT_TRUE(o.ok) << road(windows) << ": " << o.failure;
+    }
+    // The screen's note, as the README quotes it.
+    TempDrive temp;
+    HeadlessPlatform platform;
+    ui::App app(platform);
+    ui::registerScreens(app);
+    EXPECT_TRUE(names(text, "「" + app.form("Form12").control("Label7").caption() + "」"));
+}
+
+// A damaged record of every kind is replaced by the button the README names for it, on the
+// screen it names, after the question it quotes; the damaged file is kept beside it. A
+// registration asks first whether to write over the code (two boxes, OK).
+TEST(Readme, EachDamagedRecordIsReplacedByTheButtonItNames) {
+    const std::string all = readme();
+    const std::string text = section(all, "When a record is damaged");
+    ASSERT_FALSE(text.empty()) << "no section on damaged records";
+    const std::string chosen = "pick Form1.List1 0\npick Form1.List2 0\n";
+    const struct {
+        store::Kind kind;
+        const char *file; // the damaged record, one line
+        const char *menu, *menuCaption, *save, *saveCaption;
+        const char *before;   // after the menu, before the answers and the save
+        int answers;          // OK to every box of the save
+        const char *question; // the question's start
+    } roads[] = {
+        {store::Employee, "個人名\\102.txt", "Form1.Command13", "個人登録", "Form6.Command3",
+         "登録実行", "push Form6.Text5 \"2\"\npress Form6.Command4\n", 3,
+         "会社コード 1・個人コード 2 の"},
+        {store::SpecialRemarks, "H19年末調整\\1014.txt", "Form1.Command13", "個人登録",
+         "Form6.Command3", "登録実行", "push Form6.Text5 \"1\"\npress Form6.Command4\n", 3,
+         "会社コード 1・個人コード 1（一郎）の"},
+        {store::Company, "年調法人名\\1.txt", "Form1.Command5", "会社登録", "Form11.Command4",
+         "登録実行", "push Form11.Text1 \"1\"\npush Form11.Text3 \"甲社\"\n", 3, "会社コード 1 の"},
+        {store::Ledger, "H19年末調整\\1010.txt", "Form1.Command1", "源泉徴収簿", "Form8.Command1",
+         "介護保険なし", "push Form2.Text39 \"300,000\"\npress Form2.Command8\n", 1,
+         "会社コード 1・個人コード 1（一郎）の"},
+        {store::Insurance, "H19年末調整\\1011.txt", "Form1.Command3", "保険等", "Form4.Command1",
+         "計　算　実　行", "", 1, "会社コード 1・個人コード 1（一郎）の"},
+        {store::Dependants, "H19年末調整\\1012.txt", "Form1.Command4", "扶養控除等",
+         "Form5.Command3", "計算実行", "", 1, "会社コード 1・個人コード 1（一郎）の"},
+        {store::SpouseHousing, "H19年末調整\\1015.txt", "Form1.Command21",
+         "配偶者特別控除住宅取得控除", "Form16.Command3", "計算実行", "", 1,
+         "会社コード 1・個人コード 1（一郎）の"},
+        {store::YearEndResult, "H19年末調整\\1013.txt", "Form1.Command2", "年末調整",
+         "Form3.Command1", "年末調整実行", "", 1, "会社コード 1・個人コード 1（一郎）の"},
+    };
+    for (const auto &r : roads) {
+        const std::string kind = store::kindName(r.kind);
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(names(text, kind)) << "not named";
+        EXPECT_TRUE(names(text, std::string("`") + r.menuCaption + "`"));
+        // The ledger is saved by a month's calculation, which the README names as such.
+        if (r.kind != store::Ledger) {
+            EXPECT_TRUE(names(text, std::string("`") + r.saveCaption + "`"));
+        }
+        const std::string path = std::string("c:\\年末調整\\") + r.file;
+        const std::string kept =
+            path.substr(0, path.size() - 4) + "_壊れたファイル_20261212-193600.txt";
+        for (bool windows : {false, true}) {
+            std::string script = std::string(Company) + "file \"" + path + "\" \"2\"\n" +
+                                 (r.kind == store::Company ? "" : chosen) + "expect " + r.menu +
+                                 " \"" + r.menuCaption + "\"\npress " + r.menu + "\n" + r.before;
+            for (int i = 0; i < r.answers; ++i)
+                script += "answer 1\n";
+            script += std::string("press ") + r.save + "\nexpect-file \"" + kept + "\" \"2\"\n";
+            const Outcome o = run(script, windows);
+            EXPECT_TRUE(o.ok) << road(windows) << ": " << o.failure;
+            const std::string question = std::string(r.question) + kind +
+                                         "のファイルは壊れています。画面の内容で置き換えますか？";
+            bool asked = false;
+            for (const auto &m : o.messages)
+                if (m.style == (ui::MbQuestion | ui::MbOkCancel) &&
+                    m.prompt.rfind(question, 0) == 0) {
+                    asked = true;
+                    // The README's example is the employee record's question, word for word.
+                    if (r.kind == store::Employee) {
+                        EXPECT_TRUE(names(text, "「" + m.prompt + "」")) << m.prompt;
+                    }
+                }
+            // So is the message that tells the damage when the record is read.
+            if (r.kind == store::Employee) {
+                bool told = false;
+                for (const auto &m : o.messages)
+                    if (m.title == "データ読込" && m.prompt.rfind(r.question, 0) == 0) {
+                        told = true;
+                        EXPECT_TRUE(names(text, "「" + m.prompt + "」")) << m.prompt;
+                    }
+                EXPECT_TRUE(told) << road(windows) << ": the damage was not told";
+            }
+            EXPECT_TRUE(asked) << road(windows) << ": not asked \"" << question << "…\"";
+        }
     }
 }
 
