@@ -2,6 +2,7 @@
 // "予備12", figures, signs) are values like any other: every text field of every record kind
 // holding one reads back whole and prints as typed. A placeholder is evidence of where the
 // lines stand only where a spare or padding may stand, and only when it is exactly "予備N".
+#include "RecordIds.h"
 #include "ScriptRunner.h"
 #include "TempDrive.h"
 #include "store/Drive.h"
@@ -44,19 +45,6 @@ const std::vector<std::string> &placeholderLike() {
 const store::Kind AllKinds[] = {store::Ledger,        store::Insurance,      store::Dependants,
                                 store::YearEndResult, store::SpecialRemarks, store::SpouseHousing,
                                 store::Employee,      store::Company,        store::PayRecord};
-
-store::RecordId idOf(store::Kind k) {
-    switch (k) {
-    case store::Employee:
-        return store::employeeRecord(105);
-    case store::Company:
-        return store::companyRecord(1);
-    case store::PayRecord:
-        return store::payRecord(Tag, 105, 4);
-    default:
-        return store::yearRecord(Tag, 105, k);
-    }
-}
 
 using TextOf = std::function<std::string(size_t line)>;
 

@@ -412,6 +412,10 @@ class PrintedCells : public ::testing::Test {
     // page, stands outside its cell or too near its neighbour.
     void examineAll(const printing::LoadedYearRecord &rec, Offenders &out);
 
+    // The record's combined slip as read back from the PDF, in e: every text read, no rule
+    // through a character, every value in its own cell, texts side by side 1 mm apart.
+    void printSoundSlip(const printing::LoadedYearRecord &rec, Examined &e);
+
     // The document as the PDF shows it, each text known by the recording.
     Examined printed(const Document &document, size_t split, bool valuesFirst) {
         std::vector<std::string> recorded = record(document);
@@ -526,6 +530,13 @@ const Cell BirthDay{"受給者生年月日 日", 135, 74, 141, 78};
 const char *const PostTitles[] = {"代表取締役", "取締役", "監査役"};
 const std::string Mark = "\u3007";
 
+// The names of the spouse, then dependants 1 to 5, on the slip; those not given are empty.
+void setNames(printing::LoadedYearRecord &r, const std::vector<std::string> &names) {
+    for (size_t p = 0; p < 6; ++p)
+        r.dependants.personTexts[printing::DependantsRecord::personText(int(p) + 1, 1)] =
+            p < names.size() ? names[p] : "";
+}
+
 // An employee with every box of the slip at its widest. The choices of which only one can
 // hold (pay kind, post, spouse, era) follow `variant`, 0 to 3, so that four prints show them
 // all.
@@ -581,10 +592,7 @@ printing::LoadedYearRecord widestSlipRecord(int variant) {
     cc[6] = 46;
     r.otherDependantsCount = 95;
     // Six names of four characters: the 摘要 cell holds them 15 mm apart.
-    const char *const Names[] = {"山田花子", "山田一郎", "山田二郎",
-                                 "山田三郎", "山田四郎", "山田五郎"};
-    for (int p = 0; p < 6; ++p)
-        r.dependants.personTexts[printing::DependantsRecord::personText(p + 1, 1)] = Names[p];
+    setNames(r, {"山田花子", "山田一郎", "山田二郎", "山田三郎", "山田四郎", "山田五郎"});
     // The remarks run left of the names, from x 10 to 20.
     r.remarkLines[1] = "前職分";
     r.remarkLines[2] = "再掲載";
@@ -1049,6 +1057,17 @@ void PrintedCells::examineAll(const LoadedYearRecord &rec, Offenders &out) {
     }
 }
 
+void PrintedCells::printSoundSlip(const LoadedYearRecord &rec, Examined &e) {
+    const slip::SlipData d = printing::slipDataOf(rec);
+    e = printedSlip(d);
+    ASSERT_TRUE(e.unread.empty());
+    Offenders out;
+    checkRules(e, out);
+    checkSlip(e, d, out);
+    checkApart(e, out);
+    EXPECT_TRUE(out.list().empty()) << out.report();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The 摘要 cell
 
@@ -1237,8 +1256,7 @@ TEST_F(PrintedCells, OrdinaryLongTextsStayInTheirCells) {
         r.company.companyName =
             widest("株式会社日本橋三越前商事本店営業部第一課", variant ? 40 : 20);
         r.company.taxPlace = widest("神奈川県横浜市中区山下町一番地横浜港湾合同庁舎二十三階", 30);
-        for (int p = 0; p < 6; ++p)
-            r.dependants.personTexts[printing::DependantsRecord::personText(p + 1, 1)] = v.names[p];
+        setNames(r, std::vector<std::string>(v.names, v.names + 6));
         r.remarkLines[1] = v.remarks[0];
         r.remarkLines[2] = v.remarks[1];
         r.spouseHousing.spouseName = "長谷川左衛門花子";
@@ -1279,19 +1297,11 @@ TEST_F(PrintedCells, RemarksPrintWholeAndReadableBesideTheNames) {
             SCOPED_TRACE(std::to_string(length) + " characters, " + std::to_string(names->size()) +
                          " names");
             LoadedYearRecord r = widestSlipRecord(0);
-            for (int p = 0; p < 6; ++p)
-                r.dependants.personTexts[printing::DependantsRecord::personText(p + 1, 1)] =
-                    p < int(names->size()) ? (*names)[size_t(p)] : "";
+            setNames(r, *names);
             r.remarkLines[1] = lines[0];
             r.remarkLines[2] = lines[1];
-            slip::SlipData d = printing::slipDataOf(r);
-            Examined e = printedSlip(d);
-            ASSERT_TRUE(e.unread.empty());
-            Offenders out;
-            checkRules(e, out);
-            checkSlip(e, d, out);
-            checkApart(e, out);
-            EXPECT_TRUE(out.list().empty()) << out.report();
+            Examined e;
+            ASSERT_NO_FATAL_FAILURE(printSoundSlip(r, e));
 
             auto em = [](const Item &item) { return item.glyphs.front().em() / MmPerPt; };
             for (const auto &place : Places) {
@@ -1399,16 +1409,9 @@ TEST_F(PrintedCells, EachNameShrinksAloneWhereItDoesNotFitItsPlace) {
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.names[0]) + ", " + c.names[1] + ", …");
         LoadedYearRecord r = widestSlipRecord(0);
-        for (int p = 0; p < 6; ++p)
-            r.dependants.personTexts[printing::DependantsRecord::personText(p + 1, 1)] = c.names[p];
-        slip::SlipData d = printing::slipDataOf(r);
-        Examined e = printedSlip(d);
-        ASSERT_TRUE(e.unread.empty());
-        Offenders out;
-        checkRules(e, out);
-        checkSlip(e, d, out);
-        checkApart(e, out);
-        EXPECT_TRUE(out.list().empty()) << out.report();
+        setNames(r, std::vector<std::string>(c.names, c.names + 6));
+        Examined e;
+        ASSERT_NO_FATAL_FAILURE(printSoundSlip(r, e));
         for (int copy = 0; copy <= 3; ++copy) {
             const page::Point16 o = slip::slipCopyOrigin(copy);
             const double rowTop[2] = {o.y + 55.0 + (copy >= 2), o.y + 58.0 + (copy >= 2)};
@@ -1475,19 +1478,11 @@ TEST_F(PrintedCells, RemarkBandTakesBothLinesUnderTheLastRowOfNames) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         LoadedYearRecord r = widestSlipRecord(0);
-        for (int p = 0; p < 6; ++p)
-            r.dependants.personTexts[printing::DependantsRecord::personText(p + 1, 1)] =
-                c.names[size_t(p)];
+        setNames(r, c.names);
         r.remarkLines[1] = c.lines[0];
         r.remarkLines[2] = c.lines[1];
-        slip::SlipData d = printing::slipDataOf(r);
-        Examined e = printedSlip(d);
-        ASSERT_TRUE(e.unread.empty());
-        Offenders out;
-        checkRules(e, out);
-        checkSlip(e, d, out);
-        checkApart(e, out);
-        EXPECT_TRUE(out.list().empty()) << out.report();
+        Examined e;
+        ASSERT_NO_FATAL_FAILURE(printSoundSlip(r, e));
         for (int copy = 0; copy <= 3; ++copy) {
             SCOPED_TRACE("copy " + std::to_string(copy));
             const page::Point16 o = slip::slipCopyOrigin(copy);

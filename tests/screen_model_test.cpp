@@ -409,6 +409,29 @@ expect-focus Form2.Text1
 }
 #endif
 
+namespace {
+
+// The tiny screens and the screen S.
+template <class S> void registerWith(ui::App &app) {
+    registerTiny(app);
+    app.registerScreen(S::Name, [](ui::App &a) { return std::make_unique<S>(a); });
+}
+
+// The script run headless and, where the windows can be driven, through them; `after` looks at
+// what each run left while its drive stands.
+void runOnBothRoads(const std::function<void(ui::App &)> &screens, const std::string &script,
+                    const std::function<void(bool windows)> &after = {}) {
+    for (bool windows : {false, true}) {
+        TempDrive c;
+        ScriptRunner r(screens);
+        if (windows && !r.useWindows()) continue;
+        EXPECT_TRUE(r.run(script)) << (windows ? "window road: " : "headless: ") << r.failure;
+        if (after) after(windows);
+    }
+}
+
+} // namespace
+
 // Keys typed into a screen as it stands go to whatever has its focus: a box takes them (up to
 // its limit, Backspace taking one back, its text replaced when the Tab key moved into it), a
 // button's own key rules run; a screen no longer shown takes none.
@@ -427,10 +450,7 @@ class Typing : public ui::Screen {
 };
 
 TEST(ScriptTool, TypeGoesWhereTheFocusIs) {
-    auto screens = [](ui::App &app) {
-        registerTiny(app);
-        app.registerScreen("Typing", [](ui::App &a) { return std::make_unique<Typing>(a); });
-    };
+    const auto screens = registerWith<Typing>;
     const char *script = R"(show Typing
 push Typing.Text2 "old"
 key Typing.Text3 27
@@ -447,18 +467,14 @@ expect-focus Typing.Command1
 type Typing "7"
 expect-shown Typing 0
 )";
-    for (bool windows : {false, true}) {
-        TempDrive c;
-        ScriptRunner r(screens);
-        if (windows && !r.useWindows()) continue;
-        EXPECT_TRUE(r.run(script)) << (windows ? "window road: " : "headless: ") << r.failure;
+    runOnBothRoads(screens, script, [&](bool windows) {
         ScriptRunner again(screens);
         if (windows) {
             ASSERT_TRUE(again.useWindows());
         }
         EXPECT_FALSE(again.run(std::string(script) + "type Typing \"8\"\n"));
         EXPECT_NE(again.failure.find("Typing is not shown"), std::string::npos) << again.failure;
-    }
+    });
 }
 
 // The arrow keys in a group of options choose the option they move to (its click runs): Down
@@ -483,10 +499,6 @@ class Choosing : public ui::Screen {
 };
 
 TEST(ScriptTool, ArrowKeysChooseAndSelectedTextIsReplaced) {
-    auto screens = [](ui::App &app) {
-        registerTiny(app);
-        app.registerScreen("Choosing", [](ui::App &a) { return std::make_unique<Choosing>(a); });
-    };
     const char *script = R"(show Choosing
 push Choosing.Text1 "old"
 push Choosing.Text2 "12"
@@ -530,25 +542,18 @@ type Choosing.Text2 "𠮷"
 expect Choosing.Text2 "𠮷"
 expect-no-message
 )";
-    for (bool windows : {false, true}) {
-        TempDrive c;
-        chosen.clear();
-        ScriptRunner r(screens);
-        if (windows && !r.useWindows()) continue;
-        EXPECT_TRUE(r.run(script)) << (windows ? "window road: " : "headless: ") << r.failure;
+    chosen.clear();
+    runOnBothRoads(registerWith<Choosing>, script, [](bool windows) {
         EXPECT_EQ(chosen,
                   (std::vector<std::string>{"Option2", "Option3", "Option1", "Option3", "Option2"}))
             << (windows ? "window road" : "headless");
-    }
+        chosen.clear();
+    });
 }
 
 // The screen's selection is the window's: a cursor key of the clerk's ends a selection the
 // program made, in the window and in the screen alike, and what is typed then runs on.
 TEST(ScriptTool, TheClerksCursorEndsTheSelection) {
-    auto screens = [](ui::App &app) {
-        registerTiny(app);
-        app.registerScreen("Choosing", [](ui::App &a) { return std::make_unique<Choosing>(a); });
-    };
     const char *script = R"(show Choosing
 push Choosing.Text1 "old"
 hide Choosing
@@ -559,12 +564,7 @@ expect-focus Choosing.Text1
 type Choosing "x"
 expect Choosing.Text1 "oldx"
 )";
-    for (bool windows : {false, true}) {
-        TempDrive c;
-        ScriptRunner r(screens);
-        if (windows && !r.useWindows()) continue;
-        EXPECT_TRUE(r.run(script)) << (windows ? "window road: " : "headless: ") << r.failure;
-    }
+    runOnBothRoads(registerWith<Choosing>, script);
 }
 
 // What a box with a limit takes of an edit: the inserted characters cut to the room left,

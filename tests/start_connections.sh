@@ -10,36 +10,15 @@
 set -u
 program=$1
 rounds=$2
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb (xvfb) is not installed"; exit 77; }
-command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
-work=$(mktemp -d)
-xvfb=
-other=
-cleanup() {
-    [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
-    [ -z "$other" ] || { kill "$other" 2>/dev/null; wait "$other" 2>/dev/null; }
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=start/x_server.sh source-path=SCRIPTDIR
+. "$(dirname "${BASH_SOURCE[0]}")/start/x_server.sh"
+need_tool Xvfb xvfb
+need_tool xdotool
 
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -nolisten tcp -audit 4 2>"$work/audit" &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 200); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
-[ -s "$work/displayfd" ] || fail "Xvfb did not start: $(cat "$work/audit")"
-export DISPLAY=:$(head -n1 "$work/displayfd")
-exec 3>"$work/other-displayfd"
-Xvfb -displayfd 3 -nolisten tcp -noreset -audit 4 2>"$work/other-audit" &
-other=$!
-exec 3>&-
-for _ in $(seq 200); do [ -s "$work/other-displayfd" ] && break; sleep 0.05; done
-[ -s "$work/other-displayfd" ] || fail "the second Xvfb did not start: $(cat "$work/other-audit")"
-other_display=:$(head -n1 "$work/other-displayfd")
+start_xvfb audit Xvfb -audit 4
+export DISPLAY=$x_display
+start_xvfb other-audit "the second Xvfb" -noreset -audit 4
+other_display=$x_display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 
 for round in $(seq "$rounds"); do
@@ -64,15 +43,7 @@ for round in $(seq "$rounds"); do
         tail -n +"$((skip + 1))" "$work/audit" | grep -q "pid=$pid )" && break
         sleep 0.02
     done
-    window=
-    for _ in $(seq 300); do
-        kill -0 "$pid" 2>/dev/null || break
-        # Found by its process: the old-style title a name search reads follows the locale,
-        # which an ordinary user's environment may not set.
-        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
-        [ -z "$window" ] || break
-        sleep 0.05
-    done
+    wait_for_window "$pid"
     if [ -n "$window" ]; then
         kill -TERM "$pid"
         wait "$pid"

@@ -9,22 +9,11 @@
 set -u
 program=$1
 platforms=$2
-command -v weston >/dev/null || { echo "SKIP: weston (weston) is not installed"; exit 77; }
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb (xvfb) is not installed"; exit 77; }
-command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
-work=$(mktemp -d)
-compositor=
-xvfb=
-cleanup() {
-    [ -z "$compositor" ] || { kill "$compositor" 2>/dev/null; wait "$compositor" 2>/dev/null; }
-    [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=start/x_server.sh source-path=SCRIPTDIR
+. "$(dirname "${BASH_SOURCE[0]}")/start/x_server.sh"
+need_tool weston weston
+need_tool Xvfb xvfb
+need_tool xdotool
 if ls "$platforms"/libqwayland* >/dev/null 2>&1; then plugin=yes; else plugin=no; fi
 echo "Qt's Wayland plugin in $platforms: $plugin"
 
@@ -32,17 +21,11 @@ runtime=$work/runtime
 mkdir -m 700 "$runtime"
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --width=1600 --height=1200 \
     --no-config --socket=wayland-0 --idle-time=0 >"$work/weston.log" 2>&1 &
-compositor=$!
+stop_at_exit $!
 for _ in $(seq 200); do [ -S "$runtime/wayland-0" ] && break; sleep 0.05; done
 [ -S "$runtime/wayland-0" ] || fail "weston did not start: $(cat "$work/weston.log")"
 
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -nolisten tcp -noreset -audit 4 2>"$work/audit" &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 200); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
-[ -s "$work/displayfd" ] || fail "Xvfb did not start: $(cat "$work/audit")"
-x_display=:$(head -n1 "$work/displayfd")
+start_xvfb audit Xvfb -noreset -audit 4
 
 # start NAME VARIABLE=VALUE...: the program with only these of the display's variables, its
 # Wayland messages (WAYLAND_DEBUG) in $work/err; $pid is the program.

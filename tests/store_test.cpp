@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "Headless.h"
+#include "RecordIds.h"
 #include "TempDrive.h"
 #include "common/App.h"
 #include "common/RecordTelling.h"
@@ -90,19 +91,6 @@ std::vector<std::string> wholeLines(store::Kind k) {
                             ? "\"値" + std::to_string(lines.size() + 1) + "\""
                             : "\"予備" + std::to_string(l.spareNumber(lines.size())) + "\"");
     return lines;
-}
-
-store::RecordId idOf(store::Kind k) {
-    switch (k) {
-    case store::Employee:
-        return store::employeeRecord(105);
-    case store::Company:
-        return store::companyRecord(1);
-    case store::PayRecord:
-        return store::payRecord(Tag, 105, 4);
-    default:
-        return store::yearRecord(Tag, 105, k);
-    }
 }
 
 // The first line of the kind holding the given field type; -1 when none.
