@@ -38,6 +38,17 @@ bool startsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
+// The entries of a list (QT_QPA_PLATFORM's, QT_PLUGIN_PATH's), the empty ones left out.
+std::vector<std::string_view> entries(std::string_view list, char separator) {
+    std::vector<std::string_view> found;
+    while (!list.empty()) {
+        const size_t end = list.find(separator);
+        if (std::string_view one = list.substr(0, end); !one.empty()) found.push_back(one);
+        list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
+    }
+    return found;
+}
+
 // The compositor's socket name: WAYLAND_DISPLAY, or in a Wayland session the one Wayland's
 // library takes when none is given.
 std::string waylandName(const StartEnvironment &env) {
@@ -153,13 +164,9 @@ StartEnvironment startEnvironment(int argc, const char *const *argv) {
             pluginPath = argv[++i];
     }
     if (!pluginPath.empty()) env.pluginDirs.emplace_back(pluginPath);
-    std::string_view paths = std::getenv("QT_PLUGIN_PATH") ? std::getenv("QT_PLUGIN_PATH") : "";
-    while (!paths.empty()) {
-        size_t end = paths.find(':');
-        if (std::string_view one = paths.substr(0, end); !one.empty())
-            env.pluginDirs.push_back(fs::path(one) / "platforms");
-        paths = end == std::string_view::npos ? std::string_view() : paths.substr(end + 1);
-    }
+    const std::string pluginPaths = variable("QT_PLUGIN_PATH");
+    for (std::string_view one : entries(pluginPaths, ':'))
+        env.pluginDirs.push_back(fs::path(one) / "platforms");
     std::error_code ec;
     if (fs::path self = fs::read_symlink("/proc/self/exe", ec); !ec)
         env.pluginDirs.push_back(self.parent_path() / "platforms");
@@ -170,14 +177,9 @@ StartEnvironment startEnvironment(int argc, const char *const *argv) {
 
 std::vector<std::string> platformsTried(const StartEnvironment &env) {
     std::vector<std::string> names;
-    std::string_view list = env.platform;
-    while (!list.empty()) {
-        size_t end = list.find(';');
-        std::string_view entry = list.substr(0, end);
-        list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
-        std::string_view name = entry.substr(0, entry.find(':'));
-        if (!name.empty()) names.emplace_back(name);
-    }
+    for (std::string_view entry : entries(env.platform, ';'))
+        if (std::string_view name = entry.substr(0, entry.find(':')); !name.empty())
+            names.emplace_back(name);
     if (names.empty()) {
         if (!env.waylandDisplay.empty() || env.sessionType == "wayland") names = {"wayland"};
         names.emplace_back("xcb");
