@@ -128,8 +128,6 @@ void printRightAlignedWithin(ui::Printer &p, double points, CellSpan cell, doubl
     printShrunkAt(p, points, size, edge - p.textWidth(digits), y, shown);
 }
 
-namespace {
-
 std::vector<std::string> characters(const std::string &text) {
     std::vector<std::string> out;
     for (size_t i = 0; i < text.size();) {
@@ -140,6 +138,8 @@ std::vector<std::string> characters(const std::string &text) {
     }
     return out;
 }
+
+namespace {
 
 // Half-width letters and digits keep together: "10" and "20" of a period stay whole.
 bool wordCharacter(const std::string &c) {

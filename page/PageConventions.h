@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // What every printed document of the print screen does the same way: the page set-up, text
 // items, amounts and their right alignment, the offsets shared by all documents, and the error
@@ -132,6 +133,9 @@ inline constexpr double ReadablePoints = 5;
 // and inside the cell. The size then returns to `points`, the size in force.
 void printTextInCell(ui::Printer &p, double points, CellBox cell, double x, double y,
                      const std::string &text);
+
+// The characters of a UTF-8 text, each as its own text; a sequence cut short at the end is one.
+std::vector<std::string> characters(const std::string &text);
 
 // Whole-millimetre positions are 16-bit sums; leaving that range is an overflow.
 int16_t add16(int32_t a, int32_t b);

@@ -369,15 +369,12 @@ int firstNameX(const SlipData &d) {
 // data alone, whatever the printer measures.
 double ems(const std::string &t) {
     double out = 0;
-    for (size_t i = 0; i < t.size();) {
-        unsigned char c = static_cast<unsigned char>(t[i]);
-        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        bool half = c < 0x80 || (len == 3 && i + 2 < t.size() && c == 0xEF &&
-                                 ((static_cast<unsigned char>(t[i + 1]) == 0xBD &&
-                                   static_cast<unsigned char>(t[i + 2]) >= 0xA1) ||
-                                  static_cast<unsigned char>(t[i + 1]) == 0xBE));
+    for (const std::string &ch : page::characters(t)) {
+        const auto byte = [&](size_t k) { return static_cast<unsigned char>(ch[k]); };
+        // Half-width kana are U+FF61 to U+FF9F: EF BD A1 to EF BE 9F.
+        bool half = byte(0) < 0x80 || (ch.size() == 3 && byte(0) == 0xEF &&
+                                       ((byte(1) == 0xBD && byte(2) >= 0xA1) || byte(1) == 0xBE));
         out += half ? 0.5 : 1;
-        i += len;
     }
     return out;
 }
