@@ -45,7 +45,8 @@ namespace {
 
 // The size, in tenths of a point from `start` down to a tenth, at which `fits` first holds for
 // the size in force; a tenth when none does. Widths need not scale exactly with the size, so a
-// start estimated from one width is tried, not trusted. The size found is left in force.
+// start estimated from one width is tried, not trusted. The size found is left in force, and
+// it is the last that `fits` was asked of.
 double firstFitting(ui::Printer &p, int start, const std::function<bool(double)> &fits) {
     int tenths = std::max(1, start);
     p.setFontSize(tenths / 10.0);
@@ -205,6 +206,7 @@ void printTextInCell(ui::Printer &p, double points, CellBox cell, double x, doub
     const double room = cell.right - RuleClearance - left;
     const double top = cell.top + RuleClearance;
     const double height = cell.bottom - RuleClearance - top;
+    // The lines of the size last tried, which is the size found.
     std::vector<std::string> lines;
     // Looked for from `points` down, the first that fits being the largest: no width gives a
     // better start, as a smaller size may take more lines.
@@ -212,9 +214,8 @@ void printTextInCell(ui::Printer &p, double points, CellBox cell, double x, doub
         lines = wrapLines(p, text, room);
         return !lines.empty() && double(lines.size()) * s * MmPerPoint <= height;
     });
-    // The lines of the size found, as even as that many lines can be: a line of one character
-    // under two full ones reads badly.
-    lines = wrapLines(p, text, room);
+    // Those lines, as even as that many lines can be: a line of one character under two full
+    // ones reads badly.
     if (lines.empty()) lines = {text};
     for (double narrow = 0, wide = room; lines.size() > 1 && wide - narrow > 0.05;) {
         const double middle = (narrow + wide) / 2;
