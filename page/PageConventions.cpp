@@ -71,9 +71,14 @@ double shrinkTo(ui::Printer &p, double points, double room, const std::string &t
                         [&](double) { return p.textWidth(text) <= room; });
 }
 
-// Prints at `size`, already in force, on the baseline the text has at `points`.
-void printShrunkAt(ui::Printer &p, double points, double size, double x, double y,
-                   const std::string &text) {
+// Prints at `size`, already in force, on the baseline the text has at `points`; the size
+// then returns to `points`.
+void printAtSizeFound(ui::Printer &p, double points, double size, double x, double y,
+                      const std::string &text) {
+    if (size == points) {
+        printText(p, x, y, text);
+        return;
+    }
     printText(p, x, y + AscentShare * (points - size) * MmPerPoint, text);
     p.setFontSize(points);
 }
@@ -82,11 +87,7 @@ void printShrunkAt(ui::Printer &p, double points, double size, double x, double 
 
 void printTextWithin(ui::Printer &p, double points, double right, double x, double y,
                      const std::string &text) {
-    double size = shrinkTo(p, points, right - RuleClearance - x, text);
-    if (size == points)
-        printText(p, x, y, text);
-    else
-        printShrunkAt(p, points, size, x, y, text);
+    printAtSizeFound(p, points, shrinkTo(p, points, right - RuleClearance - x, text), x, y, text);
 }
 
 double sizeWithin(ui::Printer &p, double points, double room, const std::string &text) {
@@ -102,7 +103,7 @@ void printTextAtSize(ui::Printer &p, double points, double size, double x, doubl
         return;
     }
     p.setFontSize(size);
-    printShrunkAt(p, points, size, x, y, text);
+    printAtSizeFound(p, points, size, x, y, text);
 }
 
 void printRightAlignedWithin(ui::Printer &p, double points, CellSpan cell, double edge, double y,
@@ -126,7 +127,7 @@ void printRightAlignedWithin(ui::Printer &p, double points, CellSpan cell, doubl
                          auto [digitsWidth, separators] = widths();
                          return digitsWidth <= leftRoom && separators <= rightRoom;
                      });
-    printShrunkAt(p, points, size, edge - p.textWidth(digits), y, shown);
+    printAtSizeFound(p, points, size, edge - p.textWidth(digits), y, shown);
 }
 
 std::vector<std::string> characters(const std::string &text) {
@@ -195,10 +196,7 @@ void printTextInCell(ui::Printer &p, double points, CellBox cell, double x, doub
                      const std::string &text) {
     double oneLine = shrinkTo(p, points, cell.right - RuleClearance - x, text);
     if (oneLine >= std::min(points, ReadablePoints)) {
-        if (oneLine == points)
-            printText(p, x, y, text);
-        else
-            printShrunkAt(p, points, oneLine, x, y, text);
+        printAtSizeFound(p, points, oneLine, x, y, text);
         return;
     }
     // Wrapped, the lines start clear of the left rule too, where the text's own place is not.
