@@ -90,22 +90,6 @@ void printTextWithin(ui::Printer &p, double points, double right, double x, doub
     printAtSizeFound(p, points, shrinkTo(p, points, right - RuleClearance - x, text), x, y, text);
 }
 
-double sizeWithin(ui::Printer &p, double points, double room, const std::string &text) {
-    double size = shrinkTo(p, points, room, text);
-    if (size != points) p.setFontSize(points);
-    return size;
-}
-
-void printTextAtSize(ui::Printer &p, double points, double size, double x, double y,
-                     const std::string &text) {
-    if (size == points || text.empty()) {
-        printText(p, x, y, text);
-        return;
-    }
-    p.setFontSize(size);
-    printAtSizeFound(p, points, size, x, y, text);
-}
-
 void printRightAlignedWithin(ui::Printer &p, double points, CellSpan cell, double edge, double y,
                              int64_t v) {
     std::string digits = num::dec(v), shown = num::formatAmount(v);

@@ -94,15 +94,6 @@ struct CellSpan {
 void printTextWithin(ui::Printer &p, double points, double right, double x, double y,
                      const std::string &text);
 
-// The size, `points` or the largest smaller one in tenths of a point, at which the text is no
-// wider than `room` millimetres; `points` for an empty text.
-double sizeWithin(ui::Printer &p, double points, double room, const std::string &text);
-
-// A text at `size` on the baseline it has at `points` (its top at y when `size` is `points`);
-// the size then returns to `points`, the size in force.
-void printTextAtSize(ui::Printer &p, double points, double size, double x, double y,
-                     const std::string &text);
-
 // How near a printed text's box may come to the centre of a rule: past the stroke of the
 // form's thin rules, while a glyph's own side bearing keeps its ink off the thicker ones.
 inline constexpr double RuleClearance = 0.1;
