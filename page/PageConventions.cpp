@@ -45,7 +45,8 @@ namespace {
 
 // The size, in tenths of a point from `start` down to a tenth, at which `fits` first holds for
 // the size in force; a tenth when none does. Widths need not scale exactly with the size, so a
-// start estimated from one width is tried, not trusted. The size found is left in force.
+// start estimated from one width is tried, not trusted. The size found is left in force, and
+// it is the last that `fits` was asked of.
 double firstFitting(ui::Printer &p, int start, const std::function<bool(double)> &fits) {
     int tenths = std::max(1, start);
     p.setFontSize(tenths / 10.0);
@@ -70,9 +71,14 @@ double shrinkTo(ui::Printer &p, double points, double room, const std::string &t
                         [&](double) { return p.textWidth(text) <= room; });
 }
 
-// Prints at `size`, already in force, on the baseline the text has at `points`.
-void printShrunkAt(ui::Printer &p, double points, double size, double x, double y,
-                   const std::string &text) {
+// Prints at `size`, already in force, on the baseline the text has at `points`; the size
+// then returns to `points`.
+void printAtSizeFound(ui::Printer &p, double points, double size, double x, double y,
+                      const std::string &text) {
+    if (size == points) {
+        printText(p, x, y, text);
+        return;
+    }
     printText(p, x, y + AscentShare * (points - size) * MmPerPoint, text);
     p.setFontSize(points);
 }
@@ -81,27 +87,7 @@ void printShrunkAt(ui::Printer &p, double points, double size, double x, double 
 
 void printTextWithin(ui::Printer &p, double points, double right, double x, double y,
                      const std::string &text) {
-    double size = shrinkTo(p, points, right - RuleClearance - x, text);
-    if (size == points)
-        printText(p, x, y, text);
-    else
-        printShrunkAt(p, points, size, x, y, text);
-}
-
-double sizeWithin(ui::Printer &p, double points, double room, const std::string &text) {
-    double size = shrinkTo(p, points, room, text);
-    if (size != points) p.setFontSize(points);
-    return size;
-}
-
-void printTextAtSize(ui::Printer &p, double points, double size, double x, double y,
-                     const std::string &text) {
-    if (size == points || text.empty()) {
-        printText(p, x, y, text);
-        return;
-    }
-    p.setFontSize(size);
-    printShrunkAt(p, points, size, x, y, text);
+    printAtSizeFound(p, points, shrinkTo(p, points, right - RuleClearance - x, text), x, y, text);
 }
 
 void printRightAlignedWithin(ui::Printer &p, double points, CellSpan cell, double edge, double y,
@@ -125,10 +111,8 @@ void printRightAlignedWithin(ui::Printer &p, double points, CellSpan cell, doubl
                          auto [digitsWidth, separators] = widths();
                          return digitsWidth <= leftRoom && separators <= rightRoom;
                      });
-    printShrunkAt(p, points, size, edge - p.textWidth(digits), y, shown);
+    printAtSizeFound(p, points, size, edge - p.textWidth(digits), y, shown);
 }
-
-namespace {
 
 std::vector<std::string> characters(const std::string &text) {
     std::vector<std::string> out;
@@ -140,6 +124,8 @@ std::vector<std::string> characters(const std::string &text) {
     }
     return out;
 }
+
+namespace {
 
 // Half-width letters and digits keep together: "10" and "20" of a period stay whole.
 bool wordCharacter(const std::string &c) {
@@ -194,10 +180,7 @@ void printTextInCell(ui::Printer &p, double points, CellBox cell, double x, doub
                      const std::string &text) {
     double oneLine = shrinkTo(p, points, cell.right - RuleClearance - x, text);
     if (oneLine >= std::min(points, ReadablePoints)) {
-        if (oneLine == points)
-            printText(p, x, y, text);
-        else
-            printShrunkAt(p, points, oneLine, x, y, text);
+        printAtSizeFound(p, points, oneLine, x, y, text);
         return;
     }
     // Wrapped, the lines start clear of the left rule too, where the text's own place is not.
@@ -205,6 +188,7 @@ void printTextInCell(ui::Printer &p, double points, CellBox cell, double x, doub
     const double room = cell.right - RuleClearance - left;
     const double top = cell.top + RuleClearance;
     const double height = cell.bottom - RuleClearance - top;
+    // The lines of the size last tried, which is the size found.
     std::vector<std::string> lines;
     // Looked for from `points` down, the first that fits being the largest: no width gives a
     // better start, as a smaller size may take more lines.
@@ -212,9 +196,8 @@ void printTextInCell(ui::Printer &p, double points, CellBox cell, double x, doub
         lines = wrapLines(p, text, room);
         return !lines.empty() && double(lines.size()) * s * MmPerPoint <= height;
     });
-    // The lines of the size found, as even as that many lines can be: a line of one character
-    // under two full ones reads badly.
-    lines = wrapLines(p, text, room);
+    // Those lines, as even as that many lines can be: a line of one character under two full
+    // ones reads badly.
     if (lines.empty()) lines = {text};
     for (double narrow = 0, wide = room; lines.size() > 1 && wide - narrow > 0.05;) {
         const double middle = (narrow + wide) / 2;

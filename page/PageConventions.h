@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // What every printed document of the print screen does the same way: the page set-up, text
 // items, amounts and their right alignment, the offsets shared by all documents, and the error
@@ -93,15 +94,6 @@ struct CellSpan {
 void printTextWithin(ui::Printer &p, double points, double right, double x, double y,
                      const std::string &text);
 
-// The size, `points` or the largest smaller one in tenths of a point, at which the text is no
-// wider than `room` millimetres; `points` for an empty text.
-double sizeWithin(ui::Printer &p, double points, double room, const std::string &text);
-
-// A text at `size` on the baseline it has at `points` (its top at y when `size` is `points`);
-// the size then returns to `points`, the size in force.
-void printTextAtSize(ui::Printer &p, double points, double size, double x, double y,
-                     const std::string &text);
-
 // How near a printed text's box may come to the centre of a rule: past the stroke of the
 // form's thin rules, while a glyph's own side bearing keeps its ink off the thicker ones.
 inline constexpr double RuleClearance = 0.1;
@@ -132,6 +124,9 @@ inline constexpr double ReadablePoints = 5;
 // and inside the cell. The size then returns to `points`, the size in force.
 void printTextInCell(ui::Printer &p, double points, CellBox cell, double x, double y,
                      const std::string &text);
+
+// The characters of a UTF-8 text, each as its own text; a sequence cut short at the end is one.
+std::vector<std::string> characters(const std::string &text);
 
 // Whole-millimetre positions are 16-bit sums; leaving that range is an overflow.
 int16_t add16(int32_t a, int32_t b);

@@ -1,4 +1,5 @@
 #include "printing/FormDrawing.h"
+#include "page/PageConventions.h"
 #include "store/RtError.h"
 
 #include <algorithm>
@@ -381,7 +382,7 @@ void draw(ui::Printer &p, const Drawing &d) {
             x -= c.anchor == Anchor::Middle ? w / 2 : w;
         }
         p.setCurrentX(x);
-        p.setCurrentY(c.baseline - AscentShare * c.points / PointsPerMm);
+        p.setCurrentY(c.baseline - page::AscentShare * c.points / PointsPerMm);
         p.print(c.text);
     }
 }

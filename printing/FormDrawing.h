@@ -1,6 +1,5 @@
 #pragma once
 #include "common/Printer.h"
-#include "page/PageConventions.h"
 
 #include <string>
 #include <string_view>
@@ -36,9 +35,6 @@ struct Drawing {
     std::vector<Rule> rules;          // drawn first, in this order
     std::vector<Caption> captions;    // then these
 };
-
-// How far a caption's top stands above its baseline, as a share of its size.
-inline constexpr double AscentShare = page::AscentShare;
 
 // Reads a form drawing: an <svg> whose width and height are in millimetres and equal to its
 // viewBox (so that its units are page millimetres), holding <g>, <rect>, <line>, <circle> and

@@ -267,25 +267,16 @@ class DataPen {
   public:
     DataPen(ui::Printer &p, const page::PrintOffsets &o) : p_(p), o_(o) {}
 
-    void size(int points) {
+    void size(double points) {
         points_ = points;
         p_.setFontSize(points);
     }
     void text(int x, int y, const std::string &t) { page::printText(p_, px(x), py(y), t); }
     // A text that must end before `right`, relative to the copy like its position: one wider
     // than that prints smaller.
-    void text(int x, int y, const std::string &t, double right) {
+    void text(double x, double y, const std::string &t, double right) {
         double r = double(o_.copyOrigin.x) + right + o_.textOffset.dx;
-        page::printTextWithin(p_, points_, r, px(x), py(y), t);
-    }
-    // A text at `size`, on the baseline it has at the size in force.
-    void textSized(double x, double y, const std::string &t, double size) {
-        page::printTextAtSize(p_, points_, size, pxd(x), pyd(y), t);
-    }
-    // The size, the one in force or the largest smaller one, at which a text from x ends
-    // before `right`, both relative to the copy.
-    double sizeFor(double x, const std::string &t, double right) {
-        return page::sizeWithin(p_, points_, right - page::RuleClearance - x, t);
+        page::printTextWithin(p_, points_, r, pxd(x), pyd(y), t);
     }
     void textIf(int x, int y, const std::string &t, bool condition) {
         if (condition) text(x, y, t);
@@ -310,7 +301,7 @@ class DataPen {
 
     ui::Printer &p_;
     const page::PrintOffsets &o_;
-    int points_ = 0;
+    double points_ = 0;
 };
 
 // Where the cells the texts print in end, relative to the copy: at the left edge of the
@@ -369,15 +360,12 @@ int firstNameX(const SlipData &d) {
 // data alone, whatever the printer measures.
 double ems(const std::string &t) {
     double out = 0;
-    for (size_t i = 0; i < t.size();) {
-        unsigned char c = static_cast<unsigned char>(t[i]);
-        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        bool half = c < 0x80 || (len == 3 && i + 2 < t.size() && c == 0xEF &&
-                                 ((static_cast<unsigned char>(t[i + 1]) == 0xBD &&
-                                   static_cast<unsigned char>(t[i + 2]) >= 0xA1) ||
-                                  static_cast<unsigned char>(t[i + 1]) == 0xBE));
+    for (const std::string &ch : page::characters(t)) {
+        const auto byte = [&](size_t k) { return static_cast<unsigned char>(ch[k]); };
+        // Half-width kana are U+FF61 to U+FF9F: EF BD A1 to EF BE 9F.
+        bool half = byte(0) < 0x80 || (ch.size() == 3 && byte(0) == 0xEF &&
+                                       ((byte(1) == 0xBD && byte(2) >= 0xA1) || byte(1) == 0xBE));
         out += half ? 0.5 : 1;
-        i += len;
     }
     return out;
 }
@@ -399,8 +387,8 @@ bool remarksBesideNames(const SlipData &d) {
     return true;
 }
 
-// The band's two lines: their top at 9 pt, relative to the copy, and the size they are
-// measured from.
+// The band's two lines: their tops, relative to the copy, and the size they print at when they
+// fit (smaller, a line keeps the baseline it has at that size).
 struct RemarkBand {
     double top[2];
     double points;
@@ -613,20 +601,17 @@ void printSlipData(ui::Printer &p, page::PrintOffsets &o, const SlipData &d,
     } remarks[] = {{10, 158, 1, 2}, {10, 161, 2, 2}, {10, 58, 1, 0},   {10, 61, 2, 0},
                    {157, 59, 1, 1}, {157, 62, 2, 1}, {157, 158, 1, 3}, {157, 161, 2, 3}};
     const bool besideNames = remarksBesideNames(d);
+    const int first = firstNameX(d);
     for (const auto &r : remarks) {
         const page::Point16 copy = slipCopyOrigin(r.copy);
         const std::string &text = d.remarkLines[r.line];
         if (besideNames) {
-            const int first = firstNameX(d);
             pen.text(r.x, r.y, text, copy.x + (first ? first - Apart : RemarksRight));
             continue;
         }
         const RemarkBand band = remarkBand(d, r.copy >= 2);
-        const double x = r.x - copy.x, y = band.top[r.line - 1];
-        // Its top at the band's size stands at the line's top; smaller, it keeps that baseline.
-        const double size = std::min(pen.sizeFor(x, text, RemarksRight), band.points);
-        const double top9 = y - page::AscentShare * (RemarkPoints - band.points) * MmPerPoint;
-        pen.textSized(copy.x + x, copy.y + top9, text, size);
+        pen.size(band.points);
+        pen.text(r.x, copy.y + band.top[r.line - 1], text, copy.x + RemarksRight);
     }
 
     for (int copy : {2, 3}) {

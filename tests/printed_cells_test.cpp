@@ -1076,7 +1076,7 @@ double pointsOf(const Item &item) {
 }
 
 double baseline(const Item &item) {
-    return item.glyphs.front().box.y0 + form::AscentShare * item.glyphs.front().em();
+    return item.glyphs.front().box.y0 + page::AscentShare * item.glyphs.front().em();
 }
 
 // The 摘要 cell of a copy, on the page.
@@ -1340,8 +1340,8 @@ TEST_F(PrintedCells, RemarksPrintWholeAndReadableBesideTheNames) {
                 if (names->empty()) {
                     // Its own place, at 9 pt as far as the cell allows, on its baseline there.
                     EXPECT_NEAR(remark->glyphs.front().box.x0, place.x, 0.3);
-                    EXPECT_NEAR(top + form::AscentShare * em(*remark) * MmPerPt,
-                                place.y + form::AscentShare * 9 * MmPerPt, 0.1);
+                    EXPECT_NEAR(top + page::AscentShare * em(*remark) * MmPerPt,
+                                place.y + page::AscentShare * 9 * MmPerPt, 0.1);
                     if (length == 20) {
                         EXPECT_NEAR(em(*remark), 9, 0.05);
                     }
@@ -1424,7 +1424,7 @@ TEST_F(PrintedCells, EachNameShrinksAloneWhereItDoesNotFitItsPlace) {
                 // At its place, on its row's baseline.
                 EXPECT_NEAR(name->glyphs.front().box.x0, o.x + Places[p].x, 0.3);
                 EXPECT_NEAR(baseline(*name),
-                            rowTop[Places[p].row] + form::AscentShare * 9 * MmPerPt, 0.1)
+                            rowTop[Places[p].row] + page::AscentShare * 9 * MmPerPt, 0.1)
                     << "copy " << copy << ": " << name->where();
             }
         }
