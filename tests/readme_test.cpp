@@ -236,8 +236,7 @@ expect-list Form1.List1 "01 : 甲社"
 // screen it names, after the question it quotes; the damaged file is kept beside it. A
 // registration asks first whether to write over the code (two boxes, OK).
 TEST(Readme, EachDamagedRecordIsReplacedByTheButtonItNames) {
-    const std::string all = readme();
-    const std::string text = section(all, "When a record is damaged");
+    const std::string text = section(readme(), "When a record is damaged");
     ASSERT_FALSE(text.empty()) << "no section on damaged records";
     const std::string chosen = "pick Form1.List1 0\npick Form1.List2 0\n";
     const struct {
