@@ -15,7 +15,7 @@ sed -n 's/^\t *[0-9]* - \(.*\) (Skipped)$/\1/p' Testing/ctest-output.txt >Testin
 if [ -s Testing/skipped.txt ]; then
     echo "Skipped, and why:"
     awk 'FNR == NR { skipped["\"" $0 "\""] = 1; next }
-         /^".*" start time:/ { name = $1; sub(/ start time:.*/, "", name)
+         /^".*" start time:/ { name = $0; sub(/ start time:.*/, "", name)
                                show = name in skipped; reason = 0; next }
          !show { next }
          /^<end of output>/ { show = 0; next }

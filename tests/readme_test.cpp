@@ -1,9 +1,7 @@
 // The README tells a new user what the program is and how to take the first steps with it;
 // what it says of the screens (the editions of the rates and tables, the buttons, the
 // messages, what a button does) must be what the program does.
-#include "Headless.h"
-#include "ScriptRunner.h"
-#include "TempDrive.h"
+#include "BothRoads.h"
 #include "common/App.h"
 #include "store/Kind.h"
 
@@ -37,25 +35,11 @@ bool names(const std::string &text, const std::string &what) {
     return text.find(what) != std::string::npos;
 }
 
-struct Outcome {
-    bool ok = false;
-    std::string failure;
-    std::vector<HeadlessPlatform::Message> messages;
-};
-
-Outcome run(const std::string &script, bool windows) {
+// A control's caption as the program's screen carries it.
+std::string caption(const char *form, const char *control) {
     TempDrive c;
     ScriptRunner r;
-    if (windows && !r.useWindows()) return {false, "no Qt windows in this build", {}};
-    Outcome o;
-    o.ok = r.run(script);
-    o.failure = r.failure;
-    o.messages = r.platform.messages;
-    return o;
-}
-
-const char *road(bool windows) {
-    return windows ? "window road" : "headless";
+    return r.app->form(form).control(control).caption();
 }
 
 // Company 1 甲社 with its employees 1 一郎 and 2 二郎.
@@ -85,10 +69,6 @@ void expectNamed(const std::string &text, const std::vector<Button> &buttons) {
 }
 
 TEST(Readme, QuotesTheEditionsTheScreensCarry) {
-    TempDrive temp;
-    HeadlessPlatform platform;
-    ui::App app(platform);
-    ui::registerScreens(app);
     const std::string text = readme();
     const std::pair<const char *, const char *> editions[] = {
         {"Form1", "Label4"},                                            // the main screen's note
@@ -97,10 +77,10 @@ TEST(Readme, QuotesTheEditionsTheScreensCarry) {
         {"Form18", "Label1"},                                           // dependants' reference
     };
     for (const auto &[form, label] : editions) {
-        const std::string caption = app.form(form).control(label).caption();
-        ASSERT_FALSE(caption.empty()) << form << "." << label;
-        EXPECT_NE(text.find(caption), std::string::npos)
-            << form << "." << label << " \"" << caption << "\" is not in the README";
+        const std::string edition = caption(form, label);
+        ASSERT_FALSE(edition.empty()) << form << "." << label;
+        EXPECT_NE(text.find(edition), std::string::npos)
+            << form << "." << label << " \"" << edition << "\" is not in the README";
     }
 }
 
@@ -118,8 +98,8 @@ TEST(Readme, TheFirstStepsHoldAsWritten) {
         {"Form1.Command13", "個人登録"}, {"Form6.Command3", "登録実行"}};
     expectNamed(text, buttons);
     EXPECT_TRUE(names(text, "`~/年末調整/源泉簿`"));
-    for (bool windows : {false, true}) {
-        const Outcome o = run("start\n" + expectCaptions(buttons) + R"(press Form1.Command5
+    runOnBothRoads(ui::registerScreens,
+                   "start\n" + expectCaptions(buttons) + R"(press Form1.Command5
 push Form11.Text1 "1"
 push Form11.Text3 "甲社"
 press Form11.Command4
@@ -143,14 +123,14 @@ pick Form1.List2 0
 expect-shown Form2 1
 expect Form2.Text162 "1"
 )",
-                              windows);
-        ASSERT_TRUE(o.ok) << road(windows) << ": " << o.failure;
-        ASSERT_FALSE(o.messages.empty()) << road(windows);
-        const HeadlessPlatform::Message &refused = o.messages.front();
-        EXPECT_EQ(refused.asker, "Form6");
-        EXPECT_TRUE(names(text, "「" + refused.title + "」"))
-            << road(windows) << ": the refusal \"" << refused.title << "\" is not quoted";
-    }
+                   [&](bool windows, ScriptRunner &r) {
+                       ASSERT_FALSE(r.platform.messages.empty()) << roadName(windows);
+                       const HeadlessPlatform::Message &refused = r.platform.messages.front();
+                       EXPECT_EQ(refused.asker, "Form6");
+                       EXPECT_TRUE(names(text, "「" + refused.title + "」"))
+                           << roadName(windows) << ": the refusal \"" << refused.title
+                           << "\" is not quoted";
+                   });
 }
 
 // END on the screens the README names ends the program at once; on the monthly and bonus
@@ -189,18 +169,16 @@ TEST(Readme, EndEndsTheProgramOnTheScreensItNames) {
         if (s.ends) ending.insert(s.caption);
     EXPECT_EQ(named, ending);
     EXPECT_TRUE(names(text, "`END` on the monthly and bonus calculation screens only closes"));
-    for (const auto &s : screens)
-        for (bool windows : {false, true}) {
-            const std::string form = std::string(s.end).substr(0, std::string(s.end).find('.'));
-            std::string script = std::string(Company) + "pick Form1.List1 0\npick Form1.List2 0\n";
-            if (*s.caption) script += std::string("expect ") + s.menu + " \"" + s.caption + "\"\n";
-            script +=
-                std::string("press ") + s.menu + "\n" + s.open + "expect-shown " + form + " 1\n" +
-                "expect " + s.end + " \"END\"\npress " + s.end + "\n" +
-                (s.ends ? "expect-ended 1\n" : "expect-ended 0\nexpect-shown " + form + " 0\n");
-            const Outcome o = run(script, windows);
-            EXPECT_TRUE(o.ok) << s.end << ", " << road(windows) << ": " << o.failure;
-        }
+    for (const auto &s : screens) {
+        SCOPED_TRACE(s.end);
+        const std::string form = std::string(s.end).substr(0, std::string(s.end).find('.'));
+        std::string script = std::string(Company) + "pick Form1.List1 0\npick Form1.List2 0\n";
+        if (*s.caption) script += std::string("expect ") + s.menu + " \"" + s.caption + "\"\n";
+        script += std::string("press ") + s.menu + "\n" + s.open + "expect-shown " + form + " 1\n" +
+                  "expect " + s.end + " \"END\"\npress " + s.end + "\n" +
+                  (s.ends ? "expect-ended 1\n" : "expect-ended 0\nexpect-shown " + form + " 0\n");
+        runOnBothRoads(ui::registerScreens, script);
+    }
 }
 
 // Backing up and restoring as the README says: the company chosen by its code, the copy to
@@ -223,9 +201,9 @@ TEST(Readme, BackupAndRestoreHoldAsWritten) {
          {"1010", "1011", "1012", "1013", "1014", "1015", "1020", "1021", "1022", "1024", "1025"})
         year +=
             std::string("file \"c:\\年末調整\\H19年末調整\\") + file + ".txt\" \"" + file + "\"\n";
-    for (bool windows : {false, true}) {
-        const Outcome o = run(std::string(Company) + year + "map-drive d \"c:\\usb\"\nstart\n" +
-                                  expectCaptions(buttons) + R"(press Form1.Command16
+    runOnBothRoads(ui::registerScreens, std::string(Company) + year +
+                                            "map-drive d \"c:\\usb\"\nstart\n" +
+                                            expectCaptions(buttons) + R"(press Form1.Command16
 push Form12.Text1 "1"
 press Form12.Command6
 expect Form12.Text7 "甲社"
@@ -249,24 +227,16 @@ expect-no-message
 expect-file "c:\年末調整\H19年末調整\1013.txt" "1013"
 press Form1.Command17
 expect-list Form1.List1 "01 : 甲社"
-)",
-                              windows);
-        EXPECT_TRUE(o.ok) << road(windows) << ": " << o.failure;
-    }
+)");
     // The screen's note, as the README quotes it.
-    TempDrive temp;
-    HeadlessPlatform platform;
-    ui::App app(platform);
-    ui::registerScreens(app);
-    EXPECT_TRUE(names(text, "「" + app.form("Form12").control("Label7").caption() + "」"));
+    EXPECT_TRUE(names(text, "「" + caption("Form12", "Label7") + "」"));
 }
 
 // A damaged record of every kind is replaced by the button the README names for it, on the
 // screen it names, after the question it quotes; the damaged file is kept beside it. A
 // registration asks first whether to write over the code (two boxes, OK).
 TEST(Readme, EachDamagedRecordIsReplacedByTheButtonItNames) {
-    const std::string all = readme();
-    const std::string text = section(all, "When a record is damaged");
+    const std::string text = section(readme(), "When a record is damaged");
     ASSERT_FALSE(text.empty()) << "no section on damaged records";
     const std::string chosen = "pick Form1.List1 0\npick Form1.List2 0\n";
     const struct {
@@ -310,19 +280,18 @@ TEST(Readme, EachDamagedRecordIsReplacedByTheButtonItNames) {
         const std::string path = std::string("c:\\年末調整\\") + r.file;
         const std::string kept =
             path.substr(0, path.size() - 4) + "_壊れたファイル_20261212-193600.txt";
-        for (bool windows : {false, true}) {
-            std::string script = std::string(Company) + "file \"" + path + "\" \"2\"\n" +
-                                 (r.kind == store::Company ? "" : chosen) + "expect " + r.menu +
-                                 " \"" + r.menuCaption + "\"\npress " + r.menu + "\n" + r.before;
-            for (int i = 0; i < r.answers; ++i)
-                script += "answer 1\n";
-            script += std::string("press ") + r.save + "\nexpect-file \"" + kept + "\" \"2\"\n";
-            const Outcome o = run(script, windows);
-            EXPECT_TRUE(o.ok) << road(windows) << ": " << o.failure;
+        std::string script = std::string(Company) + "file \"" + path + "\" \"2\"\n" +
+                             (r.kind == store::Company ? "" : chosen) + "expect " + r.menu + " \"" +
+                             r.menuCaption + "\"\npress " + r.menu + "\n" + r.before;
+        for (int i = 0; i < r.answers; ++i)
+            script += "answer 1\n";
+        script += std::string("press ") + r.save + "\nexpect-file \"" + kept + "\" \"2\"\n";
+        runOnBothRoads(ui::registerScreens, script, [&](bool windows, ScriptRunner &run) {
+            const std::vector<HeadlessPlatform::Message> &messages = run.platform.messages;
             const std::string question = std::string(r.question) + kind +
                                          "のファイルは壊れています。画面の内容で置き換えますか？";
             bool asked = false;
-            for (const auto &m : o.messages)
+            for (const auto &m : messages)
                 if (m.style == (ui::MbQuestion | ui::MbOkCancel) &&
                     m.prompt.rfind(question, 0) == 0) {
                     asked = true;
@@ -334,15 +303,15 @@ TEST(Readme, EachDamagedRecordIsReplacedByTheButtonItNames) {
             // So is the message that tells the damage when the record is read.
             if (r.kind == store::Employee) {
                 bool told = false;
-                for (const auto &m : o.messages)
+                for (const auto &m : messages)
                     if (m.title == "データ読込" && m.prompt.rfind(r.question, 0) == 0) {
                         told = true;
                         EXPECT_TRUE(names(text, "「" + m.prompt + "」")) << m.prompt;
                     }
-                EXPECT_TRUE(told) << road(windows) << ": the damage was not told";
+                EXPECT_TRUE(told) << roadName(windows) << ": the damage was not told";
             }
-            EXPECT_TRUE(asked) << road(windows) << ": not asked \"" << question << "…\"";
-        }
+            EXPECT_TRUE(asked) << roadName(windows) << ": not asked \"" << question << "…\"";
+        });
     }
 }
 

@@ -1,3 +1,4 @@
+#include "BothRoads.h"
 #include "ScriptRunner.h"
 #include "TempDrive.h"
 #include "common/App.h"
@@ -417,19 +418,6 @@ template <class S> void registerWith(ui::App &app) {
     app.registerScreen(S::Name, [](ui::App &a) { return std::make_unique<S>(a); });
 }
 
-// The script run headless and, where the windows can be driven, through them; `after` looks at
-// what each run left while its drive stands.
-void runOnBothRoads(const std::function<void(ui::App &)> &screens, const std::string &script,
-                    const std::function<void(bool windows)> &after = {}) {
-    for (bool windows : {false, true}) {
-        TempDrive c;
-        ScriptRunner r(screens);
-        if (windows && !r.useWindows()) continue;
-        EXPECT_TRUE(r.run(script)) << (windows ? "window road: " : "headless: ") << r.failure;
-        if (after) after(windows);
-    }
-}
-
 } // namespace
 
 // Keys typed into a screen as it stands go to whatever has its focus: a box takes them (up to
@@ -467,7 +455,7 @@ expect-focus Typing.Command1
 type Typing "7"
 expect-shown Typing 0
 )";
-    runOnBothRoads(screens, script, [&](bool windows) {
+    runOnBothRoads(screens, script, [&](bool windows, ScriptRunner &) {
         ScriptRunner again(screens);
         if (windows) {
             ASSERT_TRUE(again.useWindows());
@@ -543,10 +531,10 @@ expect Choosing.Text2 "𠮷"
 expect-no-message
 )";
     chosen.clear();
-    runOnBothRoads(registerWith<Choosing>, script, [](bool windows) {
+    runOnBothRoads(registerWith<Choosing>, script, [](bool windows, ScriptRunner &) {
         EXPECT_EQ(chosen,
                   (std::vector<std::string>{"Option2", "Option3", "Option1", "Option3", "Option2"}))
-            << (windows ? "window road" : "headless");
+            << roadName(windows);
         chosen.clear();
     });
 }
