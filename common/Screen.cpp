@@ -195,6 +195,7 @@ void TextBox::store(std::string t, bool selected) {
     if (text_ == t && selectedAll_ == selected) return;
     text_ = std::move(t);
     selectedAll_ = selected;
+    if (look.maxLength > 0 && characterCount(text_) < size_t(look.maxLength)) limitTold_ = false;
     changed();
 }
 
@@ -254,7 +255,9 @@ void TextBox::typeText(const std::string &t) {
 }
 
 void TextBox::typeKey(int code) {
-    std::string t = selectedAll_ ? std::string() : text_;
+    const std::string before = selectedAll_ ? std::string() : text_;
+    std::string t = before;
+    bool cut = false;
     if (code == 8) {
         // One character off the end (a UTF-8 sequence whole).
         while (!t.empty() && continuation(t.back()))
@@ -262,15 +265,19 @@ void TextBox::typeKey(int code) {
         if (!t.empty()) t.pop_back();
     } else if (code >= 32 && code < 127) {
         t += char(code);
-        // A full box takes no more keys; the clerk has been told once already.
-        t = typedOver(selectedAll_ ? std::string() : text_, t).text;
+        Typed typed = typedOver(before, t);
+        t = std::move(typed.text);
+        cut = typed.cut;
     } else {
         return;
     }
     edit(t);
+    // A full box takes no more keys and says so once while it stays full, as the window does.
+    if (cut && !limitTold_) tellLimit();
 }
 
 void TextBox::tellLimit() {
+    limitTold_ = true;
     screen.msgBox("この欄は " + std::to_string(look.maxLength) + " 文字までです。", MbExclamation,
                   screen.caption());
 }

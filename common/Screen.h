@@ -130,7 +130,8 @@ class TextBox : public Control {
     void typeText(const std::string &t);
     // One key the box takes after its key rules, as the clerk's box does: a letter, figure
     // or sign at the end of the text (over it while it is selected) within the limit, 8 one
-    // character back (all of a selected text).
+    // character back (all of a selected text). A key a full box leaves out is told, once
+    // while the box stays full.
     void typeKey(int code);
     // An edit of the clerk's (typed, pasted, committed by an input method) turned `before`
     // into `after`: what the box takes is `after` with the inserted characters cut to those
@@ -160,6 +161,8 @@ class TextBox : public Control {
     void store(std::string t, bool selected);
     std::string text_;
     bool selectedAll_ = false;
+    // Told since the box last held fewer than maxLength characters.
+    bool limitTold_ = false;
 };
 
 // Characters of a UTF-8 text, as the clerk sees them (code points).

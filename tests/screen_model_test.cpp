@@ -480,7 +480,8 @@ expect-shown Typing 0
 // The arrow keys in a group of options choose the option they move to (its click runs): Down
 // and Right forward, Up and Left back, round the group. A box the screen opens on, or the Tab
 // key moves into, holds its text selected, so that what is typed replaces it; its limit counts
-// characters as they are seen, one for a character outside the basic plane too.
+// characters as they are seen, one for a character outside the basic plane too, and a key it
+// leaves out is told once while the box stays full.
 std::vector<std::string> chosen;
 class Choosing : public ui::Screen {
   public:
@@ -531,6 +532,14 @@ expect Choosing.Text2 "ab"
 type-key Choosing Right
 type Choosing "cd"
 expect Choosing.Text2 "abc"
+expect-message 48 "choosing" "この欄は 3 文字までです。"
+type Choosing "e"
+expect-no-message
+type-key Choosing 8
+expect Choosing.Text2 "ab"
+type Choosing "cd"
+expect-message 48 "choosing" "この欄は 3 文字までです。"
+type-key Choosing 8
 type-key Choosing 9
 expect-focus Choosing.Text1
 type-key Choosing 8
