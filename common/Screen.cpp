@@ -455,11 +455,11 @@ Control *Screen::openingFocus() const {
     return nullptr;
 }
 
-void Screen::moveFocus(Control *to) {
+void Screen::moveFocus(Control *to, bool selectText) {
     Control *left = focused;
     focused = to;
     if (left && left != to && left->kind == Kind::Text) static_cast<TextBox *>(left)->deselect();
-    if (to && to->kind == Kind::Text) static_cast<TextBox *>(to)->selectAll();
+    if (selectText && to && to->kind == Kind::Text) static_cast<TextBox *>(to)->selectAll();
 }
 
 void Screen::focusAsOpened() {
@@ -468,9 +468,7 @@ void Screen::focusAsOpened() {
 }
 
 void Screen::followFocus(Control &c) {
-    Control *left = focused;
-    focused = &c;
-    if (left && left != &c && left->kind == Kind::Text) static_cast<TextBox *>(left)->deselect();
+    moveFocus(&c, false);
 }
 
 void Screen::returnNextOn(std::initializer_list<std::reference_wrapper<TextBox>> boxes) {

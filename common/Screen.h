@@ -399,9 +399,9 @@ class Screen {
     template <class T>
     T &add(Kind k, std::string_view name, std::string_view caption, Rect r, Look &&l);
     void notify(Control &c);
-    // The focus given by the program: the box it leaves holds no selection, a box it lands in
-    // holds its text selected.
-    void moveFocus(Control *to);
+    // The focus moves to `to`: the box it leaves holds no selection; a box it lands in holds its
+    // text selected when the program gave it the focus (`selectText`).
+    void moveFocus(Control *to, bool selectText = true);
     std::string caption_;
     bool shown_ = false;
     std::vector<std::unique_ptr<Control>> controls_;
