@@ -476,6 +476,12 @@ void Screen::returnNextOn(std::initializer_list<std::reference_wrapper<TextBox>>
         b.onKeyPress = [this](int &k) { ReturnNext(k); };
 }
 
+void Screen::tabOrderLast(std::initializer_list<Control *> order) {
+    int next = int(controls_.size());
+    for (Control *c : order)
+        c->tabIndex = next++;
+}
+
 Control *Screen::find(const std::string &n) const {
     auto it = byName_.find(n);
     return it == byName_.end() ? nullptr : it->second;

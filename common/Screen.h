@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -392,6 +393,8 @@ class Screen {
     }
     // Every listed box passes Enter on as a move to the next control.
     void returnNextOn(std::initializer_list<std::reference_wrapper<TextBox>> boxes);
+    // The Tab key takes the listed controls in this order, after every control not listed.
+    void tabOrderLast(std::initializer_list<Control *> order);
 
   private:
     friend class Control;
