@@ -477,6 +477,16 @@ expect-shown Typing 0
     });
 }
 
+// A screen that opens with nothing focused takes the Tab key too: the focus goes to its first
+// tab stop, as from before the first control.
+TEST(ScriptTool, TabFromAScreenWithoutFocus) {
+    runOnBothRoads(registerWith<OnlyButtons>, R"(show OnlyButtons
+expect-no-focus OnlyButtons
+type-key OnlyButtons 9
+expect-focus OnlyButtons.Command1
+)");
+}
+
 // The arrow keys in a group of options choose the option they move to (its click runs): Down
 // and Right forward, Up and Left back, round the group. A box the screen opens on, or the Tab
 // key moves into, holds its text selected, so that what is typed replaces it; its limit counts
