@@ -498,11 +498,11 @@ void Form1::Command30_Click() {
 // ---- Links: handed to the desktop, which opens them or not ----
 
 void Form1::Command26_Click() {
-    links::open(*this, links::HomePage);
+    platform().openLink(links::HomePage);
 }
 void Form1::Command28_Click() {
-    links::open(*this, links::SupportForum);
+    platform().openLink(links::SupportForum);
 }
 void Form1::Command27_Click() {
-    links::open(*this, links::mailTarget(links::QuestionMail));
+    platform().openLink(links::mailTarget(links::QuestionMail));
 }

@@ -9,11 +9,11 @@ Form14::Form14(ui::App &app) : ui::Screen(app, Name, "使用上の注意", 460, 
 }
 
 void Form14::Label1_Click() {
-    links::open(*this, links::HomePage);
+    platform().openLink(links::HomePage);
     Command3.press();
 }
 
 void Form14::Label3_Click() {
-    links::open(*this, links::mailTarget(links::SupportMail));
+    platform().openLink(links::mailTarget(links::SupportMail));
     Command3.press();
 }

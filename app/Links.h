@@ -1,7 +1,4 @@
 #pragma once
-#include "common/Platform.h"
-#include "common/Screen.h"
-
 #include <cctype>
 #include <string>
 
@@ -18,11 +15,5 @@ inline std::string mailTarget(const std::string &address) {
     for (auto &c : head)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return head == "mailto:" ? address : "mailto:" + address;
-}
-
-// Hands the address to the desktop's browser or mail program. Whether one opens it is not
-// looked at: a link that opens nothing does nothing visible.
-inline void open(ui::Screen &screen, const std::string &target) {
-    (void)screen.platform().openLink(target);
 }
 } // namespace links

@@ -195,6 +195,7 @@ void TextBox::store(std::string t, bool selected) {
     if (text_ == t && selectedAll_ == selected) return;
     text_ = std::move(t);
     selectedAll_ = selected;
+    if (look.maxLength > 0 && characterCount(text_) < size_t(look.maxLength)) limitTold_ = false;
     changed();
 }
 
@@ -254,7 +255,9 @@ void TextBox::typeText(const std::string &t) {
 }
 
 void TextBox::typeKey(int code) {
-    std::string t = selectedAll_ ? std::string() : text_;
+    const std::string before = selectedAll_ ? std::string() : text_;
+    std::string t = before;
+    bool cut = false;
     if (code == 8) {
         // One character off the end (a UTF-8 sequence whole).
         while (!t.empty() && continuation(t.back()))
@@ -262,15 +265,19 @@ void TextBox::typeKey(int code) {
         if (!t.empty()) t.pop_back();
     } else if (code >= 32 && code < 127) {
         t += char(code);
-        // A full box takes no more keys; the clerk has been told once already.
-        t = typedOver(selectedAll_ ? std::string() : text_, t).text;
+        Typed typed = typedOver(before, t);
+        t = std::move(typed.text);
+        cut = typed.cut;
     } else {
         return;
     }
     edit(t);
+    // A full box takes no more keys and says so once while it stays full, as the window does.
+    if (cut && !limitTold_) tellLimit();
 }
 
 void TextBox::tellLimit() {
+    limitTold_ = true;
     screen.msgBox("この欄は " + std::to_string(look.maxLength) + " 文字までです。", MbExclamation,
                   screen.caption());
 }
@@ -448,11 +455,11 @@ Control *Screen::openingFocus() const {
     return nullptr;
 }
 
-void Screen::moveFocus(Control *to) {
+void Screen::moveFocus(Control *to, bool selectText) {
     Control *left = focused;
     focused = to;
     if (left && left != to && left->kind == Kind::Text) static_cast<TextBox *>(left)->deselect();
-    if (to && to->kind == Kind::Text) static_cast<TextBox *>(to)->selectAll();
+    if (selectText && to && to->kind == Kind::Text) static_cast<TextBox *>(to)->selectAll();
 }
 
 void Screen::focusAsOpened() {
@@ -461,14 +468,18 @@ void Screen::focusAsOpened() {
 }
 
 void Screen::followFocus(Control &c) {
-    Control *left = focused;
-    focused = &c;
-    if (left && left != &c && left->kind == Kind::Text) static_cast<TextBox *>(left)->deselect();
+    moveFocus(&c, false);
 }
 
 void Screen::returnNextOn(std::initializer_list<std::reference_wrapper<TextBox>> boxes) {
     for (TextBox &b : boxes)
         b.onKeyPress = [this](int &k) { ReturnNext(k); };
+}
+
+void Screen::tabOrderLast(std::initializer_list<Control *> order) {
+    int next = int(controls_.size());
+    for (Control *c : order)
+        c->tabIndex = next++;
 }
 
 Control *Screen::find(const std::string &n) const {

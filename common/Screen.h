@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -130,7 +131,8 @@ class TextBox : public Control {
     void typeText(const std::string &t);
     // One key the box takes after its key rules, as the clerk's box does: a letter, figure
     // or sign at the end of the text (over it while it is selected) within the limit, 8 one
-    // character back (all of a selected text).
+    // character back (all of a selected text). A key a full box leaves out is told, once
+    // while the box stays full.
     void typeKey(int code);
     // An edit of the clerk's (typed, pasted, committed by an input method) turned `before`
     // into `after`: what the box takes is `after` with the inserted characters cut to those
@@ -160,6 +162,8 @@ class TextBox : public Control {
     void store(std::string t, bool selected);
     std::string text_;
     bool selectedAll_ = false;
+    // Told since the box last held fewer than maxLength characters.
+    bool limitTold_ = false;
 };
 
 // Characters of a UTF-8 text, as the clerk sees them (code points).
@@ -389,6 +393,8 @@ class Screen {
     }
     // Every listed box passes Enter on as a move to the next control.
     void returnNextOn(std::initializer_list<std::reference_wrapper<TextBox>> boxes);
+    // The Tab key takes the listed controls in this order, after every control not listed.
+    void tabOrderLast(std::initializer_list<Control *> order);
 
   private:
     friend class Control;
@@ -396,9 +402,9 @@ class Screen {
     template <class T>
     T &add(Kind k, std::string_view name, std::string_view caption, Rect r, Look &&l);
     void notify(Control &c);
-    // The focus given by the program: the box it leaves holds no selection, a box it lands in
-    // holds its text selected.
-    void moveFocus(Control *to);
+    // The focus moves to `to`: the box it leaves holds no selection; a box it lands in holds its
+    // text selected when the program gave it the focus (`selectText`).
+    void moveFocus(Control *to, bool selectText = true);
     std::string caption_;
     bool shown_ = false;
     std::vector<std::unique_ptr<Control>> controls_;

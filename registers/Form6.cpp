@@ -150,17 +150,14 @@ Form6::Form6(ui::App &app) : ui::Screen(app, Name, "会社登録・個人の登�
     // status down the left; the attributes, joining or leaving and the pay kind down the
     // right; クリア; then the small buttons that empty one box or step through the employees,
     // and END.
-    int next = int(controls().size());
-    for (ui::Control *c : std::initializer_list<ui::Control *>{
-             &Text5,     &Text6,     &Text7,     &Text8,    &Text15,   &Text9,     &Text10,
-             &Text11,    &Text20,    &Text21,    &Command3, &Option1,  &Option2,   &Option3,
-             &Option4,   &Option6,   &Option7,   &Option8,  &Option9,  &Text16,    &Option11,
-             &Option12,  &Option22,  &Option13,  &Option14, &Option15, &Option16,  &Check2,
-             &Check4,    &Check6,    &Check3,    &Check5,   &Command2, &Option20,  &Option21,
-             &Option24,  &Text12,    &Text13,    &Text14,   &Option5,  &Option26,  &Option27,
-             &Option28,  &Command6,  &Command11, &Command4, &Command1, &Command14, &Command15,
-             &Command16, &Command17, &Command18, &Command5, &Command10})
-        c->tabIndex = next++;
+    tabOrderLast({&Text5,     &Text6,     &Text7,     &Text8,    &Text15,   &Text9,     &Text10,
+                  &Text11,    &Text20,    &Text21,    &Command3, &Option1,  &Option2,   &Option3,
+                  &Option4,   &Option6,   &Option7,   &Option8,  &Option9,  &Text16,    &Option11,
+                  &Option12,  &Option22,  &Option13,  &Option14, &Option15, &Option16,  &Check2,
+                  &Check4,    &Check6,    &Check3,    &Check5,   &Command2, &Option20,  &Option21,
+                  &Option24,  &Text12,    &Text13,    &Text14,   &Option5,  &Option26,  &Option27,
+                  &Option28,  &Command6,  &Command11, &Command4, &Command1, &Command14, &Command15,
+                  &Command16, &Command17, &Command18, &Command5, &Command10});
 }
 
 ui::Label &Form6::note(const std::string &name, const std::string &text, int y) {

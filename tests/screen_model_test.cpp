@@ -465,10 +465,21 @@ expect-shown Typing 0
     });
 }
 
+// A screen that opens with nothing focused takes the Tab key too: the focus goes to its first
+// tab stop, as from before the first control.
+TEST(ScriptTool, TabFromAScreenWithoutFocus) {
+    runOnBothRoads(registerWith<OnlyButtons>, R"(show OnlyButtons
+expect-no-focus OnlyButtons
+type-key OnlyButtons 9
+expect-focus OnlyButtons.Command1
+)");
+}
+
 // The arrow keys in a group of options choose the option they move to (its click runs): Down
 // and Right forward, Up and Left back, round the group. A box the screen opens on, or the Tab
 // key moves into, holds its text selected, so that what is typed replaces it; its limit counts
-// characters as they are seen, one for a character outside the basic plane too.
+// characters as they are seen, one for a character outside the basic plane too, and a key it
+// leaves out is told once while the box stays full.
 std::vector<std::string> chosen;
 class Choosing : public ui::Screen {
   public:
@@ -519,6 +530,14 @@ expect Choosing.Text2 "ab"
 type-key Choosing Right
 type Choosing "cd"
 expect Choosing.Text2 "abc"
+expect-message 48 "choosing" "この欄は 3 文字までです。"
+type Choosing "e"
+expect-no-message
+type-key Choosing 8
+expect Choosing.Text2 "ab"
+type Choosing "cd"
+expect-message 48 "choosing" "この欄は 3 文字までです。"
+type-key Choosing 8
 type-key Choosing 9
 expect-focus Choosing.Text1
 type-key Choosing 8

@@ -7,8 +7,6 @@
 #include "store/Store.h"
 #include "common/StoredText.h"
 
-#include <initializer_list>
-
 using rt::RtError;
 
 Form16::Form16(ui::App &app) : ui::Screen(app, Name, "配偶者特別控除・住宅取得控除", 900, 380) {
@@ -29,11 +27,8 @@ Form16::Form16(ui::App &app) : ui::Screen(app, Name, "配偶者特別控除・�
     // Tab goes through the boxes in reading order (the spouse's, the frame's pay received, the
     // housing credit) and only then through the buttons: each caption button blanks its box,
     // so a Tab from one box must never stop on the next one's.
-    int next = int(controls().size());
-    for (ui::Control *c : std::initializer_list<ui::Control *>{
-             &Text5, &Text6, &Text2, &Text3, &Text4, &Text1, &Command4, &Command8, &Command6,
-             &Command1, &Command2, &Command7, &Command26, &Command5, &Command10, &Command3})
-        c->tabIndex = next++;
+    tabOrderLast({&Text5, &Text6, &Text2, &Text3, &Text4, &Text1, &Command4, &Command8, &Command6,
+                  &Command1, &Command2, &Command7, &Command26, &Command5, &Command10, &Command3});
 }
 
 // An empty box counts as 0; a text that is not a number or a number beyond the 32-bit range is

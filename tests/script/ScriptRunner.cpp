@@ -74,16 +74,16 @@ void ScriptRunner::tabInModel() {
 // A key typed on the headless road into whatever has the screen's focus, as its window
 // routes it: the control's key rules first, then the box takes what is left of the key.
 void ScriptRunner::typeInModel(ui::Screen &s, int code) {
+    // The Tab key moves the focus before any key rule sees it, from the screen itself too.
+    if (code == 9) {
+        s.tabKey();
+        return;
+    }
     ui::Control *f = s.focused;
     if (!f) {
         // The screen itself: only its default and cancel buttons answer.
         ui::CommandButton *b = code == 13 ? s.defaultButton : code == 27 ? s.cancelButton : nullptr;
         if (b) b->keyPress(code);
-        return;
-    }
-    // The Tab key moves the focus before any key rule sees it.
-    if (code == 9) {
-        s.tabKey();
         return;
     }
     const int left = f->keyPress(code);
