@@ -91,6 +91,13 @@ struct Reporter : store::Reporter {
         notWritten(failed, reason);
         left = l;
     }
+    // Where an old version was, then where it is.
+    std::vector<std::string> moved;
+    void oldMoved(const store::RecordId &, const std::string &from,
+                  const std::string &to) override {
+        moved.push_back(from);
+        moved.push_back(to);
+    }
 };
 
 // A drive with the year folder, this reporter installed and the kept copies' stamp fixed.
@@ -261,13 +268,15 @@ TEST(Staging, ASetOverAFileThatTakesNoMarkLeavesNoSecondName) {
 // written alone without one leaves it where it stands. What nobody can have been told of goes.
 TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
     enum What { OldVersion, TheFileItself, Link, Folder };
-    enum How { AloneUnnamed, AloneNamed, InASet };
+    // InASetNoName: the lasting name asked for is in a folder that is not there.
+    enum How { AloneUnnamed, AloneNamed, InASet, InASetNoName };
     struct Case {
         const char *name;
         What what;
         How how;
         const char *keptIn; // where the old version stays; nullptr: it is gone
         bool written;
+        rt::Err error = {}; // why, where nothing is written
     } cases[] = {
         {"an old version, a file alone", OldVersion, AloneUnnamed, "a.txt.nencho-old", true},
         {"an old version, a file naming where", OldVersion, AloneNamed, "a-old.txt", true},
@@ -275,7 +284,9 @@ TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
         {"another name of the file itself", TheFileItself, InASet, nullptr, true},
         {"a link", Link, InASet, nullptr, true},
         {"a folder, a file alone", Folder, AloneNamed, nullptr, true},
-        {"a folder, in a set", Folder, InASet, nullptr, false},
+        {"a folder, in a set", Folder, InASet, nullptr, false, rt::Err::PathFileAccess},
+        {"an old version, in a set, no other name to be had", OldVersion, InASetNoName,
+         "a.txt.nencho-old", false, rt::Err::PermissionDenied},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,15 +310,20 @@ TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
             break;
         }
         files::Staging staging;
-        staging.add(a, "new", {},
-                    c.how == AloneNamed
-                        ? std::function<fs::path()>([&] { return drive.dir / "a-old.txt"; })
-                        : nullptr);
-        if (c.how == InASet) staging.add(b, "new b");
+        std::function<fs::path()> oldName;
+        if (c.how == AloneNamed) oldName = [&] { return drive.dir / "a-old.txt"; };
+        if (c.how == InASetNoName) oldName = [&] { return drive.dir / "none" / "a-old.txt"; };
+        staging.add(a, "new", {}, oldName);
+        if (c.how == InASet || c.how == InASetNoName) staging.add(b, "new b");
         if (c.written) {
             EXPECT_NO_THROW(staging.commit());
         } else {
-            EXPECT_THROW(staging.commit(), rt::RtError);
+            try {
+                staging.commit();
+                ADD_FAILURE() << "written";
+            } catch (const rt::RtError &e) {
+                EXPECT_EQ(e.code, c.error);
+            }
         }
         EXPECT_EQ(bytesAt(a), c.written ? "new" : "now");
         const bool moved = c.keptIn && std::string(c.keptIn) != "a.txt.nencho-old";
@@ -345,6 +361,37 @@ TEST(Staging, AKeptNameTakenMeanwhileGetsTheNextOne) {
     EXPECT_EQ(fs::read_symlink(drive.dir / "l-kept_2.txt"), "elsewhere.txt");
     EXPECT_EQ(bytesAt(drive.dir / "f-kept_2.txt"), "damaged");
     EXPECT_EQ(bytesAt(link), "new l");
+}
+
+// A put-back is made as durable as a commit: the folder is flushed after the old file is renamed
+// back.
+TEST(Staging, APutBackIsFlushed) {
+    TempDrive drive;
+    Seams seams;
+    const fs::path a = drive.dir / "a.txt", b = drive.dir / "b.txt";
+    writeAt(a, "old a");
+    writeAt(b, "old b");
+    std::vector<std::string> done;
+    files::setRename([&](const char *from, const char *to) {
+        if (fs::path(to) == b) {
+            errno = EIO;
+            return -1;
+        }
+        done.push_back("rename to " + fs::path(to).filename().string());
+        return ::rename(from, to);
+    });
+    files::setFlush([&](int fd) {
+        done.push_back("flush " + pathOf(fd));
+        return 0;
+    });
+    files::Staging staging;
+    staging.add(a, "new a");
+    staging.add(b, "new b");
+    done.clear();
+    EXPECT_THROW(staging.commit(), rt::RtError);
+    EXPECT_EQ(done, (std::vector<std::string>{"rename to a.txt", "rename to a.txt",
+                                              "flush " + drive.dir.string()}));
+    EXPECT_EQ(bytesAt(a), "old a");
 }
 
 // The name the question promised, taken by the time the copy is kept (before the save begins, or
@@ -550,6 +597,32 @@ TEST(Store, AnOldVersionAMessageNamedOutlivesTheNextSaves) {
         ASSERT_TRUE(r.run(monthRun(6, "270,000"))) << r.failure;
         EXPECT_EQ(holding(d.year, d.oldBytes), std::vector<std::string>{lasting});
     });
+}
+
+// An old version an earlier failed save named at the second name is given its lasting name by
+// the next save of the record, and told where, also where that save fails in turn: the second
+// name the user heard of is empty then.
+TEST(Store, AnOldVersionMovedByASaveThatFailsIsTold) {
+    WriteDrive d;
+    const store::RecordId a = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    const store::RecordId b = store::yearRecord(Tag, 105, store::SpouseHousing);
+    writeAt(real(a.path()), remarks("a").bytes());
+    writeAt(files::formerFor(real(a.path())), "told");
+    files::setRename([&](const char *from, const char *to) {
+        if (fs::path(to) == real(b.path())) {
+            errno = EIO;
+            return -1;
+        }
+        return ::rename(from, to);
+    });
+    EXPECT_EQ(store::SaveSet().add(a, remarks("new a")).add(b, remarks("new b")).save().saved,
+              store::Saved::Failed);
+    const std::string lasting = "1054_置き換え前_" + Stamp + ".txt";
+    EXPECT_EQ(d.told.moved, (std::vector<std::string>{a.path() + ".nencho-old",
+                                                      keys::taxYearFolder(Tag) + lasting}));
+    EXPECT_EQ(bytesAt(d.year / lasting), "told");
+    EXPECT_EQ(bytesAt(real(a.path())), remarks("a").bytes());
+    EXPECT_EQ(namesIn(d.year), (std::vector<std::string>{"1054.txt", lasting}));
 }
 
 // A failed save ends the saving of its operation: a later save in it writes nothing and tells
