@@ -241,25 +241,34 @@ TEST(Staging, NoSecondNameOutlivesACommit) {
     EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
-// A set over a file the user may not write (its mode; the folder lets it be replaced): the old
-// version linked aside takes no commit mark, and the commit removes that second name all the same,
-// without taking it for an old version someone was told of.
+// A set over a file the user may not write (its mode, or another user's file; the folder lets it
+// be replaced): the old version put aside takes no commit mark (another user's file is copied,
+// since the user may not link it), and the commit removes that second name all the same, without
+// taking it for an old version someone was told of.
 TEST(Staging, ASetOverAFileThatTakesNoMarkLeavesNoSecondName) {
-    TempDrive drive;
-    const fs::path a = drive.dir / "a.txt", b = drive.dir / "b.txt";
-    writeAt(a, "old a");
-    writeAt(b, "old b");
-    ASSERT_EQ(::chmod(a.c_str(), 0444), 0);
-    child::giveToOrdinaryUser(drive.dir);
-    EXPECT_HOLDS_IN_CHILD(true, [&] {
-        files::Staging staging;
-        staging.add(a, "new a", {}, [&] { return drive.dir / "a-old.txt"; });
-        staging.add(b, "new b");
-        staging.commit();
-        EXPECT_TRUE(staging.moved().empty());
-        EXPECT_EQ(bytesAt(a), "new a");
-        EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
-    });
+    for (const bool anothers : {false, true}) {
+        SCOPED_TRACE(anothers ? "another user's file" : "the user's read-only file");
+        // Only the superuser can place another user's file.
+        if (anothers && ::geteuid() != 0) continue;
+        TempDrive drive;
+        const fs::path a = drive.dir / "a.txt", b = drive.dir / "b.txt";
+        writeAt(a, "old a");
+        writeAt(b, "old b");
+        ASSERT_EQ(::chmod(a.c_str(), 0444), 0);
+        child::giveToOrdinaryUser(drive.dir);
+        if (anothers) {
+            ASSERT_EQ(::chown(a.c_str(), 0, 0), 0);
+        }
+        EXPECT_HOLDS_IN_CHILD(true, [&] {
+            files::Staging staging;
+            staging.add(a, "new a", {}, [&] { return drive.dir / "a-old.txt"; });
+            staging.add(b, "new b");
+            staging.commit();
+            EXPECT_TRUE(staging.moved().empty());
+            EXPECT_EQ(bytesAt(a), "new a");
+            EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
+        });
+    }
 }
 
 // A set put back leaves its commit's mark on the record (the file stood at both names). Made
@@ -670,6 +679,26 @@ TEST(Store, AnOldVersionMovedByASaveThatFailsIsTold) {
     EXPECT_EQ(namesIn(d.year), (std::vector<std::string>{"1054.txt", lasting}));
 }
 
+// The record told as not written is the one whose step failed, the first of a set too.
+TEST(Store, TheRecordToldIsTheOneThatFailed) {
+    const store::RecordId a = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    const store::RecordId b = store::yearRecord(Tag, 105, store::SpouseHousing);
+    for (const store::RecordId &failing : {a, b}) {
+        SCOPED_TRACE(failing.path());
+        WriteDrive d;
+        files::setRename([&](const char *from, const char *to) {
+            if (fs::path(to) == real(failing.path())) {
+                errno = EIO;
+                return -1;
+            }
+            return ::rename(from, to);
+        });
+        EXPECT_EQ(store::SaveSet().add(a, remarks("a")).add(b, remarks("b")).save().saved,
+                  store::Saved::Failed);
+        EXPECT_EQ(d.told.notWrittenPaths, std::vector<std::string>{failing.path()});
+    }
+}
+
 // A failed save ends the saving of its operation: a later save in it writes nothing and tells
 // it, once for a record not told already; the next operation saves again.
 TEST(Store, NoSaveRunsAfterAFailedOneInItsOperation) {
@@ -752,6 +781,16 @@ TEST(Store, ASavedRecordKeepsItsOwnerGroupAndMode) {
         expectOwned({::geteuid(), ::getegid(), 0664});
     });
     EXPECT_EQ(bytesAt(p), remarks("again").bytes());
+    // Another user's record of the user's own group: the owner cannot be given, the group can,
+    // with its access.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(p.c_str(), 0, child::OrdinaryUser), 0);
+        ASSERT_EQ(::chmod(p.c_str(), 0660), 0);
+        EXPECT_HOLDS_IN_CHILD(true, [&] {
+            ASSERT_TRUE(store::save(id, remarks("by a member")).written());
+            expectOwned({::geteuid(), child::OrdinaryUser, 0660});
+        });
+    }
 }
 
 // The set-group-ID and sticky bits of a replaced record go with it as its other mode bits do;
