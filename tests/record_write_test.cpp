@@ -271,49 +271,58 @@ TEST(Staging, ASetOverAFileThatTakesNoMarkLeavesNoSecondName) {
     }
 }
 
-// A set put back leaves its commit's mark on the record (the file stood at both names). Made
-// read-only then, the record can lose that mark no more: a later failed set that can give the
-// old version no name but the second one, and names it there, must not leave it looking like a
-// leftover, for the next write to remove (run as an ordinary user, whom the permissions bind).
+// A set put back, or cut short between its second name and its rename, leaves its commit's mark
+// on the record (the file stood at both names). Made read-only then, the record can lose that
+// mark no more: a later failed set that can give the old version no name but the second one, and
+// names it there, must not leave it looking like a leftover, for the next write to remove (run as
+// an ordinary user, whom the permissions bind).
 TEST(Staging, AMarkLeftOnARecordNeverPassesOnToAnOldVersionToldOf) {
-    TempDrive drive;
-    const fs::path a = drive.dir / "a.txt", b = drive.dir / "b.txt";
-    writeAt(a, "old a");
-    writeAt(b, "old b");
-    child::giveToOrdinaryUser(drive.dir);
-    EXPECT_HOLDS_IN_CHILD(true, [&] {
-        Seams seams;
-        auto commitBoth = [&](const std::string &text) {
-            files::Staging staging;
-            staging.add(a, text);
-            staging.add(b, text);
-            EXPECT_THROW(staging.commit(), rt::RtError);
-            return staging.left();
-        };
-        files::setRename([&](const char *from, const char *to) {
-            if (fs::path(to) == b) {
-                errno = EIO;
-                return -1;
+    for (const bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort ? "cut short" : "put back");
+        TempDrive drive;
+        const fs::path a = drive.dir / "a.txt", b = drive.dir / "b.txt";
+        writeAt(a, "old a");
+        writeAt(b, "old b");
+        child::giveToOrdinaryUser(drive.dir);
+        EXPECT_HOLDS_IN_CHILD(true, [&] {
+            Seams seams;
+            auto commitBoth = [&](const std::string &text) {
+                files::Staging staging;
+                staging.add(a, text);
+                staging.add(b, text);
+                EXPECT_THROW(staging.commit(), rt::RtError);
+                return staging.left();
+            };
+            if (cutShort) {
+                // Ended at a's rename: b replaced, a linked aside.
+                commitCutShort(b, a);
+            } else {
+                files::setRename([&](const char *from, const char *to) {
+                    if (fs::path(to) == b) {
+                        errno = EIO;
+                        return -1;
+                    }
+                    return ::rename(from, to);
+                });
+                EXPECT_TRUE(commitBoth("new").empty());
             }
-            return ::rename(from, to);
+            EXPECT_EQ(bytesAt(a), "old a");
+            ASSERT_EQ(::chmod(a.c_str(), 0444), 0);
+            // The folder turns read-only at b's rename: a stays replaced, its old version at the
+            // second name.
+            files::setRename([&](const char *from, const char *to) {
+                if (fs::path(to) == b) ::chmod(drive.dir.c_str(), 0555);
+                return ::rename(from, to);
+            });
+            const std::vector<files::Staging::Left> left = commitBoth("newer");
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_EQ(left[0].oldAt, files::formerFor(a));
+            files::setRename({});
+            ASSERT_EQ(::chmod(drive.dir.c_str(), 0755), 0);
+            files::replaceWhole(a, "newest");
+            EXPECT_EQ(bytesAt(files::formerFor(a)), "old a");
         });
-        EXPECT_TRUE(commitBoth("new").empty());
-        EXPECT_EQ(bytesAt(a), "old a");
-        ASSERT_EQ(::chmod(a.c_str(), 0444), 0);
-        // The folder turns read-only at b's rename: a stays replaced, its old version at the
-        // second name.
-        files::setRename([&](const char *from, const char *to) {
-            if (fs::path(to) == b) ::chmod(drive.dir.c_str(), 0555);
-            return ::rename(from, to);
-        });
-        const std::vector<files::Staging::Left> left = commitBoth("newer");
-        ASSERT_EQ(left.size(), 1u);
-        EXPECT_EQ(left[0].oldAt, files::formerFor(a));
-        files::setRename({});
-        ASSERT_EQ(::chmod(drive.dir.c_str(), 0755), 0);
-        files::replaceWhole(a, "newest");
-        EXPECT_EQ(bytesAt(files::formerFor(a)), "old a");
-    });
+    }
 }
 
 // A file at the second name that no commit cut short left (an old version a failed commit named
