@@ -331,8 +331,9 @@ TEST(Staging, AMarkLeftOnARecordNeverPassesOnToAnOldVersionToldOf) {
 // written alone without one leaves it where it stands. What nobody can have been told of goes.
 TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
     enum What { OldVersion, TheFileItself, Link, Folder };
-    // InASetNoName: the lasting name asked for is in a folder that is not there.
-    enum How { AloneUnnamed, AloneNamed, InASet, InASetNoName };
+    // InASetNoName: the lasting name asked for is in a folder that is not there; AloneNameFails:
+    // asking for it fails (the name beside the file is taken instead).
+    enum How { AloneUnnamed, AloneNamed, InASet, InASetNoName, AloneNameFails };
     struct Case {
         const char *name;
         What what;
@@ -344,6 +345,7 @@ TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
         {"an old version, a file alone", OldVersion, AloneUnnamed, "a.txt.nencho-old", true},
         {"an old version, a file naming where", OldVersion, AloneNamed, "a-old.txt", true},
         {"an old version, in a set", OldVersion, InASet, "a_置き換え前.txt", true},
+        {"an old version, no name given", OldVersion, AloneNameFails, "a_置き換え前.txt", true},
         {"another name of the file itself", TheFileItself, InASet, nullptr, true},
         {"a link", Link, InASet, nullptr, true},
         {"a folder, a file alone", Folder, AloneNamed, nullptr, true},
@@ -376,6 +378,8 @@ TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
         std::function<fs::path()> oldName;
         if (c.how == AloneNamed) oldName = [&] { return drive.dir / "a-old.txt"; };
         if (c.how == InASetNoName) oldName = [&] { return drive.dir / "none" / "a-old.txt"; };
+        if (c.how == AloneNameFails)
+            oldName = []() -> fs::path { rt::raise(rt::Err::PathNotFound); };
         staging.add(a, "new", {}, oldName);
         if (c.how == InASet || c.how == InASetNoName) staging.add(b, "new b");
         if (c.written) {
