@@ -85,10 +85,6 @@ void BM_ReadFiles(benchmark::State &state) {
 }
 BENCHMARK(BM_ReadFiles)->Arg(999)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-namespace {
-
 // The floor of a save, with nothing of the store: N record-sized files (a ledger's bytes) each
 // written to a temporary file, flushed and renamed over its target with plain POSIX calls, then
 // their folder flushed once. A save through the store is measured against this.

@@ -159,29 +159,24 @@ class Teller : public store::Reporter {
     void notWritten(const store::RecordId &id, const std::string &reason) override {
         const std::string text = record::writeFailedMessage(id.kind, reason);
         if (!once("written:" + text)) return;
-        Screen *s = actingScreen();
-        tell(s ? s->caption() : std::string(ProgramTitle), text);
+        tellActing(text);
     }
 
     void partWritten(const store::RecordId &failed, const std::string &reason,
                      const std::vector<Left> &left) override {
         const std::string text = record::unfinishedMessage(failed.kind, reason, left);
         if (!once("written:" + text)) return;
-        Screen *s = actingScreen();
-        tell(s ? s->caption() : std::string(ProgramTitle), text);
+        tellActing(text);
     }
 
     void keptUnder(const store::RecordId &id, const std::string &promised,
                    const std::string &keptAs) override {
-        Screen *s = actingScreen();
-        tell(s ? s->caption() : std::string(ProgramTitle),
-             record::keptUnderMessage(id, promised, keptAs));
+        tellActing(record::keptUnderMessage(id, promised, keptAs));
     }
 
     void oldMoved(const store::RecordId &id, const std::string &from,
                   const std::string &to) override {
-        Screen *s = actingScreen();
-        tell(s ? s->caption() : std::string(ProgramTitle), record::oldMovedMessage(id, from, to));
+        tellActing(record::oldMovedMessage(id, from, to));
     }
 
     // Said once per operation, and not when the record's damage was told in it already: that
@@ -192,9 +187,7 @@ class Teller : public store::Reporter {
             if (told_.count("damaged:" + r.path)) return;
         }
         if (!once("kept:" + r.path)) return;
-        Screen *s = actingScreen();
-        tell(s ? s->caption() : std::string(ProgramTitle),
-             r.unreadable ? record::unreadableKeptMessage(r.id) : record::keptMessage(r.id));
+        tellActing(r.unreadable ? record::unreadableKeptMessage(r.id) : record::keptMessage(r.id));
     }
 
     void show() {
@@ -228,6 +221,11 @@ class Teller : public store::Reporter {
     void tell(const std::string &title, const std::string &text) {
         pending_.push_back({title, text, actingScreen()});
         if (!inOperation()) show();
+    }
+    // Under the caption of the screen acting, or the program's title where none is.
+    void tellActing(const std::string &text) {
+        Screen *s = actingScreen();
+        tell(s ? s->caption() : std::string(ProgramTitle), text);
     }
 
     unsigned long operation_ = 0;

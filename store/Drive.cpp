@@ -377,11 +377,20 @@ bool markedInCommit(const fs::path &p) {
 }
 
 // Gives the file at target a second name, so that it can be put back after its replacement:
-// a hard link, or a copy where the drive has none; marked as the commit's. The name is free.
+// a hard link, or a copy where the drive has none; marked as the commit's where the file takes
+// a mark. The name is free.
 void linkAside(const fs::path &target, const fs::path &former) {
-    if (::link(target.c_str(), former.c_str()) != 0) keepCopy(target, former);
+    const bool linked = ::link(target.c_str(), former.c_str()) == 0;
+    if (!linked) keepCopy(target, former);
     // The same file stands at the target until its rename: the mark means nothing there.
-    ::lsetxattr(former.c_str(), CommitMark, "1", 1, 0);
+    if (::lsetxattr(former.c_str(), CommitMark, "1", 1, 0) == 0 || !linked ||
+        !markedInCommit(former))
+        return;
+    // A mark an earlier commit left on the file (one put back, or cut short) that may not be
+    // taken off now (the file is read-only): a second name sharing it could not lose it when
+    // the user is told of the old version there. A copy carries none.
+    if (::unlink(former.c_str()) != 0) rt::raise(rt::Err::PermissionDenied);
+    keepCopy(target, former);
 }
 
 } // namespace

@@ -290,7 +290,6 @@ std::string Reader::text() {
 
 // Judged without raising: a damaged record asks it of each of its lines.
 bool isNumber(std::string_view line) {
-    if (!line.empty() && line[0] == '"') return false;
     size_t i = !line.empty() && line[0] == '-' ? 1 : 0;
     if (line.size() > i && line.size() - i <= 9 &&
         std::all_of(line.begin() + i, line.end(), [](char c) { return c >= '0' && c <= '9'; }))

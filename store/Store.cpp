@@ -371,8 +371,9 @@ void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcu
     // The usual file, as the writers write it, is judged in one pass. The full judgement
     // finds such a file whole too; anything else is left to it.
     const bool plain = shortcut && !utf8 && r.lines.assignPlain(body, l.needed);
-    if (plain && !oddTail(l, r.lines)) return;
     if (!plain) r.lines.assign(body);
+    const bool odd = oddTail(l, r.lines);
+    if (plain && !odd) return;
     const size_t n = r.lines.size();
 
     // Why line i (one a whole file needs) does not fit its field; empty when it does. Only
@@ -413,7 +414,6 @@ void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcu
     // Every line needed fits: the file is whole, unless what follows them says that they
     // may stand shifted and one line lost or added accounts for that.
     const bool needsFit = firstBad == l.required() && !bom;
-    const bool odd = oddTail(l, r.lines);
     if (needsFit && !odd) return;
     // Spares each on its own line say that no line before them was lost or added (every
     // spare would stand shifted too): the lines are then looked at no further.

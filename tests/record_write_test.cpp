@@ -91,6 +91,13 @@ struct Reporter : store::Reporter {
         notWritten(failed, reason);
         left = l;
     }
+    // Where an old version was, then where it is.
+    std::vector<std::string> moved;
+    void oldMoved(const store::RecordId &, const std::string &from,
+                  const std::string &to) override {
+        moved.push_back(from);
+        moved.push_back(to);
+    }
 };
 
 // A drive with the year folder, this reporter installed and the kept copies' stamp fixed.
@@ -234,25 +241,88 @@ TEST(Staging, NoSecondNameOutlivesACommit) {
     EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
-// A set over a file the user may not write (its mode; the folder lets it be replaced): the old
-// version linked aside takes no commit mark, and the commit removes that second name all the same,
-// without taking it for an old version someone was told of.
+// A set over a file the user may not write (its mode, or another user's file; the folder lets it
+// be replaced): the old version put aside takes no commit mark (another user's file is copied,
+// since the user may not link it), and the commit removes that second name all the same, without
+// taking it for an old version someone was told of.
 TEST(Staging, ASetOverAFileThatTakesNoMarkLeavesNoSecondName) {
-    TempDrive drive;
-    const fs::path a = drive.dir / "a.txt", b = drive.dir / "b.txt";
-    writeAt(a, "old a");
-    writeAt(b, "old b");
-    ASSERT_EQ(::chmod(a.c_str(), 0444), 0);
-    child::giveToOrdinaryUser(drive.dir);
-    EXPECT_HOLDS_IN_CHILD(true, [&] {
-        files::Staging staging;
-        staging.add(a, "new a", {}, [&] { return drive.dir / "a-old.txt"; });
-        staging.add(b, "new b");
-        staging.commit();
-        EXPECT_TRUE(staging.moved().empty());
-        EXPECT_EQ(bytesAt(a), "new a");
-        EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
-    });
+    for (const bool anothers : {false, true}) {
+        SCOPED_TRACE(anothers ? "another user's file" : "the user's read-only file");
+        // Only the superuser can place another user's file.
+        if (anothers && ::geteuid() != 0) continue;
+        TempDrive drive;
+        const fs::path a = drive.dir / "a.txt", b = drive.dir / "b.txt";
+        writeAt(a, "old a");
+        writeAt(b, "old b");
+        ASSERT_EQ(::chmod(a.c_str(), 0444), 0);
+        child::giveToOrdinaryUser(drive.dir);
+        if (anothers) {
+            ASSERT_EQ(::chown(a.c_str(), 0, 0), 0);
+        }
+        EXPECT_HOLDS_IN_CHILD(true, [&] {
+            files::Staging staging;
+            staging.add(a, "new a", {}, [&] { return drive.dir / "a-old.txt"; });
+            staging.add(b, "new b");
+            staging.commit();
+            EXPECT_TRUE(staging.moved().empty());
+            EXPECT_EQ(bytesAt(a), "new a");
+            EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
+        });
+    }
+}
+
+// A set put back, or cut short between its second name and its rename, leaves its commit's mark
+// on the record (the file stood at both names). Made read-only then, the record can lose that
+// mark no more: a later failed set that can give the old version no name but the second one, and
+// names it there, must not leave it looking like a leftover, for the next write to remove (run as
+// an ordinary user, whom the permissions bind).
+TEST(Staging, AMarkLeftOnARecordNeverPassesOnToAnOldVersionToldOf) {
+    for (const bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort ? "cut short" : "put back");
+        TempDrive drive;
+        const fs::path a = drive.dir / "a.txt", b = drive.dir / "b.txt";
+        writeAt(a, "old a");
+        writeAt(b, "old b");
+        child::giveToOrdinaryUser(drive.dir);
+        EXPECT_HOLDS_IN_CHILD(true, [&] {
+            Seams seams;
+            auto commitBoth = [&](const std::string &text) {
+                files::Staging staging;
+                staging.add(a, text);
+                staging.add(b, text);
+                EXPECT_THROW(staging.commit(), rt::RtError);
+                return staging.left();
+            };
+            if (cutShort) {
+                // Ended at a's rename: b replaced, a linked aside.
+                commitCutShort(b, a);
+            } else {
+                files::setRename([&](const char *from, const char *to) {
+                    if (fs::path(to) == b) {
+                        errno = EIO;
+                        return -1;
+                    }
+                    return ::rename(from, to);
+                });
+                EXPECT_TRUE(commitBoth("new").empty());
+            }
+            EXPECT_EQ(bytesAt(a), "old a");
+            ASSERT_EQ(::chmod(a.c_str(), 0444), 0);
+            // The folder turns read-only at b's rename: a stays replaced, its old version at the
+            // second name.
+            files::setRename([&](const char *from, const char *to) {
+                if (fs::path(to) == b) ::chmod(drive.dir.c_str(), 0555);
+                return ::rename(from, to);
+            });
+            const std::vector<files::Staging::Left> left = commitBoth("newer");
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_EQ(left[0].oldAt, files::formerFor(a));
+            files::setRename({});
+            ASSERT_EQ(::chmod(drive.dir.c_str(), 0755), 0);
+            files::replaceWhole(a, "newest");
+            EXPECT_EQ(bytesAt(files::formerFor(a)), "old a");
+        });
+    }
 }
 
 // A file at the second name that no commit cut short left (an old version a failed commit named
@@ -261,21 +331,27 @@ TEST(Staging, ASetOverAFileThatTakesNoMarkLeavesNoSecondName) {
 // written alone without one leaves it where it stands. What nobody can have been told of goes.
 TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
     enum What { OldVersion, TheFileItself, Link, Folder };
-    enum How { AloneUnnamed, AloneNamed, InASet };
+    // InASetNoName: the lasting name asked for is in a folder that is not there; AloneNameFails:
+    // asking for it fails (the name beside the file is taken instead).
+    enum How { AloneUnnamed, AloneNamed, InASet, InASetNoName, AloneNameFails };
     struct Case {
         const char *name;
         What what;
         How how;
         const char *keptIn; // where the old version stays; nullptr: it is gone
         bool written;
+        rt::Err error = {}; // why, where nothing is written
     } cases[] = {
         {"an old version, a file alone", OldVersion, AloneUnnamed, "a.txt.nencho-old", true},
         {"an old version, a file naming where", OldVersion, AloneNamed, "a-old.txt", true},
         {"an old version, in a set", OldVersion, InASet, "a_置き換え前.txt", true},
+        {"an old version, no name given", OldVersion, AloneNameFails, "a_置き換え前.txt", true},
         {"another name of the file itself", TheFileItself, InASet, nullptr, true},
         {"a link", Link, InASet, nullptr, true},
         {"a folder, a file alone", Folder, AloneNamed, nullptr, true},
-        {"a folder, in a set", Folder, InASet, nullptr, false},
+        {"a folder, in a set", Folder, InASet, nullptr, false, rt::Err::PathFileAccess},
+        {"an old version, in a set, no other name to be had", OldVersion, InASetNoName,
+         "a.txt.nencho-old", false, rt::Err::PermissionDenied},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,15 +375,22 @@ TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
             break;
         }
         files::Staging staging;
-        staging.add(a, "new", {},
-                    c.how == AloneNamed
-                        ? std::function<fs::path()>([&] { return drive.dir / "a-old.txt"; })
-                        : nullptr);
-        if (c.how == InASet) staging.add(b, "new b");
+        std::function<fs::path()> oldName;
+        if (c.how == AloneNamed) oldName = [&] { return drive.dir / "a-old.txt"; };
+        if (c.how == InASetNoName) oldName = [&] { return drive.dir / "none" / "a-old.txt"; };
+        if (c.how == AloneNameFails)
+            oldName = []() -> fs::path { rt::raise(rt::Err::PathNotFound); };
+        staging.add(a, "new", {}, oldName);
+        if (c.how == InASet || c.how == InASetNoName) staging.add(b, "new b");
         if (c.written) {
             EXPECT_NO_THROW(staging.commit());
         } else {
-            EXPECT_THROW(staging.commit(), rt::RtError);
+            try {
+                staging.commit();
+                ADD_FAILURE() << "written";
+            } catch (const rt::RtError &e) {
+                EXPECT_EQ(e.code, c.error);
+            }
         }
         EXPECT_EQ(bytesAt(a), c.written ? "new" : "now");
         const bool moved = c.keptIn && std::string(c.keptIn) != "a.txt.nencho-old";
@@ -345,6 +428,37 @@ TEST(Staging, AKeptNameTakenMeanwhileGetsTheNextOne) {
     EXPECT_EQ(fs::read_symlink(drive.dir / "l-kept_2.txt"), "elsewhere.txt");
     EXPECT_EQ(bytesAt(drive.dir / "f-kept_2.txt"), "damaged");
     EXPECT_EQ(bytesAt(link), "new l");
+}
+
+// A put-back is made as durable as a commit: the folder is flushed after the old file is renamed
+// back.
+TEST(Staging, APutBackIsFlushed) {
+    TempDrive drive;
+    Seams seams;
+    const fs::path a = drive.dir / "a.txt", b = drive.dir / "b.txt";
+    writeAt(a, "old a");
+    writeAt(b, "old b");
+    std::vector<std::string> done;
+    files::setRename([&](const char *from, const char *to) {
+        if (fs::path(to) == b) {
+            errno = EIO;
+            return -1;
+        }
+        done.push_back("rename to " + fs::path(to).filename().string());
+        return ::rename(from, to);
+    });
+    files::setFlush([&](int fd) {
+        done.push_back("flush " + pathOf(fd));
+        return 0;
+    });
+    files::Staging staging;
+    staging.add(a, "new a");
+    staging.add(b, "new b");
+    done.clear();
+    EXPECT_THROW(staging.commit(), rt::RtError);
+    EXPECT_EQ(done, (std::vector<std::string>{"rename to a.txt", "rename to a.txt",
+                                              "flush " + drive.dir.string()}));
+    EXPECT_EQ(bytesAt(a), "old a");
 }
 
 // The name the question promised, taken by the time the copy is kept (before the save begins, or
@@ -552,6 +666,52 @@ TEST(Store, AnOldVersionAMessageNamedOutlivesTheNextSaves) {
     });
 }
 
+// An old version an earlier failed save named at the second name is given its lasting name by
+// the next save of the record, and told where, also where that save fails in turn: the second
+// name the user heard of is empty then.
+TEST(Store, AnOldVersionMovedByASaveThatFailsIsTold) {
+    WriteDrive d;
+    const store::RecordId a = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    const store::RecordId b = store::yearRecord(Tag, 105, store::SpouseHousing);
+    writeAt(real(a.path()), remarks("a").bytes());
+    writeAt(files::formerFor(real(a.path())), "told");
+    files::setRename([&](const char *from, const char *to) {
+        if (fs::path(to) == real(b.path())) {
+            errno = EIO;
+            return -1;
+        }
+        return ::rename(from, to);
+    });
+    EXPECT_EQ(store::SaveSet().add(a, remarks("new a")).add(b, remarks("new b")).save().saved,
+              store::Saved::Failed);
+    const std::string lasting = "1054_置き換え前_" + Stamp + ".txt";
+    EXPECT_EQ(d.told.moved, (std::vector<std::string>{a.path() + ".nencho-old",
+                                                      keys::taxYearFolder(Tag) + lasting}));
+    EXPECT_EQ(bytesAt(d.year / lasting), "told");
+    EXPECT_EQ(bytesAt(real(a.path())), remarks("a").bytes());
+    EXPECT_EQ(namesIn(d.year), (std::vector<std::string>{"1054.txt", lasting}));
+}
+
+// The record told as not written is the one whose step failed, the first of a set too.
+TEST(Store, TheRecordToldIsTheOneThatFailed) {
+    const store::RecordId a = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    const store::RecordId b = store::yearRecord(Tag, 105, store::SpouseHousing);
+    for (const store::RecordId &failing : {a, b}) {
+        SCOPED_TRACE(failing.path());
+        WriteDrive d;
+        files::setRename([&](const char *from, const char *to) {
+            if (fs::path(to) == real(failing.path())) {
+                errno = EIO;
+                return -1;
+            }
+            return ::rename(from, to);
+        });
+        EXPECT_EQ(store::SaveSet().add(a, remarks("a")).add(b, remarks("b")).save().saved,
+                  store::Saved::Failed);
+        EXPECT_EQ(d.told.notWrittenPaths, std::vector<std::string>{failing.path()});
+    }
+}
+
 // A failed save ends the saving of its operation: a later save in it writes nothing and tells
 // it, once for a record not told already; the next operation saves again.
 TEST(Store, NoSaveRunsAfterAFailedOneInItsOperation) {
@@ -634,6 +794,16 @@ TEST(Store, ASavedRecordKeepsItsOwnerGroupAndMode) {
         expectOwned({::geteuid(), ::getegid(), 0664});
     });
     EXPECT_EQ(bytesAt(p), remarks("again").bytes());
+    // Another user's record of the user's own group: the owner cannot be given, the group can,
+    // with its access.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(p.c_str(), 0, child::OrdinaryUser), 0);
+        ASSERT_EQ(::chmod(p.c_str(), 0660), 0);
+        EXPECT_HOLDS_IN_CHILD(true, [&] {
+            ASSERT_TRUE(store::save(id, remarks("by a member")).written());
+            expectOwned({::geteuid(), child::OrdinaryUser, 0660});
+        });
+    }
 }
 
 // The set-group-ID and sticky bits of a replaced record go with it as its other mode bits do;

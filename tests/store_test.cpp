@@ -352,12 +352,23 @@ std::vector<std::string> placeholderTexts(store::Kind k) {
     return lines;
 }
 
+// A whole record of the kind whose every text is "あN", N its line: in UTF-8 its bytes are no
+// code page 932 (the "あ" leaves a lead byte before the figure).
+std::vector<std::string> kanaTexts(store::Kind k) {
+    std::vector<std::string> lines = wholeLines(k);
+    const store::Layout &l = store::layout(k);
+    for (size_t i = 0; i < l.required(); ++i)
+        if (l.fields[i] == store::Field::Text) lines[i] = "\"あ" + std::to_string(i + 1) + "\"";
+    return lines;
+}
+
 // One line lost or added, at the start, in the middle or at the end of the lines a whole file
 // needs, of every kind: a lost line with a blank line, a placeholder or nothing added at the
-// end, an added line of every type; in a record of plain texts and in one whose texts are all
-// placeholder-like. Whatever the read keeps stands in its own place (every value of the whole
-// record differs, so a value in another field's place shows), and the lines before the run of
-// fields of one type where the change was made are all kept.
+// end, an added line of every type; in a record of plain texts, in one whose texts are all
+// placeholder-like, and in one whose texts saved as UTF-8 are no code page 932. Whatever the read
+// keeps stands in its own place (every value of the whole record differs, so a value in another
+// field's place shows), and the lines before the run of fields of one type where the change was
+// made are all kept.
 TEST(Store, ALineLostOrAddedLeavesNoValueInAnotherFieldsPlace) {
     struct Change {
         const char *name;
@@ -380,13 +391,16 @@ TEST(Store, ALineLostOrAddedLeavesNoValueInAnotherFieldsPlace) {
         const store::Layout &layout = store::layout(k);
         const size_t need = layout.required();
         for (const size_t at : {size_t(0), need / 2, need - 1}) {
-            for (const bool yobi : {false, true}) {
+            for (const int texts : {0, 1, 2}) {
                 for (const Change &c : changes) {
                     SCOPED_TRACE(std::string(store::kindName(k)) + ", line " +
                                  std::to_string(at + 1) + " " + c.name +
-                                 (yobi ? ", texts like placeholders" : ""));
-                    const std::vector<std::string> whole =
-                        yobi ? placeholderTexts(k) : wholeLines(k);
+                                 (texts == 1   ? ", texts like placeholders"
+                                  : texts == 2 ? ", texts whose UTF-8 is no code page 932"
+                                               : ""));
+                    const std::vector<std::string> whole = texts == 1   ? placeholderTexts(k)
+                                                           : texts == 2 ? kanaTexts(k)
+                                                                        : wholeLines(k);
                     std::vector<std::string> lines = whole;
                     if (c.lose) {
                         lines.erase(lines.begin() + long(at));
@@ -929,6 +943,16 @@ TEST(Store, AReplacedFileKeepsItsMode) {
     ASSERT_TRUE(store::save(id, remarks("b")).written());
     ASSERT_EQ(::stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // A link in the record's place gives nothing of the file it leads to: the record is new.
+    const fs::path elsewhere = p.parent_path() / "elsewhere.txt";
+    fs::rename(p, elsewhere);
+    ASSERT_EQ(::chmod(elsewhere.c_str(), 0604), 0);
+    fs::create_symlink("elsewhere.txt", p);
+    d.told.answer = true;
+    ASSERT_TRUE(store::save(id, remarks("c")).written());
+    ASSERT_EQ(::lstat(p.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
 TEST(Store, ABulkCopyIsFlushedAtItsEnd) {
