@@ -677,15 +677,9 @@ bool ScreenWindow::eventFilter(QObject *watched, QEvent *event) {
     ui::Control *c = controlOf(watched);
     if (!c) return false;
     switch (event->type()) {
-    case QEvent::FocusIn: {
+    case QEvent::FocusIn:
         screen_->followFocus(*c);
-        // The Tab key selects what a box holds (a one-line box does so itself).
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (auto *p = qobject_cast<QPlainTextEdit *>(watched);
-            p && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
-            p->selectAll();
         return false;
-    }
     case QEvent::KeyPress:
         // A frame never has the focus: a key reaching it is one that a box inside it left
         // unused (Enter after its move to the next box), not one for the screen's buttons.
