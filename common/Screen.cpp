@@ -273,7 +273,7 @@ void TextBox::typeKey(int code) {
     }
     edit(t);
     // A full box takes no more keys and says so once while it stays full, as the window does.
-    if (cut && !limitTold_) tellLimit();
+    if (cut) tellLimitOnce();
 }
 
 void TextBox::tellLimit() {

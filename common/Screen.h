@@ -154,9 +154,14 @@ class TextBox : public Control {
     void deselect() { select(false); }
     // What the front end's box shows selected: the whole text or not.
     void select(bool whole);
-    // Says that the box takes no more than maxLength characters; the front end calls it when
-    // its box left out what was typed or pasted beyond them.
+    // Says that the box takes no more than maxLength characters (what was typed or pasted
+    // beyond them was left out).
     void tellLimit();
+    // The same, once while the box stays full: the front end calls it each time its box left
+    // out what was typed or pasted beyond the limit.
+    void tellLimitOnce() {
+        if (!limitTold_) tellLimit();
+    }
 
   private:
     void store(std::string t, bool selected);

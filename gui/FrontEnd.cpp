@@ -95,9 +95,9 @@ void FrontEnd::end() {
     QCoreApplication::exit(0);
 }
 
-// A screen gets its window when it is first shown (or asked to focus a control): most screens
-// are created hidden at start-up, and a window follows its screen's whole state whenever it is
-// made, so nothing is lost by waiting.
+// A screen gets its window when it is first shown: most screens are created hidden at
+// start-up, and a window follows its screen's whole state whenever it is made, so nothing is
+// lost by waiting.
 void FrontEnd::screenCreated(ui::Screen &) {}
 
 ScreenWindow *FrontEnd::windowMade(ui::Screen &s) {
@@ -127,8 +127,10 @@ void FrontEnd::controlChanged(ui::Control &c) {
     if (ScreenWindow *w = window(c.screen)) w->syncControl(c);
 }
 
+// A hidden screen needs no window for it: once shown, it opens where it starts whatever had the
+// focus before.
 void FrontEnd::focusRequested(ui::Control &c) {
-    windowMade(c.screen)->focusControl(c);
+    if (ScreenWindow *w = c.screen.shown() ? window(c.screen) : nullptr) w->focusControl(c);
 }
 
 void FrontEnd::focusReopened(ui::Screen &s) {

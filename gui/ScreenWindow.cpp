@@ -409,16 +409,13 @@ void ScreenWindow::connectUser(ui::Control &c, QWidget *w) {
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
             auto *box = static_cast<ui::TextBox *>(ctl);
             connect(e, &QLineEdit::textEdited, this, [=, this](const QString &t) {
-                if (ui::characterCount(t.toStdString()) < size_t(ctl->look.maxLength))
-                    limitTold_.erase(ctl);
                 if (live()) modelStep([&] { box->edit(t.toStdString()); });
             });
             // Typed or pasted beyond the box's limit: once the edit is over the box says so,
             // and no more while it stays full, however many keys it leaves out.
             e->setValidator(new LimitValidator(e, *box, live, [=, this] {
-                if (!limitTold_.insert(ctl).second) return;
                 QMetaObject::invokeMethod(
-                    this, [=, this] { modelStep([&] { box->tellLimit(); }); },
+                    this, [=, this] { modelStep([&] { box->tellLimitOnce(); }); },
                     Qt::QueuedConnection);
             }));
         } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
@@ -571,7 +568,6 @@ void ScreenWindow::applyValue(ui::Control &c, QWidget *w) {
             // The limit binds typing only (the box's validator); a longer stored text is shown
             // whole.
             if (e->text() != text) e->setText(text);
-            if (ui::characterCount(t.text()) < size_t(c.look.maxLength)) limitTold_.erase(&c);
             e->setReadOnly(c.look.locked);
             e->setAlignment(horizontal(c.look.align) | Qt::AlignVCenter);
         } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
@@ -677,15 +673,9 @@ bool ScreenWindow::eventFilter(QObject *watched, QEvent *event) {
     ui::Control *c = controlOf(watched);
     if (!c) return false;
     switch (event->type()) {
-    case QEvent::FocusIn: {
+    case QEvent::FocusIn:
         screen_->followFocus(*c);
-        // The Tab key selects what a box holds (a one-line box does so itself).
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (auto *p = qobject_cast<QPlainTextEdit *>(watched);
-            p && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
-            p->selectAll();
         return false;
-    }
     case QEvent::KeyPress:
         // A frame never has the focus: a key reaching it is one that a box inside it left
         // unused (Enter after its move to the next box), not one for the screen's buttons.

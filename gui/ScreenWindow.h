@@ -3,7 +3,6 @@
 
 #include <QWidget>
 #include <map>
-#include <set>
 
 class FrontEnd;
 
@@ -63,8 +62,5 @@ class ScreenWindow : public QWidget {
     int syncing_ = 0;
     // Set while a key replaced by a key-press procedure is handed to its widget.
     bool forwarding_ = false;
-    // Boxes that left out typing beyond their limit and said so (or are about to): each says
-    // it once, until its text is shorter than its limit again.
-    std::set<const ui::Control *> limitTold_;
     bool placed_ = false;
 };

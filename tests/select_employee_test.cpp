@@ -1,5 +1,4 @@
-#include "ScriptRunner.h"
-#include "TempDrive.h"
+#include "BothRoads.h"
 
 #include <gtest/gtest.h>
 
@@ -81,28 +80,16 @@ const Road Roads[] = {
      "push Form1.Text162 \"2\"\npress Form1.Command11\n"},
 };
 
-bool runScript(const std::string &script, bool windows, std::string &failure) {
-    TempDrive c;
-    ScriptRunner r;
-    if (windows && !r.useWindows()) {
-        failure = "no Qt windows in this build";
-        return false;
-    }
-    const bool ok = r.run(script);
-    failure = r.failure;
-    return ok;
-}
-
 // Choosing 一郎, who has no year records yet, after 二郎 stood on every screen: no screen shows
 // anything of 二郎's (pay, premiums, tax, deductions, results, names, notes), and each screen
 // left shown starts afresh where it opens, so that no button left focused runs for 一郎 at the
 // next Enter. Choosing 二郎 again brings his own figures back.
 TEST(SelectOtherEmployee, EveryRoadBringsEveryScreenToTheChosenEmployee) {
-    for (bool windows : {false, true})
-        for (const Road &road : Roads) {
-            std::string script = std::string(Fixtures) + JiroEverywhere + ButtonsFocused +
-                                 road.toIchiro +
-                                 R"(expect Form1.Command11 "一郎"
+    for (const Road &road : Roads) {
+        SCOPED_TRACE(road.name);
+        std::string script = std::string(Fixtures) + JiroEverywhere + ButtonsFocused +
+                             road.toIchiro +
+                             R"(expect Form1.Command11 "一郎"
 expect Form3.Text162 "1"
 expect Form3.Text40 ""
 expect-visible Form3.Text18 0
@@ -111,10 +98,9 @@ expect Form7.Text1 "一郎"
 expect Form16.Text162 "1"
 expect-shown Form10 0
 )";
-            for (const char *form :
-                 {"Form2", "Form3", "Form4", "Form5", "Form7", "Form10", "Form16"})
-                script += std::string("expect-nowhere ") + form + " " + JirosTexts + "\n";
-            script += R"(expect-no-message
+        for (const char *form : {"Form2", "Form3", "Form4", "Form5", "Form7", "Form10", "Form16"})
+            script += std::string("expect-nowhere ") + form + " " + JirosTexts + "\n";
+        script += R"(expect-no-message
 expect-no-focus Form3
 expect-focus Form4.Text9
 expect-focus Form16.Text5
@@ -123,8 +109,8 @@ type-key Form3 13
 expect Form3.Text40 ""
 expect-no-message
 )";
-            script += road.toJiro;
-            script += R"(expect Form1.Command11 "二郎"
+        script += road.toJiro;
+        script += R"(expect Form1.Command11 "二郎"
 expect Form3.Text25 "200,000"
 expect Form3.Text30 "24,500"
 expect Form7.Text1 "二郎"
@@ -132,10 +118,8 @@ expect Form7.Label42 "二郎特記一"
 expect Form16.Text6 "二郎妻"
 expect-no-message
 )";
-            std::string failure;
-            EXPECT_TRUE(runScript(script, windows, failure))
-                << road.name << (windows ? ", window road: " : ", headless: ") << failure;
-        }
+        runOnBothRoads(ui::registerScreens, script);
+    }
 }
 
 // 三郎 owes tax at the year end: the shortfall caption shows until another employee is chosen,
@@ -153,8 +137,9 @@ expect-visible Form3.Text13 0
 expect-visible Form3.Text18 0
 expect-no-message
 )";
-        std::string failure;
-        EXPECT_TRUE(runScript(script, false, failure)) << road.name << ": " << failure;
+        TempDrive c;
+        ScriptRunner r;
+        EXPECT_TRUE(r.run(script)) << road.name << ": " << r.failure;
     }
 }
 

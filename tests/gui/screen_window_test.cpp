@@ -101,11 +101,14 @@ TEST_F(Front, HiddenScreenGetsItsWindowWhenShown) {
     s.List1.clear();
     s.List1.addItem("02 : 乙");
     s.List1.pick(0);
+    s.Text1.setFocus();
     EXPECT_EQ(window("Lists"), nullptr);
 
     front.call([&] { s.Show(); });
     ASSERT_NE(window("Lists"), nullptr);
     EXPECT_TRUE(window("Lists")->isVisible());
+    // The focus asked for while hidden is not kept: the screen opens on its first control.
+    EXPECT_EQ(window("Lists")->focusWidget(), widget<QListWidget>("Lists", "List1"));
     EXPECT_EQ(widget<QLineEdit>("Lists", "Text1")->text(), "105");
     auto *l = widget<QListWidget>("Lists", "List1");
     EXPECT_EQ(shown(l), QStringList({"02 : 乙"}));
