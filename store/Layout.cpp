@@ -14,7 +14,7 @@ struct Run {
 };
 
 Layout make(Kind k, std::initializer_list<Run> runs) {
-    Layout l{k, {}, {}};
+    Layout l{k, {}, {}, {}};
     for (const Run &r : runs)
         l.fields.insert(l.fields.end(), size_t(r.count), r.field);
     size_t n = l.fields.size();
@@ -22,6 +22,7 @@ Layout make(Kind k, std::initializer_list<Run> runs) {
         --n;
     for (size_t i = 0; i < n; ++i)
         l.needed += l.fields[i] == Field::Number ? 'N' : l.fields[i] == Field::Text ? 'T' : 'S';
+    if (n < l.lines()) l.spareBytes = record::Writer().spares(l.spareNumber(n), LastSpare).bytes();
     return l;
 }
 
@@ -66,10 +67,6 @@ bool fits(Field f, std::string_view line) {
         return true;
     }
     return false;
-}
-
-bool isPlaceholder(std::string_view line) {
-    return placeholderNumber(line) > 0;
 }
 
 int placeholderNumber(std::string_view line) {

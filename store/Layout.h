@@ -29,6 +29,9 @@ struct Layout {
     std::vector<Field> fields; // line 1 first
     // The lines a whole file must have, a letter each: 'N' a number, 'T' a text, 'S' a spare.
     std::string needed;
+    // The lines after those a whole file needs (its spares) as the writers write them, in the
+    // file's bytes with their line ends: the usual file's end, compared in one go.
+    std::string spareBytes;
     size_t lines() const { return fields.size(); }
     // The lines a whole file must have: up to the last that is not a spare.
     size_t required() const { return needed.size(); }
@@ -51,6 +54,5 @@ bool fits(Field f, std::string_view line);
 // is exactly "予備N", quoted or bare, N a number from 1 written as the writers write it. Gives
 // N; 0 for any other line.
 int placeholderNumber(std::string_view line);
-bool isPlaceholder(std::string_view line);
 
 } // namespace store

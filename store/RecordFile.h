@@ -82,6 +82,10 @@ class Lines {
     std::string_view bytes(size_t i) const {
         return std::string_view(bytes_).substr(spans_[i].first, spans_[i].second);
     }
+    // The file's bytes from the start of line i to its end, line ends included.
+    std::string_view bytesFrom(size_t i) const {
+        return std::string_view(bytes_).substr(spans_[i].first);
+    }
 
   private:
     // Takes the bytes, no lines yet.

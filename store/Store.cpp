@@ -340,6 +340,8 @@ size_t shiftedFrom(const Layout &l, const std::vector<LineLook> &looks) {
 bool oddTail(const Layout &l, const record::Lines &lines) {
     const size_t n = lines.size();
     if (n > 0 && lines.bytes(n - 1).empty()) return true;
+    // The usual end: the spares as the writers write them, in one comparison.
+    if (n > l.required() && lines.bytesFrom(l.required()) == l.spareBytes) return false;
     for (size_t i = l.required(); i < n; ++i) {
         const int k = placeholderNumber(lines.bytes(i));
         if (i < l.lines() ? k != l.spareNumber(i) : k == 0 || !l.paddedAfter()) return true;
@@ -413,7 +415,7 @@ void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcu
         }
     // Every line needed fits: the file is whole, unless what follows them says that they
     // may stand shifted and one line lost or added accounts for that.
-    const bool needsFit = firstBad == l.required() && !bom;
+    const bool needsFit = firstBad == l.required();
     if (needsFit && !odd) return;
     // Spares each on its own line say that no line before them was lost or added (every
     // spare would stand shifted too): the lines are then looked at no further.
