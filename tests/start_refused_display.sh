@@ -18,7 +18,8 @@ need_tool xdotool
 # not be installed).
 auth() {
     {
-        printf '\377\377\000\000\000\'"$(printf %03o "${#2}")"
+        printf '\377\377\000\000\000'
+        printf '%b' "\\0$(printf %03o "${#2}")"
         printf %s "$2"
         printf '\000\022MIT-MAGIC-COOKIE-1\000\020'
         cat "$3"
@@ -54,10 +55,11 @@ for authority in "$work/none" "$work/wrong"; do
     wait "$pid"
     rc=$?
     took=$(($(milliseconds) - began))
-    [ "$rc" -eq 1 ] && [ ! -s "$work/out" ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
-        grep -Eq "$refused" "$work/err" ||
+    if ! { [ "$rc" -eq 1 ] && [ ! -s "$work/out" ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
+        grep -Eq "$refused" "$work/err"; }; then
         fail "$name: exit $rc, not the one line naming the display and its answer:" \
             "$(cat "$work/out" "$work/err")"
+    fi
     [ "$took" -lt 1000 ] || fail "$name: the refusal was told after $took ms"
     [ ! -e "$work/c" ] || fail "$name: the start could not run, yet made the drive's folder"
 done
@@ -67,8 +69,9 @@ wayland+=" / the platform 'wayland' needs a Wayland compositor (WAYLAND_DISPLAY)
 start "$work/right" QT_QPA_PLATFORM=wayland
 wait "$pid"
 rc=$?
-[ "$rc" -eq 1 ] && [ "$(cat "$work/err")" = "$wayland" ] && [ ! -s "$work/out" ] ||
+if ! { [ "$rc" -eq 1 ] && [ "$(cat "$work/err")" = "$wayland" ] && [ ! -s "$work/out" ]; }; then
     fail "wayland named, X there: exit $rc, not the line naming Wayland: $(cat "$work/out" "$work/err")"
+fi
 
 start "$work/right"
 DISPLAY=$x_display XAUTHORITY=$work/right wait_for_window "$pid"

@@ -33,6 +33,7 @@ if [ "$mode" = without-plugin ] && [ $plugin = yes ]; then
     # shellcheck disable=SC2016 # expanded by the shell in the namespace
     wrap=("${unshare[@]}" sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' sh
         "$work/platforms" "$platforms")
+    # shellcheck disable=SC2016 # expanded by the shell in the namespace
     "${wrap[@]}" sh -c 'ls "$0"/libqwayland* >/dev/null 2>&1 && exit 1; exit 0' "$platforms" ||
         { echo "SKIP: no mount namespace here to hide Qt's Wayland plugin in (${unshare[*]})"; exit 77; }
     plugin=no
