@@ -138,13 +138,20 @@ foreach(case "--no-such-option:nencho: Unknown option 'no-such-option'."
   endif()
 endforeach()
 
-# The program waits for the clerk: still running after a few seconds is a start.
+# The program waits for the clerk: still running after a few seconds is a start. What Qt said
+# while it started (here of a setting it does not know) is let out once it has.
 set(ENV{QT_QPA_PLATFORM} offscreen)
+set(ENV{QT_SCALE_FACTOR_ROUNDING_POLICY} nencho-unknown)
 execute_process(COMMAND ${PROGRAM} --drive c=${DRIVE}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 3)
+unset(ENV{QT_SCALE_FACTOR_ROUNDING_POLICY})
 if(NOT rc MATCHES "timeout")
   file(REMOVE_RECURSE ${DRIVE})
   message(FATAL_ERROR "QT_QPA_PLATFORM offscreen: ended with ${rc}\n${out}${err}")
+endif()
+if(NOT err MATCHES "nencho-unknown")
+  file(REMOVE_RECURSE ${DRIVE})
+  message(FATAL_ERROR "QT_QPA_PLATFORM offscreen: what Qt said as it started was not let out\n${out}${err}")
 endif()
 
 # A drive that is not a folder: one line naming it, and the start-up ends before any window,

@@ -3,10 +3,13 @@
 #include "tests/TempDrive.h"
 
 #include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -278,6 +281,58 @@ TEST(StartWithDisplay, AnXServerThatTurnsTheConnectionAwayIsAskedAgainForAShortW
     EXPECT_GT(turnedAway, 10) << "not asked again";
     EXPECT_GE(waited, 1.0);
     EXPECT_LT(waited, 6.0);
+}
+
+// What Qt says while it starts is kept back, and let out as it was said once Qt has started;
+// from then on Qt's messages go out as before, and a later fatal error of Qt's is Qt's own, not
+// the start-up's line about the platform.
+struct Said {
+    QtMsgType type;
+    std::string category, text;
+    bool operator==(const Said &o) const {
+        return type == o.type && category == o.category && text == o.text;
+    }
+};
+std::vector<Said> said;
+Q_LOGGING_CATEGORY(testCategory, "qt.qpa.test")
+void keep(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    said.push_back({type, context.category ? context.category : "", text.toStdString()});
+}
+
+TEST(StartWithDisplay, QtsMessagesDuringItsStartAreLetOutOnceItHasStarted) {
+    said.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keep);
+    gui::watchQtStart("xcb");
+    qWarning("while Qt starts");
+    qCWarning(testCategory, "a category's");
+    EXPECT_TRUE(said.empty()) << "let out before Qt had started";
+    gui::qtStarted();
+    const std::vector<Said> kept = {{QtWarningMsg, "default", "while Qt starts"},
+                                    {QtWarningMsg, "qt.qpa.test", "a category's"}};
+    EXPECT_EQ(said, kept);
+    qCritical("after the start");
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_EQ(said.back(), (Said{QtCriticalMsg, "default", "after the start"}));
+    qInstallMessageHandler(before);
+}
+
+TEST(StartWithDisplayDeathTest, AFatalErrorOfQtsIsThePlatformsOnlyWhileQtStarts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            gui::watchQtStart("nencho-none");
+            qFatal("Qt gives up");
+        },
+        testing::ExitedWithCode(gui::CannotStart),
+        "nencho: Qt が画面の種類 'nencho-none' を開けないため起動できません / Qt cannot "
+        "open the platform 'nencho-none'\n$");
+    EXPECT_EXIT(
+        {
+            gui::watchQtStart("nencho-none");
+            gui::qtStarted();
+            qFatal("a later fault");
+        },
+        testing::KilledBySignal(SIGABRT), "a later fault");
 }
 
 // The drives are read without changing anything: a --drive mapping to anything but a folder
