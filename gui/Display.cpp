@@ -120,6 +120,20 @@ bool xServerListens(const std::string &display) {
     return false;
 }
 
+// A server's words on one line: they may end in a line break, hold several, or be padded with
+// zeros; every run of such characters and spaces becomes one space, none at either end.
+std::string oneLine(std::string_view text) {
+    std::string line;
+    for (char ch : text) {
+        if (static_cast<unsigned char>(ch) > ' ')
+            line += ch;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    if (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
 // A connection to the X server, and what the server said if it answered with a refusal. X's
 // library writes that answer to the standard error itself and keeps no copy of it: it is
 // caught there, so that a server that refuses is told from one that closed without a word.
@@ -142,18 +156,7 @@ xcb_connection_t *askX(const std::string &display, std::string &refusal) {
         }
     }
     if (caught >= 0) ::close(caught);
-    // On one line: the server's own words may end in a line break, or hold several.
-    std::string line;
-    for (char ch : refusal) {
-        const bool space = static_cast<unsigned char>(ch) < 0x20 || ch == ' ';
-        if (!space)
-            line += ch;
-        else if (!line.empty() && line.back() != ' ')
-            line += ' ';
-    }
-    while (!line.empty() && line.back() == ' ')
-        line.pop_back();
-    refusal = line;
+    refusal = oneLine(refusal);
     return c;
 }
 
