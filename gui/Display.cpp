@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
+#include <fcntl.h>
 #include <mutex>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -99,7 +101,7 @@ int connectLocal(const std::string &path) {
 }
 
 // Whether an X server listens on the socket of a display of this computer. Asked after the
-// server turned a connection away: one that listens is resetting (or refuses this user).
+// server closed a connection without an answer: one that listens is resetting.
 bool xServerListens(const std::string &display) {
     char *host = nullptr;
     int number = 0, screen = 0;
@@ -118,10 +120,51 @@ bool xServerListens(const std::string &display) {
     return false;
 }
 
-// The X server's connection, or nullptr. A server whose last client has just left resets and
-// meanwhile closes a connection as it is made: it is asked again, for as long as it listens
-// and for a short while at most.
-xcb_connection_t *connectX(const std::string &display) {
+// A server's words on one line: they may end in a line break, hold several, or be padded with
+// zeros; every run of such characters and spaces becomes one space, none at either end.
+std::string oneLine(std::string_view text) {
+    std::string line;
+    for (char ch : text) {
+        if (static_cast<unsigned char>(ch) > ' ')
+            line += ch;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    if (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+// A connection to the X server, and what the server said if it answered with a refusal. X's
+// library writes that answer to the standard error itself and keeps no copy of it: it is
+// caught there, so that a server that refuses is told from one that closed without a word.
+xcb_connection_t *askX(const std::string &display, std::string &refusal) {
+    refusal.clear();
+    std::fflush(stderr);
+    const int caught = memfd_create("nencho-x-answer", MFD_CLOEXEC);
+    const int saved = caught < 0 ? -1 : fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved >= 0) dup2(caught, STDERR_FILENO);
+    xcb_connection_t *c = xcb_connect(display.c_str(), nullptr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        char buffer[4096];
+        for (off_t at = 0;;) {
+            const ssize_t n = pread(caught, buffer, sizeof buffer, at);
+            if (n <= 0) break;
+            refusal.append(buffer, size_t(n));
+            at += n;
+        }
+    }
+    if (caught >= 0) ::close(caught);
+    refusal = oneLine(refusal);
+    return c;
+}
+
+// The X server's connection, or nullptr with the server's refusal, if it gave one. A server
+// whose last client has just left resets and meanwhile closes a connection as it is made,
+// without an answer: it is asked again, for as long as it listens and for a short while at
+// most. A refusal is an answer, and final.
+xcb_connection_t *connectX(const std::string &display, std::string &refusal) {
     // A server that closes the connection under X's library as it writes would end the
     // program with SIGPIPE, without a word.
     struct sigaction ignore {
@@ -132,13 +175,13 @@ xcb_connection_t *connectX(const std::string &display) {
     const Clock::time_point until = Clock::now() + XResetWait;
     xcb_connection_t *connection = nullptr;
     for (;;) {
-        xcb_connection_t *c = xcb_connect(display.c_str(), nullptr);
+        xcb_connection_t *c = askX(display, refusal);
         if (!xcb_connection_has_error(c)) {
             connection = c;
             break;
         }
         xcb_disconnect(c);
-        if (Clock::now() >= until || !xServerListens(display)) break;
+        if (!refusal.empty() || Clock::now() >= until || !xServerListens(display)) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     sigaction(SIGPIPE, &before, nullptr);
@@ -193,12 +236,37 @@ bool canOpenWindows(const StartEnvironment &env) {
     return false;
 }
 
-DisplayConnection::DisplayConnection(const StartEnvironment &env) {
+std::string noDisplayMessage(const StartEnvironment &env) {
+    const std::vector<std::string> tried = platformsTried(env);
+    for (const std::string &name : tried)
+        if (!startsWith(name, "wayland")) return NoDisplayMessage;
+    // Only Wayland chosen: X, though it may be there, is not what was asked for.
+    const std::string socket = waylandName(env);
+    const std::string at = socket.empty() ? "" : " '" + socket + "'";
+    return "nencho: 画面の種類 '" + tried.front() + "' に要る Wayland の画面" + at +
+           " (WAYLAND_DISPLAY) がないため起動できません / the platform '" + tried.front() +
+           "' needs a Wayland compositor" + (socket.empty() ? "" : " at" + at) +
+           " (WAYLAND_DISPLAY), and none is there";
+}
+
+std::string xRefusedMessage(const std::string &display, const std::string &reason) {
+    return "nencho: X の画面 " + display +
+           " が接続を断ったため起動できません (サーバーの答え: " + reason + ") / the X display " +
+           display + " refused the connection";
+}
+
+DisplayConnection::DisplayConnection(const StartEnvironment &env)
+    : noDisplay_(noDisplayMessage(env)) {
     for (const std::string &name : platformsTried(env)) {
         if (!findsItsDisplay(name, env)) continue;
         if (name == "xcb") {
-            x_ = connectX(env.display);
-            if (!x_) continue;
+            std::string refusal;
+            x_ = connectX(env.display, refusal);
+            if (!x_) {
+                if (!refusal.empty() && refused_.empty())
+                    refused_ = xRefusedMessage(env.display, refusal);
+                continue;
+            }
         } else if (startsWith(name, "wayland")) {
             const std::string socketPath = waylandSocket(env);
             if (!hasWaylandPlugin(env)) {
@@ -224,7 +292,9 @@ DisplayConnection::~DisplayConnection() {
 
 std::string DisplayConnection::told() const {
     if (reached_) return "";
-    return waylandWithoutPlugin_ ? NoWaylandPluginMessage : NoDisplayMessage;
+    // A display that answered is named first: it is there, and said why not.
+    if (!refused_.empty()) return refused_;
+    return waylandWithoutPlugin_ ? NoWaylandPluginMessage : noDisplay_;
 }
 
 void DisplayConnection::close() {
@@ -260,7 +330,7 @@ void duringQtStart(QtMsgType type, const QMessageLogContext &context, const QStr
         // Qt gives up (and would abort after a few lines of its own): the one line instead.
         std::fprintf(stderr, "%s\n", platformFailedMessage(watchedPlatform).c_str());
         std::fflush(stderr);
-        std::_Exit(NoWindows);
+        std::_Exit(CannotStart);
     }
     keptBack.push_back({type, context.file ? context.file : "",
                         context.function ? context.function : "",

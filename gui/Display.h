@@ -11,9 +11,10 @@ struct xcb_connection_t;
 namespace gui {
 
 // How a start that cannot run ends: a mistake on the command line (an option, an argument, a
-// drive), or no display Qt can open.
+// drive that is no folder), or what the start needs is not there (a display Qt can open, a
+// drive c: it can make).
 inline constexpr int CommandLineMistake = 2;
-inline constexpr int NoWindows = 1;
+inline constexpr int CannotStart = 1;
 
 struct StartEnvironment {
     std::string platform;         // QT_QPA_PLATFORM, or the -platform argument, which wins
@@ -29,7 +30,7 @@ struct StartEnvironment {
 StartEnvironment startEnvironment(int argc, const char *const *argv);
 
 // The platforms Qt tries, in its order: those named (without their ":options"), or else
-// Wayland first when the session is one, then X.
+// Wayland first when WAYLAND_DISPLAY is set or the session is a Wayland one, then X.
 std::vector<std::string> platformsTried(const StartEnvironment &env);
 
 // False only when every platform that may be used needs a display that is not there: X
@@ -41,9 +42,10 @@ bool canOpenWindows(const StartEnvironment &env);
 // The one connection to the desktop's display before Qt's own: X (xcb) or Wayland, tried in
 // the order Qt tries its platforms. An X server started for one client resets when its last
 // client leaves, so the connection is held until Qt holds its own: close it once the
-// QApplication exists. One that is resetting as it is asked (another client has just left) is
-// asked again for a short while. A platform that needs no display is reached without a
-// connection.
+// QApplication exists. One that is resetting as it is asked (another client has just left)
+// closes the connection without an answer and is asked again for a short while; one that
+// answers with a refusal (another user's, a wrong cookie) is not. A platform that needs no
+// display is reached without a connection.
 class DisplayConnection {
   public:
     explicit DisplayConnection(const StartEnvironment &env);
@@ -62,6 +64,8 @@ class DisplayConnection {
   private:
     bool reached_ = false;
     bool waylandWithoutPlugin_ = false;
+    std::string refused_;   // the line for an X server that refused
+    std::string noDisplay_; // the line for no display at all
     std::string platform_;
     xcb_connection_t *x_ = nullptr;
     int wayland_ = -1;
@@ -75,6 +79,11 @@ inline constexpr const char *NoDisplayMessage =
 inline constexpr const char *NoWaylandPluginMessage =
     "nencho: Wayland の画面を使う Qt のプラグイン (qt6-wayland) がないため起動できません"
     " / Qt's Wayland plugin (qt6-wayland) is needed for the Wayland display";
+// No display for any platform tried: NoDisplayMessage, or where only Wayland is chosen (as
+// QT_QPA_PLATFORM=wayland does), a line that names the platform and the missing compositor.
+std::string noDisplayMessage(const StartEnvironment &env);
+// An X server that answered the connection with a refusal: the display and the server's words.
+std::string xRefusedMessage(const std::string &display, const std::string &reason);
 // Qt could not start the platform the start-up found (or the one named): one line in place of
 // Qt's abort.
 std::string platformFailedMessage(const std::string &platform);

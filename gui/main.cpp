@@ -46,21 +46,18 @@ const char *const QtFlagOptions[] = {"reverse", "widgetcount", "nograb",     "do
 const char *const HelpEnd =
     "\n"
     "Qt's own options (-platform NAME, -display NAME, ...) are taken as Qt takes them.\n"
-    "Exit status: 0 when the program is ended, 1 when it cannot open its windows (no\n"
-    "display, or Qt cannot start), 2 for a mistake on the command line.\n";
+    "Exit status: 0 when the program is ended, 1 when it cannot start (no display, Qt\n"
+    "cannot start, or drive c: cannot be made), 2 for a mistake on the command line.\n";
 
-} // namespace
-
-int main(int argc, char **argv) {
-    QCommandLineParser parser;
+// The program's options, and Qt's own, hidden, so that they are let through to Qt.
+void addOptions(QCommandLineParser &parser) {
     parser.setApplicationDescription(QStringLiteral(
         "平成 19 年分の給与計算システム: 給与と賞与の源泉徴収簿、年末調整、源泉徴収票\n"
         "Payroll for tax year H19: the withholding ledger of pay and bonuses, the year-end\n"
         "tax adjustment (年末調整) and the withholding slips."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help."));
-    parser.addOption(help);
+    parser.addOption(
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help.")});
     QCommandLineOption helpAll(QStringLiteral("help-all"));
     helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(helpAll);
@@ -78,9 +75,13 @@ int main(int argc, char **argv) {
         o.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(o);
     }
+}
 
-    // The command line is answered first, then the display, then Qt, and only then the drives'
-    // folders: a start that cannot run has made nothing, and help needs no display.
+// Answers the command line, changing nothing: the exit status when the start ends here (help
+// given, or a mistake told in one line), or none with the drives read.
+std::optional<int> answerCommandLine(int argc, char **argv, std::vector<gui::DriveOption> &drives) {
+    QCommandLineParser parser;
+    addOptions(parser);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -88,7 +89,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "nencho: %s\n", qPrintable(parser.errorText()));
         return gui::CommandLineMistake;
     }
-    if (parser.isSet(help) || parser.isSet(helpAll)) {
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         // The help text names the program from the application's first argument: the
         // program's name, not the folder it was built or installed in.
         int one = 1;
@@ -107,33 +108,16 @@ int main(int argc, char **argv) {
     std::vector<std::string> options;
     for (const QString &o : parser.values(QStringLiteral("drive")))
         options.push_back(o.toStdString());
-    std::vector<gui::DriveOption> drives;
     if (std::string told = gui::checkDrives(options, drives); !told.empty()) {
         std::fprintf(stderr, "%s\n", told.c_str());
         return gui::CommandLineMistake;
     }
+    return std::nullopt;
+}
 
-    // Qt would abort without a word the user can act on. The display is asked here, in this
-    // process, and the connection held until Qt has its own.
-    const gui::StartEnvironment env = gui::startEnvironment(argc, argv);
-    std::optional<gui::DisplayConnection> display;
-    if (gui::canOpenWindows(env)) display.emplace(env);
-    if (!display || !display->reached()) {
-        std::fprintf(stderr, "%s\n", display ? display->told().c_str() : gui::NoDisplayMessage);
-        return gui::NoWindows;
-    }
-    // Qt may still fail to start its platform (one that does not exist, say): one line too.
-    gui::watchQtStart(env.platform.empty() ? display->platform() : env.platform);
-    QApplication qapp(argc, argv);
-    display->close();
-    // The folders are made once the start can run; one that cannot be made is the one line
-    // said, without what Qt had to say on the way.
-    if (std::string told = gui::mapDrives(drives); !told.empty()) {
-        std::fprintf(stderr, "%s\n", told.c_str());
-        return gui::CommandLineMistake;
-    }
-    gui::qtStarted();
-
+// The program itself, once Qt has started and the drives are mapped: the main screen, until
+// the program is ended.
+int runScreens() {
     QApplication::setApplicationName(QStringLiteral("nencho"));
     QApplication::setStyle(gui::programStyle());
     QApplication::setQuitOnLastWindowClosed(false);
@@ -156,4 +140,36 @@ int main(int argc, char **argv) {
     int rc = front.ended() ? 0 : QApplication::exec();
     app.observer = nullptr;
     return rc;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // The command line is answered first, then the display, then Qt, and only then the drives'
+    // folders: a start that cannot run has made nothing, and help needs no display.
+    std::vector<gui::DriveOption> drives;
+    if (std::optional<int> ended = answerCommandLine(argc, argv, drives)) return *ended;
+
+    // Qt would abort without a word the user can act on. The display is asked here, in this
+    // process, and the connection held until Qt has its own.
+    const gui::StartEnvironment env = gui::startEnvironment(argc, argv);
+    std::optional<gui::DisplayConnection> display;
+    if (gui::canOpenWindows(env)) display.emplace(env);
+    if (!display || !display->reached()) {
+        std::fprintf(stderr, "%s\n",
+                     (display ? display->told() : gui::noDisplayMessage(env)).c_str());
+        return gui::CannotStart;
+    }
+    // Qt may still fail to start its platform (one that does not exist, say): one line too.
+    gui::watchQtStart(env.platform.empty() ? display->platform() : env.platform);
+    QApplication qapp(argc, argv);
+    display->close();
+    // The folders are made once the start can run; one that cannot be made is the one line
+    // said, without what Qt had to say on the way.
+    if (std::string told = gui::mapDrives(drives); !told.empty()) {
+        std::fprintf(stderr, "%s\n", told.c_str());
+        return gui::CannotStart;
+    }
+    gui::qtStarted();
+    return runScreens();
 }

@@ -1,11 +1,13 @@
 # cmake -DPROGRAM=nencho -DDRIVE=DIR -P no_display.cmake
 # Without a display it can reach the program ends at once with one line saying what it needs
 # (Qt alone would abort), and exit status 1: none named, an X display with nothing there, a
-# Wayland display with no compositor, a platform Qt cannot start (one that does not exist). A
-# platform chosen that needs no display still starts. A mistake on the command line (an
-# unknown option, a stray argument, a drive that is not a folder) stops the start-up with one
-# line naming it and exit status 2. The command line is answered before the display (help
-# needs none), and a start that cannot run makes no folder.
+# Wayland display with no compositor (where only Wayland is chosen, the line names it), a
+# platform Qt cannot start (one that does not exist). A platform chosen that needs no display
+# still starts. A mistake on the command line (an unknown option, a stray argument, a drive
+# that is not a folder) stops the start-up with one line naming it and exit status 2; a drive
+# c: that cannot be made is no mistake of the command line, and ends with exit status 1. The
+# command line is answered before the display (help needs none), and a start that cannot run
+# makes no folder.
 unset(ENV{DISPLAY})
 unset(ENV{WAYLAND_DISPLAY})
 unset(ENV{XDG_SESSION_TYPE})
@@ -16,28 +18,36 @@ while(EXISTS /tmp/.X11-unix/X${nothing})
   math(EXPR nothing "${nothing} + 1")
 endwhile()
 
-set(one_line "^nencho: [^\n]*\\(X または Wayland\\)[^\n]*a desktop display \\(X or Wayland\\) is needed\n$")
-# NAME:VARIABLE=VALUE,...: each case runs with only those of DISPLAY, WAYLAND_DISPLAY and
-# QT_QPA_PLATFORM set.
+set(no_display "^nencho: [^\n]*\\(X または Wayland\\)[^\n]*a desktop display \\(X or Wayland\\) is needed\n$")
+# Only Wayland chosen: the line names the platform, WAYLAND_DISPLAY and the socket looked for.
+set(no_wayland "^nencho: 画面の種類 'wayland' に要る Wayland の画面 \\(WAYLAND_DISPLAY\\) がないため起動できません / the platform 'wayland' needs a Wayland compositor \\(WAYLAND_DISPLAY\\), and none is there\n$")
+set(no_wayland_at "^nencho: 画面の種類 '(wayland|wayland-egl)' に要る Wayland の画面 'nencho-none-${nothing}' \\(WAYLAND_DISPLAY\\) がないため起動できません / the platform '(wayland|wayland-egl)' needs a Wayland compositor at 'nencho-none-${nothing}' \\(WAYLAND_DISPLAY\\), and none is there\n$")
+# NAME:LINE:VARIABLE=VALUE,...: each case runs with only those of DISPLAY, WAYLAND_DISPLAY and
+# QT_QPA_PLATFORM set ("+" stands for the ";" between platforms), and must say the line LINE
+# (the variable that holds it).
 set(cases
-  "none:"
-  "xcb named, no X:QT_QPA_PLATFORM=xcb"
-  "X with nothing there:DISPLAY=:${nothing}"
-  "xcb named, X with nothing there:QT_QPA_PLATFORM=xcb,DISPLAY=:${nothing}"
-  "Wayland only:WAYLAND_DISPLAY=nencho-none-${nothing}"
-  "wayland named, no compositor or no plugin:QT_QPA_PLATFORM=wayland,WAYLAND_DISPLAY=nencho-none-${nothing}")
+  "none:no_display:"
+  "xcb named, no X:no_display:QT_QPA_PLATFORM=xcb"
+  "X with nothing there:no_display:DISPLAY=:${nothing}"
+  "xcb named, X with nothing there:no_display:QT_QPA_PLATFORM=xcb,DISPLAY=:${nothing}"
+  "Wayland only:no_display:WAYLAND_DISPLAY=nencho-none-${nothing}"
+  "wayland or xcb named, neither there:no_display:QT_QPA_PLATFORM=wayland+xcb,WAYLAND_DISPLAY=nencho-none-${nothing}"
+  "wayland named, no WAYLAND_DISPLAY:no_wayland:QT_QPA_PLATFORM=wayland"
+  "wayland named, only an X display:no_wayland:QT_QPA_PLATFORM=wayland,DISPLAY=:${nothing}"
+  "wayland named, no compositor:no_wayland_at:QT_QPA_PLATFORM=wayland,WAYLAND_DISPLAY=nencho-none-${nothing}"
+  "wayland-egl named, no compositor:no_wayland_at:QT_QPA_PLATFORM=wayland-egl,WAYLAND_DISPLAY=nencho-none-${nothing}")
 foreach(case IN LISTS cases)
-  string(FIND "${case}" ":" colon)
-  string(SUBSTRING "${case}" 0 ${colon} name)
-  math(EXPR colon "${colon} + 1")
-  string(SUBSTRING "${case}" ${colon} -1 settings)
-  string(REPLACE "," ";" settings "${settings}")
+  string(REGEX MATCH "^([^:]*):([a-z_]*):(.*)$" _ "${case}")
+  set(name "${CMAKE_MATCH_1}")
+  set(one_line "${${CMAKE_MATCH_2}}")
+  string(REPLACE "," ";" settings "${CMAKE_MATCH_3}")
   unset(ENV{DISPLAY})
   unset(ENV{WAYLAND_DISPLAY})
   unset(ENV{QT_QPA_PLATFORM})
   foreach(setting IN LISTS settings)
     string(REGEX MATCH "^([A-Z_]+)=(.*)$" _ "${setting}")
-    set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
+    string(REPLACE "+" ";" value "${CMAKE_MATCH_2}")
+    set(ENV{${CMAKE_MATCH_1}} "${value}")
   endforeach()
   file(REMOVE_RECURSE ${DRIVE})
   execute_process(COMMAND ${PROGRAM} --drive c=${DRIVE}/c
@@ -97,7 +107,7 @@ if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR EXISTS ${DRIVE}
    OR NOT out MATCHES "給与計算システム[^\n]*年末調整"
    OR NOT out MATCHES "\n  -h, --help +[^\n]+\n"
    OR NOT out MATCHES "\n  --drive <X=DIR> +Folder that stands for drive X"
-   OR NOT out MATCHES "\nExit status: 0 [^\n]*, 1 when it cannot open its windows \\(no\ndisplay, or Qt cannot start\\), 2 for a mistake"
+   OR NOT out MATCHES "\nExit status: 0 [^\n]*, 1 when it cannot start \\(no display, Qt\ncannot start, or drive c: cannot be made\\), 2 for a mistake"
    OR NOT path_at EQUAL -1)
   message(FATAL_ERROR "--help without a display: exit ${rc}\n${out}${err}")
 endif()
@@ -128,30 +138,39 @@ foreach(case "--no-such-option:nencho: Unknown option 'no-such-option'."
   endif()
 endforeach()
 
-# The program waits for the clerk: still running after a few seconds is a start.
+# The program waits for the clerk: still running after a few seconds is a start. What Qt said
+# while it started (here of a setting it does not know) is let out once it has.
 set(ENV{QT_QPA_PLATFORM} offscreen)
+set(ENV{QT_SCALE_FACTOR_ROUNDING_POLICY} nencho-unknown)
 execute_process(COMMAND ${PROGRAM} --drive c=${DRIVE}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 3)
+unset(ENV{QT_SCALE_FACTOR_ROUNDING_POLICY})
 if(NOT rc MATCHES "timeout")
   file(REMOVE_RECURSE ${DRIVE})
   message(FATAL_ERROR "QT_QPA_PLATFORM offscreen: ended with ${rc}\n${out}${err}")
 endif()
+if(NOT err MATCHES "nencho-unknown")
+  file(REMOVE_RECURSE ${DRIVE})
+  message(FATAL_ERROR "QT_QPA_PLATFORM offscreen: what Qt said as it started was not let out\n${out}${err}")
+endif()
 
-# A drive that is not a folder: one line naming it, and the start-up ends before any window;
-# a missing one is called missing, and a drive c: that cannot be made is named as such.
+# A drive that is not a folder: one line naming it, and the start-up ends before any window,
+# a mistake on the command line; a missing one is called missing; a drive c: that cannot be
+# made is named as such, and ends the start as one that cannot run (exit status 1).
 file(WRITE ${DRIVE}/a-file.txt "not a folder")
-foreach(case "c=/proc/nope:cannot be made" "c=${DRIVE}/a-file.txt:is not a folder"
-             "d=${DRIVE}/no-such-medium:is missing")
-  string(REGEX MATCH "^(.=([^:]*)):(.*)$" _ "${case}")
+foreach(case "c=/proc/nope:cannot be made:1" "c=${DRIVE}/a-file.txt:is not a folder:2"
+             "d=${DRIVE}/no-such-medium:is missing:2")
+  string(REGEX MATCH "^(.=([^:]*)):(.*):([12])$" _ "${case}")
   set(mapping "${CMAKE_MATCH_1}")
   set(path "${CMAKE_MATCH_2}")
   set(said "${CMAKE_MATCH_3}")
+  set(status "${CMAKE_MATCH_4}")
   string(SUBSTRING "${mapping}" 0 1 letter)
   execute_process(COMMAND ${PROGRAM} --drive c=${DRIVE} --drive ${mapping}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
-  if(NOT rc EQUAL 2)
+  if(NOT rc EQUAL status)
     file(REMOVE_RECURSE ${DRIVE})
-    message(FATAL_ERROR "--drive ${mapping}: ended with ${rc}, not 2\n${out}${err}")
+    message(FATAL_ERROR "--drive ${mapping}: ended with ${rc}, not ${status}\n${out}${err}")
   endif()
   string(FIND "${err}" "drive ${letter}: ${path} ${said}\n" at)
   string(REGEX MATCHALL "\n" lines "${err}")

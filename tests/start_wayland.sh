@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# start_wayland.sh PROGRAM PLATFORMS: starts on a Wayland compositor of its own (weston,
-# headless), with Qt's Wayland plugin or without it, whichever this computer has in Qt's
-# platform plugin folder PLATFORMS:
+# start_wayland.sh PROGRAM PLATFORMS [without-plugin]: starts on a Wayland compositor of its own
+# (weston, headless), with Qt's Wayland plugin or without it, whichever this computer has in
+# Qt's platform plugin folder PLATFORMS; with "without-plugin", always without it: where the
+# plugin is installed, the program then sees PLATFORMS without it (a copy of the folder, less
+# the plugin, mounted over it in a mount namespace of the program's own), as a computer without
+# qt6-wayland has it, and Qt finds none there either.
 # - Wayland alone (WAYLAND_DISPLAY, or a Wayland session's default display): with the plugin
 #   the window opens there; without it one line names the plugin, exit 1, and nothing is made.
 # - Wayland with an X server (DISPLAY too): with the plugin the window opens on Wayland and the
@@ -9,6 +12,7 @@
 set -u
 program=$1
 platforms=$2
+mode=${3:-}
 # shellcheck source=start/x_server.sh source-path=SCRIPTDIR
 . "$(dirname "${BASH_SOURCE[0]}")/start/x_server.sh"
 need_tool weston weston
@@ -16,6 +20,25 @@ need_tool Xvfb xvfb
 need_tool xdotool
 if ls "$platforms"/libqwayland* >/dev/null 2>&1; then plugin=yes; else plugin=no; fi
 echo "Qt's Wayland plugin in $platforms: $plugin"
+# The program is started through $wrap: nothing, or the namespace that hides the plugin.
+wrap=()
+if [ "$mode" = without-plugin ] && [ $plugin = yes ]; then
+    need_tool unshare util-linux
+    # As root a mount namespace; as anyone else one of a user namespace of its own.
+    if [ "$(id -u)" -eq 0 ]; then unshare=(unshare -m); else unshare=(unshare -r -m); fi
+    mkdir "$work/platforms"
+    for file in "$platforms"/*; do
+        case ${file##*/} in libqwayland*) ;; *) cp -p "$file" "$work/platforms/" ;; esac
+    done
+    # shellcheck disable=SC2016 # expanded by the shell in the namespace
+    wrap=("${unshare[@]}" sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' sh
+        "$work/platforms" "$platforms")
+    # shellcheck disable=SC2016 # expanded by the shell in the namespace
+    "${wrap[@]}" sh -c 'ls "$0"/libqwayland* >/dev/null 2>&1 && exit 1; exit 0' "$platforms" ||
+        { echo "SKIP: no mount namespace here to hide Qt's Wayland plugin in (${unshare[*]})"; exit 77; }
+    plugin=no
+    echo "Qt's Wayland plugin hidden from the program"
+fi
 
 runtime=$work/runtime
 mkdir -m 700 "$runtime"
@@ -33,7 +56,7 @@ start() {
     name=$1
     shift
     rm -rf "$work/c"
-    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM \
+    "${wrap[@]}" env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM \
         XDG_RUNTIME_DIR="$runtime" WAYLAND_DEBUG=client "$@" \
         "$program" --drive "c=$work/c" >"$work/out" 2>"$work/err" &
     pid=$!

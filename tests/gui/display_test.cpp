@@ -3,10 +3,13 @@
 #include "tests/TempDrive.h"
 
 #include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -229,23 +232,30 @@ TEST(StartWithDisplay, AWaylandConnectionIsHeldUntilClosed) {
 // An X display with no server is told at once; one whose socket takes the connection but never
 // lets it become X's (a server resetting, for as long as it would) is asked again and again,
 // for a few seconds at most.
-TEST(StartWithDisplay, AnXServerThatTurnsTheConnectionAwayIsAskedAgainForAShortWhile) {
-    // A display number free here, taken on the abstract socket X's library tries first.
+// A display number free here, taken on the abstract socket X's library tries first: the
+// socket, bound but not yet listening, and the display's name.
+int takeFreeDisplay(std::string &display) {
     const int server = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(server, 0);
-    int number = 400;
-    for (;; ++number) {
-        ASSERT_LT(number, 500) << "no free display number";
+    for (int number = 400; server >= 0 && number < 500; ++number) {
         const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
         if (fs::exists(path)) continue;
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::memcpy(address.sun_path + 1, path.data(), path.size());
         if (bind(server, reinterpret_cast<sockaddr *>(&address),
-                 socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size())) == 0)
-            break;
+                 socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size())) == 0) {
+            display = ":" + std::to_string(number);
+            return server;
+        }
     }
-    const std::string display = ":" + std::to_string(number);
+    if (server >= 0) close(server);
+    return -1;
+}
+
+TEST(StartWithDisplay, AnXServerThatTurnsTheConnectionAwayIsAskedAgainForAShortWhile) {
+    std::string display;
+    const int server = takeFreeDisplay(display);
+    ASSERT_GE(server, 0) << "no free display number";
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
 
@@ -278,6 +288,121 @@ TEST(StartWithDisplay, AnXServerThatTurnsTheConnectionAwayIsAskedAgainForAShortW
     EXPECT_GT(turnedAway, 10) << "not asked again";
     EXPECT_GE(waited, 1.0);
     EXPECT_LT(waited, 6.0);
+}
+
+// A server that answers with a refusal (failed, or asking to authenticate further) is told at
+// once, with its own words on one line, and they go nowhere else; it is asked once only.
+TEST(StartWithDisplay, AnXServerThatRefusesIsToldAtOnceWithItsAnswer) {
+    std::string display;
+    const int server = takeFreeDisplay(display);
+    ASSERT_GE(server, 0) << "no free display number";
+    ASSERT_EQ(listen(server, 16), 0);
+    struct Case {
+        unsigned char status; // 0 failed, 2 authenticate
+        std::string answer, told;
+    } cases[] = {
+        {0, "No protocol specified\n", "No protocol specified"},
+        {0, "Invalid MIT-MAGIC-COOKIE-1 key", "Invalid MIT-MAGIC-COOKIE-1 key"},
+        {2, "Two\r\nlines\t", "Two lines"}, // padded with zeros to four bytes
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.told);
+        std::atomic<int> asked{0};
+        std::thread answerer([&] {
+            for (;;) {
+                pollfd p{server, POLLIN, 0};
+                if (poll(&p, 1, 300) <= 0) return;
+                const int client = accept(server, nullptr, nullptr);
+                if (client < 0) return;
+                ++asked;
+                char request[12];
+                if (recv(client, request, sizeof request, MSG_WAITALL) == 12) {
+                    // The reply's head: status, the reason's length where it fails, the
+                    // protocol (11.0), then the length of what follows in four-byte units.
+                    std::string reason = c.answer;
+                    reason.resize((reason.size() + 3) / 4 * 4, '\0');
+                    std::string reply(8, '\0');
+                    reply[0] = char(c.status);
+                    if (c.status == 0) reply[1] = char(c.answer.size());
+                    reply[2] = 11;
+                    const uint16_t units = uint16_t(reason.size() / 4);
+                    std::memcpy(&reply[6], &units, 2);
+                    reply += reason;
+                    (void)!send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+                }
+                close(client);
+            }
+        });
+        testing::internal::CaptureStderr();
+        const auto start = std::chrono::steady_clock::now();
+        gui::DisplayConnection refused({"", display, ""});
+        const double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::string stderrText = testing::internal::GetCapturedStderr();
+        answerer.join();
+        EXPECT_FALSE(refused.reached());
+        EXPECT_EQ(refused.told(), gui::xRefusedMessage(display, c.told));
+        EXPECT_EQ(refused.told(),
+                  "nencho: X の画面 " + display +
+                      " が接続を断ったため起動できません (サーバーの答え: " + c.told +
+                      ") / the X display " + display + " refused the connection");
+        EXPECT_EQ(asked, 1) << "asked again";
+        EXPECT_LT(waited, 0.5);
+        EXPECT_EQ(stderrText, "") << "the answer went out besides the line";
+    }
+    close(server);
+}
+
+// What Qt says while it starts is kept back, and let out as it was said once Qt has started;
+// from then on Qt's messages go out as before, and a later fatal error of Qt's is Qt's own, not
+// the start-up's line about the platform.
+struct Said {
+    QtMsgType type;
+    std::string category, text;
+    bool operator==(const Said &o) const {
+        return type == o.type && category == o.category && text == o.text;
+    }
+};
+std::vector<Said> said;
+Q_LOGGING_CATEGORY(testCategory, "qt.qpa.test")
+void keep(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    said.push_back({type, context.category ? context.category : "", text.toStdString()});
+}
+
+TEST(StartWithDisplay, QtsMessagesDuringItsStartAreLetOutOnceItHasStarted) {
+    said.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keep);
+    gui::watchQtStart("xcb");
+    qWarning("while Qt starts");
+    qCWarning(testCategory, "a category's");
+    EXPECT_TRUE(said.empty()) << "let out before Qt had started";
+    gui::qtStarted();
+    const std::vector<Said> kept = {{QtWarningMsg, "default", "while Qt starts"},
+                                    {QtWarningMsg, "qt.qpa.test", "a category's"}};
+    EXPECT_EQ(said, kept);
+    qCritical("after the start");
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_EQ(said.back(), (Said{QtCriticalMsg, "default", "after the start"}));
+    qInstallMessageHandler(before);
+}
+
+TEST(StartWithDisplayDeathTest, AFatalErrorOfQtsIsThePlatformsOnlyWhileQtStarts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            gui::watchQtStart("nencho-none");
+            qFatal("Qt gives up");
+        },
+        testing::ExitedWithCode(gui::CannotStart),
+        "nencho: Qt が画面の種類 'nencho-none' を開けないため起動できません / Qt cannot "
+        "open the platform 'nencho-none'\n$");
+    EXPECT_EXIT(
+        {
+            gui::watchQtStart("nencho-none");
+            gui::qtStarted();
+            qFatal("a later fault");
+        },
+        testing::KilledBySignal(SIGABRT), "a later fault");
 }
 
 // The drives are read without changing anything: a --drive mapping to anything but a folder
