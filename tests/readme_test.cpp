@@ -183,8 +183,8 @@ TEST(Readme, EndEndsTheProgramOnTheScreensItNames) {
 
 // Backing up and restoring as the README says: the company chosen by its code, the copy to
 // drive d:, the company deleted, its code typed for the restore (会社呼出 would empty it), and
-// the restored company listed after 初期画面. The copy stops at 二郎, who lacks his year-end
-// result: his records up to it are there, not after it.
+// the restored company listed after 初期画面. 二郎 lacks his year-end result: every other record
+// of his is copied and restored, and the one he lacks is named, in the words the README quotes.
 TEST(Readme, BackupAndRestoreHoldAsWritten) {
     const std::string text = section(readme(), "Backing up a company and restoring it");
     ASSERT_FALSE(text.empty()) << "no section on backing up";
@@ -210,10 +210,12 @@ expect Form12.Text7 "甲社"
 expect Form12.Text6 "甲社"
 push Form12.Drive1 "d:"
 press Form12.Command14
+expect-message-lines 48 "ドライブへのリカバリー" "コピーしました。次の記録はまだないため、ドライブにはありません。" "会社コード 1・個人コード 2（二郎）の年末調整の結果"
 expect-no-message
 expect-file "d:年末調整\H19年末調整\1013.txt" "1013"
 expect-file "d:年末調整\H19年末調整\1022.txt" "1022"
-expect-no-file "d:年末調整\H19年末調整\1024.txt"
+expect-no-file "d:年末調整\H19年末調整\1023.txt"
+expect-file "d:年末調整\H19年末調整\1024.txt" "1024"
 answer 1
 press Form12.Command5
 expect-message 33 "甲社 を削除しますか" ""
@@ -223,13 +225,20 @@ expect-list Form1.List1
 push Form12.Text1 "1"
 push Form12.Drive2 "d:"
 press Form12.Command16
+expect-message-lines 48 "ドライブよりリストア" "リストアしました。次の記録はドライブにないため、リストアしていません。" "会社コード 1・個人コード 2（二郎）の年末調整の結果"
 expect-no-message
 expect-file "c:\年末調整\H19年末調整\1013.txt" "1013"
+expect-file "c:\年末調整\H19年末調整\1025.txt" "1025"
 press Form1.Command17
 expect-list Form1.List1 "01 : 甲社"
 )");
-    // The screen's note, as the README quotes it.
+    // The screen's note and the two tellings, as the README quotes them.
     EXPECT_TRUE(names(text, "「" + caption("Form12", "Label7") + "」"));
+    EXPECT_TRUE(
+        names(text, "「コピーしました。次の記録はまだないため、ドライブにはありません。」"));
+    EXPECT_TRUE(
+        names(text, "「リストアしました。次の記録はドライブにないため、リストアしていません。」"));
+    EXPECT_TRUE(names(text, "「（c: のものをそのまま残しました）」"));
 }
 
 // A damaged record of every kind is replaced by the button the README names for it, on the
