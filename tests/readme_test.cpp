@@ -35,6 +35,21 @@ bool names(const std::string &text, const std::string &what) {
     return text.find(what) != std::string::npos;
 }
 
+// The text as one line: each line break with the indentation after it becomes one blank.
+std::string flat(const std::string &text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n') {
+            out += text[i];
+            continue;
+        }
+        while (i + 1 < text.size() && text[i + 1] == ' ')
+            ++i;
+        out += ' ';
+    }
+    return out;
+}
+
 // A control's caption as the program's screen carries it.
 std::string caption(const char *form, const char *control) {
     TempDrive c;
@@ -85,9 +100,11 @@ TEST(Readme, QuotesTheEditionsTheScreensCarry) {
 }
 
 // The first steps as written: the company registered (which makes 源泉簿) and listed after
-// 初期画面; an employee registered without a company chosen is refused with the message the
-// README quotes; chosen, the employee is registered and listed when the company is clicked
-// again, and choosing the employee shows the ledger.
+// 初期画面, its name begun with ㈱, which leaves the focus on the button (what is typed then
+// reaches no box: the clerk clicks into it first); an employee registered without a company
+// chosen is refused with the message the README quotes, title and text; chosen, the employee
+// is registered and listed when the company is clicked again, and choosing the employee shows
+// the ledger.
 TEST(Readme, TheFirstStepsHoldAsWritten) {
     const std::string text = section(readme(), "First steps");
     ASSERT_FALSE(text.empty()) << "no section \"First steps\"";
@@ -98,9 +115,15 @@ TEST(Readme, TheFirstStepsHoldAsWritten) {
         {"Form1.Command13", "個人登録"}, {"Form6.Command3", "登録実行"}};
     expectNamed(text, buttons);
     EXPECT_TRUE(names(text, "`~/年末調整/源泉簿`"));
+    EXPECT_TRUE(names(flat(text), "the focus stays on the button: click into the box first"));
     runOnBothRoads(ui::registerScreens,
                    "start\n" + expectCaptions(buttons) + R"(press Form1.Command5
 push Form11.Text1 "1"
+key Form11.Command1 32
+expect Form11.Text3 "株式会社"
+expect-focus Form11.Command1
+type Form11 "X"
+expect Form11.Text3 "株式会社"
 push Form11.Text3 "甲社"
 press Form11.Command4
 expect-no-message
@@ -127,8 +150,11 @@ expect Form2.Text162 "1"
                        ASSERT_FALSE(r.platform.messages.empty()) << roadName(windows);
                        const HeadlessPlatform::Message &refused = r.platform.messages.front();
                        EXPECT_EQ(refused.asker, "Form6");
-                       EXPECT_TRUE(names(text, "「" + refused.title + "」"))
-                           << roadName(windows) << ": the refusal \"" << refused.title
+                       EXPECT_TRUE(names(flat(text), "titled 「" + refused.title + "」"))
+                           << roadName(windows) << ": the refusal's title \"" << refused.title
+                           << "\" is not quoted as its title";
+                       EXPECT_TRUE(names(flat(text), "says 「" + refused.prompt + "」"))
+                           << roadName(windows) << ": the refusal \"" << refused.prompt
                            << "\" is not quoted";
                    });
 }
