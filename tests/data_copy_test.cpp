@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -217,6 +218,25 @@ TEST_F(DataCopy, AMidYearCopyTakesEveryRecordThereIsAndTheRestoreGivesThemBack) 
               "会社コード 1・個人コード 2（社員102）の保険料控除のデータ、扶養控除等のデータ、"
               "年末調整の結果、配偶者特別控除・住宅取得控除のデータ\n"
               "会社コード 1・個人コード 4（社員104）の年末調整の結果");
+}
+
+// Twelve employees before their first save of the year: the message names ten of them and
+// counts the rest; every record there is was copied.
+TEST_F(DataCopy, ManyEmployeesLackingRecordsAreNamedTenAndCounted) {
+    writeFile(Company1, "甲社");
+    for (int n = 1; n <= 12; ++n)
+        employee(100 + n, {4});
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    EXPECT_EQ(copies.size(), 12u * 3u);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    const std::string &prompt = platform.messages[0].prompt;
+    EXPECT_EQ(std::count(prompt.begin(), prompt.end(), '\n'), 11);
+    EXPECT_NE(prompt.find("\n会社コード 1・個人コード 10（社員110）の源泉徴収簿、"),
+              std::string::npos);
+    EXPECT_EQ(prompt.find("個人コード 11"), std::string::npos);
+    EXPECT_TRUE(prompt.ends_with("\nほか 2 人")) << prompt;
 }
 
 // A company of no records, on c: or on the drive, is told: nothing was copied.
