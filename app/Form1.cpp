@@ -358,12 +358,20 @@ void Form1::Command23_Click() {
 
 // ---- Menu ----
 
+// A screen chosen from the menu opens where it opens the first time, also when it is still
+// shown: the focus left on a button it holds (クリア, 年末調整実行, …) would run it for the
+// screen just loaded at the next Enter.
+void Form1::open(const char *form) {
+    app.show(form);
+    app.form(form).focusAsOpened();
+}
+
 void Form1::Command1_Click() {
     try {
         app.press("Form2", "Command36");
         app.press("Form2", "Command3");
         app.press("Form2", "Command2");
-        app.show("Form2");
+        open("Form2");
     } catch (const RtError &) {
         beep();
     }
@@ -373,7 +381,7 @@ void Form1::Command3_Click() {
     try {
         for (const char *b : {"Command36", "Command3", "Command2", "Command5"})
             app.press("Form4", b);
-        app.show("Form4");
+        open("Form4");
     } catch (const RtError &) {
         beep();
     }
@@ -383,7 +391,7 @@ void Form1::Command4_Click() {
     try {
         for (const char *b : {"Command36", "Command10", "Command9", "Command22"})
             app.press("Form5", b);
-        app.show("Form5");
+        open("Form5");
     } catch (const RtError &) {
         beep();
     }
@@ -397,7 +405,7 @@ void Form1::Command21_Click() {
         app.push("Form16", "Text162", num::dec(currentEmployeeNumber));
         for (const char *b : {"Command36", "Command10", "Command5"})
             app.press("Form16", b);
-        app.show("Form16");
+        open("Form16");
     } catch (const RtError &) {
         // No company chosen: nothing was pushed yet.
         beep();
@@ -434,14 +442,14 @@ void Form1::Command2_Click() {
         // No company or employee chosen: the screen opens as it was.
         beep();
     }
-    app.show("Form3");
+    open("Form3");
 }
 
 void Form1::Command6_Click() {
     try {
         for (const char *b : {"Command7", "Command36", "Command5", "Command3", "Command8"})
             app.press("Form7", b);
-        app.show("Form7");
+        open("Form7");
     } catch (const RtError &) {
     }
 }
@@ -450,7 +458,7 @@ void Form1::Command20_Click() {
     try {
         app.press("Form13", "Command36");
         app.press("Form13", "Command5");
-        app.show("Form13");
+        open("Form13");
     } catch (const RtError &) {
         beep();
     }
@@ -460,7 +468,7 @@ void Form1::Command5_Click() {
     try {
         app.press("Form11", "Command36");
         app.press("Form11", "Command9");
-        app.show("Form11");
+        open("Form11");
     } catch (const RtError &) {
         beep();
     }
@@ -470,7 +478,7 @@ void Form1::Command13_Click() {
     try {
         for (const char *b : {"Command36", "Command6", "Command2"})
             app.press("Form6", b);
-        app.show("Form6");
+        open("Form6");
     } catch (const RtError &) {
         beep();
     }
@@ -482,17 +490,17 @@ void Form1::Command16_Click() {
         for (const char *box : {"Text1", "Text2", "Text3", "Text4", "Text7", "Text6"})
             app.push("Form12", box, "");
         app.press("Form12", "Command36");
-        app.show("Form12");
+        open("Form12");
     } catch (const RtError &) {
         beep();
     }
 }
 
 void Form1::Command22_Click() {
-    app.show("Form14");
+    open("Form14");
 }
 void Form1::Command30_Click() {
-    app.show("Form19");
+    open("Form19");
 }
 
 // ---- Links: handed to the desktop, which opens them or not ----

@@ -129,4 +129,5 @@ class Form1 : public ui::Screen {
     void refreshWorkScreens(bool step);
     void passOn(bool step);
     void refill();
+    void open(const char *form);
 };

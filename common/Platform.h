@@ -48,8 +48,9 @@ class Platform {
     virtual void endProgram() = 0;
     // Sends the Tab key to the focused window.
     virtual void sendTab() = 0;
-    // Opens a web page or a mail address in the desktop's program; false on failure.
-    virtual bool openLink(const std::string &target) = 0;
+    // Hands a web page or a mail address to the desktop's program. Whether one opens it is not
+    // asked: the program does the same either way.
+    virtual void openLink(const std::string &target) = 0;
     virtual std::vector<std::string> printers() = 0;
     virtual std::string defaultPrinter() = 0;
     virtual bool setDefaultPrinter(const std::string &name) = 0;

@@ -182,7 +182,9 @@ void TextBox::edit(const std::string &t) {
 }
 
 void TextBox::select(bool whole) {
-    whole = whole && screen.focused == this;
+    // Only the box that holds the focus starts one; the focus leaving a box ends its selection
+    // in one place, Screen::moveFocus.
+    if (whole && screen.focused != this) return;
     if (selectedAll_ == whole) return;
     selectedAll_ = whole;
     changed();
@@ -458,6 +460,8 @@ Control *Screen::openingFocus() const {
 void Screen::moveFocus(Control *to, bool selectText) {
     Control *left = focused;
     focused = to;
+    // The one place where the focus leaving a box ends its selection, whoever moved it; the
+    // window follows.
     if (left && left != to && left->kind == Kind::Text) static_cast<TextBox *>(left)->deselect();
     if (selectText && to && to->kind == Kind::Text) static_cast<TextBox *>(to)->selectAll();
 }

@@ -176,16 +176,16 @@ void QtPlatform::pressTab() {
     QCoreApplication::sendEvent(w, &release);
 }
 
-bool QtPlatform::openLink(const std::string &target) {
+void QtPlatform::openLink(const std::string &target) {
     QString t = qs(target).trimmed();
-    if (t.isEmpty()) return false;
+    if (t.isEmpty()) return;
     QUrl url(t, QUrl::StrictMode);
     if (url.scheme().isEmpty() || !url.isValid()) {
         // A bare mail address opens a new mail; anything else is taken as a web address.
         url = t.contains(u'@') && !t.contains(u'/') ? QUrl(QStringLiteral("mailto:") + t)
                                                     : QUrl::fromUserInput(t);
     }
-    return url.isValid() && QDesktopServices::openUrl(url);
+    if (url.isValid()) QDesktopServices::openUrl(url);
 }
 
 // The CUPS printers, then printing into PDF files.

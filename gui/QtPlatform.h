@@ -20,7 +20,7 @@ class QtPlatform : public ui::Platform {
     void sendTab() override { pressTab(); }
     // The Tab key, as the keyboard sends it to the widget that has the focus.
     static void pressTab();
-    bool openLink(const std::string &target) override;
+    void openLink(const std::string &target) override;
     std::vector<std::string> printers() override;
     std::string defaultPrinter() override;
     bool setDefaultPrinter(const std::string &name) override;

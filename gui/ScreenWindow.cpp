@@ -425,11 +425,14 @@ void ScreenWindow::connectUser(ui::Control &c, QWidget *w) {
                         [&] { static_cast<ui::TextBox *>(ctl)->edit(toModel(p->toPlainText())); });
             });
         }
-        // The clerk's own selection (the mouse, Ctrl+A, a cursor key, the focus leaving the
-        // box) is the model's too. It runs no procedure.
+        // The clerk's own selection in the box that has the focus (the mouse, Ctrl+A, a cursor
+        // key) is the model's too. It runs no procedure. The end of a selection when the focus
+        // leaves the box is the screen's own (Qt's, as the box loses the focus, is not taken):
+        // the window follows it.
         {
             auto mirror = [=, this] {
-                if (live()) static_cast<ui::TextBox *>(ctl)->select(wholeSelected(w));
+                if (live() && w->hasFocus())
+                    static_cast<ui::TextBox *>(ctl)->select(wholeSelected(w));
             };
             if (auto *e = qobject_cast<QLineEdit *>(w))
                 connect(e, &QLineEdit::selectionChanged, this, mirror);

@@ -29,6 +29,21 @@ constexpr int ButtonFace = -1;
 
 using registers::Head;
 
+// The kinds of the eight files a copy takes for each employee, in its order.
+constexpr store::Kind CopiedKinds[] = {store::Kind::Company,       store::Kind::Employee,
+                                       store::Kind::Ledger,        store::Kind::Insurance,
+                                       store::Kind::Dependants,    store::Kind::YearEndResult,
+                                       store::Kind::SpouseHousing, store::Kind::SpecialRemarks};
+// Employees named in one message at most; the rest are counted.
+constexpr size_t ListedAtMost = 10;
+
+// "会社コード 1・個人コード 3（山田太郎）": the name as far as c:'s EmployeeFile gives it.
+std::string employeeWords(int32_t key) {
+    std::string words = "会社コード " + num::dec(key / 100) + "・個人コード " + num::dec(key % 100);
+    const Head h = registers::peekEmployeeHead(key);
+    return h.name.empty() ? words + " " : words + "（" + h.name + "）";
+}
+
 // A company's employees are numbered 1 to 99; other numbers are the keys of another company.
 bool isEmployeeNumber(int64_t n) {
     return n >= 1 && n <= 99;
@@ -423,8 +438,9 @@ void Form12::Command16_Click() {
 
 // Per employee number: the CompanyFile, the EmployeeFile and the year files of kinds 0, 1, 2,
 // 3, 5, 4, as the data root holds them; the drive mirrors the data root under its 年末調整
-// folder. The run stops at the first file missing from its source, which is how it finds the
-// end of the company's employees.
+// folder. Every record there is is copied, whatever the year has reached: a record not made yet
+// (the year-end result before the year end) is passed over, and the run goes on to the next
+// record and the next employee, and says at the end which records it found none of.
 void Form12::copyCompany(bool toDrive) {
     int32_t code = 0;
     try {
@@ -465,14 +481,10 @@ void Form12::copyCompany(bool toDrive) {
     if (!toDrive) {
         std::vector<std::string> differing;
         try {
-            bool more = true;
-            for (int n = 1; n <= 99 && more; ++n)
+            for (int n = 1; n <= 99; ++n)
                 for (const std::string &path : filesOf(n)) {
                     const std::string from = onDrive(path);
-                    if (!files::fileExists(from)) {
-                        more = false;
-                        break;
-                    }
+                    if (!files::fileExists(from)) continue;
                     if (files::fileExists(path) && fileBytes(path) != fileBytes(from) &&
                         std::find(differing.begin(), differing.end(), path) == differing.end())
                         differing.push_back(path);
@@ -492,7 +504,11 @@ void Form12::copyCompany(bool toDrive) {
         }
     }
 
-    // True when every number was copied; false at the first missing source file.
+    // What the source side lacks: the CompanyFile, and for each employee the records not
+    // there, one line an employee. A restore keeps in place what c: holds of those.
+    bool noCompany = false;
+    std::vector<std::string> lacking;
+    size_t copied = 0;
     auto copyAll = [&] {
         if (toDrive && !files::folderExists(root)) {
             files::createFolder(root);
@@ -500,38 +516,81 @@ void Form12::copyCompany(bool toDrive) {
             files::createFolder(root + "\\個人名");
             files::createFolder(root + "\\" + taxYearTag + "年末調整");
         }
+        bar.setVisible(true);
+        bool employees = false;
         for (int n = 1; n <= 99; ++n) {
-            bar.setVisible(true);
             const std::vector<std::string> paths = filesOf(n);
+            auto from = [&](size_t step) { return toDrive ? paths[step] : onDrive(paths[step]); };
+            // A number without any record of its own is no employee (a gap in the numbers).
+            bool employed = false;
+            for (size_t step = 1; step < paths.size() && !employed; ++step)
+                employed = files::fileExists(from(step));
+            if (!employed) continue;
+            employees = true;
+            std::string missing;
             for (size_t step = 0; step < paths.size(); ++step) {
-                const std::string from = toDrive ? paths[step] : onDrive(paths[step]);
                 const std::string to = toDrive ? onDrive(paths[step]) : paths[step];
-                if (!files::fileExists(from)) return false;
-                copyFile(from, to);
-                bar.setValue(int(100 * (step + 1) / paths.size()));
+                if (files::fileExists(from(step))) {
+                    copyFile(from(step), to);
+                    ++copied;
+                    bar.setValue(int(100 * (step + 1) / paths.size()));
+                } else if (step == 0) {
+                    noCompany = true;
+                } else {
+                    missing += std::string(missing.empty() ? "" : "、") +
+                               store::kindName(CopiedKinds[step]);
+                    if (!toDrive && files::fileExists(to))
+                        missing += "（c: のものをそのまま残しました）";
+                }
             }
+            if (!missing.empty())
+                lacking.push_back(employeeWords(keys::employeeKey(code, n)) + "の" + missing);
         }
-        return true;
+        // A company without employees yet: its own record.
+        const std::string company = keys::companyFilePath(code);
+        const std::string from = toDrive ? company : onDrive(company);
+        if (!employees && files::fileExists(from)) {
+            copyFile(from, toDrive ? onDrive(company) : company);
+            ++copied;
+        }
     };
 
     setBackColor(Red);
-    bool allCopied = false;
     std::string failure;
     try {
         // The copies are flushed once, all together, before the copy is said to be finished:
         // a drive pulled after that holds them.
         files::BulkFlush bulk;
-        allCopied = copyAll();
+        copyAll();
         bulk.finish();
     } catch (const RtError &e) {
         failure = e.description();
     }
     bar.setValue(0);
     setBackColor(ButtonFace);
-    // A missing source file is the end of the company's data; any other failure means the
-    // files were not copied, which the operator must not take for a finished copy.
-    if (!failure.empty())
+    // A failure means the files were not copied, which the operator must not take for a
+    // finished copy; records that were not there to copy are named, so that a copy made before
+    // the year end is not taken for one holding it.
+    if (!failure.empty()) {
         msgBox(failure, ui::MbExclamation, title);
-    else if (allCopied)
-        beep();
+        return;
+    }
+    if (copied == 0) {
+        msgBox("会社コード " + num::dec(code) + " の記録は" + (toDrive ? "" : "ドライブに") +
+                   "ありません。何も" + (toDrive ? "コピー" : "リストア") + "していません。",
+               ui::MbExclamation, title);
+        return;
+    }
+    beep();
+    if (lacking.empty() && !noCompany) return;
+    std::string prompt = toDrive
+                             ? "コピーしました。次の記録はまだないため、ドライブにはありません。"
+                             : "リストアしました。次の記録はドライブにないため、リストアして"
+                               "いません。";
+    if (noCompany) prompt += "\n会社コード " + num::dec(code) + " の会社データ";
+    for (size_t i = 0; i < lacking.size() && i < ListedAtMost; ++i)
+        prompt += "\n" + lacking[i];
+    if (lacking.size() > ListedAtMost)
+        prompt += "\nほか " + num::dec(int64_t(lacking.size() - ListedAtMost)) + " 人";
+    msgBox(prompt, ui::MbExclamation, title);
 }

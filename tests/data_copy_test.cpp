@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,8 +100,9 @@ std::string onDrive(const std::string &path) {
     return "d:年末調整\\" + path.substr(std::string("c:\\年末調整\\").size());
 }
 
-// Employee 3 has no year-end result: the copy goes through employees 1 and 2 and stops at
-// employee 3's fourth year file, with the bar at 62 (of 100) when it stops.
+// Employee 3 has no year-end result: the copy goes file by file through employees 1 to 3,
+// passes over that one record and goes on with employee 3's last two; the bar follows each
+// copy. It ends with a beep and names the record it found none of.
 TEST_F(DataCopy, CopyToTheDriveGoesFileByFileWithItsProgressAndRedBackground) {
     writeFile(Company1, "甲社");
     employee(101);
@@ -109,23 +113,23 @@ TEST_F(DataCopy, CopyToTheDriveGoesFileByFileWithItsProgressAndRedBackground) {
     form->Command14.press();
 
     std::vector<Copy> expected;
-    for (int key : {101, 102, 103}) {
-        std::vector<std::string> paths = eightFiles(key);
-        if (key == 103) paths.resize(5);
-        for (const std::string &p : paths)
-            expected.push_back({p, onDrive(p), Red});
-    }
+    for (int key : {101, 102, 103})
+        for (const std::string &p : eightFiles(key))
+            if (p != Year + "1033.txt") expected.push_back({p, onDrive(p), Red});
     EXPECT_EQ(copies, expected);
     // The first change is the bar being shown.
-    const std::vector<int> bar = {0,  12, 25, 37, 50,  62, 75, 87, 100, 12, 25, 37,
-                                  50, 62, 75, 87, 100, 12, 25, 37, 50,  62, 0};
+    const std::vector<int> bar = {0,  12, 25, 37,  50, 62, 75, 87, 100, 12, 25,  37, 50,
+                                  62, 75, 87, 100, 12, 25, 37, 50, 62,  87, 100, 0};
     EXPECT_EQ(watch.bar1, bar);
     EXPECT_EQ(watch.backs, (std::vector<int>{Red, -1}));
     EXPECT_EQ(form->ProgressBar1.value(), 0);
     EXPECT_TRUE(form->ProgressBar1.visible());
     EXPECT_FALSE(form->ProgressBar2.visible());
-    EXPECT_EQ(platform.beeps, 0);
-    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.beeps, 1);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "コピーしました。次の記録はまだないため、ドライブにはありません。\n"
+              "会社コード 1・個人コード 3（社員103）の年末調整の結果");
 }
 
 // Only a company with all 99 employees complete ends without a missing file: then a beep.
@@ -152,6 +156,105 @@ TEST_F(DataCopy, AllNinetyNineEmployeesCopiedBeepOnceEachWay) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
+std::string bytesOf(const std::string &winPath) {
+    std::ifstream in(drive::DriveMap::instance().resolve(winPath), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A copy made in the middle of the year, before any year end, with a gap in the numbers:
+// every record there is goes to the drive, employee by employee, and the copy names the
+// records it found none of; none is a silent part of one employee. Restored onto a computer
+// that lost them, every record comes back as it was copied, and a record c: holds that the
+// copy has not is kept and named.
+TEST_F(DataCopy, AMidYearCopyTakesEveryRecordThereIsAndTheRestoreGivesThemBack) {
+    writeFile(Company1, "甲社");
+    employee(101, {0, 1, 2, 4});
+    employee(102, {0, 4});
+    employee(104, {0, 1, 2, 4, 5});
+    std::vector<std::string> records{Company1};
+    for (int key : {101, 102, 104})
+        for (const std::string &p : eightFiles(key))
+            if (files::fileExists(p) && p != Company1) records.push_back(p);
+    ASSERT_EQ(records.size(), 1u + 5u + 3u + 6u);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    for (const std::string &p : records)
+        EXPECT_EQ(bytesOf(onDrive(p)), bytesOf(p)) << p;
+    EXPECT_FALSE(files::fileExists(onDrive(Year + "1013.txt")));
+    EXPECT_FALSE(files::fileExists(onDrive(Employees + "103.txt")));
+    EXPECT_EQ(platform.beeps, 1);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].style, 48);
+    EXPECT_EQ(platform.messages[0].title, "ドライブへのリカバリー");
+    EXPECT_EQ(platform.messages[0].prompt,
+              "コピーしました。次の記録はまだないため、ドライブにはありません。\n"
+              "会社コード 1・個人コード 1（社員101）の年末調整の結果、"
+              "配偶者特別控除・住宅取得控除のデータ\n"
+              "会社コード 1・個人コード 2（社員102）の保険料控除のデータ、扶養控除等のデータ、"
+              "年末調整の結果、配偶者特別控除・住宅取得控除のデータ\n"
+              "会社コード 1・個人コード 4（社員104）の年末調整の結果");
+
+    // The computer loses the records; employee 1's year end is run again before the restore.
+    std::vector<std::string> copied;
+    for (const std::string &p : records) {
+        copied.push_back(bytesOf(p));
+        files::kill(p);
+    }
+    writeFile(Year + "1013.txt", "年末調整実行");
+    platform.messages.clear();
+    form->Drive2.setDrive("d:");
+    form->Command16.press();
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(bytesOf(records[i]), copied[i]) << records[i];
+    EXPECT_EQ(record::Reader(Year + "1013.txt").text(), "年末調整実行");
+    EXPECT_EQ(platform.beeps, 2);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].title, "ドライブよりリストア");
+    EXPECT_EQ(platform.messages[0].prompt,
+              "リストアしました。次の記録はドライブにないため、リストアしていません。\n"
+              "会社コード 1・個人コード 1（社員101）の年末調整の結果（c: のものをそのまま残しま"
+              "した）、配偶者特別控除・住宅取得控除のデータ\n"
+              "会社コード 1・個人コード 2（社員102）の保険料控除のデータ、扶養控除等のデータ、"
+              "年末調整の結果、配偶者特別控除・住宅取得控除のデータ\n"
+              "会社コード 1・個人コード 4（社員104）の年末調整の結果");
+}
+
+// Twelve employees before their first save of the year: the message names ten of them and
+// counts the rest; every record there is was copied.
+TEST_F(DataCopy, ManyEmployeesLackingRecordsAreNamedTenAndCounted) {
+    writeFile(Company1, "甲社");
+    for (int n = 1; n <= 12; ++n)
+        employee(100 + n, {4});
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    EXPECT_EQ(copies.size(), 12u * 3u);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    const std::string &prompt = platform.messages[0].prompt;
+    EXPECT_EQ(std::count(prompt.begin(), prompt.end(), '\n'), 11);
+    EXPECT_NE(prompt.find("\n会社コード 1・個人コード 10（社員110）の源泉徴収簿、"),
+              std::string::npos);
+    EXPECT_EQ(prompt.find("個人コード 11"), std::string::npos);
+    EXPECT_TRUE(prompt.ends_with("\nほか 2 人")) << prompt;
+}
+
+// A company of no records, on c: or on the drive, is told: nothing was copied.
+TEST_F(DataCopy, ACompanyWithoutRecordsIsTold) {
+    form->Text1.setText("7");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    form->Drive2.setDrive("d:");
+    form->Command16.press();
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "会社コード 7 の記録はありません。何もコピーしていません。");
+    EXPECT_EQ(platform.messages[1].prompt,
+              "会社コード 7 の記録はドライブにありません。何もリストアしていません。");
+    EXPECT_TRUE(copies.empty());
+    EXPECT_EQ(platform.beeps, 0);
+}
+
 // A file that can't be written ends the run like a missing one, but it is a failure and is
 // told as one: the normal end of a run shows nothing either.
 TEST_F(DataCopy, AFailedCopyIsReportedAndEndsTheRun) {
@@ -170,6 +273,7 @@ TEST_F(DataCopy, AFailedCopyIsReportedAndEndsTheRun) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         copies.clear();
+        platform.beeps = 0;
         platform.messages.clear();
         const std::string year = Year + "1021.txt";
         failing = c.toDrive ? onDrive(year) : year;
@@ -238,6 +342,7 @@ TEST_F(DataCopy, RestoreAsksBeforeReplacingDifferingFilesAndNamesThem) {
     form->Drive1.setDrive("d:");
     form->Command14.press();
     copies.clear();
+    platform.beeps = 0;
     writeFile(Company1, "甲社（新住所）");
     writeFile(Year + "1011.txt", "新しい記録");
     writeFile(Year + "1024.txt", "新しい摘要");
@@ -262,11 +367,11 @@ TEST_F(DataCopy, RestoreAsksBeforeReplacingDifferingFilesAndNamesThem) {
     form->Command16.press();
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(platform.messages[1].prompt, question);
-    EXPECT_EQ(copies.size(), 8u + 8u + 1u); // and the CompanyFile once more for number 3
+    EXPECT_EQ(copies.size(), 8u + 8u);
     EXPECT_EQ(record::Reader(Year + "1011.txt").text(), "1");
     EXPECT_EQ(record::Reader(Year + "1024.txt").text(), "4");
     EXPECT_EQ(record::Reader(Company1).text(), "甲社");
-    EXPECT_EQ(platform.beeps, 0); // the run ends at the missing employee 3, as a copy does
+    EXPECT_EQ(platform.beeps, 1);
 }
 
 // The number change copies kinds 0 to 5, then the EmployeeFile. A copy that fails takes back

@@ -29,6 +29,7 @@ TEST(Links, AUsageNotesLinkEndsTheProgramWithoutAWordWhetherOpenedOrNot) {
             } catch (const ui::ProgramEnded &) {
             }
             EXPECT_EQ(platform.links, std::vector<std::string>{link.address});
+            EXPECT_EQ(platform.opened.size(), opens ? 1u : 0u);
             EXPECT_TRUE(platform.ended);
             EXPECT_EQ(platform.beeps, 1);
             EXPECT_TRUE(platform.messages.empty());

@@ -35,6 +35,21 @@ bool names(const std::string &text, const std::string &what) {
     return text.find(what) != std::string::npos;
 }
 
+// The text as one line: each line break with the indentation after it becomes one blank.
+std::string flat(const std::string &text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n') {
+            out += text[i];
+            continue;
+        }
+        while (i + 1 < text.size() && text[i + 1] == ' ')
+            ++i;
+        out += ' ';
+    }
+    return out;
+}
+
 // A control's caption as the program's screen carries it.
 std::string caption(const char *form, const char *control) {
     TempDrive c;
@@ -85,9 +100,11 @@ TEST(Readme, QuotesTheEditionsTheScreensCarry) {
 }
 
 // The first steps as written: the company registered (which makes 源泉簿) and listed after
-// 初期画面; an employee registered without a company chosen is refused with the message the
-// README quotes; chosen, the employee is registered and listed when the company is clicked
-// again, and choosing the employee shows the ledger.
+// 初期画面, its name begun with ㈱, which leaves the focus on the button (what is typed then
+// reaches no box: the clerk clicks into it first); an employee registered without a company
+// chosen is refused with the message the README quotes, title and text; chosen, the employee
+// is registered and listed when the company is clicked again, and choosing the employee shows
+// the ledger.
 TEST(Readme, TheFirstStepsHoldAsWritten) {
     const std::string text = section(readme(), "First steps");
     ASSERT_FALSE(text.empty()) << "no section \"First steps\"";
@@ -98,9 +115,15 @@ TEST(Readme, TheFirstStepsHoldAsWritten) {
         {"Form1.Command13", "個人登録"}, {"Form6.Command3", "登録実行"}};
     expectNamed(text, buttons);
     EXPECT_TRUE(names(text, "`~/年末調整/源泉簿`"));
+    EXPECT_TRUE(names(flat(text), "the focus stays on the button: click into the box first"));
     runOnBothRoads(ui::registerScreens,
                    "start\n" + expectCaptions(buttons) + R"(press Form1.Command5
 push Form11.Text1 "1"
+key Form11.Command1 32
+expect Form11.Text3 "株式会社"
+expect-focus Form11.Command1
+type Form11 "X"
+expect Form11.Text3 "株式会社"
 push Form11.Text3 "甲社"
 press Form11.Command4
 expect-no-message
@@ -127,8 +150,11 @@ expect Form2.Text162 "1"
                        ASSERT_FALSE(r.platform.messages.empty()) << roadName(windows);
                        const HeadlessPlatform::Message &refused = r.platform.messages.front();
                        EXPECT_EQ(refused.asker, "Form6");
-                       EXPECT_TRUE(names(text, "「" + refused.title + "」"))
-                           << roadName(windows) << ": the refusal \"" << refused.title
+                       EXPECT_TRUE(names(flat(text), "titled 「" + refused.title + "」"))
+                           << roadName(windows) << ": the refusal's title \"" << refused.title
+                           << "\" is not quoted as its title";
+                       EXPECT_TRUE(names(flat(text), "says 「" + refused.prompt + "」"))
+                           << roadName(windows) << ": the refusal \"" << refused.prompt
                            << "\" is not quoted";
                    });
 }
@@ -183,8 +209,8 @@ TEST(Readme, EndEndsTheProgramOnTheScreensItNames) {
 
 // Backing up and restoring as the README says: the company chosen by its code, the copy to
 // drive d:, the company deleted, its code typed for the restore (会社呼出 would empty it), and
-// the restored company listed after 初期画面. The copy stops at 二郎, who lacks his year-end
-// result: his records up to it are there, not after it.
+// the restored company listed after 初期画面. 二郎 lacks his year-end result: every other record
+// of his is copied and restored, and the one he lacks is named, in the words the README quotes.
 TEST(Readme, BackupAndRestoreHoldAsWritten) {
     const std::string text = section(readme(), "Backing up a company and restoring it");
     ASSERT_FALSE(text.empty()) << "no section on backing up";
@@ -210,10 +236,12 @@ expect Form12.Text7 "甲社"
 expect Form12.Text6 "甲社"
 push Form12.Drive1 "d:"
 press Form12.Command14
+expect-message-lines 48 "ドライブへのリカバリー" "コピーしました。次の記録はまだないため、ドライブにはありません。" "会社コード 1・個人コード 2（二郎）の年末調整の結果"
 expect-no-message
 expect-file "d:年末調整\H19年末調整\1013.txt" "1013"
 expect-file "d:年末調整\H19年末調整\1022.txt" "1022"
-expect-no-file "d:年末調整\H19年末調整\1024.txt"
+expect-no-file "d:年末調整\H19年末調整\1023.txt"
+expect-file "d:年末調整\H19年末調整\1024.txt" "1024"
 answer 1
 press Form12.Command5
 expect-message 33 "甲社 を削除しますか" ""
@@ -223,13 +251,20 @@ expect-list Form1.List1
 push Form12.Text1 "1"
 push Form12.Drive2 "d:"
 press Form12.Command16
+expect-message-lines 48 "ドライブよりリストア" "リストアしました。次の記録はドライブにないため、リストアしていません。" "会社コード 1・個人コード 2（二郎）の年末調整の結果"
 expect-no-message
 expect-file "c:\年末調整\H19年末調整\1013.txt" "1013"
+expect-file "c:\年末調整\H19年末調整\1025.txt" "1025"
 press Form1.Command17
 expect-list Form1.List1 "01 : 甲社"
 )");
-    // The screen's note, as the README quotes it.
+    // The screen's note and the two tellings, as the README quotes them.
     EXPECT_TRUE(names(text, "「" + caption("Form12", "Label7") + "」"));
+    EXPECT_TRUE(
+        names(text, "「コピーしました。次の記録はまだないため、ドライブにはありません。」"));
+    EXPECT_TRUE(
+        names(text, "「リストアしました。次の記録はドライブにないため、リストアしていません。」"));
+    EXPECT_TRUE(names(text, "「（c: のものをそのまま残しました）」"));
 }
 
 // A damaged record of every kind is replaced by the button the README names for it, on the

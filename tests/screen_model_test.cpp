@@ -574,6 +574,46 @@ expect Choosing.Text1 "oldx"
     runOnBothRoads(registerWith<Choosing>, script);
 }
 
+// The focus leaving a box ends its selection, whoever moves it: the Tab key (the window's own
+// on the window road), Enter moving on, a procedure giving another control the focus.
+TEST(ScriptTool, TheFocusLeavingABoxEndsItsSelection) {
+    const struct {
+        const char *name, *move;
+    } moves[] = {{"the Tab key", "type-key Choosing 9\nexpect-focus Choosing.Option1\n"},
+                 {"a procedure", "key Choosing.Text2 65\nexpect-focus Choosing.Text2\n"}};
+    for (const auto &m : moves) {
+        SCOPED_TRACE(m.name);
+        runOnBothRoads(registerWith<Choosing>, std::string(R"(show Choosing
+push Choosing.Text1 "old"
+hide Choosing
+show Choosing
+expect-focus Choosing.Text1
+)") + m.move,
+                       [](bool windows, ScriptRunner &r) {
+                           const auto &box = static_cast<const ui::TextBox &>(
+                               r.app->form("Choosing").control("Text1"));
+                           EXPECT_FALSE(box.selectedAll()) << roadName(windows);
+                       });
+    }
+}
+
+// The window's own focus move gives a box no selection: taking up the window again (the clerk
+// worked in another screen meanwhile) leaves the clerk's cursor where it stood, and what is
+// typed next runs on after the text instead of replacing it.
+TEST(ScriptTool, TheWindowTakenUpAgainKeepsTheClerksCursor) {
+    runOnBothRoads(registerWith<Choosing>, R"(show Choosing
+push Choosing.Text1 "old"
+hide Choosing
+show Choosing
+expect-focus Choosing.Text1
+type-key Choosing Right
+type Form1.Text2 "elsewhere"
+type Choosing "x"
+expect-focus Choosing.Text1
+expect Choosing.Text1 "oldx"
+)");
+}
+
 // What a box with a limit takes of an edit: the inserted characters cut to the room left,
 // counted as characters whatever their width or encoding; a text set longer by the program
 // is kept, and may be shortened, but takes nothing more. A kana typed next to a kana shares

@@ -122,6 +122,31 @@ expect-no-message
     }
 }
 
+// A screen loaded for another employee while a button holds its focus starts afresh on its
+// first box, holding the new employee's text selected: what the clerk types next replaces it
+// (never 「二郎生命A」).
+TEST(SelectOtherEmployee, TheBoxStartedAfreshHoldsTheNewEmployeesTextSelected) {
+    for (const Road &road : Roads) {
+        SCOPED_TRACE(road.name);
+        const std::string script = std::string(Fixtures) + JiroEverywhere + road.toIchiro +
+                                   ButtonsFocused + road.toJiro + R"(expect-focus Form4.Text9
+expect Form4.Text9 "二郎生命"
+type Form4 "A"
+expect Form4.Text9 "A"
+expect-focus Form5.Text13
+expect Form5.Text13 "二郎妻"
+type Form5 "B"
+expect Form5.Text13 "B"
+expect-focus Form16.Text5
+expect Form16.Text5 "ジロウツマ"
+type Form16 "C"
+expect Form16.Text5 "C"
+expect-no-message
+)";
+        runOnBothRoads(ui::registerScreens, script);
+    }
+}
+
 // 三郎 owes tax at the year end: the shortfall caption shows until another employee is chosen,
 // by the same road.
 TEST(SelectOtherEmployee, TheShortfallCaptionGoesWithItsEmployee) {

@@ -46,11 +46,13 @@ class HeadlessPlatform : public ui::Platform {
         ++tabs;
         if (tabKey) tabKey();
     }
-    // Set by "links none": the desktop has no program that opens a link.
+    // Set by "links none": the desktop has no program that opens a link, so none of those
+    // handed over is opened; the program does the same either way.
     bool linksOpen = true;
-    bool openLink(const std::string &target) override {
+    std::vector<std::string> opened;
+    void openLink(const std::string &target) override {
         links.push_back(target);
-        return linksOpen;
+        if (linksOpen) opened.push_back(target);
     }
     std::vector<std::string> printers() override {
         return printing ? printing->printers() : printerNames;
