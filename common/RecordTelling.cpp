@@ -116,10 +116,9 @@ std::string keptUnderMessage(const store::RecordId &id, const std::string &promi
            "」が別のファイルに使われていたため、「" + fileName(keptAs) + "」として残しました。";
 }
 
-std::string oldMovedMessage(const store::RecordId &id, const std::string &from,
-                            const std::string &to) {
-    return recordWords(id) + "の" + store::kindName(id.kind) + "の元の内容を残していた「" +
-           fileName(from) + "」は、「" + fileName(to) + "」に名前を変えました。";
+std::string oldMovedMessage(const store::RecordId &id, const std::string &to) {
+    return recordWords(id) + "の" + store::kindName(id.kind) +
+           "の、以前の書き込みで置き換えた元の内容は「" + fileName(to) + "」として残してあります。";
 }
 
 } // namespace record
@@ -174,9 +173,8 @@ class Teller : public store::Reporter {
         tellActing(record::keptUnderMessage(id, promised, keptAs));
     }
 
-    void oldMoved(const store::RecordId &id, const std::string &from,
-                  const std::string &to) override {
-        tellActing(record::oldMovedMessage(id, from, to));
+    void oldMoved(const store::RecordId &id, const std::string &to) override {
+        tellActing(record::oldMovedMessage(id, to));
     }
 
     // Said once per operation, and not when the record's damage was told in it already: that
