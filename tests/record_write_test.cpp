@@ -416,6 +416,30 @@ TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
     }
 }
 
+// An old version at the second name that may be copied but not removed there (another user's
+// file in a folder with the sticky bit) is not given a second lasting name: it stays where it is
+// and no copy of it is told of, so that each later write does not add one more.
+TEST(Staging, AnOldVersionThatCannotLeaveItsSecondNameIsNotCopied) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can place another user's file";
+    TempDrive drive;
+    const fs::path a = drive.dir / "a.txt", former = files::formerFor(a);
+    writeAt(a, "now");
+    writeAt(former, "old");
+    ASSERT_EQ(::chmod(drive.dir.c_str(), 01777), 0);
+    ASSERT_EQ(::chown(a.c_str(), child::OrdinaryUser, child::OrdinaryUser), 0);
+    EXPECT_HOLDS_IN_CHILD(true, [&] {
+        for (const char *text : {"new", "newer"}) {
+            files::Staging staging;
+            staging.add(a, text, {}, [&] { return drive.dir / "a-old.txt"; });
+            staging.commit();
+            EXPECT_TRUE(staging.moved().empty());
+            EXPECT_EQ(bytesAt(a), text);
+        }
+        EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "a.txt.nencho-old"}));
+        EXPECT_EQ(bytesAt(former), "old");
+    });
+}
+
 // What stands at a kept name taken since it was promised is never replaced: the folder or link
 // in a record's place is moved aside under the next numbered name, and so is a copy kept.
 TEST(Staging, AKeptNameTakenMeanwhileGetsTheNextOne) {
