@@ -37,6 +37,8 @@ struct State {
     bool inOperation = false;
     bool failed = false;
     std::unordered_set<std::string> toldFailed;
+    // What the saves of the operation wrote, by program path.
+    std::map<std::string, std::string> written;
 };
 
 State &state() {
@@ -790,17 +792,38 @@ SaveResult SaveSet::write(const std::vector<std::string> &keptAs) {
     return {Saved::Written, items_.empty() ? RecordId{} : items_.front().first, ""};
 }
 
+bool SaveSet::standsAlready() const {
+    const State &st = state();
+    if (!st.inOperation || items_.empty()) return false;
+    for (const auto &[id, w] : items_) {
+        const std::string path = id.path();
+        const auto done = st.written.find(path);
+        if (done == st.written.end() || done->second != w.bytes()) return false;
+        Read r;
+        std::string bytes;
+        readBytes(path, bytes, r);
+        if (r.status != Status::Whole || bytes != done->second) return false;
+    }
+    return true;
+}
+
 SaveResult SaveSet::save() {
+    State &st = state();
     // Records waiting for one of these go with them.
     const std::vector<SavedWith *> joining = joinWaiting();
     std::vector<std::string> keptAs;
     if (std::optional<SaveResult> stopped = check(keptAs)) return *stopped;
-    SaveResult result = write(keptAs);
+    // A save that repeats one of its operation (the ledger saved alone after the month's set)
+    // has nothing to write while the files hold what that one wrote, and nothing that can fail.
+    SaveResult result =
+        standsAlready() ? SaveResult{Saved::Written, items_.front().first, ""} : write(keptAs);
     if (!result.written()) return result;
     for (SavedWith *w : joining)
         w->written_ = true;
-    for (auto &[id, w] : items_)
-        state().promisedCopies.erase(id.path());
+    for (auto &[id, w] : items_) {
+        st.promisedCopies.erase(id.path());
+        if (st.inOperation) st.written[id.path()] = w.bytes();
+    }
     return result;
 }
 
@@ -844,6 +867,7 @@ void operationBegan() {
     st.inOperation = true;
     st.failed = false;
     st.toldFailed.clear();
+    st.written.clear();
 }
 
 void operationEnded() {
@@ -852,6 +876,7 @@ void operationEnded() {
     st.inOperation = false;
     st.failed = false;
     st.toldFailed.clear();
+    st.written.clear();
 }
 
 } // namespace store

@@ -157,7 +157,9 @@ class SavedWith;
 // leaves every file as it was (files::Staging::commit puts back what it renamed), unless the
 // put-back fails too (told by Reporter::partWritten). Only a flush of the folders that fails once
 // every file is in place reports Failed with the files replaced. Within one operation no save
-// runs after one that failed: it reports Failed, told for records not told already.
+// runs after one that failed: it reports Failed, told for records not told already; and a save
+// that would write again what a save of the operation wrote, every file holding it still, writes
+// nothing and reports Written.
 class SaveSet {
   public:
     SaveSet &add(const RecordId &id, record::Writer lines);
@@ -172,6 +174,9 @@ class SaveSet {
     std::optional<SaveResult> check(std::vector<std::string> &keptAs);
     // Writes and commits the set, telling what stands where it fails.
     SaveResult write(const std::vector<std::string> &keptAs);
+    // Whether a save of the operation wrote every file of the set as it would be written now,
+    // and each holds that still.
+    bool standsAlready() const;
     std::vector<std::pair<RecordId, record::Writer>> items_;
 };
 SaveResult save(const RecordId &id, record::Writer lines);

@@ -660,6 +660,46 @@ TEST(Store, AMonthThatCannotBePutBackSaysWhatStands) {
         << said;
 }
 
+// A month's save saves the ledger twice: with its pay record, then alone with the same content.
+// Where the disk would refuse that second write, nothing is said: the ledger and the pay record
+// stand as the month's save wrote them.
+TEST(Store, AMonthSavedHasNoSecondWriteToFail) {
+    MonthDrive d;
+    ScriptRunner r;
+    const store::RecordId pay = store::payRecord(Tag, 101, 4);
+    ASSERT_TRUE(r.run(ChooseEmployee)) << r.failure;
+    int ledgerRenames = 0;
+    files::setRename([&](const char *from, const char *to) {
+        if (fs::path(to) == real(d.ledger.path()) && ++ledgerRenames > 1) {
+            errno = EROFS;
+            return -1;
+        }
+        return ::rename(from, to);
+    });
+    ASSERT_TRUE(r.run(monthRun(4, "250,000"))) << r.failure;
+    EXPECT_EQ(allSaid(r), "");
+    EXPECT_EQ(ledgerRenames, 1);
+    EXPECT_NE(bytesAt(real(d.ledger.path())).find("\r\n250000\r\n"), std::string::npos);
+    EXPECT_EQ(store::peek(pay).lines.size(), 8u);
+    // The next month is written again.
+    ASSERT_TRUE(r.run(monthRun(5, "260,000"))) << r.failure;
+    EXPECT_EQ(allSaid(r),
+              record::writeFailedMessage(store::Ledger, rt::describe(rt::Err::PermissionDenied)) +
+                  "\n");
+}
+
+// A save that repeats one of its operation writes all the same where the file no longer holds
+// what that one wrote.
+TEST(Store, ARepeatedSaveWritesWhatNoLongerStands) {
+    WriteDrive d;
+    const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    ui::OperationScope operation;
+    ASSERT_TRUE(store::save(id, remarks("x")).written());
+    writeAt(real(id.path()), remarks("changed").bytes());
+    ASSERT_TRUE(store::save(id, remarks("x")).written());
+    EXPECT_EQ(bytesAt(real(id.path())), remarks("x").bytes());
+}
+
 // The folder turns read-only during a month's save, after the ledger's rename: the ledger
 // cannot be put back and its old version can be given no lasting name, so the box names the
 // commit's second name. Once the folder may be written again, the next months' saves keep that
