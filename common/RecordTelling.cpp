@@ -121,6 +121,16 @@ std::string oldMovedMessage(const store::RecordId &id, const std::string &to) {
            "の、以前の書き込みで置き換えた元の内容は「" + fileName(to) + "」として残してあります。";
 }
 
+std::string registeredWithoutMessage(const store::RecordId &employee,
+                                     const std::vector<store::Kind> &unsaved) {
+    std::string text =
+        recordWords(employee) + "の" + store::kindName(employee.kind) + "は登録しました。";
+    for (size_t i = 0; i < unsaved.size(); ++i)
+        text += std::string(i ? "と" : "") + store::kindName(unsaved[i]);
+    if (!unsaved.empty()) text += "は保存していません。";
+    return text;
+}
+
 } // namespace record
 
 namespace ui {
@@ -203,6 +213,12 @@ class Teller : public store::Reporter {
 
     void drop() { pending_.clear(); }
 
+    // Under the caption of the screen acting, or the program's title where none is.
+    void tellActing(const std::string &text) {
+        Screen *s = actingScreen();
+        tell(s ? s->caption() : std::string(ProgramTitle), text);
+    }
+
   private:
     void sync() {
         if (operation_ == currentOperation()) return;
@@ -220,12 +236,6 @@ class Teller : public store::Reporter {
         pending_.push_back({title, text, actingScreen()});
         if (!inOperation()) show();
     }
-    // Under the caption of the screen acting, or the program's title where none is.
-    void tellActing(const std::string &text) {
-        Screen *s = actingScreen();
-        tell(s ? s->caption() : std::string(ProgramTitle), text);
-    }
-
     unsigned long operation_ = 0;
     std::set<std::string> told_;
     std::map<std::string, bool> answers_; // the replace question, asked once per operation
@@ -256,6 +266,10 @@ void showTellings() {
 
 void dropTellings() {
     if (teller()) teller()->drop();
+}
+
+void tellWithRecords(const std::string &text) {
+    if (teller()) teller()->tellActing(text);
 }
 
 } // namespace ui

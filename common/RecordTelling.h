@@ -67,6 +67,12 @@ std::string keptUnderMessage(const store::RecordId &id, const std::string &promi
 // the user was told of it only where that save failed, not where it was cut short.
 std::string oldMovedMessage(const store::RecordId &id, const std::string &to);
 
+// A registration whose employee record was written and whose other records were not:
+// "会社コード 1・個人コード 5 の個人データは登録しました。特記事項と配偶者特別控除・住宅取得控除の
+// データは保存していません。"
+std::string registeredWithoutMessage(const store::RecordId &employee,
+                                     const std::vector<store::Kind> &unsaved);
+
 } // namespace record
 
 namespace ui {
@@ -83,5 +89,7 @@ void removeRecordTeller(App &app);
 void showTellings();
 // Drops what was collected (the program ended meanwhile).
 void dropTellings();
+// A line a screen adds to what its operation tells of records, shown after them in the same box.
+void tellWithRecords(const std::string &text);
 
 } // namespace ui
