@@ -250,10 +250,10 @@ TEST(Staging, NoSecondNameOutlivesACommit) {
 }
 
 // A set over a file the user may not write (its mode, or another user's file; the folder lets it
-// be replaced): the old version put aside takes no commit mark (another user's file is copied,
-// since the user may not link it), and the commit removes that second name all the same, without
-// taking it for an old version someone was told of.
-TEST(Staging, ASetOverAFileThatTakesNoMarkLeavesNoSecondName) {
+// be replaced): the old version put aside (another user's file is copied, since the user may not
+// link it) is removed by the commit that put it there, without being taken for an old version
+// someone was told of.
+TEST(Staging, ASetOverAFileTheUserMayNotWriteLeavesNoSecondName) {
     for (const bool anothers : {false, true}) {
         SCOPED_TRACE(anothers ? "another user's file" : "the user's read-only file");
         // Only the superuser can place another user's file.
@@ -279,12 +279,11 @@ TEST(Staging, ASetOverAFileThatTakesNoMarkLeavesNoSecondName) {
     }
 }
 
-// A set put back, or cut short between its second name and its rename, leaves its commit's mark
-// on the record (the file stood at both names). Made read-only then, the record can lose that
-// mark no more: a later failed set that can give the old version no name but the second one, and
-// names it there, must not leave it looking like a leftover, for the next write to remove (run as
-// an ordinary user, whom the permissions bind).
-TEST(Staging, AMarkLeftOnARecordNeverPassesOnToAnOldVersionToldOf) {
+// A record a set put back, or cut short between its second name and its rename, made read-only
+// then: a later failed set that can give the old version no name but the second one, and names it
+// there, leaves it for the next write to keep, never to remove (run as an ordinary user, whom the
+// permissions bind).
+TEST(Staging, AnOldVersionToldOfOverARecordPutBackBeforeIsKept) {
     for (const bool cutShort : {false, true}) {
         SCOPED_TRACE(cutShort ? "cut short" : "put back");
         TempDrive drive;
@@ -333,12 +332,13 @@ TEST(Staging, AMarkLeftOnARecordNeverPassesOnToAnOldVersionToldOf) {
     }
 }
 
-// A file at the second name that no commit cut short left (an old version a failed commit named
-// to the user, where the folder gave it no other name) is never removed: a write that names a
-// lasting name, or needs the second name for a set, gives it that name and says so; a file
-// written alone without one leaves it where it stands. What nobody can have been told of goes.
+// A file at the second name that holds what the file does not (an old version a failed commit
+// named to the user, where the folder gave it no other name, or one a commit cut short left) is
+// never removed: a write that names a lasting name, or needs the second name for a set, gives it
+// that name and says so; a file written alone without one leaves it where it stands. What holds
+// nothing the file does not (another name of it, a link) goes.
 TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
-    enum What { OldVersion, TheFileItself, Link, Folder };
+    enum What { OldVersion, TheFileItself, ACopyOfIt, Link, Folder };
     // InASetNoName: the lasting name asked for is in a folder that is not there; AloneNameFails:
     // asking for it fails (the name beside the file is taken instead).
     enum How { AloneUnnamed, AloneNamed, InASet, InASetNoName, AloneNameFails };
@@ -355,6 +355,8 @@ TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
         {"an old version, in a set", OldVersion, InASet, "a_置き換え前.txt", true},
         {"an old version, no name given", OldVersion, AloneNameFails, "a_置き換え前.txt", true},
         {"another name of the file itself", TheFileItself, InASet, nullptr, true},
+        {"a copy of the file, in a set", ACopyOfIt, InASet, nullptr, true},
+        {"a copy of the file, a file naming where", ACopyOfIt, AloneNamed, nullptr, true},
         {"a link", Link, InASet, nullptr, true},
         {"a folder, a file alone", Folder, AloneNamed, nullptr, true},
         {"a folder, in a set", Folder, InASet, nullptr, false, rt::Err::PathFileAccess},
@@ -374,6 +376,9 @@ TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
             break;
         case TheFileItself:
             fs::create_hard_link(a, former);
+            break;
+        case ACopyOfIt:
+            writeAt(former, "now");
             break;
         case Link:
             fs::create_symlink("a.txt", former);
