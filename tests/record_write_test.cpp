@@ -1011,7 +1011,7 @@ struct ToldReporter : store::Reporter {
     void partWritten(const store::RecordId &, const std::string &,
                      const std::vector<Left> &left) override {
         for (const Left &l : left)
-            if (!l.oldKeptAs.empty()) tell(l.id, l.oldKeptAs);
+            if (!l.oldKeptAs.empty()) tell(l.oldKeptAs);
     }
     void oldMoved(const store::RecordId &id, const std::string &to) override {
         const std::string name = fs::path(real(to)).filename();
@@ -1025,11 +1025,9 @@ struct ToldReporter : store::Reporter {
         }
         if (bytesAt(real(to)) == before[id.path()])
             faults.push_back("the record's own content called old: " + said);
-        tell(id, to);
+        tell(to);
     }
-    void tell(const store::RecordId &, const std::string &at) {
-        told[fs::path(real(at)).filename()] = bytesAt(real(at));
-    }
+    void tell(const std::string &at) { told[fs::path(real(at)).filename()] = bytesAt(real(at)); }
     // Every version told of still stands under a name told.
     void expectAllThere() const {
         for (const auto &[name, bytes] : told) {
