@@ -116,10 +116,19 @@ std::string keptUnderMessage(const store::RecordId &id, const std::string &promi
            "」が別のファイルに使われていたため、「" + fileName(keptAs) + "」として残しました。";
 }
 
-std::string oldMovedMessage(const store::RecordId &id, const std::string &from,
-                            const std::string &to) {
-    return recordWords(id) + "の" + store::kindName(id.kind) + "の元の内容を残していた「" +
-           fileName(from) + "」は、「" + fileName(to) + "」に名前を変えました。";
+std::string oldMovedMessage(const store::RecordId &id, const std::string &to) {
+    return recordWords(id) + "の" + store::kindName(id.kind) +
+           "の、以前の書き込みで置き換えた元の内容は「" + fileName(to) + "」として残してあります。";
+}
+
+std::string registeredWithoutMessage(const store::RecordId &employee,
+                                     const std::vector<store::Kind> &unsaved) {
+    std::string text =
+        recordWords(employee) + "の" + store::kindName(employee.kind) + "は登録しました。";
+    for (size_t i = 0; i < unsaved.size(); ++i)
+        text += std::string(i ? "と" : "") + store::kindName(unsaved[i]);
+    if (!unsaved.empty()) text += "は保存していません。";
+    return text;
 }
 
 } // namespace record
@@ -174,9 +183,8 @@ class Teller : public store::Reporter {
         tellActing(record::keptUnderMessage(id, promised, keptAs));
     }
 
-    void oldMoved(const store::RecordId &id, const std::string &from,
-                  const std::string &to) override {
-        tellActing(record::oldMovedMessage(id, from, to));
+    void oldMoved(const store::RecordId &id, const std::string &to) override {
+        tellActing(record::oldMovedMessage(id, to));
     }
 
     // Said once per operation, and not when the record's damage was told in it already: that
@@ -205,6 +213,12 @@ class Teller : public store::Reporter {
 
     void drop() { pending_.clear(); }
 
+    // Under the caption of the screen acting, or the program's title where none is.
+    void tellActing(const std::string &text) {
+        Screen *s = actingScreen();
+        tell(s ? s->caption() : std::string(ProgramTitle), text);
+    }
+
   private:
     void sync() {
         if (operation_ == currentOperation()) return;
@@ -222,12 +236,6 @@ class Teller : public store::Reporter {
         pending_.push_back({title, text, actingScreen()});
         if (!inOperation()) show();
     }
-    // Under the caption of the screen acting, or the program's title where none is.
-    void tellActing(const std::string &text) {
-        Screen *s = actingScreen();
-        tell(s ? s->caption() : std::string(ProgramTitle), text);
-    }
-
     unsigned long operation_ = 0;
     std::set<std::string> told_;
     std::map<std::string, bool> answers_; // the replace question, asked once per operation
@@ -258,6 +266,10 @@ void showTellings() {
 
 void dropTellings() {
     if (teller()) teller()->drop();
+}
+
+void tellWithRecords(const std::string &text) {
+    if (teller()) teller()->tellActing(text);
 }
 
 } // namespace ui

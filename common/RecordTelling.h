@@ -61,11 +61,17 @@ std::string unfinishedMessage(store::Kind failed, const std::string &reason,
 std::string keptUnderMessage(const store::RecordId &id, const std::string &promised,
                              const std::string &keptAs);
 
-// An old version a failed set had left at its second name, given a lasting name by a later save:
-// "…の源泉徴収簿の元の内容を残していた「1010.txt.nencho-old」は、
-// 「1010_置き換え前_20261212-193600.txt」に名前を変えました。"
-std::string oldMovedMessage(const store::RecordId &id, const std::string &from,
-                            const std::string &to);
+// An old version an earlier save left at the record's second name, given a lasting name by a
+// later save: "…の源泉徴収簿の、以前の書き込みで置き換えた元の内容は
+// 「1010_置き換え前_20261212-193600.txt」として残してあります。" The second name is not named:
+// the user was told of it only where that save failed, not where it was cut short.
+std::string oldMovedMessage(const store::RecordId &id, const std::string &to);
+
+// A registration whose employee record was written and whose other records were not:
+// "会社コード 1・個人コード 5 の個人データは登録しました。特記事項と配偶者特別控除・住宅取得控除の
+// データは保存していません。"
+std::string registeredWithoutMessage(const store::RecordId &employee,
+                                     const std::vector<store::Kind> &unsaved);
 
 } // namespace record
 
@@ -83,5 +89,7 @@ void removeRecordTeller(App &app);
 void showTellings();
 // Drops what was collected (the program ended meanwhile).
 void dropTellings();
+// A line a screen adds to what its operation tells of records, shown after them in the same box.
+void tellWithRecords(const std::string &text);
 
 } // namespace ui

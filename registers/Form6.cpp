@@ -7,6 +7,7 @@
 #include "store/RecordFile.h"
 #include "store/RtError.h"
 #include "store/Store.h"
+#include "common/RecordTelling.h"
 #include "common/StoredText.h"
 
 #include <algorithm>
@@ -376,7 +377,10 @@ void Form6::Command3_Click() {
         Option22.setValue(true);
         Option24.setValue(true);
         Command9.press();
-        if (!remarksStored_) return;
+        if (!remarksStored_) {
+            tellRegisteredWithoutRemarks();
+            return;
+        }
         Command6.press();
         endWithNextNumber();
         startNextEmployee();
@@ -388,7 +392,10 @@ void Form6::Command3_Click() {
     Option24.setValue(true);
     Command9.press();
     // The screen keeps its values so that the operator can try again.
-    if (!remarksStored_) return;
+    if (!remarksStored_) {
+        tellRegisteredWithoutRemarks();
+        return;
+    }
     app.press("Form2", "Command3");
     app.press("Form4", "Command3");
     app.press("Form5", "Command10");
@@ -396,6 +403,12 @@ void Form6::Command3_Click() {
     beep();
     Command14.press();
     startNextEmployee();
+}
+
+void Form6::tellRegisteredWithoutRemarks() {
+    if (remarksNotWritten_.empty()) return;
+    ui::tellWithRecords(
+        record::registeredWithoutMessage(store::employeeRecord(employeeKey), remarksNotWritten_));
 }
 
 // The next employee starts at the number box: left on "登録実行", whose key procedure presses
@@ -674,6 +687,8 @@ void Form6::Command5_Click() {
 
 void Form6::Command9_Click() {
     remarksStored_ = false;
+    remarksNotWritten_.clear();
+    std::vector<store::Kind> kinds;
     std::string line1 = Text20.text(), line2 = Text21.text();
     try {
         employeeNumber = num::readLong(Text5.text());
@@ -695,6 +710,7 @@ void Form6::Command9_Click() {
         const bool typed = std::pair{line1, line2} != remarksPut_;
         if (shownRemarks_ == remarks || typed || !store::exists(remarks)) {
             set.add(remarks, record::Writer().text(line1).text(line2));
+            kinds.push_back(remarks.kind);
             anything = true;
         }
         const store::RecordId spouse =
@@ -703,12 +719,20 @@ void Form6::Command9_Click() {
             record::Writer w;
             w.num(0).num(0).num(0).num(0).text("").text("").num(0).num(0).num(0).num(0);
             set.add(spouse, w);
+            kinds.push_back(spouse.kind);
             anything = true;
         }
     } catch (const RtError &) {
         return; // a key whose file number does not fit: nothing to store
     }
-    if (anything && !set.save().written()) return;
+    if (anything) {
+        const store::Saved saved = set.save().saved;
+        // A Cancel, or a damaged record kept, is the operator's own answer: told as nothing more.
+        if (saved == store::Saved::Failed || saved == store::Saved::Denied ||
+            saved == store::Saved::Refused)
+            remarksNotWritten_ = kinds;
+        if (saved != store::Saved::Written) return;
+    }
     remarksStored_ = true;
 }
 

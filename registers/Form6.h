@@ -227,6 +227,12 @@ class Form6 : public ui::Screen {
     // Whether the last special-remarks save wrote its records; a registration that could not
     // write them neither beeps nor clears.
     bool remarksStored_ = false;
+    // The kinds of the records that save failed to write, told as a failure; empty where it
+    // wrote them or the operator's answer kept them.
+    std::vector<store::Kind> remarksNotWritten_;
+    // A registration whose remarks save failed: the employee record stands, told with what was
+    // not saved.
+    void tellRegisteredWithoutRemarks();
     // The remarks record whose lines a recall put into the remarks boxes, and the lines the
     // screen itself last put there: a registration writes the remarks over a stored record
     // only when they are that record's own or the operator's.

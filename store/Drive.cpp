@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace drive {
@@ -228,9 +227,35 @@ std::function<int(const char *, const char *)> &renameHook() {
     return f;
 }
 
+DriveFaults &faults() {
+    static DriveFaults f;
+    return f;
+}
+
+// A change the disk refuses now (a drive turned read-only): errno says so.
+bool refused() {
+    if (!faults().readOnly || !faults().readOnly()) return false;
+    errno = EROFS;
+    return true;
+}
+
 int renameFile(const fs::path &from, const fs::path &to) {
+    if (refused()) return -1;
     return renameHook() ? renameHook()(from.c_str(), to.c_str())
                         : ::rename(from.c_str(), to.c_str());
+}
+
+int linkFile(const fs::path &from, const fs::path &to) {
+    if (refused()) return -1;
+    if (faults().noLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::link(from.c_str(), to.c_str());
+}
+
+int unlinkFile(const fs::path &p) {
+    return refused() ? -1 : ::unlink(p.c_str());
 }
 
 // "a.txt" with n > 1 gives "a_n.txt": the next name tried where a wanted one is taken.
@@ -358,6 +383,7 @@ bool stillOurs(int fd, const fs::path &tmp) {
 
 // Moves what stands at `from` to `to`, never over anything standing there. Raises rt::RtError.
 void moveAside(const fs::path &from, const fs::path &to) {
+    if (refused()) rt::raise(rt::Err::PermissionDenied);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
     if (errno == EEXIST) rt::raise(rt::Err::FileExists);
     if (errno != EINVAL && errno != ENOSYS) rt::raise(rt::Err::PermissionDenied);
@@ -367,30 +393,27 @@ void moveAside(const fs::path &from, const fs::path &to) {
     if (::rename(from.c_str(), to.c_str()) != 0) rt::raise(rt::Err::PermissionDenied);
 }
 
-// The mark a commit gives the old version it puts under the file's second name. A second name
-// holding a marked file is a leftover of a commit cut short, which nobody was told of; one
-// holding a file without it (a drive that keeps no marks, or an old version a failed commit named
-// to the user, which has its mark taken off) is never removed, only given a lasting name.
-constexpr const char *CommitMark = "user.nencho.commit";
-bool markedInCommit(const fs::path &p) {
-    return ::lgetxattr(p.c_str(), CommitMark, nullptr, 0) >= 0;
+// Gives the file at target a second name, so that it can be put back after its replacement:
+// a hard link, or a copy where the drive has none. The name is free.
+void linkAside(const fs::path &target, const fs::path &former) {
+    if (linkFile(target, former) != 0) keepCopy(target, former);
 }
 
-// Gives the file at target a second name, so that it can be put back after its replacement:
-// a hard link, or a copy where the drive has none; marked as the commit's where the file takes
-// a mark. The name is free.
-void linkAside(const fs::path &target, const fs::path &former) {
-    const bool linked = ::link(target.c_str(), former.c_str()) == 0;
-    if (!linked) keepCopy(target, former);
-    // The same file stands at the target until its rename: the mark means nothing there.
-    if (::lsetxattr(former.c_str(), CommitMark, "1", 1, 0) == 0 || !linked ||
-        !markedInCommit(former))
-        return;
-    // A mark an earlier commit left on the file (one put back, or cut short) that may not be
-    // taken off now (the file is read-only): a second name sharing it could not lose it when
-    // the user is told of the old version there. A copy carries none.
-    if (::unlink(former.c_str()) != 0) rt::raise(rt::Err::PermissionDenied);
-    keepCopy(target, former);
+// Reads the file at p whole, never through a link; false where it cannot.
+bool readFile(const fs::path &p, std::string &bytes) {
+    Fd f(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return f.fd >= 0 && readOpen(f.fd, bytes) == OpenRead::Read;
+}
+
+// Whether the file at `other` holds nothing the file at target does not: another name of it, or
+// a file byte for byte equal to it.
+bool sameAs(const fs::path &target, const fs::path &other, const struct stat &otherSt) {
+    struct stat at = {};
+    if (::lstat(target.c_str(), &at) != 0 || !S_ISREG(at.st_mode)) return false;
+    if (at.st_dev == otherSt.st_dev && at.st_ino == otherSt.st_ino) return true;
+    if (at.st_size != otherSt.st_size) return false;
+    std::string a, b;
+    return readFile(target, a) && readFile(other, b) && a == b;
 }
 
 } // namespace
@@ -406,8 +429,10 @@ void keepCopy(const fs::path &from, const fs::path &to) {
     std::string bytes;
     if (::fstat(in.fd, &st) != 0 || readOpen(in.fd, bytes) != OpenRead::Read)
         rt::raise(rt::Err::DeviceIO);
-    Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                  0600));
+    Fd out(refused()
+               ? -1
+               : ::open(to.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     if (out.fd < 0) rt::raise(errno == EEXIST ? rt::Err::FileExists : rt::Err::PermissionDenied);
     // As private as the file: its owner and group where they may be given, and no access for a
     // group that is not the file's.
@@ -444,7 +469,7 @@ fs::path keepFresh(const fs::path &target, const fs::path &wanted, bool copy) {
 fs::path keepOldVersion(const fs::path &former, const fs::path &wanted) {
     for (int n = 1; n <= NamesTried; ++n) {
         const fs::path to = numbered(wanted, n);
-        if (::link(former.c_str(), to.c_str()) != 0) {
+        if (linkFile(former, to) != 0) {
             if (errno == EEXIST) continue;
             try {
                 keepCopy(former, to);
@@ -453,8 +478,10 @@ fs::path keepOldVersion(const fs::path &former, const fs::path &wanted) {
                 return former;
             }
         }
-        ::unlink(former.c_str());
-        return to;
+        if (unlinkFile(former) == 0) return to;
+        // Kept at one name, not at two: each would be given a name of its own again.
+        unlinkFile(to);
+        return former;
     }
     return former;
 }
@@ -471,11 +498,12 @@ fs::path oldNameFor(const fs::path &target, const std::function<fs::path()> &old
 }
 } // namespace
 
-// Frees the second name of the item's file where nobody can have been told of what stands there:
-// a leftover of a commit cut short (marked), another name of the file itself, anything but a
-// file. A file that may be an old version the user was told of is given a lasting name instead
-// (moved() says where), where the writer names one or the name is `needed`; otherwise it is left
-// where it stands. Raises where a `needed` name cannot be freed.
+// Frees the second name of the item's file where what stands there holds nothing the file does
+// not: another name of the file itself, a file byte for byte equal to it, anything but a file (a
+// link, a pipe: no commit puts one there). Any other file there is an old version, left by a
+// commit that failed or was cut short, whether or not the user was told of it: it is given a
+// lasting name (moved() says where) where the writer names one or the name is `needed`, and left
+// where it stands otherwise. Raises where a `needed` name cannot be freed.
 void Staging::clearFormer(const Item &i, bool needed) {
     const fs::path former = formerFor(i.target);
     struct stat st = {};
@@ -484,12 +512,9 @@ void Staging::clearFormer(const Item &i, bool needed) {
         if (needed) rt::raise(rt::Err::PathFileAccess);
         return;
     }
-    struct stat at = {};
-    const bool itself =
-        ::lstat(i.target.c_str(), &at) == 0 && at.st_dev == st.st_dev && at.st_ino == st.st_ino;
     bool freed = false;
-    if (!S_ISREG(st.st_mode) || itself || markedInCommit(former)) {
-        freed = ::unlink(former.c_str()) == 0;
+    if (!S_ISREG(st.st_mode) || sameAs(i.target, former, st)) {
+        freed = unlinkFile(former) == 0;
     } else if (needed || i.oldKeptAs) {
         const fs::path kept = keepOldVersion(former, oldNameFor(i.target, i.oldKeptAs));
         freed = kept != former;
@@ -519,7 +544,17 @@ void Staging::commit() {
     left_.clear();
     moved_.clear();
     failedAt_ = 0;
+    // One file is replaced by its rename alone; of several, each old one can be put back.
+    const bool several = items_.size() > 1;
     try {
+        // What an earlier commit left at a second name is judged against the file it stands
+        // beside before anything is replaced: a set needs the name free.
+        for (Item &i : items_) {
+            failedAt_ = size_t(&i - items_.data());
+            struct stat st = {};
+            const bool stands = ::lstat(i.target.c_str(), &st) == 0;
+            clearFormer(i, several && stands && (S_ISREG(st.st_mode) || i.keptAs.empty()));
+        }
         // What is kept is kept before anything is replaced.
         for (Item &i : items_) {
             failedAt_ = size_t(&i - items_.data());
@@ -530,15 +565,12 @@ void Staging::commit() {
             i.keptAs = keepFresh(i.target, i.keptAs, copy);
             (copy ? i.copied : i.movedAside) = true;
         }
-        // One file is replaced by its rename alone; of several, each old one can be put back.
-        const bool several = items_.size() > 1;
         for (Item &i : items_) {
             failedAt_ = size_t(&i - items_.data());
             // Another write of the same file took the name over: neither file is renamed half.
             if (!stillOurs(i.fd, i.tmp)) rt::raise(rt::Err::FileAlreadyOpen);
             struct stat st = {};
             if (several && !i.movedAside && ::lstat(i.target.c_str(), &st) == 0) {
-                clearFormer(i, true);
                 linkAside(i.target, formerFor(i.target));
                 i.linkedAside = true;
             }
@@ -551,11 +583,9 @@ void Staging::commit() {
     }
     std::vector<fs::path> folders;
     for (Item &i : items_) {
-        // The second name this commit gave, or what an earlier one left there.
-        if (i.linkedAside)
-            ::unlink(formerFor(i.target).c_str());
-        else
-            clearFormer(i, false);
+        // The second name this commit gave: the old version it holds is replaced now. Where it
+        // cannot be removed, the next commit gives it a lasting name.
+        if (i.linkedAside) unlinkFile(formerFor(i.target));
         if (bulk().depth > 0) bulk().files.push_back(i.target);
         fs::path folder = i.target.parent_path();
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
@@ -577,12 +607,12 @@ void Staging::undo() {
         bool back = true;      // what stood at the target stands there again
         bool newStays = false; // the new version stands at the target
         if (i.renamed) {
-            back =
-                i.linkedAside ? renameFile(former, i.target) == 0 : ::unlink(i.target.c_str()) == 0;
+            back = i.linkedAside ? renameFile(former, i.target) == 0 : unlinkFile(i.target) == 0;
             newStays = !back;
             folders.push_back(i.target.parent_path());
         } else if (i.linkedAside) {
-            ::unlink(former.c_str());
+            // Another name of the file that stands there still (or a copy of it).
+            unlinkFile(former);
         }
         if (i.movedAside && back) {
             try {
@@ -596,16 +626,15 @@ void Staging::undo() {
             if (i.copied || i.movedAside) {
                 // The copy kept of a damaged file holds it already.
                 oldAt = i.keptAs;
-                if (i.linkedAside) ::unlink(former.c_str());
+                if (i.linkedAside) unlinkFile(former);
             } else if (i.linkedAside) {
+                // Where it stays at the second name, the next commit gives it a lasting one: it
+                // holds what the file no longer does.
                 oldAt = keepOldVersion(former, oldNameFor(i.target, i.oldKeptAs));
-                // Named to the user now, even where it stays at the second name: no later
-                // commit may take it for a leftover of its own.
-                ::lremovexattr(oldAt.c_str(), CommitMark);
             }
             left_.push_back({i.target, oldAt, newStays});
         }
-        if (i.copied && back) ::unlink(i.keptAs.c_str());
+        if (i.copied && back) unlinkFile(i.keptAs);
         i.renamed = i.linkedAside = i.movedAside = i.copied = false;
     }
     std::reverse(left_.begin(), left_.end());
@@ -637,6 +666,10 @@ void setFlush(std::function<int(int fd)> flush) {
 
 void setRename(std::function<int(const char *from, const char *to)> rename) {
     renameHook() = std::move(rename);
+}
+
+void setDriveFaults(DriveFaults f) {
+    faults() = std::move(f);
 }
 
 BulkFlush::BulkFlush() {

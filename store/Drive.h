@@ -82,9 +82,9 @@ void replaceWhole(const std::filesystem::path &target, std::string_view bytes);
 // there when a write begins (a leftover, a link, a pipe) is removed, never written through.
 std::filesystem::path temporaryFor(const std::filesystem::path &target);
 // The second name an old file gets while a set replacing it is committed: "<file>.nencho-old".
-// Removed when the set is done. What a commit cut short leaves there is removed by the file's next
-// write, alone or in a set; what a failed commit named to the user as the old version's place is
-// never removed (see Staging).
+// Removed when the set is done. What a commit that failed or was cut short leaves there is removed
+// by the file's next write only where it is the file itself or byte for byte equal to it; any
+// other is given a lasting name by that write (see Staging::moved()).
 std::filesystem::path formerFor(const std::filesystem::path &target);
 
 // The copy of a damaged file kept before it is replaced: the file `from` (never followed
@@ -105,7 +105,8 @@ void keepCopy(const std::filesystem::path &from, const std::filesystem::path &to
 // version stays at that target and the old one under a lasting name (the copy kept of it, or
 // oldKeptAs), and left() lists them; where the folder gives it no lasting name either, it stays
 // at the second name, and a later commit of that file gives it one (moved() says where) before
-// it uses the name: no commit removes an old version that left() named. Only a flush of the
+// it uses the name: no commit removes an old version that left() named, nor any file at a second
+// name that holds what its file does not. Only a flush of the
 // folders that fails after every rename raises with every file replaced (told as a failure,
 // since the disk may not hold it). A machine that stops in the middle of a commit can leave some
 // files replaced and others not, each one whole. Temporaries not committed are removed at the
@@ -135,10 +136,10 @@ class Staging {
         bool newStands;              // the new version stands at the target
     };
     const std::vector<Left> &left() const { return left_; }
-    // A file that stood at a target's second name and was no leftover of a commit cut short (an
-    // old version a failed commit named there, or one of a drive that keeps no marks), given a
-    // lasting name by the last commit, whether or not that commit failed afterwards. A single
-    // file written without oldKeptAs leaves such a file where it stands.
+    // A file that stood at a target's second name holding what the target did not (an old version
+    // a failed commit named to the user, or one a commit cut short left), given a lasting name by
+    // the last commit, whether or not that commit failed afterwards. A single file written
+    // without oldKeptAs leaves such a file where it stands.
     struct Moved {
         std::filesystem::path target;
         std::filesystem::path to; // its lasting name
@@ -169,6 +170,14 @@ void setFlush(std::function<int(int fd)> flush);
 // The renames of a commit and of its put-back (rename(2) by default): tests put their own in to
 // fail one. An empty function gives rename back.
 void setRename(std::function<int(const char *from, const char *to)> rename);
+// The drive as tests make it: `noLinks`, one without hard links (a link fails as on FAT);
+// `readOnly`, while it says so, a disk turned read-only (every rename, link, removal and new file
+// of this layer fails with EROFS). The default: the drive as it is.
+struct DriveFaults {
+    bool noLinks = false;
+    std::function<bool()> readOnly;
+};
+void setDriveFaults(DriveFaults faults);
 
 // A bulk copy (a company to another drive and back): inside this scope copy() and
 // replaceWhole() write and rename without flushing each file; finish() flushes every file and

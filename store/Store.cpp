@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -36,6 +37,8 @@ struct State {
     bool inOperation = false;
     bool failed = false;
     std::unordered_set<std::string> toldFailed;
+    // What the saves of the operation wrote, by program path.
+    std::map<std::string, std::string> written;
 };
 
 State &state() {
@@ -677,11 +680,9 @@ SavedWith::~SavedWith() {
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-SaveResult SaveSet::save() {
-    State &st = state();
-    // Records waiting for one of these go with them.
+std::vector<SavedWith *> SaveSet::joinWaiting() {
     std::vector<SavedWith *> joining;
-    for (SavedWith *w : st.savedWith) {
+    for (SavedWith *w : state().savedWith) {
         auto holds = [&](auto same) { return std::any_of(items_.begin(), items_.end(), same); };
         if (w->written_ || !holds([&](const auto &item) { return item.first.kind == w->with_; }) ||
             holds([&](const auto &item) { return item.first == w->id_; }))
@@ -689,11 +690,17 @@ SaveResult SaveSet::save() {
         items_.emplace_back(w->id_, w->lines_);
         joining.push_back(w);
     }
+    return joining;
+}
+
+std::optional<SaveResult> SaveSet::check(std::vector<std::string> &keptAs) {
+    State &st = state();
     // After a failed save of this operation nothing more is written in it.
     if (st.failed) {
         for (auto &[id, w] : items_)
             if (st.toldFailed.insert(id.path()).second) tellNotWritten(id, AfterFailure);
-        return {Saved::Failed, items_.empty() ? RecordId{} : items_.front().first, AfterFailure};
+        return SaveResult{Saved::Failed, items_.empty() ? RecordId{} : items_.front().first,
+                          AfterFailure};
     }
     // Texts first: a record that cannot be stored as written stops the whole save.
     for (auto &[id, w] : items_)
@@ -701,9 +708,9 @@ SaveResult SaveSet::save() {
     for (auto &[id, w] : items_)
         if (record::isOpen(channelOf(id.kind))) rt::raise(rt::Err::FileAlreadyOpen);
 
-    // What stands at each path now: a damaged file is replaced only with the user's OK, under
-    // the name a question of this operation promised when it is still free.
-    std::vector<std::string> keptAs(items_.size()); // program paths; empty: nothing to keep
+    // What stands at each path now: a damaged file is replaced only with the user's OK, its copy
+    // kept under the name a question of this operation promised, or a fresh one.
+    keptAs.assign(items_.size(), {}); // program paths; empty: nothing to keep
     for (size_t k = 0; k < items_.size(); ++k) {
         const RecordId &id = items_[k].first;
         Read now = peek(id);
@@ -720,16 +727,20 @@ SaveResult SaveSet::save() {
         };
         switch (verdictOn(now, keptName)) {
         case Verdict::Keep:
-            return {Saved::Kept, id, now.reason};
+            return SaveResult{Saved::Kept, id, now.reason};
         case Verdict::Decline:
-            return {Saved::Declined, id, now.reason};
+            return SaveResult{Saved::Declined, id, now.reason};
         case Verdict::Deny:
             return stop(Saved::Denied, id, UnreadableRefusal);
         case Verdict::Replace:
             keptName();
         }
     }
+    return std::nullopt;
+}
 
+SaveResult SaveSet::write(const std::vector<std::string> &keptAs) {
+    State &st = state();
     // Every new file is written and flushed before anything is kept or replaced: a failure on
     // the way leaves every file, and every damaged one, where it stands, and keeps no copy.
     const RecordId *current = nullptr;
@@ -740,13 +751,11 @@ SaveResult SaveSet::save() {
             if (map.resolve(item.first.path()) == target) return &item.first;
         return nullptr;
     };
-    // Old versions an earlier failed save left at a second name, named to the user then: where
-    // they are kept now.
+    // Old versions an earlier save left at a second name: where they are kept now.
     auto tellMoved = [&] {
         for (const files::Staging::Moved &m : staging.moved())
             if (const RecordId *id = itemAt(m.target); id && st.reporter)
-                st.reporter->oldMoved(*id, besideOf(id->path(), files::formerFor(m.target)),
-                                      besideOf(id->path(), m.to));
+                st.reporter->oldMoved(*id, besideOf(id->path(), m.to));
     };
     try {
         for (size_t k = 0; k < items_.size(); ++k) {
@@ -782,11 +791,42 @@ SaveResult SaveSet::save() {
             st.reporter->keptUnder(items_[k].first, keptAs[k],
                                    besideOf(keptAs[k], staging.keptAt(k)));
     tellMoved();
+    return {Saved::Written, items_.empty() ? RecordId{} : items_.front().first, ""};
+}
+
+bool SaveSet::standsAlready() const {
+    const State &st = state();
+    if (!st.inOperation || items_.empty()) return false;
+    for (const auto &[id, w] : items_) {
+        const std::string path = id.path();
+        const auto done = st.written.find(path);
+        if (done == st.written.end() || done->second != w.bytes()) return false;
+        Read r;
+        std::string bytes;
+        readBytes(path, bytes, r);
+        if (r.status != Status::Whole || bytes != done->second) return false;
+    }
+    return true;
+}
+
+SaveResult SaveSet::save() {
+    State &st = state();
+    // Records waiting for one of these go with them.
+    const std::vector<SavedWith *> joining = joinWaiting();
+    std::vector<std::string> keptAs;
+    if (std::optional<SaveResult> stopped = check(keptAs)) return *stopped;
+    // A save that repeats one of its operation (the ledger saved alone after the month's set)
+    // has nothing to write while the files hold what that one wrote, and nothing that can fail.
+    SaveResult result =
+        standsAlready() ? SaveResult{Saved::Written, items_.front().first, ""} : write(keptAs);
+    if (!result.written()) return result;
     for (SavedWith *w : joining)
         w->written_ = true;
-    for (auto &[id, w] : items_)
+    for (auto &[id, w] : items_) {
         st.promisedCopies.erase(id.path());
-    return {Saved::Written, items_.empty() ? RecordId{} : items_.front().first, ""};
+        if (st.inOperation) st.written[id.path()] = w.bytes();
+    }
+    return result;
 }
 
 SaveResult save(const RecordId &id, record::Writer lines) {
@@ -829,6 +869,7 @@ void operationBegan() {
     st.inOperation = true;
     st.failed = false;
     st.toldFailed.clear();
+    st.written.clear();
 }
 
 void operationEnded() {
@@ -837,6 +878,7 @@ void operationEnded() {
     st.inOperation = false;
     st.failed = false;
     st.toldFailed.clear();
+    st.written.clear();
 }
 
 } // namespace store

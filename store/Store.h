@@ -4,6 +4,7 @@
 #include "store/RtError.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,10 +103,10 @@ class Reporter {
     // question gave: that one was taken meanwhile.
     virtual void keptUnder(const RecordId &, const std::string & /*promised*/,
                            const std::string & /*keptAs*/) {}
-    // The old version of record id that a failed save had left at `from` (the only name the
-    // folder then gave it, told by partWritten) now has the lasting name `to`.
-    virtual void oldMoved(const RecordId &, const std::string & /*from*/,
-                          const std::string & /*to*/) {}
+    // An old version of record id that an earlier save left at the file's second name (one that
+    // failed, whose partWritten named it there, or one cut short, which nobody told of), holding
+    // what the record does not, now has the lasting name `to`.
+    virtual void oldMoved(const RecordId &, const std::string & /*to*/) {}
     // A set that failed at `failed` (reason as for notWritten) and could not put back every file
     // it had replaced: each of `left` now holds what the save wrote, its old version kept
     // beside it. By default told as a failure only.
@@ -149,18 +150,33 @@ struct [[nodiscard]] SaveResult {
     bool written() const { return saved == Saved::Written; }
 };
 
+class SavedWith;
+
 // Several records saved together: all are checked before any is written, every new file is
 // written and flushed before any copy is kept, and a failure before the last file is in place
 // leaves every file as it was (files::Staging::commit puts back what it renamed), unless the
 // put-back fails too (told by Reporter::partWritten). Only a flush of the folders that fails once
 // every file is in place reports Failed with the files replaced. Within one operation no save
-// runs after one that failed: it reports Failed, told for records not told already.
+// runs after one that failed: it reports Failed, told for records not told already; and a save
+// that would write again what a save of the operation wrote, every file holding it still, writes
+// nothing and reports Written.
 class SaveSet {
   public:
     SaveSet &add(const RecordId &id, record::Writer lines);
     SaveResult save();
 
   private:
+    // Takes in the records waiting for one of the set's (SavedWith); returns them.
+    std::vector<SavedWith *> joinWaiting();
+    // Everything that stops the save before a file is written: a failed save of the operation,
+    // a text, a damaged or unreadable record and the user's answer. keptAs receives where each
+    // damaged record's copy is to be kept (empty where none is).
+    std::optional<SaveResult> check(std::vector<std::string> &keptAs);
+    // Writes and commits the set, telling what stands where it fails.
+    SaveResult write(const std::vector<std::string> &keptAs);
+    // Whether a save of the operation wrote every file of the set as it would be written now,
+    // and each holds that still.
+    bool standsAlready() const;
     std::vector<std::pair<RecordId, record::Writer>> items_;
 };
 SaveResult save(const RecordId &id, record::Writer lines);

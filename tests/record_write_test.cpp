@@ -7,6 +7,7 @@
 #include "common/Screen.h"
 #include "store/Drive.h"
 #include "store/Keys.h"
+#include "store/Layout.h"
 #include "store/RecordFile.h"
 #include "store/Store.h"
 
@@ -15,16 +16,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -91,11 +95,10 @@ struct Reporter : store::Reporter {
         notWritten(failed, reason);
         left = l;
     }
-    // Where an old version was, then where it is.
+    // The record whose old version was given a lasting name, then that name.
     std::vector<std::string> moved;
-    void oldMoved(const store::RecordId &, const std::string &from,
-                  const std::string &to) override {
-        moved.push_back(from);
+    void oldMoved(const store::RecordId &id, const std::string &to) override {
+        moved.push_back(id.path());
         moved.push_back(to);
     }
 };
@@ -223,29 +226,34 @@ TEST(Staging, NoSecondNameOutlivesACommit) {
     EXPECT_EQ(bytesAt(b), "new b");
     EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
 
+    // A commit cut short leaves a's old version at its second name, which a write of a alone
+    // that names no lasting name leaves where it stands; b's second name is b itself and goes.
     files::setRename({});
     commitCutShort(a, b);
     files::replaceWhole(a, "alone");
     files::replaceWhole(b, "alone");
     EXPECT_EQ(bytesAt(a), "alone");
-    EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
-    commitCutShort(a, b);
+    EXPECT_EQ(bytesAt(files::formerFor(a)), "new a");
+    EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "a.txt.nencho-old", "b.txt"}));
+    // A set needs the name: the old version gets a lasting one.
     {
         files::Staging staging;
         staging.add(a, "in a set");
         staging.add(b, "in a set");
         staging.commit();
-        EXPECT_TRUE(staging.moved().empty());
+        ASSERT_EQ(staging.moved().size(), 1u);
+        EXPECT_EQ(staging.moved()[0].to, drive.dir / "a_置き換え前.txt");
     }
     EXPECT_EQ(bytesAt(a), "in a set");
-    EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(bytesAt(drive.dir / "a_置き換え前.txt"), "new a");
+    EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "a_置き換え前.txt", "b.txt"}));
 }
 
 // A set over a file the user may not write (its mode, or another user's file; the folder lets it
-// be replaced): the old version put aside takes no commit mark (another user's file is copied,
-// since the user may not link it), and the commit removes that second name all the same, without
-// taking it for an old version someone was told of.
-TEST(Staging, ASetOverAFileThatTakesNoMarkLeavesNoSecondName) {
+// be replaced): the old version put aside (another user's file is copied, since the user may not
+// link it) is removed by the commit that put it there, without being taken for an old version
+// someone was told of.
+TEST(Staging, ASetOverAFileTheUserMayNotWriteLeavesNoSecondName) {
     for (const bool anothers : {false, true}) {
         SCOPED_TRACE(anothers ? "another user's file" : "the user's read-only file");
         // Only the superuser can place another user's file.
@@ -271,12 +279,11 @@ TEST(Staging, ASetOverAFileThatTakesNoMarkLeavesNoSecondName) {
     }
 }
 
-// A set put back, or cut short between its second name and its rename, leaves its commit's mark
-// on the record (the file stood at both names). Made read-only then, the record can lose that
-// mark no more: a later failed set that can give the old version no name but the second one, and
-// names it there, must not leave it looking like a leftover, for the next write to remove (run as
-// an ordinary user, whom the permissions bind).
-TEST(Staging, AMarkLeftOnARecordNeverPassesOnToAnOldVersionToldOf) {
+// A record a set put back, or cut short between its second name and its rename, made read-only
+// then: a later failed set that can give the old version no name but the second one, and names it
+// there, leaves it for the next write to keep, never to remove (run as an ordinary user, whom the
+// permissions bind).
+TEST(Staging, AnOldVersionToldOfOverARecordPutBackBeforeIsKept) {
     for (const bool cutShort : {false, true}) {
         SCOPED_TRACE(cutShort ? "cut short" : "put back");
         TempDrive drive;
@@ -325,12 +332,13 @@ TEST(Staging, AMarkLeftOnARecordNeverPassesOnToAnOldVersionToldOf) {
     }
 }
 
-// A file at the second name that no commit cut short left (an old version a failed commit named
-// to the user, where the folder gave it no other name) is never removed: a write that names a
-// lasting name, or needs the second name for a set, gives it that name and says so; a file
-// written alone without one leaves it where it stands. What nobody can have been told of goes.
+// A file at the second name that holds what the file does not (an old version a failed commit
+// named to the user, where the folder gave it no other name, or one a commit cut short left) is
+// never removed: a write that names a lasting name, or needs the second name for a set, gives it
+// that name and says so; a file written alone without one leaves it where it stands. What holds
+// nothing the file does not (another name of it, a link) goes.
 TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
-    enum What { OldVersion, TheFileItself, Link, Folder };
+    enum What { OldVersion, TheFileItself, ACopyOfIt, Link, Folder };
     // InASetNoName: the lasting name asked for is in a folder that is not there; AloneNameFails:
     // asking for it fails (the name beside the file is taken instead).
     enum How { AloneUnnamed, AloneNamed, InASet, InASetNoName, AloneNameFails };
@@ -347,6 +355,8 @@ TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
         {"an old version, in a set", OldVersion, InASet, "a_置き換え前.txt", true},
         {"an old version, no name given", OldVersion, AloneNameFails, "a_置き換え前.txt", true},
         {"another name of the file itself", TheFileItself, InASet, nullptr, true},
+        {"a copy of the file, in a set", ACopyOfIt, InASet, nullptr, true},
+        {"a copy of the file, a file naming where", ACopyOfIt, AloneNamed, nullptr, true},
         {"a link", Link, InASet, nullptr, true},
         {"a folder, a file alone", Folder, AloneNamed, nullptr, true},
         {"a folder, in a set", Folder, InASet, nullptr, false, rt::Err::PathFileAccess},
@@ -366,6 +376,9 @@ TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
             break;
         case TheFileItself:
             fs::create_hard_link(a, former);
+            break;
+        case ACopyOfIt:
+            writeAt(former, "now");
             break;
         case Link:
             fs::create_symlink("a.txt", former);
@@ -406,6 +419,30 @@ TEST(Staging, AnOldVersionAtTheSecondNameIsNeverRemoved) {
             EXPECT_FALSE(fs::exists(former));
         }
     }
+}
+
+// An old version at the second name that may be copied but not removed there (another user's
+// file in a folder with the sticky bit) is not given a second lasting name: it stays where it is
+// and no copy of it is told of, so that each later write does not add one more.
+TEST(Staging, AnOldVersionThatCannotLeaveItsSecondNameIsNotCopied) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can place another user's file";
+    TempDrive drive;
+    const fs::path a = drive.dir / "a.txt", former = files::formerFor(a);
+    writeAt(a, "now");
+    writeAt(former, "old");
+    ASSERT_EQ(::chmod(drive.dir.c_str(), 01777), 0);
+    ASSERT_EQ(::chown(a.c_str(), child::OrdinaryUser, child::OrdinaryUser), 0);
+    EXPECT_HOLDS_IN_CHILD(true, [&] {
+        for (const char *text : {"new", "newer"}) {
+            files::Staging staging;
+            staging.add(a, text, {}, [&] { return drive.dir / "a-old.txt"; });
+            staging.commit();
+            EXPECT_TRUE(staging.moved().empty());
+            EXPECT_EQ(bytesAt(a), text);
+        }
+        EXPECT_EQ(namesIn(drive.dir), (std::vector<std::string>{"a.txt", "a.txt.nencho-old"}));
+        EXPECT_EQ(bytesAt(former), "old");
+    });
 }
 
 // What stands at a kept name taken since it was promised is never replaced: the folder or link
@@ -628,6 +665,46 @@ TEST(Store, AMonthThatCannotBePutBackSaysWhatStands) {
         << said;
 }
 
+// A month's save saves the ledger twice: with its pay record, then alone with the same content.
+// Where the disk would refuse that second write, nothing is said: the ledger and the pay record
+// stand as the month's save wrote them.
+TEST(Store, AMonthSavedHasNoSecondWriteToFail) {
+    MonthDrive d;
+    ScriptRunner r;
+    const store::RecordId pay = store::payRecord(Tag, 101, 4);
+    ASSERT_TRUE(r.run(ChooseEmployee)) << r.failure;
+    int ledgerRenames = 0;
+    files::setRename([&](const char *from, const char *to) {
+        if (fs::path(to) == real(d.ledger.path()) && ++ledgerRenames > 1) {
+            errno = EROFS;
+            return -1;
+        }
+        return ::rename(from, to);
+    });
+    ASSERT_TRUE(r.run(monthRun(4, "250,000"))) << r.failure;
+    EXPECT_EQ(allSaid(r), "");
+    EXPECT_EQ(ledgerRenames, 1);
+    EXPECT_NE(bytesAt(real(d.ledger.path())).find("\r\n250000\r\n"), std::string::npos);
+    EXPECT_EQ(store::peek(pay).lines.size(), 8u);
+    // The next month is written again.
+    ASSERT_TRUE(r.run(monthRun(5, "260,000"))) << r.failure;
+    EXPECT_EQ(allSaid(r),
+              record::writeFailedMessage(store::Ledger, rt::describe(rt::Err::PermissionDenied)) +
+                  "\n");
+}
+
+// A save that repeats one of its operation writes all the same where the file no longer holds
+// what that one wrote.
+TEST(Store, ARepeatedSaveWritesWhatNoLongerStands) {
+    WriteDrive d;
+    const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    ui::OperationScope operation;
+    ASSERT_TRUE(store::save(id, remarks("x")).written());
+    writeAt(real(id.path()), remarks("changed").bytes());
+    ASSERT_TRUE(store::save(id, remarks("x")).written());
+    EXPECT_EQ(bytesAt(real(id.path())), remarks("x").bytes());
+}
+
 // The folder turns read-only during a month's save, after the ledger's rename: the ledger
 // cannot be put back and its old version can be given no lasting name, so the box names the
 // commit's second name. Once the folder may be written again, the next months' saves keep that
@@ -657,10 +734,10 @@ TEST(Store, AnOldVersionAMessageNamedOutlivesTheNextSaves) {
         const std::string lasting = "1010_置き換え前_" + Stamp + ".txt";
         ASSERT_TRUE(r.run(monthRun(5, "260,000"))) << r.failure;
         EXPECT_EQ(holding(d.year, d.oldBytes), std::vector<std::string>{lasting});
-        EXPECT_EQ(allSaid(r), record::oldMovedMessage(
-                                  d.ledger, keys::taxYearFolder(Tag) + "1010.txt.nencho-old",
-                                  keys::taxYearFolder(Tag) + lasting) +
-                                  "\n");
+        EXPECT_EQ(allSaid(r),
+                  "会社コード 1・個人コード 1（一郎）の源泉徴収簿の、以前の書き込みで置き換え"
+                  "た元の内容は「" +
+                      lasting + "」として残してあります。\n");
         ASSERT_TRUE(r.run(monthRun(6, "270,000"))) << r.failure;
         EXPECT_EQ(holding(d.year, d.oldBytes), std::vector<std::string>{lasting});
     });
@@ -685,8 +762,8 @@ TEST(Store, AnOldVersionMovedByASaveThatFailsIsTold) {
     EXPECT_EQ(store::SaveSet().add(a, remarks("new a")).add(b, remarks("new b")).save().saved,
               store::Saved::Failed);
     const std::string lasting = "1054_置き換え前_" + Stamp + ".txt";
-    EXPECT_EQ(d.told.moved, (std::vector<std::string>{a.path() + ".nencho-old",
-                                                      keys::taxYearFolder(Tag) + lasting}));
+    EXPECT_EQ(d.told.moved,
+              (std::vector<std::string>{a.path(), keys::taxYearFolder(Tag) + lasting}));
     EXPECT_EQ(bytesAt(d.year / lasting), "told");
     EXPECT_EQ(bytesAt(real(a.path())), remarks("a").bytes());
     EXPECT_EQ(namesIn(d.year), (std::vector<std::string>{"1054.txt", lasting}));
@@ -895,3 +972,215 @@ TEST(Store, TheKeptCopyAndABulkCopyAreFlushed) {
 }
 
 } // namespace
+
+// A record of the kind whose values all read `n` (texts "版n"), with its spares: whole.
+record::Writer wholeRecord(store::Kind k, int n) {
+    const store::Layout &l = store::layout(k);
+    record::Writer w;
+    for (size_t i = 0; i < l.lines(); ++i) {
+        if (l.fields[i] == store::Field::Spare) return w.spares(l.spareNumber(i)), w;
+        if (l.fields[i] == store::Field::Number)
+            w.num(n);
+        else
+            w.text("版" + std::to_string(n));
+    }
+    return w;
+}
+
+// Takes off every extended attribute of the folder's files: a drive that keeps none.
+void dropAttributes(const fs::path &dir) {
+    for (const std::string &n : namesIn(dir)) {
+        const fs::path p = dir / n;
+        char names[4096];
+        const ssize_t size = ::llistxattr(p.c_str(), names, sizeof names);
+        for (ssize_t at = 0; at < size; at += ssize_t(std::strlen(names + at)) + 1)
+            ::lremovexattr(p.c_str(), names + at);
+    }
+}
+
+// What the clerk is told of old versions, and what no message may say: a file named that the
+// clerk never heard of, or content called old that the record holds as it stood before the save.
+struct ToldReporter : store::Reporter {
+    fs::path year;
+    std::map<std::string, std::string> before; // each record's bytes before the save
+    std::map<std::string, std::string> told;   // file name told of -> the version it held then
+    std::vector<std::string> faults;
+    void damaged(const store::Read &) override {}
+    bool askReplace(const store::Read &, const std::string &) override { return true; }
+    void notWritten(const store::RecordId &, const std::string &) override {}
+    void partWritten(const store::RecordId &, const std::string &,
+                     const std::vector<Left> &left) override {
+        for (const Left &l : left)
+            if (!l.oldKeptAs.empty()) tell(l.oldKeptAs);
+    }
+    void oldMoved(const store::RecordId &id, const std::string &to) override {
+        const std::string name = fs::path(real(to)).filename();
+        // Every name the message gives, but the one it tells of now.
+        const std::string said = record::oldMovedMessage(id, to);
+        for (size_t at = said.find("「"); at != said.npos; at = said.find("「", at + 1)) {
+            const size_t from = at + std::string("「").size(), end = said.find("」", from);
+            const std::string named = said.substr(from, end - from);
+            if (named != name && !told.count(named))
+                faults.push_back("「" + named + "」 was never told of: " + said);
+        }
+        if (bytesAt(real(to)) == before[id.path()])
+            faults.push_back("the record's own content called old: " + said);
+        tell(to);
+    }
+    void tell(const std::string &at) { told[fs::path(real(at)).filename()] = bytesAt(real(at)); }
+    // Every version told of still stands under a name told.
+    void expectAllThere() const {
+        for (const auto &[name, bytes] : told) {
+            bool there = false;
+            for (const std::string &n : holding(year, bytes))
+                there = there || told.count(n);
+            EXPECT_TRUE(there) << "the version told of at " << name << " is gone";
+        }
+    }
+};
+
+// Whatever ends a save half-way, on any drive, every version of a record the clerk was told of
+// is still there after two later saves, and no message names a file the clerk never heard of or
+// calls what the record held old. Drives: with hard links and extended attributes; with neither
+// (a FAT stick: the second name is a copy); with links but no attributes. Faults, between a set's
+// two renames (at the rename of a record saved alone): the folder turns read-only, the disk turns
+// read-only, the process is killed. Sets: as each screen saves them (run as an ordinary user,
+// whom the folder's permissions bind).
+TEST(Store, EveryOldVersionToldOfOutlivesTheNextSaves) {
+    const struct DriveKind {
+        const char *name;
+        bool links, attributes;
+    } drives[] = {{"links and attributes", true, true},
+                  {"neither", false, false},
+                  {"links without attributes", true, false}};
+    enum Fault { FolderReadOnly, DiskReadOnly, Killed };
+    const char *const faultNames[] = {"folder read-only", "disk read-only", "killed"};
+    const int32_t key = 105;
+    const struct SetKind {
+        const char *name;
+        std::vector<store::RecordId> ids;
+    } sets[] = {
+        {"month", {store::yearRecord(Tag, key, store::Ledger), store::payRecord(Tag, key, 4)}},
+        {"bonus", {store::yearRecord(Tag, key, store::Ledger)}},
+        {"year-end", {store::yearRecord(Tag, key, store::YearEndResult)}},
+        {"registration",
+         {store::yearRecord(Tag, key, store::SpecialRemarks),
+          store::yearRecord(Tag, key, store::SpouseHousing)}},
+    };
+    for (const DriveKind &kind : drives)
+        for (const Fault fault : {FolderReadOnly, DiskReadOnly, Killed})
+            for (const SetKind &set : sets) {
+                SCOPED_TRACE(std::string(kind.name) + ", " + faultNames[fault] + ", " + set.name);
+                TempDrive drive;
+                const fs::path year = real(keys::taxYearFolder(Tag));
+                fs::create_directories(year);
+                child::giveToOrdinaryUser(drive.dir);
+                EXPECT_HOLDS_IN_CHILD(true, [&] {
+                    Seams seams;
+                    store::setStampSource([] { return Stamp; });
+                    bool readOnly = false;
+                    files::setDriveFaults({!kind.links, [&] { return readOnly; }});
+                    ToldReporter told;
+                    told.year = year;
+                    store::setReporter(&told);
+                    auto save = [&](int n) {
+                        for (const store::RecordId &id : set.ids)
+                            told.before[id.path()] = bytesAt(real(id.path()));
+                        store::SaveSet s;
+                        for (const store::RecordId &id : set.ids)
+                            s.add(id, wholeRecord(id.kind, n));
+                        const store::Saved saved = s.save().saved;
+                        if (!kind.attributes) dropAttributes(year);
+                        return saved;
+                    };
+                    ASSERT_EQ(save(1), store::Saved::Written);
+                    const fs::path last = real(set.ids.back().path());
+                    files::setRename([&](const char *from, const char *to) {
+                        if (fs::path(to) != last) return ::rename(from, to);
+                        if (fault == Killed) ::_exit(0);
+                        if (fault == FolderReadOnly) ::chmod(year.c_str(), 0555);
+                        if (fault == DiskReadOnly) readOnly = true;
+                        errno = fault == DiskReadOnly ? EROFS : EACCES;
+                        return -1;
+                    });
+                    if (fault == Killed) {
+                        const pid_t pid = ::fork();
+                        ASSERT_GE(pid, 0);
+                        if (pid == 0) {
+                            (void)save(2);
+                            ::_exit(1);
+                        }
+                        int status = 0;
+                        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+                        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                    } else {
+                        EXPECT_EQ(save(2), store::Saved::Failed);
+                        // A set that could not put its first record back told where its old
+                        // version stays.
+                        if (set.ids.size() > 1) {
+                            EXPECT_EQ(told.told.size(), 1u);
+                        }
+                    }
+                    files::setRename({});
+                    readOnly = false;
+                    ASSERT_EQ(::chmod(year.c_str(), 0755), 0);
+                    if (!kind.attributes) dropAttributes(year);
+                    for (int n : {3, 4}) {
+                        SCOPED_TRACE("save " + std::to_string(n));
+                        EXPECT_EQ(save(n), store::Saved::Written);
+                        told.expectAllThere();
+                    }
+                    EXPECT_EQ(told.faults, std::vector<std::string>{});
+                    store::setReporter(nullptr);
+                });
+            }
+}
+
+// The record a message names is the one the file belongs to, the second of a set too: a set of
+// three whose last rename fails and whose second record cannot be put back, its second name
+// holding an old version an earlier save named.
+TEST(Store, TheRecordNamedIsTheFilesOwn) {
+    WriteDrive d;
+    const store::RecordId a = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    const store::RecordId b = store::yearRecord(Tag, 105, store::SpouseHousing);
+    const store::RecordId c = store::yearRecord(Tag, 105, store::Insurance);
+    for (const store::RecordId &id : {a, b, c})
+        writeAt(real(id.path()), wholeRecord(id.kind, 1).bytes());
+    writeAt(files::formerFor(real(b.path())), "told");
+    files::setRename([&](const char *from, const char *to) {
+        if (fs::path(to) == real(c.path()) || fs::path(from) == files::formerFor(real(b.path()))) {
+            errno = EIO;
+            return -1;
+        }
+        return ::rename(from, to);
+    });
+    EXPECT_EQ(store::SaveSet()
+                  .add(a, wholeRecord(a.kind, 2))
+                  .add(b, wholeRecord(b.kind, 2))
+                  .add(c, wholeRecord(c.kind, 2))
+                  .save()
+                  .saved,
+              store::Saved::Failed);
+    const std::string folder = keys::taxYearFolder(Tag);
+    EXPECT_EQ(d.told.moved,
+              (std::vector<std::string>{b.path(), folder + "1055_置き換え前_" + Stamp + ".txt"}));
+    ASSERT_EQ(d.told.left.size(), 1u);
+    EXPECT_EQ(d.told.left[0].id, b);
+    EXPECT_EQ(d.told.left[0].oldKeptAs, folder + "1055_置き換え前_" + Stamp + "_2.txt");
+    EXPECT_EQ(d.told.notWrittenPaths, std::vector<std::string>{c.path()});
+}
+
+// The wording of the messages that name where an old version stays.
+TEST(Store, TheOldVersionMessagesSayWhereItStays) {
+    WriteDrive d;
+    const store::RecordId id = store::yearRecord(Tag, 105, store::SpecialRemarks);
+    const std::string folder = keys::taxYearFolder(Tag);
+    EXPECT_EQ(record::oldMovedMessage(id, folder + "1054_置き換え前_" + Stamp + ".txt"),
+              "会社コード 1・個人コード 5 の特記事項の、以前の書き込みで置き換えた元の内容は"
+              "「1054_置き換え前_20261212-193600.txt」として残してあります。");
+    EXPECT_EQ(record::keptUnderMessage(id, folder + "1054_壊れたファイル_" + Stamp + ".txt",
+                                       folder + "1054_壊れたファイル_" + Stamp + "_2.txt"),
+              "会社コード 1・個人コード 5 の特記事項のファイルの元の内容は、お知らせした"
+              "「1054_壊れたファイル_20261212-193600.txt」が別のファイルに使われていたため、"
+              "「1054_壊れたファイル_20261212-193600_2.txt」として残しました。");
+}
