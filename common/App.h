@@ -41,10 +41,11 @@ class App {
     // restored, renumbered or deleted (`gone`) under the screens: those holding them hold
     // them no more (Screen::recordsChanged).
     void recordsChanged(int32_t company, std::optional<int32_t> number, bool gone);
-    // Whether the employee's records were deleted since the program started (and nothing
-    // registered or renumbered under that key since): no screen stores anything for it.
+    // Whether the employee's records were deleted under the screens (and the employee was not
+    // registered, renumbered to or loaded on a screen since): no screen stores anything for
+    // it.
     bool recordsGone(int32_t key) const { return gone_.count(key) > 0; }
-    // An employee registered under the key again.
+    // An employee registered or loaded under the key again.
     void recordsBack(int32_t key) { gone_.erase(key); }
     // Destroys the screen; the next touch creates it anew.
     void unload(const std::string &form);

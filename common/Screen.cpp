@@ -439,6 +439,8 @@ void Screen::Form_QueryUnload(int &, UnloadMode) {}
 
 void Screen::holdRecords(int32_t key) {
     held_ = key;
+    // Loaded again: the employee is chosen afresh, whatever was deleted before.
+    app.recordsBack(key);
 }
 
 void Screen::dropRecords() {

@@ -394,7 +394,8 @@ class Screen {
     // employee's records from the screen's load for that employee (or its own save) on, with
     // what the clerk types since. A clear (the clerk's, or one pressed as a step of another
     // operation) ends it, and so does a restore, renumbering or deletion of those records
-    // under the screen; only the screen's load begins it again.
+    // under the screen; only the screen's load begins it again (and a load chooses the
+    // employee afresh: App::recordsGone no longer holds for it).
     void holdRecords(int32_t key);
     void dropRecords();
     std::optional<int32_t> heldRecords() const { return held_; }

@@ -939,6 +939,12 @@ void Form2::Command59_Click() {
     store::Replacing replacing;
     beep();
     Command3.press();
+    // The reset means its clear: what it blanked is stored blank.
+    for (auto &row : grid_)
+        for (ui::TextBox *b : row)
+            if (b && b->blanked()) b->setText("");
+    for (ui::TextBox *b : {&Text127, &Text136, &Text145})
+        if (b->blanked()) b->setText("");
     Command1.press();
     // A month 1 that did not come back (the dependants question cancelled, a record that
     // could not be written) must not be copied over the year: the reset stops there. Once it

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,6 +90,7 @@ const Stray Strays[] = {
     {"row_clears", "press Form2.Command47\npress Form2.Command44\npress Form2.Command23\n", ""},
     {"insurance_clear", "press Form4.Command3\n", ""},
     {"dependants_clear", "press Form5.Command10\n", ""},
+    {"spouse_housing_clear", "press Form16.Command10\n", ""},
     // The registration of a new hire presses the clears of the ledger, insurance and
     // dependants screens while they still show 一郎.
     {"registration",
@@ -224,6 +226,10 @@ std::string firstDifference(const std::string &a, const std::string &b) {
         if (l != m || more != alsoMore)
             return "line " + std::to_string(line) + ": \"" + l + "\" where meant \"" + m + "\"";
     }
+}
+
+void PrintTo(const Case &c, std::ostream *os) {
+    *os << c.name;
 }
 
 class ClerkMeant : public testing::TestWithParam<Case> {};

@@ -246,6 +246,7 @@ void Form3::Command10_Click() {
     if (!shown_.admits(e.key)) forgetOutcome();
     shown_.set(e.key);
     holdRecords(e.key);
+    loadedOnce_ = true;
 
     const int index = ledgerIndexOf(e);
     loadLedger(e, index);
@@ -405,16 +406,17 @@ void Form3::Command1_Click() {
 void Form3::Command7_Click() {
     // The pay totals stored come from the boxes as shown: only for the employee shown.
     if (!mayStoreFor(caption())) return;
-    // Those totals are the ledger's, never typed here: blanked by the clear, or with the
-    // adjustment last run for another employee, they are loaded and the adjustment run again
-    // first, as the menu does for a stored decline.
+    // Those totals are the ledger's: blanked by the clear, or with the adjustment last run for
+    // another employee, they are loaded and the adjustment run again first, as the menu does
+    // for a stored decline.
     if (!adjustingForDecline_) {
         std::optional<std::string> path;
         try {
             path = resultRecordPath(readEmployee());
         } catch (const RtError &) {
         }
-        if (path && (heldRecords() != employeeKeyOf(Text161, Text162) || totalsOwner != *path)) {
+        const bool cleared = loadedOnce_ && !heldRecords();
+        if (path && (cleared || (!totalsOwner.empty() && totalsOwner != *path))) {
             adjustingForDecline_ = true;
             Command1.press();
             adjustingForDecline_ = false;

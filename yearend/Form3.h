@@ -76,6 +76,9 @@ class Form3 : public ui::Screen {
     ShownEmployee shown_;
     // A decline that runs the adjustment first (see Command7_Click).
     bool adjustingForDecline_ = false;
+    // The screen was loaded for an employee since the start (a clear since leaves it holding
+    // none).
+    bool loadedOnce_ = false;
 
     static int rowTop(int row);
     static int rowHeight(int row);

@@ -124,9 +124,8 @@ void Form4::Command1_Click() {
     }
     // For another screen's operation (the ledger's save) the boxes are stored only as the
     // record holds them: blanked by a clear, or loaded for another employee, they are loaded
-    // again first (before the screen's year is set there is nothing to load or store).
-    if (!storesShown(key)) {
-        if (taxYearTag.empty()) return;
+    // again first (before the screen's year is set nothing is stored).
+    if (!storesShown(key) && !taxYearTag.empty()) {
         Command2.press();
         putBackPushes();
         if (heldRecords() != key) return;
@@ -196,8 +195,9 @@ void Form4::Command2_Click() {
     // it keeps those values.
     if (!stored.whole()) Command3.press();
     shownEmployee.set(*key);
-    // A damaged record is left to its own screen; before the year is set nothing was read.
-    if (!taxYearTag.empty() && (stored.whole() || stored.missing())) holdRecords(*key);
+    // Before the year is set nothing was read. (A damaged record shows what it still gives:
+    // a save for another operation leaves the file and says so.)
+    if (!taxYearTag.empty()) holdRecords(*key);
     if (stored.missing()) return;
     yearend::InsuranceRecord r;
     stored.values([&](record::Reader &in) { yearend::readInsuranceRecord(in, r); });

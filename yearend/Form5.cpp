@@ -261,8 +261,9 @@ bool Form5::load(const std::string &tag, bool previousYear) {
         // empty screen.
         if (!stored.whole()) Command10.press();
         shown_.set(key);
-        // A damaged record is left to its own screen; before the year is set nothing was read.
-        if (!tag.empty() && (stored.whole() || stored.missing())) holdRecords(key);
+        // Before the year is set nothing was read. (A damaged record shows what it still
+        // gives: a save for another operation leaves the file and says so.)
+        if (!tag.empty()) holdRecords(key);
     }
 
     // The employee's own status; a later match overrides an earlier one.
