@@ -192,6 +192,7 @@ void TextBox::setText(const std::string &t) {
 void TextBox::edit(const std::string &t) {
     blanked_ = false;
     store(t, false);
+    screen.noteTyped(*this);
 }
 
 void TextBox::blank() {
@@ -439,12 +440,29 @@ void Screen::Form_QueryUnload(int &, UnloadMode) {}
 
 void Screen::holdRecords(int32_t key) {
     held_ = key;
+    typed_.clear();
     // Loaded again: the employee is chosen afresh, whatever was deleted before.
     app.recordsBack(key);
 }
 
 void Screen::dropRecords() {
     held_.reset();
+    typed_.clear();
+}
+
+void Screen::noteTyped(TextBox &box) {
+    if (!held_ && std::find(typed_.begin(), typed_.end(), &box) == typed_.end())
+        typed_.push_back(&box);
+}
+
+void Screen::loadAgain(const std::function<void()> &load) {
+    std::vector<std::pair<TextBox *, std::string>> typed;
+    for (TextBox *b : typed_)
+        typed.emplace_back(b, b->text());
+    load();
+    for (const auto &[b, text] : typed)
+        b->edit(text);
+    putBackPushes();
 }
 
 bool Screen::storesShown(std::optional<int32_t> key) const {

@@ -408,6 +408,12 @@ class Screen {
     // Puts back what the running operation of another screen pushed into this one before a
     // load it made this screen run replaced it (the ledger's totals, a month written back).
     void putBackPushes();
+    // Loads the screen again from its records (`load`, its own load procedure) for a save that
+    // may not store what it shows, keeping what the clerk typed since its boxes last held
+    // records and what the running operation pushed.
+    void loadAgain(const std::function<void()> &load);
+    // TextBox::edit notes the clerk's typing here.
+    void noteTyped(TextBox &box);
     // App::push notes what another screen's operation pushes here.
     void notePush(Control &c, const std::string &value);
 
@@ -446,6 +452,8 @@ class Screen {
     std::string caption_;
     bool shown_ = false;
     std::optional<int32_t> held_;
+    // Boxes the clerk typed into since the boxes last held records.
+    std::vector<TextBox *> typed_;
     // Pushes of other screens' operations, with the operation each came in.
     unsigned long pushesOperation_ = 0;
     std::vector<std::pair<Control *, std::string>> pushes_;

@@ -89,6 +89,9 @@ const Stray Strays[] = {
     {"ledger_clear", "press Form2.Command3\n", ""},
     {"row_clears", "press Form2.Command47\npress Form2.Command44\npress Form2.Command23\n", ""},
     {"insurance_clear", "press Form4.Command3\n", ""},
+    // What the clerk types after a clear is meant; what the clear blanked is not.
+    {"insurance_clear_retyped", "press Form4.Command3\npush Form4.Text14 \"120,000\"\n",
+     "push Form4.Text14 \"120,000\"\n"},
     {"dependants_clear", "press Form5.Command10\n", ""},
     {"spouse_housing_clear", "press Form16.Command10\n", ""},
     // The registration of a new hire presses the clears of the ledger, insurance and

@@ -126,8 +126,7 @@ void Form4::Command1_Click() {
     // record holds them: blanked by a clear, or loaded for another employee, they are loaded
     // again first (before the screen's year is set nothing is stored).
     if (!storesShown(key) && !taxYearTag.empty()) {
-        Command2.press();
-        putBackPushes();
+        loadAgain([this] { Command2.press(); });
         if (heldRecords() != key) return;
     }
     // The boxes still hold the entries of the employee they were loaded for (the company was

@@ -106,8 +106,7 @@ void Form5::Command3_Click() {
         if (!boxesKey) return;
         if (dependantsYearTag.empty()) Command36.press();
         if (dependantsYearTag.empty()) return;
-        load(dependantsYearTag, false);
-        putBackPushes();
+        loadAgain([this] { load(dependantsYearTag, false); });
         if (heldRecords() != boxesKey) return;
     }
     if (!shown_.allows(*this, boxesKey, caption())) return;
