@@ -349,6 +349,11 @@ void Form2::Command22_Click() {
         pushYearTotal("Text25", LedgerRow::grandTotal, Q::pay);
         pushYearTotal("Text26", LedgerRow::grandTotal, Q::withholdingTax);
         pushYearTotal("Text29", LedgerRow::grandTotal, Q::socialInsuranceTotal);
+        // The totals are this employee's: the screens that take them are told whose, so that
+        // a screen still showing another employee (the employee screen's recall moves the
+        // ledger alone) loads this one's records before it stores anything.
+        for (const char *form : {"Form4", "Form5"})
+            pushEmployee(form);
         app.push("Form5", "Text48", num::dec(ledgerTable.at(e, 12, Q::dependantCount)));
         app.push(
             "Form4", "Text91",
@@ -399,7 +404,13 @@ void Form2::refuseSave(const std::string &message, const std::string &title) {
 }
 
 void Form2::pushYearTotal(const char *boxName, int row, LedgerQuantity q) {
+    pushEmployee("Form3");
     app.push("Form3", boxName, num::formatAmount(ledgerTable.at(ledgerEmployeeNumber, row, q)));
+}
+
+void Form2::pushEmployee(const char *form) {
+    app.push(form, "Text161", Text161.text());
+    app.push(form, "Text162", Text162.text());
 }
 
 // The year-end screen's salary, bonus and grand totals of the loaded employee.

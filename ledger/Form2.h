@@ -144,6 +144,8 @@ class Form2 : public ui::Screen {
 
     void clearMonthRow(int month);
     void pushYearTotal(const char *box, int row, LedgerQuantity q);
+    // The employee this screen shows, into another screen's company and employee boxes.
+    void pushEmployee(const char *form);
     void pushYearTotals();
     bool takeKeys();
     bool takePay(ui::TextBox &payBox, int row, int32_t &pay);

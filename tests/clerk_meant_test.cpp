@@ -22,13 +22,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Company 1 with 一郎 (the employee worked on) and 二郎 (no year records). 一郎's special
-// remarks and spouse record are there so that a backup copies all of him.
+// Company 1 with 一郎 (the employee worked on) and 二郎, whose ledger alone is there (two
+// dependants in December). 一郎's special remarks and spouse record are there so that a backup
+// copies all of him.
 const char *const Fixtures =
     R"(map-drive d "c:\usb"
 file "c:\年末調整\年調法人名\1.txt" 1 0 13 1 1 13 12 31 "フリガナ" "甲社" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" 0 0 0
 file "c:\年末調整\個人名\101.txt" 1 "フリガナ" "一郎" "東京都" "昭和" 50 4 1 "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "給与" "" "二丁目" "予備2" "予備3" "予備4" "予備5" "予備6" "予備7" "予備8" "予備9" "予備10" "予備11" "予備12"
 file "c:\年末調整\個人名\102.txt" 2 "フリガナ" "二郎" "東京都" "昭和" 50 4 1 "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "給与" "" "二丁目" "予備2" "予備3" "予備4" "予備5" "予備6" "予備7" "予備8" "予備9" "予備10" "予備11" "予備12"
+file "c:\年末調整\H19年末調整\1020.txt" 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "予備1" "予備2" "予備3" "予備4" "予備5" "予備6" "予備7" "予備8" "予備9" "予備10" "予備11" "予備12"
 file "c:\年末調整\H19年末調整\1014.txt" "\"一郎特記\"" "\"\""
 file "c:\年末調整\H19年末調整\1015.txt" 0 0 0 0 "\"\"" "\"\"" 0 0 0 0 "予備1" "予備2" "予備3" "予備4" "予備5" "予備6" "予備7" "予備8" "予備9" "予備10" "予備11" "予備12"
 pick Form1.List1 0
@@ -103,6 +105,10 @@ const Stray Strays[] = {
      "press Form1.Command13\npush Form6.Text5 \"3\"\npush Form6.Text7 \"三郎\"\n"
      "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\npush Form6.Text11 \"1\"\n"
      "press Form6.Command3\npick Form1.List1 0\npick Form1.List2 0\n"},
+    // The employee screen's recall of 二郎 moves the ledger alone; the others still show 一郎.
+    {"recall_other_employee",
+     "press Form1.Command13\npush Form6.Text5 \"2\"\npress Form6.Command4\n",
+     "pick Form1.List2 1\n"},
     {"abandoned_month",
      "push Form2.Text21 \"350,000\"\npress Form2.Command6\npress Form8.Command4\n", ""},
     {"abandoned_bonus",
