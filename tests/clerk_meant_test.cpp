@@ -1,5 +1,4 @@
-#include "ScriptRunner.h"
-#include "TempDrive.h"
+#include "BothRoads.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +263,21 @@ TEST_P(ClerkMeant, EveryRecordAsTheClerkLastSavedIt) {
         for (const auto &[path, bytes] : done)
             if (!meant.count(path)) ADD_FAILURE() << road << ": " << path << " not meant";
     }
+}
+
+// A clerk who clears a screen and presses its own button means the clear: the screen's record
+// is stored empty, and the next month's save keeps it so.
+TEST(ClerkMeantOwnButton, StoresWhatTheClearLeft) {
+    runOnBothRoads(ui::registerScreens,
+                   std::string(Fixtures) + Entries + Months +
+                       "press Form4.Command3\npress Form4.Command1\npress Form5.Command10\n"
+                       "press Form5.Command3\n" +
+                       Roads[0].script +
+                       R"(expect-line "c:\年末調整\H19年末調整\1011.txt" 1 "\"\""
+expect-line "c:\年末調整\H19年末調整\1011.txt" 31 "0"
+expect-line "c:\年末調整\H19年末調整\1011.txt" 41 "\"\""
+expect-line "c:\年末調整\H19年末調整\1012.txt" 26 "\"\""
+)");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, ClerkMeant, testing::ValuesIn(cases()),
