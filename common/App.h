@@ -39,7 +39,7 @@ class App {
     void setVisible(const std::string &form, const std::string &control, bool visible);
     // The records of a company's employee (every employee when `number` is none) were
     // restored, renumbered or deleted (`gone`) under the screens: those holding them hold
-    // them no more (Screen::recordsChanged).
+    // them no more (Screen::dropRecords).
     void recordsChanged(int32_t company, std::optional<int32_t> number, bool gone);
     // Whether the employee's records were deleted under the screens (and the employee was not
     // registered, renumbered to or loaded on a screen since): no screen stores anything for

@@ -395,7 +395,8 @@ class Screen {
     // what the clerk types since. A clear (the clerk's, or one pressed as a step of another
     // operation) ends it, and so does a restore, renumbering or deletion of those records
     // under the screen; only the screen's load begins it again (and a load chooses the
-    // employee afresh: App::recordsGone no longer holds for it).
+    // employee afresh: App::recordsGone no longer holds for it). A grid that keeps its figures
+    // in a table of its own marks the boxes a clear blanks instead (TextBox::blank).
     void holdRecords(int32_t key);
     void dropRecords();
     std::optional<int32_t> heldRecords() const { return held_; }

@@ -207,6 +207,7 @@ void Form5::Command3_Click() {
                      dependants::recordLines(rec))
              .written())
         return;
+    holdRecords(*boxesKey);
     // The spouse's income is not part of this record: the preview label is cleared.
     app.push("Form7", "Label25", "");
 }
