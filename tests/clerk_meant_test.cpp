@@ -48,7 +48,7 @@ push Form5.Text13 "一郎妻"
 press Form5.Command3
 )";
 
-// Months 1, 2 and 4 and bonus 1 through the ledger's roads.
+// Months 1, 2, 4 and 11 and bonus 1 through the ledger's roads.
 const char *const Months = R"(press Form1.Command1
 push Form2.Text12 "310,000"
 press Form2.Command1
@@ -59,6 +59,9 @@ press Form2.Command6
 press Form8.Command1
 push Form2.Text39 "310,000"
 press Form2.Command8
+press Form8.Command1
+push Form2.Text102 "300,000"
+press Form2.Command15
 press Form8.Command1
 push Form2.Text129 "500,000"
 press Form2.Command18
@@ -104,6 +107,9 @@ const Stray Strays[] = {
      "press Form1.Command13\npush Form6.Text5 \"3\"\npush Form6.Text7 \"三郎\"\n"
      "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\npush Form6.Text11 \"1\"\n"
      "press Form6.Command3\npick Form1.List1 0\npick Form1.List2 0\n"},
+    // The step to another employee and back blanks row 11 of the ledger shown.
+    {"employee_step_and_back", "press Form1.Command14\npress Form1.Command15\n",
+     "press Form1.Command14\npress Form1.Command15\npick Form1.List2 0\n"},
     // The employee screen's recall of 二郎 moves the ledger alone; the others still show 一郎.
     {"recall_other_employee",
      "press Form1.Command13\npush Form6.Text5 \"2\"\npress Form6.Command4\n",
