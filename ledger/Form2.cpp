@@ -763,9 +763,10 @@ bool Form2::recordsStillShown() {
 // runs the totals and the save.
 void Form2::calculateMonth(int month) {
     if (!takeKeys()) return;
+    // A load the records changed under the screen call for keeps the pay typed.
     const std::string typed = box(month, Pay).text();
     if (!recordsStillShown()) return;
-    box(month, Pay).edit(typed);
+    if (box(month, Pay).text() != typed) box(month, Pay).edit(typed);
     int32_t pay = 0;
     if (!takePay(box(month, Pay), month, pay)) return;
     app.press("Form8", "Command7");
@@ -781,9 +782,10 @@ void Form2::calculateMonth(int month) {
 // The bonus screen knows no employee: it writes into whichever one this screen shows.
 void Form2::calculateBonus(int bonus) {
     if (!takeKeys()) return;
-    const std::string typed = box(LedgerRow::bonus(bonus), Pay).text();
+    ui::TextBox &amountBox = box(LedgerRow::bonus(bonus), Pay);
+    const std::string typed = amountBox.text();
     if (!recordsStillShown()) return;
-    box(LedgerRow::bonus(bonus), Pay).edit(typed);
+    if (amountBox.text() != typed) amountBox.edit(typed);
     int32_t amount = 0;
     if (!takePay(box(LedgerRow::bonus(bonus), Pay), LedgerRow::bonus(bonus), amount)) return;
     app.press("Form9", "Command10");
