@@ -97,6 +97,7 @@ const Stray Strays[] = {
     {"insurance_clear_retyped", "press Form4.Command3\npush Form4.Text14 \"120,000\"\n",
      "push Form4.Text14 \"120,000\"\n"},
     {"dependants_clear", "press Form5.Command10\n", ""},
+    {"dependants_grid_clear", "press Form5.Command8\n", ""},
     {"spouse_housing_clear", "press Form16.Command10\n", ""},
     // The registration of a new hire presses the clears of the ledger, insurance and
     // dependants screens while they still show 一郎.

@@ -629,9 +629,11 @@ void Form5::Command24_Click() {
         b->clear();
 }
 
+// "クリア" of the person grid: what it blanks is not the record's any more.
 void Form5::Command8_Click() {
     for (ui::TextBox *b : personBoxes())
         if (b) b->clear();
+    dropRecords();
 }
 
 // Back to an empty screen; the status choices and the shared 老・特 counter stay.
