@@ -135,6 +135,21 @@ std::vector<Case> cases() {
             all.push_back({std::string(s.name) + "_then_" + r.name, start + s.script + r.script,
                            start + s.meant + r.script});
 
+    // A year with every stray step in it (the recall, which leaves the screens on two
+    // employees, aside), then further months, a bonus, a copy forward and the year-end
+    // adjustment.
+    std::string strays = start, meantStrays = start;
+    for (const Stray &s : Strays) {
+        if (std::string(s.name) == "recall_other_employee") continue;
+        strays += s.script;
+        meantStrays += s.meant;
+    }
+    const std::string rest = std::string(Roads[0].script) + Roads[2].script +
+                             "push Form2.Text57 \"330,000\"\npress Form2.Command10\n"
+                             "press Form8.Command1\npress Form2.Command29\n"
+                             "press Form1.Command2\npress Form3.Command1\n";
+    all.push_back({"every_stray_then_the_year", strays + rest, meantStrays + rest});
+
     // The year-end result, so that a backup copies all of 一郎; then a backup to d:, month 5,
     // and the restore of the backup under the open ledger, which still shows month 5.
     const std::string backup = start + R"(press Form1.Command2
