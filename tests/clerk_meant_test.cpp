@@ -150,8 +150,8 @@ std::vector<Case> cases() {
                              "press Form1.Command2\npress Form3.Command1\n";
     all.push_back({"every_stray_then_the_year", strays + rest, meantStrays + rest});
 
-    // The year-end result, so that a backup copies all of 一郎; then a backup to d:, month 5,
-    // and the restore of the backup under the open ledger, which still shows month 5.
+    // The year-end result, so that a backup copies all of 一郎; then a backup to d:, month 7,
+    // and the restore of the backup under the open ledger, which still shows month 7.
     const std::string backup = start + R"(press Form1.Command2
 press Form3.Command1
 press Form1.Command16
