@@ -52,7 +52,24 @@ Screen &App::form(const std::string &name) {
 }
 
 void App::push(const std::string &f, const std::string &c, const std::string &value) {
-    form(f).control(c).pushText(value);
+    Screen &s = form(f);
+    Control &control = s.control(c);
+    control.pushText(value);
+    if (Screen *by = actingScreen(); by && by != &s) s.notePush(control, value);
+}
+
+void App::recordsChanged(int32_t company, std::optional<int32_t> number, bool gone) {
+    for (Screen *s : screens()) {
+        const std::optional<int32_t> key = s->heldRecords();
+        if (!key || *key / 100 != company) continue;
+        if (!number || *key % 100 == *number) s->dropRecords();
+    }
+    for (int32_t n = number ? *number : 1; n <= (number ? *number : 99); ++n) {
+        if (gone)
+            gone_.insert(company * 100 + n);
+        else
+            gone_.erase(company * 100 + n);
+    }
 }
 
 void App::press(const std::string &f, const std::string &b) {

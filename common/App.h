@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,16 @@ class App {
     void show(const std::string &form);
     void hide(const std::string &form);
     void setVisible(const std::string &form, const std::string &control, bool visible);
+    // The records of a company's employee (every employee when `number` is none) were
+    // restored, renumbered or deleted (`gone`) under the screens: those holding them hold
+    // them no more (Screen::dropRecords).
+    void recordsChanged(int32_t company, std::optional<int32_t> number, bool gone);
+    // Whether the employee's records were deleted under the screens (and the employee was not
+    // registered, renumbered to or loaded on a screen since): no screen stores anything for
+    // it.
+    bool recordsGone(int32_t key) const { return gone_.count(key) > 0; }
+    // An employee registered or loaded under the key again.
+    void recordsBack(int32_t key) { gone_.erase(key); }
     // Destroys the screen; the next touch creates it anew.
     void unload(const std::string &form);
 
@@ -45,6 +57,7 @@ class App {
     std::map<std::string, Factory> factories_;
     std::map<std::string, std::unique_ptr<Screen>> screens_;
     std::vector<std::string> creation_;
+    std::set<int32_t> gone_;
     // Unloaded screens live on until the program ends: an END button unloads its own
     // screen while its click is still running.
     std::vector<std::unique_ptr<Screen>> unloaded_;

@@ -18,6 +18,9 @@ namespace record {
 constexpr const char *DamagedTitle = "データ読込";
 constexpr const char *OtherEmployeeMessage =
     "表示中のデータは別の社員のものです。メニューから開き直してください。";
+// The employee shown was deleted under the screen.
+constexpr const char *GoneEmployeeMessage =
+    "表示中の社員のデータは削除されています。メニューから選び直してください。";
 
 // "会社コード 1・個人コード 5（山田太郎）の源泉徴収簿のファイルが壊れていて、全部を読み込め
 // ません。ファイルはそのまま残します。"; for a company file "会社コード 1 の会社データの…".

@@ -49,6 +49,17 @@ Screen *actingScreen() {
     return nullptr;
 }
 
+Screen *clerkScreen() {
+    for (Screen *s : actingScreens)
+        if (s) return s;
+    return nullptr;
+}
+Screen *pressedBy(const Screen &s) {
+    for (auto it = actingScreens.rbegin(); it != actingScreens.rend(); ++it)
+        if (*it && *it != &s) return *it;
+    return nullptr;
+}
+
 Control::Control(Screen &s, Kind k, std::string_view n, std::string_view caption, Rect r, Look &&l)
     : screen(s), kind(k), name(n), place(r), look(std::move(l)), caption_(caption) {}
 
@@ -174,11 +185,19 @@ bool Control::canHoldFocus() const {
 }
 
 void TextBox::setText(const std::string &t) {
+    blanked_ = false;
     store(t, screen.focused == this);
 }
 
 void TextBox::edit(const std::string &t) {
+    blanked_ = false;
     store(t, false);
+    screen.noteTyped(*this);
+}
+
+void TextBox::blank() {
+    setText("");
+    blanked_ = true;
 }
 
 void TextBox::select(bool whole) {
@@ -420,6 +439,53 @@ void Screen::closeByUser() {
 }
 
 void Screen::Form_QueryUnload(int &, UnloadMode) {}
+
+void Screen::holdRecords(int32_t key) {
+    held_ = key;
+    typed_.clear();
+    // Loaded again: the employee is chosen afresh, whatever was deleted before.
+    app.recordsBack(key);
+}
+
+void Screen::dropRecords() {
+    held_.reset();
+    typed_.clear();
+}
+
+void Screen::noteTyped(TextBox &box) {
+    if (!held_ && std::find(typed_.begin(), typed_.end(), &box) == typed_.end())
+        typed_.push_back(&box);
+}
+
+void Screen::loadAgain(const std::function<void()> &load) {
+    std::vector<std::pair<TextBox *, std::string>> typed;
+    for (TextBox *b : typed_)
+        typed.emplace_back(b, b->text());
+    load();
+    for (const auto &[b, text] : typed)
+        b->edit(text);
+    putBackPushes();
+}
+
+bool Screen::storesShown(std::optional<int32_t> key) const {
+    if (clerkScreen() == this) return true;
+    return held_ && key && *held_ == *key;
+}
+
+void Screen::notePush(Control &c, const std::string &value) {
+    if (pushesOperation_ != currentOperation()) {
+        pushesOperation_ = currentOperation();
+        pushes_.clear();
+    }
+    pushes_.emplace_back(&c, value);
+}
+
+void Screen::putBackPushes() {
+    if (pushesOperation_ != currentOperation()) return;
+    const auto pushes = pushes_;
+    for (const auto &[c, value] : pushes)
+        c->pushText(value);
+}
 
 void Screen::ReturnNext(int keyAscii) {
     if (keyAscii == 13) platform().sendTab();

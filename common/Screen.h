@@ -3,6 +3,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -120,6 +121,10 @@ class TextBox : public Control {
     // it.
     void setText(const std::string &t);
     void clear() { setText(""); }
+    // A clear blanks the box: it shows nothing of a record until the program sets it or the
+    // clerk types into it again (blanked() till then).
+    void blank();
+    bool blanked() const { return blanked_; }
     std::string valueText() const override { return text_; }
     void pushText(const std::string &t) override { setText(t); }
     // The clerk's own edit (typed, pasted, committed by an input method) left the box holding
@@ -167,6 +172,7 @@ class TextBox : public Control {
     void store(std::string t, bool selected);
     std::string text_;
     bool selectedAll_ = false;
+    bool blanked_ = false;
     // Told since the box last held fewer than maxLength characters.
     bool limitTold_ = false;
 };
@@ -309,6 +315,12 @@ bool inOperation();
 // The screen of the innermost operation that names one (the screen whose button runs);
 // nullptr outside any.
 Screen *actingScreen();
+// The screen of the outermost operation that names one: the screen the clerk worked, whose
+// operation runs everything pressed within it; nullptr outside any.
+Screen *clerkScreen();
+// The screen whose operation pressed the one now running on `s`: the nearest enclosing
+// operation that names another screen; nullptr when `s` runs on its own.
+Screen *pressedBy(const Screen &s);
 
 // Why a screen is being closed.
 enum class UnloadMode { User = 0, Code = 1, WindowsEnd = 2, TaskManager = 3, Owner = 5 };
@@ -378,6 +390,34 @@ class Screen {
     std::string inputBox(const std::string &prompt, const std::string &title = "",
                          const std::string &initial = "");
 
+    // What the boxes hold, as far as another screen's operation may store them. They hold an
+    // employee's records from the screen's load for that employee (or its own save) on, with
+    // what the clerk types since. A clear (the clerk's, or one pressed as a step of another
+    // operation) ends it, and so does a restore, renumbering or deletion of those records
+    // under the screen; only the screen's load begins it again (and a load chooses the
+    // employee afresh: App::recordsGone no longer holds for it). A grid that keeps its figures
+    // in a table of its own marks the boxes a clear blanks instead (TextBox::blank).
+    void holdRecords(int32_t key);
+    void dropRecords();
+    std::optional<int32_t> heldRecords() const { return held_; }
+    // Whether a save of this screen that runs now may store what its boxes show for `key`:
+    // the clerk's own operation on this screen always may (the clerk sees what is stored);
+    // another screen's operation only while the boxes hold that employee's records. Where
+    // this says no, the save loads the screen again from the records first, or stores
+    // nothing. (Records deleted under the screen are never stored again: App::recordsGone.)
+    bool storesShown(std::optional<int32_t> key) const;
+    // Puts back what the running operation of another screen pushed into this one before a
+    // load it made this screen run replaced it (the ledger's totals, a month written back).
+    void putBackPushes();
+    // Loads the screen again from its records (`load`, its own load procedure) for a save that
+    // may not store what it shows, keeping what the clerk typed since its boxes last held
+    // records and what the running operation pushed.
+    void loadAgain(const std::function<void()> &load);
+    // TextBox::edit notes the clerk's typing here.
+    void noteTyped(TextBox &box);
+    // App::push notes what another screen's operation pushes here.
+    void notePush(Control &c, const std::string &value);
+
   protected:
     TextBox &addText(std::string_view name, Rect r, Look l = {});
     Label &addLabel(std::string_view name, std::string_view caption, Rect r, Look l = {});
@@ -412,6 +452,12 @@ class Screen {
     void moveFocus(Control *to, bool selectText = true);
     std::string caption_;
     bool shown_ = false;
+    std::optional<int32_t> held_;
+    // Boxes the clerk typed into since the boxes last held records.
+    std::vector<TextBox *> typed_;
+    // Pushes of other screens' operations, with the operation each came in.
+    unsigned long pushesOperation_ = 0;
+    std::vector<std::pair<Control *, std::string>> pushes_;
     std::vector<std::unique_ptr<Control>> controls_;
     // Keyed by a view of each control's own name.
     std::unordered_map<std::string_view, Control *> byName_;

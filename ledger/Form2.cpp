@@ -267,6 +267,8 @@ bool Form2::keysAreShown() {
 }
 
 void Form2::Command22_Click() {
+    if (!recordsStillShown()) return;
+    settlePendingPay();
     // The employee the boxes name, read once for the guard, the damage question and the file.
     // Boxes that do not read are told where the save takes them.
     std::optional<int32_t> company, number, key;
@@ -318,14 +320,18 @@ void Form2::Command22_Click() {
             !store::mayReplace(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger)))
             return;
 
+        // A date a clear blanked keeps the text stored.
+        auto takeDay = [&](int i, const ui::TextBox &b) {
+            if (!b.blanked()) ledgerDayTexts[size_t(i)] = b.text();
+        };
         for (int month = 1; month <= 12; ++month)
-            ledgerDayTexts[month] = box(month, Day).text();
-        ledgerDayTexts[13] = Text127.text();
-        ledgerDayTexts[14] = Text128.text();
-        ledgerDayTexts[15] = Text136.text();
-        ledgerDayTexts[16] = Text137.text();
-        ledgerDayTexts[17] = Text145.text();
-        ledgerDayTexts[18] = Text146.text();
+            takeDay(month, box(month, Day));
+        takeDay(13, Text127);
+        takeDay(14, Text128);
+        takeDay(15, Text136);
+        takeDay(16, Text137);
+        takeDay(17, Text145);
+        takeDay(18, Text146);
 
         for (Q q :
              {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance, Q::withholdingTax}) {
@@ -343,6 +349,11 @@ void Form2::Command22_Click() {
         pushYearTotal("Text25", LedgerRow::grandTotal, Q::pay);
         pushYearTotal("Text26", LedgerRow::grandTotal, Q::withholdingTax);
         pushYearTotal("Text29", LedgerRow::grandTotal, Q::socialInsuranceTotal);
+        // The totals are this employee's: the screens that take them are told whose, so that
+        // a screen still showing another employee (the employee screen's recall moves the
+        // ledger alone) loads this one's records before it stores anything.
+        for (const char *form : {"Form4", "Form5"})
+            pushEmployee(form);
         app.push("Form5", "Text48", num::dec(ledgerTable.at(e, 12, Q::dependantCount)));
         app.push(
             "Form4", "Text91",
@@ -393,7 +404,13 @@ void Form2::refuseSave(const std::string &message, const std::string &title) {
 }
 
 void Form2::pushYearTotal(const char *boxName, int row, LedgerQuantity q) {
+    pushEmployee("Form3");
     app.push("Form3", boxName, num::formatAmount(ledgerTable.at(ledgerEmployeeNumber, row, q)));
+}
+
+void Form2::pushEmployee(const char *form) {
+    app.push(form, "Text161", Text161.text());
+    app.push(form, "Text162", Text162.text());
 }
 
 // The year-end screen's salary, bonus and grand totals of the loaded employee.
@@ -418,6 +435,8 @@ void Form2::Command2_Click() {
         id.path(); // a key beyond the file numbers ends the load before the grid is cleared
         Command3.press();
         shown_.set(key);
+        loadedKey_ = key;
+        pendingPay_.reset();
 
         // Neither a missing nor a damaged ledger may leave in the slot what an employee with
         // the same number in another company (or a deleted one) left there, or the next save
@@ -430,6 +449,7 @@ void Form2::Command2_Click() {
         }
         const store::Read r = store::read(id);
         if (!LedgerTable::holds(e)) return;
+        holdRecords(key);
         if (r.missing()) {
             // The year-end screen's totals are this employee's too: none yet.
             pushYearTotals();
@@ -477,6 +497,8 @@ void Form2::Command2_Click() {
 
 void Form2::Command17_Click() {
     ++salaryTotalsStarted_;
+    if (!recordsStillShown()) return;
+    settlePendingPay();
     try {
         const int e = ledgerEmployeeNumber;
         const int total = LedgerRow::salaryTotal;
@@ -490,7 +512,7 @@ void Form2::Command17_Click() {
         };
         auto readMonths = [&](Column c, Q q) {
             for (int m = 1; m <= 12; ++m)
-                ledgerTable.at(e, m, q) = num::readLongOr0(box(m, c).text());
+                readBack(box(m, c), ledgerTable.at(e, m, q));
         };
         Text120.setText(num::formatAmount(sumMonths(Q::pay)));
         readMonths(Social, Q::socialInsuranceTotal);
@@ -513,6 +535,8 @@ void Form2::Command17_Click() {
 }
 
 void Form2::Command21_Click() {
+    if (!recordsStillShown()) return;
+    settlePendingPay();
     try {
         const int e = ledgerEmployeeNumber;
         const int total = LedgerRow::bonusTotal;
@@ -524,8 +548,7 @@ void Form2::Command21_Click() {
         };
         auto readBonuses = [&](Column c, Q q) {
             for (int b = 1; b <= 3; ++b)
-                ledgerTable.at(e, LedgerRow::bonus(b), q) =
-                    num::readLongOr0(box(LedgerRow::bonus(b), c).text());
+                readBack(box(LedgerRow::bonus(b), c), ledgerTable.at(e, LedgerRow::bonus(b), q));
         };
         Text154.setText(num::formatAmount(sumBonuses(Q::pay)));
         readBonuses(Social, Q::socialInsuranceTotal);
@@ -551,20 +574,20 @@ void Form2::Command21_Click() {
 void Form2::Command3_Click() {
     for (int row = 1; row <= LedgerRow::count; ++row) {
         for (Column c : {Pay, Social, After, Tax, Tax2})
-            box(row, c).clear();
+            box(row, c).blank();
         if (!isTotalRow(row)) {
-            box(row, Day).clear();
-            box(row, Dependants).clear();
+            box(row, Day).blank();
+            box(row, Dependants).blank();
         }
     }
     for (ui::TextBox *b : {&Text127, &Text136, &Text145})
-        b->clear();
+        b->blank();
     shown_.reset();
 }
 
 void Form2::clearMonthRow(int month) {
     for (int c = Day; c <= Tax2; ++c)
-        box(month, Column(c)).clear();
+        box(month, Column(c)).blank();
 }
 
 void Form2::Command47_Click() {
@@ -696,14 +719,54 @@ bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
         msgBox(e.description(), ui::MbExclamation, CalculateTitle);
         return false;
     }
-    ledgerTable.at(ledgerEmployeeNumber, row, Q::pay) = pay;
+    settlePendingPay();
+    int32_t &cell = ledgerTable.at(ledgerEmployeeNumber, row, Q::pay);
+    pendingPay_ = PendingPay{row, cell, pay};
+    cell = pay;
     return true;
+}
+
+void Form2::settlePendingPay() {
+    if (!pendingPay_) return;
+    const PendingPay p = *pendingPay_;
+    pendingPay_.reset();
+    if (!LedgerTable::holds(ledgerEmployeeNumber)) return;
+    // Only the calculation screens press the totals and the save from outside: their write-back.
+    if (ui::pressedBy(*this)) {
+        ledgerTable.at(ledgerEmployeeNumber, p.row, Q::pay) = p.after;
+        return;
+    }
+    ledgerTable.at(ledgerEmployeeNumber, p.row, Q::pay) = p.before;
+    box(p.row, Pay).setText(num::formatAmount(p.before));
+}
+
+void Form2::readBack(ui::TextBox &b, int32_t &cell) const {
+    if (!b.blanked()) cell = num::readLongOr0(b.text());
+}
+
+bool Form2::recordsStillShown() {
+    if (!loadedKey_) return true;
+    if (app.recordsGone(*loadedKey_)) {
+        refuseSave(record::GoneEmployeeMessage, LedgerTitle);
+        return false;
+    }
+    if (heldRecords() == loadedKey_) return true;
+    // The load takes the pay a calculation put into the table since with it.
+    const std::optional<PendingPay> pending = pendingPay_;
+    Command2.press();
+    pendingPay_ = pending;
+    putBackPushes();
+    return heldRecords() == loadedKey_;
 }
 
 // Hands the month's pay to the monthly calculation; the calculation writes the row back and
 // runs the totals and the save.
 void Form2::calculateMonth(int month) {
     if (!takeKeys()) return;
+    // A load the records changed under the screen call for keeps the pay typed.
+    const std::string typed = box(month, Pay).text();
+    if (!recordsStillShown()) return;
+    if (box(month, Pay).text() != typed) box(month, Pay).edit(typed);
     int32_t pay = 0;
     if (!takePay(box(month, Pay), month, pay)) return;
     app.press("Form8", "Command7");
@@ -719,6 +782,10 @@ void Form2::calculateMonth(int month) {
 // The bonus screen knows no employee: it writes into whichever one this screen shows.
 void Form2::calculateBonus(int bonus) {
     if (!takeKeys()) return;
+    ui::TextBox &amountBox = box(LedgerRow::bonus(bonus), Pay);
+    const std::string typed = amountBox.text();
+    if (!recordsStillShown()) return;
+    if (amountBox.text() != typed) amountBox.edit(typed);
     int32_t amount = 0;
     if (!takePay(box(LedgerRow::bonus(bonus), Pay), LedgerRow::bonus(bonus), amount)) return;
     app.press("Form9", "Command10");
@@ -781,14 +848,19 @@ void Form2::Command20_Click() {
 // months 2 to 11 show their own figures from the table again (month 3 and 7 to 11 the pay
 // too), so a hand edit there is replaced before the totals read the boxes back.
 void Form2::CopyMonthForward(int n) {
+    if (!LedgerTable::holds(ledgerEmployeeNumber)) return;
+    if (!recordsStillShown()) return;
+    settlePendingPay();
     const int e = ledgerEmployeeNumber;
     if (!LedgerTable::holds(e)) return;
 
-    // The boxes read first, so that a refused figure leaves everything as it was.
-    int32_t typedPay = 0, typedAfter = 0;
+    // The boxes read first, so that a refused figure leaves everything as it was; a box a
+    // clear blanked gives the table's figure.
+    int32_t typedPay = ledgerTable.at(e, 3, Q::pay),
+            typedAfter = ledgerTable.at(e, 1, Q::payAfterSocialInsurance);
     try {
-        if (n == 3) typedPay = num::readStoredAmount(Text30.text());
-        if (n == 1) typedAfter = num::readStoredAmount(Text14.text());
+        if (n == 3 && !Text30.blanked()) typedPay = num::readStoredAmount(Text30.text());
+        if (n == 1 && !Text14.blanked()) typedAfter = num::readStoredAmount(Text14.text());
     } catch (const RtError &err) {
         msgBox(err.description(), ui::MbExclamation, LedgerTitle);
         return;
@@ -880,6 +952,12 @@ void Form2::Command59_Click() {
     store::Replacing replacing;
     beep();
     Command3.press();
+    // The reset means its clear: what it blanked is stored blank.
+    for (auto &row : grid_)
+        for (ui::TextBox *b : row)
+            if (b && b->blanked()) b->setText("");
+    for (ui::TextBox *b : {&Text127, &Text136, &Text145})
+        if (b->blanked()) b->setText("");
     Command1.press();
     // A month 1 that did not come back (the dependants question cancelled, a record that
     // could not be written) must not be copied over the year: the reset stops there. Once it

@@ -144,6 +144,8 @@ class Form2 : public ui::Screen {
 
     void clearMonthRow(int month);
     void pushYearTotal(const char *box, int row, LedgerQuantity q);
+    // The employee this screen shows, into another screen's company and employee boxes.
+    void pushEmployee(const char *form);
     void pushYearTotals();
     bool takeKeys();
     bool takePay(ui::TextBox &payBox, int row, int32_t &pay);
@@ -166,6 +168,20 @@ class Form2 : public ui::Screen {
     std::pair<unsigned long, std::string> saveRefusalTold_;
     void refuseSave(const std::string &message, const std::string &title);
     bool keysAreShown();
+    // The employee last loaded: records restored or renumbered under the screen since are
+    // loaded again before anything is stored from it, deleted ones never stored again.
+    std::optional<int32_t> loadedKey_;
+    bool recordsStillShown();
+    // A pay a calculation button put into the table, until the calculation screen writes its
+    // row back; a calculation left without one (END, another row calculated) takes it back.
+    struct PendingPay {
+        int row = 0;
+        int32_t before = 0, after = 0;
+    };
+    std::optional<PendingPay> pendingPay_;
+    void settlePendingPay();
+    // A box a clear blanked shows nothing of the table: the table keeps its value.
+    void readBack(ui::TextBox &box, int32_t &cell) const;
     // The eight values last read from each month's pay record (index 1 to 12), in file order.
     std::array<std::array<int32_t, 8>, 13> payslipRecords_{};
 

@@ -289,6 +289,8 @@ void Form12::Command1_Click() {
         paths.push_back(p);
     std::vector<std::string> failures;
     deleteFiles(paths, failures);
+    // No screen still showing the employee stores anything for the number again.
+    app.recordsChanged(key / 100, number, true);
     if (failures.empty())
         beep();
     else
@@ -323,6 +325,7 @@ void Form12::Command5_Click() {
     }
     std::vector<std::string> failures;
     deleteFiles(paths, failures);
+    app.recordsChanged(code, std::nullopt, true);
 
     Command8.press();
     Command12.press();
@@ -422,6 +425,11 @@ void Form12::Command10_Click() {
     if (!store::save(newId, w).written()) {
         takeBack();
         return;
+    }
+    // Screens that showed the new number hold none of these records.
+    try {
+        app.recordsChanged(num::readLong(Text1.text()), newNumber, false);
+    } catch (const RtError &) {
     }
     beep();
 }
@@ -568,6 +576,8 @@ void Form12::copyCompany(bool toDrive) {
     }
     bar.setValue(0);
     setBackColor(ButtonFace);
+    // Screens showing the company's employees show records the restore may have replaced.
+    if (!toDrive) app.recordsChanged(code, std::nullopt, false);
     // A failure means the files were not copied, which the operator must not take for a
     // finished copy; records that were not there to copy are named, so that a copy made before
     // the year end is not taken for one holding it.

@@ -466,7 +466,9 @@ bool Form6::writeEmployeeFile() {
         w.text(payKind[i]);
     w.text(Text15.text());
     w.spares(2, 12);
-    return store::save(store::employeeRecord(employeeKey), w).written();
+    if (!store::save(store::employeeRecord(employeeKey), w).written()) return false;
+    app.recordsBack(employeeKey);
+    return true;
 }
 
 // The ending of a confirmed correction.

@@ -1,5 +1,6 @@
 #include "yearend/Form3.h"
 #include "common/App.h"
+#include "common/RecordTelling.h"
 #include "store/Keys.h"
 #include "store/Numbers.h"
 #include "store/Store.h"
@@ -105,6 +106,7 @@ void Form3::Command6_Click() {
                            &Text30, &Text31, &Text32, &Text33, &Text34, &Text35, &Text37, &Text38,
                            &Text45, &Text36, &Text55, &Text46, &Text47, &Text49, &Text50, &Text48})
         b->clear();
+    dropRecords();
 }
 
 void Form3::forgetOutcome() {
@@ -243,6 +245,8 @@ void Form3::Command10_Click() {
     // The outcome shown (status, refund or shortfall, final tax) is the previous employee's.
     if (!shown_.admits(e.key)) forgetOutcome();
     shown_.set(e.key);
+    holdRecords(e.key);
+    loadedOnce_ = true;
 
     const int index = ledgerIndexOf(e);
     loadLedger(e, index);
@@ -284,8 +288,12 @@ void Form3::Command10_Click() {
 // ---- The adjustment and its decline ----
 
 bool Form3::mayStoreFor(const std::string &title) {
-    return codesInRange(*this, Text161, Text162, title) &&
-           shown_.allows(*this, employeeKeyOf(Text161, Text162), title);
+    const std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
+    if (key && app.recordsGone(*key)) {
+        msgBox(record::GoneEmployeeMessage, ui::MbExclamation, title);
+        return false;
+    }
+    return codesInRange(*this, Text161, Text162, title) && shown_.allows(*this, key, title);
 }
 
 void Form3::Command1_Click() {
@@ -293,6 +301,18 @@ void Form3::Command1_Click() {
     // chosen on the main screen, that one may not exist at all.
     if (!mayStoreFor(caption())) return;
     Text40.setText(yearend::StatusAdjusted);
+    // An employee whose dependants screen was never opened (nor any month saved) has no record
+    // of the basic and dependants deductions yet: it is written first as that screen's
+    // calculation gives it with nothing entered, as a month's save would.
+    Command36.press();
+    try {
+        const Employee e = readEmployee();
+        if (!taxYearTag.empty() &&
+            store::peek(store::yearRecord(taxYearTag, e.key, store::Kind::Dependants)).missing())
+            app.press("Form5", "Command3");
+    } catch (const RtError &) {
+        // No employee chosen: the load below ends the adjustment.
+    }
     Command10.press();
 
     Employee e;
@@ -386,6 +406,22 @@ void Form3::Command1_Click() {
 void Form3::Command7_Click() {
     // The pay totals stored come from the boxes as shown: only for the employee shown.
     if (!mayStoreFor(caption())) return;
+    // Those totals are the ledger's: blanked by the clear, or with the adjustment last run for
+    // another employee, they are loaded and the adjustment run again first, as the menu does
+    // for a stored decline.
+    if (!adjustingForDecline_) {
+        std::optional<std::string> path;
+        try {
+            path = resultRecordPath(readEmployee());
+        } catch (const RtError &) {
+        }
+        const bool cleared = loadedOnce_ && !heldRecords();
+        if (path && (cleared || (!totalsOwner.empty() && totalsOwner != *path))) {
+            adjustingForDecline_ = true;
+            Command1.press();
+            adjustingForDecline_ = false;
+        }
+    }
     Text40.setText(yearend::StatusDeclined);
     std::string path;
     Employee e;

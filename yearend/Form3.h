@@ -74,6 +74,11 @@ class Form3 : public ui::Screen {
     // The employee the screen was last loaded for; another one chosen on the main screen since
     // must not receive a result computed or declined here.
     ShownEmployee shown_;
+    // A decline that runs the adjustment first (see Command7_Click).
+    bool adjustingForDecline_ = false;
+    // The screen was loaded for an employee since the start (a clear since leaves it holding
+    // none).
+    bool loadedOnce_ = false;
 
     static int rowTop(int row);
     static int rowHeight(int row);

@@ -6,6 +6,8 @@
 #include "store/RtError.h"
 #include "store/Store.h"
 #include "common/StoredText.h"
+#include "common/App.h"
+#include "common/RecordTelling.h"
 
 using rt::RtError;
 
@@ -116,6 +118,17 @@ void Form4::Command36_Click() {
 void Form4::Command1_Click() {
     std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
+    if (app.recordsGone(*key)) {
+        if (ui::clerkScreen() == this) refuse(record::GoneEmployeeMessage);
+        return;
+    }
+    // For another screen's operation (the ledger's save) the boxes are stored only as the
+    // record holds them: blanked by a clear, or loaded for another employee, they are loaded
+    // again first (before the screen's year is set nothing is stored).
+    if (!storesShown(key) && !taxYearTag.empty()) {
+        loadAgain([this] { Command2.press(); });
+        if (heldRecords() != key) return;
+    }
     // The boxes still hold the entries of the employee they were loaded for (the company was
     // changed without loading again): they must not be stored under another employee.
     if (!shownEmployee.allows(*this, key, caption())) return;
@@ -163,8 +176,10 @@ void Form4::Command1_Click() {
     // told by the store, and the screen is then not taken as this employee's stored record.
     if (store::save(store::yearRecord(taxYearTag, *key, store::Kind::Insurance),
                     yearend::insuranceRecordWriter(r))
-            .written())
+            .written()) {
         shownEmployee.set(*key);
+        holdRecords(*key);
+    }
 }
 
 // "データ呼出": the stored record back into the boxes, then the ledger's social insurance.
@@ -179,6 +194,9 @@ void Form4::Command2_Click() {
     // it keeps those values.
     if (!stored.whole()) Command3.press();
     shownEmployee.set(*key);
+    // Before the year is set nothing was read. (A damaged record shows what it still gives:
+    // a save for another operation leaves the file and says so.)
+    if (!taxYearTag.empty()) holdRecords(*key);
     if (stored.missing()) return;
     yearend::InsuranceRecord r;
     stored.values([&](record::Reader &in) { yearend::readInsuranceRecord(in, r); });
@@ -211,6 +229,7 @@ void Form4::Command3_Click() {
     for (ui::TextBox *box : {&Text91, &Text83, &Text84, &Text90})
         box->clear();
     shownEmployee.reset();
+    dropRecords();
 }
 
 // Ends at once: this END does not beep.

@@ -7,6 +7,7 @@
 #include "store/RecordFile.h"
 #include "store/RtError.h"
 #include "common/StoredText.h"
+#include "common/RecordTelling.h"
 
 namespace {
 constexpr const char *Mark = "〇";
@@ -91,6 +92,22 @@ void Form5::Command3_Click() {
         boxesKey = selectedKey();
     } catch (const rt::RtError &) {
         // No employee in the boxes: the save below ends quietly.
+    }
+    if (boxesKey && app.recordsGone(*boxesKey)) {
+        if (ui::clerkScreen() == this)
+            msgBox(record::GoneEmployeeMessage, ui::MbExclamation, caption());
+        return;
+    }
+    // For another screen's operation (the ledger's save) the boxes are stored only as the
+    // record holds them: blanked by a clear, loaded for another employee or never loaded with
+    // the screen's year, they are loaded again first, so that an employee whose screen was
+    // never opened gets what this calculation gives with nothing entered.
+    if (!storesShown(boxesKey)) {
+        if (!boxesKey) return;
+        if (dependantsYearTag.empty()) Command36.press();
+        if (dependantsYearTag.empty()) return;
+        loadAgain([this] { load(dependantsYearTag, false); });
+        if (heldRecords() != boxesKey) return;
     }
     if (!shown_.allows(*this, boxesKey, caption())) return;
     // The own status shown comes from the EmployeeFile. A file damaged before it leaves the
@@ -190,6 +207,7 @@ void Form5::Command3_Click() {
                      dependants::recordLines(rec))
              .written())
         return;
+    holdRecords(*boxesKey);
     // The spouse's income is not part of this record: the preview label is cleared.
     app.push("Form7", "Label25", "");
 }
@@ -243,6 +261,9 @@ bool Form5::load(const std::string &tag, bool previousYear) {
         // empty screen.
         if (!stored.whole()) Command10.press();
         shown_.set(key);
+        // Before the year is set nothing was read. (A damaged record shows what it still
+        // gives: a save for another operation leaves the file and says so.)
+        if (!tag.empty()) holdRecords(key);
     }
 
     // The employee's own status; a later match overrides an earlier one.
@@ -608,14 +629,17 @@ void Form5::Command24_Click() {
         b->clear();
 }
 
+// "クリア" of the person grid: what it blanks is not the record's any more.
 void Form5::Command8_Click() {
     for (ui::TextBox *b : personBoxes())
         if (b) b->clear();
+    dropRecords();
 }
 
 // Back to an empty screen; the status choices and the shared 老・特 counter stay.
 void Form5::Command10_Click() {
     shown_.reset();
+    dropRecords();
     Command6.press();
     Command23.setCaption("条件変更");
     Text18.setVisible(false);
