@@ -187,25 +187,42 @@ void QtPrinter::setLandscape() {
 
 void QtPrinter::setFontName(const std::string &face) {
     font_.setFamily(qs(face));
+    inForce_ = nullptr;
 }
 
 void QtPrinter::setFontSize(double points) {
     font_.setPointSizeF(points);
+    inForce_ = nullptr;
+}
+
+const QFontMetricsF &QtPrinter::metrics() {
+    painter();
+    if (printer_->resolution() != metricsDpi_) {
+        metrics_.clear();
+        metricsDpi_ = printer_->resolution();
+        inForce_ = nullptr;
+    }
+    if (!inForce_) {
+        const std::pair key{font_.family(), font_.pointSizeF()};
+        auto it = metrics_.find(key);
+        if (it == metrics_.end())
+            it = metrics_.emplace(key, QFontMetricsF(font_, printer_.get())).first;
+        inForce_ = &it->second;
+    }
+    return *inForce_;
 }
 
 void QtPrinter::print(const std::string &text) {
     if (text.empty()) return;
+    const double ascent = metrics().ascent();
     QPainter &p = painter();
     p.setFont(font_);
-    QFontMetricsF m(font_, printer_.get());
     double k = dotsPerMm();
-    p.drawText(QPointF(x_ * k, y_ * k + m.ascent()), qs(text));
+    p.drawText(QPointF(x_ * k, y_ * k + ascent), qs(text));
 }
 
 double QtPrinter::textWidth(const std::string &text) {
-    painter();
-    QFontMetricsF m(font_, printer_.get());
-    return m.horizontalAdvance(qs(text)) / dotsPerMm();
+    return metrics().horizontalAdvance(qs(text)) / dotsPerMm();
 }
 
 void QtPrinter::paintPicture(const std::string &imagePath, double x, double y, double w, double h) {

@@ -3,9 +3,12 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPointF>
 #include <QString>
+#include <map>
 #include <memory>
+#include <utility>
 
 class QPainter;
 class QPrinter;
@@ -57,9 +60,17 @@ class QtPrinter : public ui::Printer {
     double dotsPerMm() const;
     // The page's placement on the paper: the printable corner, then the fit.
     void place();
+    // The metrics of the font in force on the open document's paper.
+    const QFontMetricsF &metrics();
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     QFont font_;
+    // Every face and size measured at the resolution `metricsDpi_`, kept: a text shrunk to fit
+    // its cell is measured at many sizes, and a font is loaded afresh each time nothing holds
+    // it any more. The sizes are tenths of a point, so they are few.
+    std::map<std::pair<QString, double>, QFontMetricsF> metrics_;
+    const QFontMetricsF *inForce_ = nullptr;
+    int metricsDpi_ = 0;
     bool landscape_ = false;
     Route route_ = Route::Queue;
     std::string queue_;
