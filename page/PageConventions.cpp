@@ -105,12 +105,18 @@ int estimate(double points, double ratio) {
 }
 
 // The size at which the text is no wider than `room`, left in force when it is not `points`.
+// `width` is the text's width at `points`. Where the size found could only be below `least`, as
+// the search starts below it, no search is made: 0, and `points` stays in force.
+double shrinkTo(ui::Printer &p, double points, double room, const std::string &text, double width,
+                double least = 0) {
+    if (text.empty() || width <= room) return points;
+    const int start = estimate(points, room / width);
+    if (start / 10.0 < least) return 0;
+    return firstFitting(p, start, [&](double) { return p.textWidth(text) <= room; });
+}
+
 double shrinkTo(ui::Printer &p, double points, double room, const std::string &text) {
-    if (text.empty()) return points;
-    const double w = p.textWidth(text);
-    if (w <= room) return points;
-    return firstFitting(p, estimate(points, room / w),
-                        [&](double) { return p.textWidth(text) <= room; });
+    return shrinkTo(p, points, room, text, text.empty() ? 0 : p.textWidth(text));
 }
 
 // Prints at `size`, already in force, on the baseline the text has at `points`; the size
@@ -189,13 +195,26 @@ bool mayBreakBefore(const std::vector<std::string> &cs, size_t i) {
     return !NoLineStart.count(cs[i]) && !NoLineEnd.count(cs[i - 1]);
 }
 
-// A text set in lines at one size after another. Only where a line ends matters, and that is
-// where the printer's own width of the line first passes the room; each character's width,
-// measured once a size, says where to look, and the printer's width of the line there, and of
-// the line one character longer, says whether it is so.
+// A text set in lines at one size after another. Only where a line ends matters: where the
+// printer's width of the line first passes the room. A face that sets characters side by side
+// at their own widths (the document font does) gives a line the sum of its characters' widths,
+// measured once a size; for another, or where that sum comes within a hair of the room, the
+// printer measures the line itself there and one character further.
 class LineSetter {
   public:
-    LineSetter(ui::Printer &p, const std::string &text) : p_(p), cs_(characters(text)) {}
+    // Whether the widths add up is seen from the whole text, `width` wide at `points`, the
+    // size in force.
+    LineSetter(ui::Printer &p, const std::string &text, double points, double width)
+        : p_(p), cs_(characters(text)), whole_(width) {
+        measure(points);
+        double sum = 0;
+        for (double w : widths_)
+            sum += w;
+        adding_ = std::abs(whole_ - sum) <= Hair;
+    }
+
+    // The whole text's width at `points`.
+    double width() const { return whole_; }
 
     // The text in lines no wider than `room` at `size`, the size in force, each as long as it
     // can be and ending where a line may end; where none may within the room, after the last
@@ -219,9 +238,13 @@ class LineSetter {
     }
 
   private:
+    // Far more than sums of a line's widths are out by, far less than any width.
+    static constexpr double Hair = 1e-9;
+
     void measure(double size) {
         if (size == measuredAt_) return;
         measuredAt_ = size;
+        runWidths_.clear();
         std::map<std::string, double, std::less<>> seen;
         widths_.clear();
         for (const std::string &c : cs_) {
@@ -238,40 +261,57 @@ class LineSetter {
         return out;
     }
 
-    // Where the longest run of characters from `start` no wider than `room` ends: the run as
-    // the characters' widths add up, then lengthened or shortened a character at a time until
-    // the printer's width of it fits and that of one more character does not.
+    // Where the longest run of characters from `start` no wider than `room` ends.
     size_t reach(size_t start, double room) {
         size_t end = start;
-        for (double sum = 0; end < cs_.size() && sum + widths_[end] <= room;)
-            sum += widths_[end++];
+        double sum = 0;
+        for (; end < cs_.size() && sum + widths_[end] <= room; sum += widths_[end++]) {
+        }
+        const bool near = std::abs(sum - room) <= Hair ||
+                          (end < cs_.size() && std::abs(sum + widths_[end] - room) <= Hair);
+        if (adding_ && !near) return end;
+        // The printer's own width decides, from where the sum stopped.
         bool over = false; // whether the run one character longer is known not to fit
-        while (end > start && p_.textWidth(run(start, end)) > room) {
+        while (end > start && width(start, end) > room) {
             --end;
             over = true;
         }
-        while (!over && end < cs_.size() && p_.textWidth(run(start, end + 1)) <= room)
+        while (!over && end < cs_.size() && width(start, end + 1) <= room)
             ++end;
         return end;
+    }
+
+    // The printer's width of a run at the size measured, each asked of it once: the evened
+    // lines are looked for at many widths of the room, mostly with the same runs.
+    double width(size_t start, size_t end) {
+        auto [it, fresh] = runWidths_.try_emplace({start, end}, 0.0);
+        if (fresh) it->second = p_.textWidth(run(start, end));
+        return it->second;
     }
 
     ui::Printer &p_;
     const std::vector<std::string> cs_;
     double measuredAt_ = -1;
     std::vector<double> widths_;
+    std::map<std::pair<size_t, size_t>, double> runWidths_;
+    double whole_ = 0;
+    bool adding_ = false;
 };
 
 } // namespace
 
 std::vector<std::string> wrappedLines(ui::Printer &p, double size, const std::string &text,
                                       double room) {
-    return LineSetter(p, text).lines(size, room);
+    return LineSetter(p, text, size, p.textWidth(text)).lines(size, room);
 }
 
 void printTextInCell(ui::Printer &p, double points, CellBox cell, double x, double y,
                      const std::string &text) {
-    double oneLine = shrinkTo(p, points, cell.right - RuleClearance - x, text);
-    if (oneLine >= std::min(points, ReadablePoints)) {
+    const double readable = std::min(points, ReadablePoints);
+    const double width = text.empty() ? 0 : p.textWidth(text);
+    const double oneLine =
+        shrinkTo(p, points, cell.right - RuleClearance - x, text, width, readable);
+    if (oneLine >= readable) {
         printAtSizeFound(p, points, oneLine, x, y, text);
         return;
     }
@@ -280,13 +320,15 @@ void printTextInCell(ui::Printer &p, double points, CellBox cell, double x, doub
     const double room = cell.right - RuleClearance - left;
     const double top = cell.top + RuleClearance;
     const double height = cell.bottom - RuleClearance - top;
-    LineSetter setter(p, text);
+    // The text at `points` tells whether its characters' widths add up.
+    p.setFontSize(points);
+    LineSetter setter(p, text, points, width);
     // The lines of the size last tried, which is the size found.
     std::vector<std::string> lines;
     // The largest size that fits from `points` down, looked for first where the lines would
-    // just fill the cell's height if widths scaled exactly: the text's width at `oneLine`, the
-    // size in force, shared out over lines of the room's width.
-    const double widthPerPoint = std::max(p.textWidth(text), 1e-9) / oneLine;
+    // just fill the cell's height if widths scaled exactly: the text's width shared out over
+    // lines of the room's width.
+    const double widthPerPoint = std::max(setter.width(), 1e-9) / points;
     const double guess = std::sqrt(height * room / (widthPerPoint * MmPerPoint));
     const int largest = int(std::floor(points * 10));
     double size = firstFitting(
