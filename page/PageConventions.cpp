@@ -189,11 +189,15 @@ const std::set<std::string, std::less<>> NoLineStart = {
 const std::set<std::string, std::less<>> NoLineEnd = {"（", "「", "『", "【",
                                                       "〔", "〈", "《", "("};
 
+} // namespace
+
 bool mayBreakBefore(const std::vector<std::string> &cs, size_t i) {
     if (i == 0 || i >= cs.size()) return false;
     if (wordCharacter(cs[i - 1]) && wordCharacter(cs[i])) return false;
     return !NoLineStart.count(cs[i]) && !NoLineEnd.count(cs[i - 1]);
 }
+
+namespace {
 
 // A text set in lines at one size after another. Only where a line ends matters: where the
 // printer's width of the line first passes the room. A face that sets characters side by side
