@@ -79,6 +79,37 @@ TEST(PageConventions, AWrappedTextBreaksBetweenWordsAndKeepsWhole) {
         }
 }
 
+// Where a wrapped line may end, one character at a time: a line never ends with an opening
+// bracket, nor does the next start with a closing bracket, punctuation, a small kana or the long
+// vowel mark; half-width letters and digits keep together. Each character in a line of four
+// ems where the rule moves the break back by one.
+TEST(PageConventions, AWrappedLineEndsWhereTheRulesAllow) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    std::vector<Case> cases = {
+        {"あいうかえお", {"あいうか", "えお"}}, // no rule: the line is as long as it can be
+        {"あいab12cd", {"あい", "ab12cd"}},     // half-width letters and digits keep together
+        {"あいうabc", {"あいう", "abc"}},
+        {"（（（（（（", {"（（（（", "（（"}}, // nowhere to break: after what fits
+    };
+    for (const char *open : {"（", "「", "『", "【", "〔", "〈", "《", "("})
+        cases.push_back(
+            {std::string("あいう") + open + "えお", {"あいう", open + std::string("えお")}});
+    for (const char *close :
+         {"、", "。", "，", "．", "）", "」", "』", "】", "〕", "〉", "》", "・", "ー", "々", "ぁ",
+          "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ", "ゅ", "ょ", "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ",
+          "ュ", "ョ", "！", "？", "：", "；", "ｰ",  ")",  ",",  ".",  "!",  "?",  ":",  ";"})
+        cases.push_back(
+            {std::string("あいうえ") + close + "お", {"あいう", std::string("え") + close + "お"}});
+    RecordingPrinter p;
+    p.setFontSize(10);
+    const double em = 10 * page::MmPerPoint;
+    for (const Case &c : cases)
+        EXPECT_EQ(page::wrappedLines(p, 10, c.text, 4 * em + 1e-6), c.lines) << c.text;
+}
+
 #ifdef NENCHO_SCRIPT_PDF
 #include "PdfFacts.h"
 #include "PdfPrinter.h"
