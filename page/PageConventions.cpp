@@ -1,6 +1,7 @@
 #include "page/PageConventions.h"
 #include "store/Numbers.h"
 #include "store/RtError.h"
+#include "store/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -165,8 +166,7 @@ void printRightAlignedWithin(ui::Printer &p, double points, CellSpan cell, doubl
 std::vector<std::string> characters(const std::string &text) {
     std::vector<std::string> out;
     for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        const size_t len = utf8::characterLength(text, i);
         out.push_back(text.substr(i, len));
         i += len;
     }
