@@ -195,18 +195,18 @@ void QtPrinter::setFontSize(double points) {
     inForce_ = nullptr;
 }
 
-const QFontMetricsF &QtPrinter::metrics() {
+QtPrinter::Measures &QtPrinter::measures() {
     painter();
     if (printer_->resolution() != metricsDpi_) {
-        metrics_.clear();
+        measures_.clear();
         metricsDpi_ = printer_->resolution();
         inForce_ = nullptr;
     }
     if (!inForce_) {
         const std::pair key{font_.family(), font_.pointSizeF()};
-        auto it = metrics_.find(key);
-        if (it == metrics_.end())
-            it = metrics_.emplace(key, QFontMetricsF(font_, printer_.get())).first;
+        auto it = measures_.find(key);
+        if (it == measures_.end())
+            it = measures_.emplace(key, Measures{QFontMetricsF(font_, printer_.get()), {}}).first;
         inForce_ = &it->second;
     }
     return *inForce_;
@@ -214,7 +214,7 @@ const QFontMetricsF &QtPrinter::metrics() {
 
 void QtPrinter::print(const std::string &text) {
     if (text.empty()) return;
-    const double ascent = metrics().ascent();
+    const double ascent = measures().metrics.ascent();
     QPainter &p = painter();
     p.setFont(font_);
     double k = dotsPerMm();
@@ -222,7 +222,13 @@ void QtPrinter::print(const std::string &text) {
 }
 
 double QtPrinter::textWidth(const std::string &text) {
-    return metrics().horizontalAdvance(qs(text)) / dotsPerMm();
+    Measures &m = measures();
+    // A text wrapped in its cell is measured character by character at each size tried.
+    constexpr size_t LongestCharacter = 4;
+    if (text.size() > LongestCharacter) return m.metrics.horizontalAdvance(qs(text)) / dotsPerMm();
+    auto [it, fresh] = m.characterWidths.try_emplace(text, 0);
+    if (fresh) it->second = m.metrics.horizontalAdvance(qs(text));
+    return it->second / dotsPerMm();
 }
 
 void QtPrinter::paintPicture(const std::string &imagePath, double x, double y, double w, double h) {
