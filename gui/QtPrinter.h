@@ -63,7 +63,7 @@ class QtPrinter : public ui::Printer {
     // The page's placement on the paper: the printable corner, then the fit.
     void place();
     // What is known of one face and size on the paper: its metrics, and the widths of the
-    // single characters measured in it so far, in printer dots.
+    // texts of a character's length or less (four bytes) measured in it so far, in dots.
     struct Measures {
         QFontMetricsF metrics;
         std::unordered_map<std::string, qreal> characterWidths;
