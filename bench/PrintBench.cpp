@@ -150,8 +150,8 @@ std::string firstCharacters(const std::string &text, int64_t n) {
 }
 
 // The declaration with every policy's period and relationship `state.range(0)` characters
-// long: 2 fit their cells on one line; 6 and 12 are what clerks type and wrap; 192 is the most
-// a box takes.
+// long: 2 fit their cells on one line; 6 and 12 are what clerks type and wrap; 192 wrap into
+// the smallest sizes. The slip's page is the yardstick.
 void BM_PrintInsuranceSheetLongTextsPdf(benchmark::State &state) {
     printing::LoadedYearRecord rec = sampleRecord();
     const std::string period = firstCharacters("平成10年4月から20年間", state.range(0));
