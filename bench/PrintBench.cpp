@@ -86,10 +86,10 @@ printing::LoadedYearRecord sampleRecord() {
 // the bytes of the files it left, outside the timing.
 void printPages(benchmark::State &state,
                 const std::function<bool(ui::Printer &, page::PrintOffsets &,
-                                         const printing::LoadedYearRecord &)> &print) {
+                                         const printing::LoadedYearRecord &)> &print,
+                const printing::LoadedYearRecord &rec = sampleRecord()) {
     bench::ScratchDrive c;
     const fs::path &root = c.dir();
-    const printing::LoadedYearRecord rec = sampleRecord();
     QtPrinter printer;
     printer.choose(QtPrinter::Route::ChosenPdf);
     page::PrintOffsets offsets;
@@ -134,5 +134,43 @@ void BM_PrintInsuranceSheetPdf(benchmark::State &state) {
     printPages(state, printing::printInsuranceSpouseDeclarationSheet);
 }
 BENCHMARK(BM_PrintInsuranceSheetPdf)->Unit(benchmark::kMillisecond);
+
+// The first `n` characters of a text repeated as often as it takes.
+std::string firstCharacters(const std::string &text, int64_t n) {
+    std::string out;
+    for (size_t at = 0; n > 0; --n) {
+        size_t len = 1;
+        while (at + len < text.size() &&
+               (static_cast<unsigned char>(text[at + len]) & 0xC0) == 0x80)
+            ++len;
+        out += text.substr(at, len);
+        at = (at + len) % text.size();
+    }
+    return out;
+}
+
+// The declaration with every policy's period and relationship `state.range(0)` characters
+// long: 2 fit their cells on one line; 6 and 12 are what clerks type and wrap; 192 wrap into
+// the smallest sizes. The slip's page is the yardstick.
+void BM_PrintInsuranceSheetLongTextsPdf(benchmark::State &state) {
+    printing::LoadedYearRecord rec = sampleRecord();
+    const std::string period = firstCharacters("平成10年4月から20年間", state.range(0));
+    const std::string relationship = firstCharacters("契約者本人の配偶者の父", state.range(0));
+    for (int c : {3, 6}) {
+        for (int r = 1; r <= 3; ++r)
+            rec.insurance.policyTexts[3 * (c - 1) + r] = c == 3 ? period : relationship;
+        for (int r = 1; r <= 2; ++r) {
+            rec.insurance.policyTexts[18 + 2 * (c - 1) + r] = c == 3 ? period : relationship;
+            rec.insurance.casualtyTexts[2 * (c - 1) + r] = c == 3 ? period : relationship;
+        }
+    }
+    printPages(state, printing::printInsuranceSpouseDeclarationSheet, rec);
+}
+BENCHMARK(BM_PrintInsuranceSheetLongTextsPdf)
+    ->Arg(2)
+    ->Arg(6)
+    ->Arg(12)
+    ->Arg(192)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/RecordTelling.h"
 #include "common/StoredText.h"
 #include "store/Store.h"
+#include "store/Utf8.h"
 
 #include <algorithm>
 #include <exception>
@@ -220,23 +221,8 @@ void TextBox::store(std::string t, bool selected) {
     changed();
 }
 
-namespace {
-bool continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-// The length of the first n characters of a UTF-8 text, or of all of it when it is shorter.
-size_t prefixOfCharacters(std::string_view t, size_t n) {
-    size_t at = 0;
-    for (size_t k = 0; k < n && at < t.size(); ++k)
-        do
-            ++at;
-        while (at < t.size() && continuation(t[at]));
-    return at;
-}
-} // namespace
-
 size_t characterCount(std::string_view t) {
-    return size_t(std::count_if(t.begin(), t.end(), [](char c) { return !continuation(c); }));
+    return utf8::characterCount(t);
 }
 
 TextBox::Typed TextBox::typedOver(const std::string &before, const std::string &after) const {
@@ -248,18 +234,18 @@ TextBox::Typed TextBox::typedOver(const std::string &before, const std::string &
     size_t head = 0;
     while (head < before.size() && head < after.size() && before[head] == after[head])
         ++head;
-    while (head > 0 && head < after.size() && continuation(after[head]))
+    while (head > 0 && head < after.size() && utf8::continues(after[head]))
         --head;
     size_t tail = 0;
     const size_t most = std::min(before.size(), after.size()) - head;
     while (tail < most && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
         ++tail;
-    while (tail > 0 && continuation(after[after.size() - tail]))
+    while (tail > 0 && utf8::continues(after[after.size() - tail]))
         --tail;
     const std::string_view inserted(after.data() + head, after.size() - head - tail);
     const size_t kept = total - characterCount(inserted);
     const size_t room = kept < limit ? limit - kept : 0;
-    const size_t fits = prefixOfCharacters(inserted, room);
+    const size_t fits = utf8::prefixLength(inserted, room);
     Typed typed;
     typed.text = after.substr(0, head);
     typed.text.append(inserted.substr(0, fits));
@@ -281,7 +267,7 @@ void TextBox::typeKey(int code) {
     bool cut = false;
     if (code == 8) {
         // One character off the end (a UTF-8 sequence whole).
-        while (!t.empty() && continuation(t.back()))
+        while (!t.empty() && utf8::continues(t.back()))
             t.pop_back();
         if (!t.empty()) t.pop_back();
     } else if (code >= 32 && code < 127) {

@@ -187,25 +187,48 @@ void QtPrinter::setLandscape() {
 
 void QtPrinter::setFontName(const std::string &face) {
     font_.setFamily(qs(face));
+    inForce_ = nullptr;
 }
 
 void QtPrinter::setFontSize(double points) {
     font_.setPointSizeF(points);
+    inForce_ = nullptr;
+}
+
+QtPrinter::Measures &QtPrinter::measures() {
+    painter();
+    if (printer_->resolution() != metricsDpi_) {
+        measures_.clear();
+        metricsDpi_ = printer_->resolution();
+        inForce_ = nullptr;
+    }
+    if (!inForce_) {
+        const std::pair key{font_.family(), font_.pointSizeF()};
+        auto it = measures_.find(key);
+        if (it == measures_.end())
+            it = measures_.emplace(key, Measures{QFontMetricsF(font_, printer_.get()), {}}).first;
+        inForce_ = &it->second;
+    }
+    return *inForce_;
 }
 
 void QtPrinter::print(const std::string &text) {
     if (text.empty()) return;
+    const double ascent = measures().metrics.ascent();
     QPainter &p = painter();
     p.setFont(font_);
-    QFontMetricsF m(font_, printer_.get());
     double k = dotsPerMm();
-    p.drawText(QPointF(x_ * k, y_ * k + m.ascent()), qs(text));
+    p.drawText(QPointF(x_ * k, y_ * k + ascent), qs(text));
 }
 
 double QtPrinter::textWidth(const std::string &text) {
-    painter();
-    QFontMetricsF m(font_, printer_.get());
-    return m.horizontalAdvance(qs(text)) / dotsPerMm();
+    Measures &m = measures();
+    // A text wrapped in its cell is measured character by character at each size tried.
+    constexpr size_t LongestCharacter = 4;
+    if (text.size() > LongestCharacter) return m.metrics.horizontalAdvance(qs(text)) / dotsPerMm();
+    auto [it, fresh] = m.characterWidths.try_emplace(text, 0);
+    if (fresh) it->second = m.metrics.horizontalAdvance(qs(text));
+    return it->second / dotsPerMm();
 }
 
 void QtPrinter::paintPicture(const std::string &imagePath, double x, double y, double w, double h) {

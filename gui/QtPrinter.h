@@ -3,9 +3,14 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPointF>
 #include <QString>
+#include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 class QPainter;
 class QPrinter;
@@ -57,9 +62,23 @@ class QtPrinter : public ui::Printer {
     double dotsPerMm() const;
     // The page's placement on the paper: the printable corner, then the fit.
     void place();
+    // What is known of one face and size on the paper: its metrics, and the widths of the
+    // texts of a character's length or less (four bytes) measured in it so far, in dots.
+    struct Measures {
+        QFontMetricsF metrics;
+        std::unordered_map<std::string, qreal> characterWidths;
+    };
+    // Those of the font in force on the open document's paper.
+    Measures &measures();
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     QFont font_;
+    // Every face and size measured at the resolution `metricsDpi_`, kept: a text shrunk to fit
+    // its cell is measured at many sizes, and a font is loaded afresh each time nothing holds
+    // it any more. The sizes are tenths of a point, so they are few.
+    std::map<std::pair<QString, double>, Measures> measures_;
+    Measures *inForce_ = nullptr;
+    int metricsDpi_ = 0;
     bool landscape_ = false;
     Route route_ = Route::Queue;
     std::string queue_;

@@ -125,6 +125,18 @@ inline constexpr double ReadablePoints = 5;
 void printTextInCell(ui::Printer &p, double points, CellBox cell, double x, double y,
                      const std::string &text);
 
+// Whether a wrapped line may end before character i of the characters `cs`: not at either end,
+// not inside a run of half-width letters and digits, before a closing bracket or punctuation,
+// or after an opening bracket.
+bool mayBreakBefore(const std::vector<std::string> &cs, size_t i);
+
+// A text wrapped as printTextInCell wraps it, in lines no wider than `room` at `size`, the size
+// in force: each as long as it can be and ending where a line may end; where none may within
+// the room, after the last character that fits. Nothing when one character alone is wider
+// than the room.
+std::vector<std::string> wrappedLines(ui::Printer &p, double size, const std::string &text,
+                                      double room);
+
 // The characters of a UTF-8 text, each as its own text; a sequence cut short at the end is one.
 std::vector<std::string> characters(const std::string &text);
 

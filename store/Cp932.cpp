@@ -1,4 +1,5 @@
 #include "store/Cp932.h"
+#include "store/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -78,10 +79,7 @@ std::string convert(Descriptor &d, std::string_view in, std::string_view replace
                 *firstBad = size_t(src - in.data());
             out += replacement;
             size_t step = skipUnit;
-            if (skipUnit == 0) { // one UTF-8 sequence
-                unsigned char c = static_cast<unsigned char>(*src);
-                step = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            }
+            if (skipUnit == 0) step = utf8::characterLength(std::string_view(src, srcLeft), 0);
             if (step > srcLeft) step = srcLeft;
             src += step;
             srcLeft -= step;

@@ -5,12 +5,14 @@
 #include "common/App.h"
 #include "common/RecordTelling.h"
 #include "common/Screen.h"
+#include "page/PageConventions.h"
 #include "store/Cp932.h"
 #include "store/Drive.h"
 #include "store/Keys.h"
 #include "store/Layout.h"
 #include "store/RecordFile.h"
 #include "store/Store.h"
+#include "store/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -1512,3 +1514,33 @@ TEST(Store, ReadingManyForgetsTheBlankLinesOfTheFileBefore) {
 }
 
 } // namespace
+
+// The screens' typing limit, the printed pages' wrapping and the conversion to code page 932
+// split a text into the same characters: whole sequences of one to four bytes, and one cut
+// short by the end of the text as what is left of it.
+TEST(Utf8, EveryLayerSplitsATextIntoTheSameCharacters) {
+    const struct {
+        std::string text;
+        std::vector<std::string> characters;
+        std::string cp932; // as UTF-8 again
+    } cases[] = {
+        {"", {}, ""},
+        {"ab1", {"a", "b", "1"}, "ab1"},
+        {"山田ｹｲ", {"山", "田", "ｹ", "ｲ"}, "山田ｹｲ"},
+        {"a𠮷あ", {"a", "𠮷", "あ"}, "a?あ"},
+        {"é𠮷𠮷", {"é", "𠮷", "𠮷"}, "???"},
+        {"あ\xE3\x81", {"あ", "\xE3\x81"}, "あ?"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(page::characters(c.text), c.characters);
+        EXPECT_EQ(ui::characterCount(c.text), c.characters.size());
+        size_t length = 0;
+        for (size_t n = 0; n <= c.characters.size(); ++n) {
+            EXPECT_EQ(utf8::prefixLength(c.text, n), length) << n;
+            if (n < c.characters.size()) length += c.characters[n].size();
+        }
+        EXPECT_EQ(utf8::prefixLength(c.text, c.characters.size() + 1), c.text.size());
+        EXPECT_EQ(cp932::toUtf8(cp932::fromUtf8(c.text)), c.cp932);
+    }
+}

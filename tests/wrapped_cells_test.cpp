@@ -79,6 +79,220 @@ TEST(PageConventions, AWrappedTextBreaksBetweenWordsAndKeepsWhole) {
         }
 }
 
+// Where a wrapped line may end, one character at a time: a line never ends with an opening
+// bracket, nor does the next start with a closing bracket, punctuation, a small kana or the long
+// vowel mark; half-width letters and digits keep together. Each character in a line of four
+// ems where the rule moves the break back by one.
+TEST(PageConventions, AWrappedLineEndsWhereTheRulesAllow) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    std::vector<Case> cases = {
+        {"あいうかえお", {"あいうか", "えお"}}, // no rule: the line is as long as it can be
+        {"あいab12cd", {"あい", "ab12cd"}},     // half-width letters and digits keep together
+        {"あいうabc", {"あいう", "abc"}},
+        {"（（（（（（", {"（（（（", "（（"}}, // nowhere to break: after what fits
+    };
+    for (const char *open : {"（", "「", "『", "【", "〔", "〈", "《", "("})
+        cases.push_back(
+            {std::string("あいう") + open + "えお", {"あいう", open + std::string("えお")}});
+    for (const char *close :
+         {"、", "。", "，", "．", "）", "」", "』", "】", "〕", "〉", "》", "・", "ー", "々", "ぁ",
+          "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ", "ゅ", "ょ", "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ",
+          "ュ", "ョ", "！", "？", "：", "；", "ｰ",  ")",  ",",  ".",  "!",  "?",  ":",  ";"})
+        cases.push_back(
+            {std::string("あいうえ") + close + "お", {"あいう", std::string("え") + close + "お"}});
+    RecordingPrinter p;
+    p.setFontSize(10);
+    const double em = 10 * page::MmPerPoint;
+    for (const Case &c : cases)
+        EXPECT_EQ(page::wrappedLines(p, 10, c.text, 4 * em + 1e-6), c.lines) << c.text;
+}
+
+namespace {
+
+// Another printer, with what it printed at which size.
+struct SizeKeepingPrinter : ui::Printer {
+    ui::Printer &q;
+    double size = 0;
+    std::vector<PrintedText> printed;
+    explicit SizeKeepingPrinter(ui::Printer &q) : q(q) {}
+    void setLandscape() override { q.setLandscape(); }
+    void setScaleMillimetres() override { q.setScaleMillimetres(); }
+    void setFontName(const std::string &f) override { q.setFontName(f); }
+    void setFontSize(double points) override { q.setFontSize(size = points); }
+    void setCurrentX(double mm) override { q.setCurrentX(mm); }
+    void setCurrentY(double mm) override { q.setCurrentY(mm); }
+    void print(const std::string &t) override { printed.push_back({0, 0, size, t}); }
+    double textWidth(const std::string &t) override { return q.textWidth(t); }
+    void paintPicture(const std::string &, double, double, double, double) override {}
+    ui::SizeMm printableSize() override { return q.printableSize(); }
+    void setPageFit(const ui::PageFit &f) override { q.setPageFit(f); }
+    void setLineWidth(int dots) override { q.setLineWidth(dots); }
+    void line(double, double, double, double) override {}
+    void endDoc() override { q.endDoc(); }
+    void killDoc() override { q.killDoc(); }
+};
+
+// The wrapping as first written: each line grown by a character at a time and measured whole
+// by the printer at every step.
+std::vector<std::string> measuredLines(ui::Printer &p, const std::string &text, double room) {
+    const std::vector<std::string> cs = page::characters(text);
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < cs.size();) {
+        std::string line, upToBreak;
+        size_t end = start, lastBreak = start;
+        while (end < cs.size() && p.textWidth(line + cs[end]) <= room) {
+            line += cs[end++];
+            if (end == cs.size() || page::mayBreakBefore(cs, end)) {
+                lastBreak = end;
+                upToBreak = line;
+            }
+        }
+        if (end == start) return {};
+        if (end < cs.size() && lastBreak > start) {
+            end = lastBreak;
+            line = upToBreak;
+        }
+        lines.push_back(line);
+        start = end;
+    }
+    return lines;
+}
+
+// A cell text's lines and size as first looked for: the one-line size a tenth of a point at a
+// time down from where the widths say, then the wrapped size a tenth at a time down from the
+// top, then the even lines. Each size's fit is kept in `fits`, tenths 1 to the top.
+std::vector<std::pair<double, std::string>> linearCellText(ui::Printer &p, double points,
+                                                           page::CellBox cell, double x,
+                                                           const std::string &text,
+                                                           std::vector<bool> &fits) {
+    p.setFontSize(points);
+    const double oneRoom = cell.right - page::RuleClearance - x;
+    const double w = p.textWidth(text);
+    if (w <= oneRoom) return {{points, text}};
+    int tenths = std::clamp(int(std::floor(points * oneRoom / w * 10)), 1,
+                            std::max(1, int(std::ceil(points * 10)) - 1));
+    p.setFontSize(tenths / 10.0);
+    while (p.textWidth(text) > oneRoom && tenths > 1)
+        p.setFontSize(--tenths / 10.0);
+    if (tenths / 10.0 >= std::min(points, page::ReadablePoints)) return {{tenths / 10.0, text}};
+    const double left = std::max(x, cell.left + page::RuleClearance);
+    const double room = cell.right - page::RuleClearance - left;
+    const double height = cell.bottom - cell.top - 2 * page::RuleClearance;
+    auto fitsAt = [&](int t, std::vector<std::string> &lines) {
+        p.setFontSize(t / 10.0);
+        lines = measuredLines(p, text, room);
+        return !lines.empty() && double(lines.size()) * t / 10.0 * page::MmPerPoint <= height;
+    };
+    const int top = int(std::floor(points * 10));
+    fits.assign(top + 1, false);
+    std::vector<std::string> lines;
+    for (int t = 1; t <= top; ++t)
+        fits[t] = fitsAt(t, lines);
+    tenths = top;
+    while (!fitsAt(tenths, lines) && tenths > 1)
+        --tenths;
+    if (lines.empty()) lines = {text};
+    for (double narrow = 0, wide = room; lines.size() > 1 && wide - narrow > 0.05;) {
+        const double middle = (narrow + wide) / 2;
+        std::vector<std::string> even = measuredLines(p, text, middle);
+        if (even.empty() || even.size() > lines.size()) {
+            narrow = middle;
+        } else {
+            wide = middle;
+            lines = even;
+        }
+    }
+    std::vector<std::pair<double, std::string>> out;
+    for (const std::string &l : lines)
+        out.emplace_back(tenths / 10.0, l);
+    return out;
+}
+
+// A face that sets some characters closer or further apart than their own widths: punctuation
+// and closing brackets a third of an em into the character before, and a digit 1 a fifth of an
+// em away from a 0 after it.
+class KerningPrinter : public RecordingPrinter {
+  public:
+    double textWidth(const std::string &text) override {
+        const std::vector<std::string> cs = page::characters(text);
+        double w = RecordingPrinter::textWidth(text);
+        const double em = size * page::MmPerPoint;
+        for (size_t k = 1; k < cs.size(); ++k) {
+            if (cs[k] == "、" || cs[k] == "。" || cs[k] == "）") w -= em / 3;
+            if (cs[k - 1] == "1" && cs[k] == "0") w += em / 5;
+        }
+        return w;
+    }
+};
+
+// Texts of every kind of character a box takes, as long as `length` characters.
+std::vector<std::string> sampleTexts(int length) {
+    const std::string Pool[] = {
+        "平成10年4月から20年間",        "契約者本人の配偶者の父",
+        "配偶者（妻）「長男」、。本人", "60歳から10年間(ABC)123",
+        "ｹｲﾔｸｼｬﾎﾝﾆﾝ 12345 abc",         "【終身】〔定期〕『年金』《母》〈父〉",
+        "あいうえおかきくけこっゃー々", "1234567890123456789012345"};
+    std::vector<std::string> out;
+    for (const std::string &pool : Pool) {
+        const std::vector<std::string> cs = page::characters(pool);
+        std::string text;
+        for (int k = 0; k < length; ++k)
+            text += cs[size_t(k) % cs.size()];
+        out.push_back(text);
+    }
+    return out;
+}
+
+// The period and relationship cells of the life and casualty rows, the widest, and where
+// their texts start.
+const page::CellBox SampleCells[] = {
+    {81.5, 59, 90.5, 64.5}, {133.5, 64.5, 142, 70}, {72, 137.4, 82, 143}, {104, 131.5, 135, 137.4}};
+const double SampleXs[] = {82, 134, 72, 104};
+
+// Whether a cell text prints as it did when its size was found a tenth of a point at a time
+// with every line measured whole; and, where it wraps, whether what fits at one size fits at
+// every smaller one, which makes a search in halves find the same size. Counts the wrapped.
+void expectAsFoundATenthAtATime(ui::Printer &printer, int &wrapped) {
+    SizeKeepingPrinter p(printer);
+    p.setScaleMillimetres();
+    p.setFontName(page::FontName);
+    for (int length : {3, 6, 9, 12, 16, 24, 40, 64, 192})
+        for (const std::string &text : sampleTexts(length))
+            for (size_t c = 0; c < std::size(SampleCells); ++c) {
+                SCOPED_TRACE(text + " in cell " + std::to_string(c));
+                std::vector<bool> fits;
+                const auto expected =
+                    linearCellText(p, 11, SampleCells[c], SampleXs[c], text, fits);
+                p.printed.clear();
+                p.setFontSize(11);
+                page::printTextInCell(p, 11, SampleCells[c], SampleXs[c], SampleCells[c].top + 1,
+                                      text);
+                ASSERT_EQ(p.printed.size(), expected.size());
+                for (size_t k = 0; k < expected.size(); ++k) {
+                    EXPECT_EQ(p.printed[k].size, expected[k].first);
+                    EXPECT_EQ(p.printed[k].text, expected[k].second);
+                }
+                if (fits.empty()) continue;
+                ++wrapped;
+                for (size_t t = 2; t < fits.size(); ++t)
+                    EXPECT_TRUE(!fits[t] || fits[t - 1]) << "fits at " << t << " tenths only";
+            }
+}
+
+} // namespace
+
+// A face whose characters do not simply add up wraps a text as measuring each line whole would:
+// the same lines at the same size as when the size was found a tenth of a point at a time.
+TEST(PageConventions, AKernedFaceWrapsAsMeasuringEachLineWhole) {
+    KerningPrinter p;
+    int wrapped = 0;
+    expectAsFoundATenthAtATime(p, wrapped);
+    EXPECT_GT(wrapped, 100) << "texts that wrapped";
+}
+
 #ifdef NENCHO_SCRIPT_PDF
 #include "PdfFacts.h"
 #include "PdfPrinter.h"
@@ -197,6 +411,21 @@ TEST(WrappedCells, LongPoliciesPrintWholeReadableAndInsideTheirCells) {
     }
     for (const pdf::Word &w : facts.words)
         EXPECT_EQ(w.text.find("満期"), std::string::npos) << w.text;
+}
+
+// The size of a wrapped cell text is found in a few tries and its lines from the characters'
+// widths, where it was once found a tenth of a point at a time with every line measured whole
+// at every step: for texts of every length a box takes, in the declaration's own cells, the
+// same lines at the same size, on the program's own Qt printer. And the fit at each size is
+// what makes a search in halves exact: a text that fits at one size fits at every smaller one.
+TEST(WrappedCells, FoundInAFewTriesAsATenthAtATime) {
+    TempDrive drive;
+    std::unique_ptr<ui::Printer> qt = makePdfPrinter();
+    ASSERT_NE(qt, nullptr);
+    int wrapped = 0;
+    expectAsFoundATenthAtATime(*qt, wrapped);
+    EXPECT_GT(wrapped, 100) << "texts that wrapped";
+    qt->killDoc();
 }
 
 #endif
