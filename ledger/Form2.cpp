@@ -848,7 +848,6 @@ void Form2::Command20_Click() {
 // months 2 to 11 show their own figures from the table again (month 3 and 7 to 11 the pay
 // too), so a hand edit there is replaced before the totals read the boxes back.
 void Form2::CopyMonthForward(int n) {
-    if (!LedgerTable::holds(ledgerEmployeeNumber)) return;
     if (!recordsStillShown()) return;
     settlePendingPay();
     const int e = ledgerEmployeeNumber;
