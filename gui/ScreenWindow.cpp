@@ -570,7 +570,12 @@ void ScreenWindow::applyValue(ui::Control &c, QWidget *w) {
             const QString text = qs(t.text());
             // The limit binds typing only (the box's validator); a longer stored text is shown
             // whole.
-            if (e->text() != text) e->setText(text);
+            if (e->text() != text) {
+                e->setText(text);
+                // A text longer than the box shows its start, as the clerk reads it; the box
+                // being typed into keeps its cursor where the typing left it.
+                if (!e->hasFocus()) e->setCursorPosition(0);
+            }
             e->setReadOnly(c.look.locked);
             e->setAlignment(horizontal(c.look.align) | Qt::AlignVCenter);
         } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {

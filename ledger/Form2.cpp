@@ -737,7 +737,8 @@ void Form2::settlePendingPay() {
         return;
     }
     ledgerTable.at(ledgerEmployeeNumber, p.row, Q::pay) = p.before;
-    box(p.row, Pay).setText(num::formatAmount(p.before));
+    // A row a clear has blanked since stays blank, its pay kept in the table with the rest.
+    if (!box(p.row, Pay).blanked()) box(p.row, Pay).setText(num::formatAmount(p.before));
 }
 
 void Form2::readBack(ui::TextBox &b, int32_t &cell) const {

@@ -36,6 +36,8 @@ constexpr store::Kind CopiedKinds[] = {store::Kind::Company,       store::Kind::
                                        store::Kind::SpouseHousing, store::Kind::SpecialRemarks};
 // Employees named in one message at most; the rest are counted.
 constexpr size_t ListedAtMost = 10;
+// Said of a record the copy did not find on c: while the drive holds it from an earlier copy.
+constexpr const char *LeftOnDrive = "（ドライブの前のコピーをそのまま残しました）";
 
 // "会社コード 1・個人コード 3（山田太郎）": the name as far as c:'s EmployeeFile gives it.
 std::string employeeWords(int32_t key) {
@@ -533,7 +535,20 @@ void Form12::copyCompany(bool toDrive) {
             bool employed = false;
             for (size_t step = 1; step < paths.size() && !employed; ++step)
                 employed = files::fileExists(from(step));
-            if (!employed) continue;
+            // The drive's copies of records c: no longer has (an employee deleted since an
+            // earlier copy) stay on the drive, and a restore would put them back: named.
+            if (!employed) {
+                if (!toDrive) continue;
+                std::string left;
+                for (size_t step = 1; step < paths.size(); ++step)
+                    if (files::fileExists(onDrive(paths[step])))
+                        left += std::string(left.empty() ? "" : "、") +
+                                store::kindName(CopiedKinds[step]);
+                if (!left.empty())
+                    lacking.push_back(employeeWords(keys::employeeKey(code, n)) + "の" + left +
+                                      LeftOnDrive);
+                continue;
+            }
             employees = true;
             std::string missing;
             for (size_t step = 0; step < paths.size(); ++step) {
@@ -547,8 +562,8 @@ void Form12::copyCompany(bool toDrive) {
                 } else {
                     missing += std::string(missing.empty() ? "" : "、") +
                                store::kindName(CopiedKinds[step]);
-                    if (!toDrive && files::fileExists(to))
-                        missing += "（c: のものをそのまま残しました）";
+                    if (files::fileExists(to))
+                        missing += toDrive ? LeftOnDrive : "（c: のものをそのまま残しました）";
                 }
             }
             if (!missing.empty())

@@ -161,6 +161,39 @@ std::string bytesOf(const std::string &winPath) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A copy made again over an older one: a record the drive still holds from that copy but c: no
+// longer has (an employee renumbered and deleted since, a year-end result deleted) is not
+// said to be missing from the drive. The copy leaves it there and names it, since a restore
+// from that drive puts it back.
+TEST_F(DataCopy, ACopyOverAnOlderOneNamesWhatTheDriveStillHoldsAndCDoesNot) {
+    writeFile(Company1, "甲社");
+    employee(101);
+    employee(122);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    ASSERT_TRUE(platform.messages.empty());
+
+    // Employee 22 renumbered to 2 and deleted; employee 1's year-end result deleted.
+    employee(102);
+    for (const std::string &p : eightFiles(122))
+        if (p != Company1) files::kill(p);
+    files::kill(Year + "1013.txt");
+    form->Command14.press();
+    EXPECT_EQ(platform.beeps, 2);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "コピーしました。次の記録はまだないため、ドライブにはありません。\n"
+              "会社コード 1・個人コード 1（社員101）の年末調整の結果"
+              "（ドライブの前のコピーをそのまま残しました）\n"
+              "会社コード 1・個人コード 22 の個人データ、源泉徴収簿、保険料控除のデータ、"
+              "扶養控除等のデータ、年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項"
+              "（ドライブの前のコピーをそのまま残しました）");
+    for (const std::string &p : eightFiles(122))
+        EXPECT_TRUE(files::fileExists(onDrive(p))) << p;
+    EXPECT_EQ(bytesOf(onDrive(Employees + "102.txt")), bytesOf(Employees + "102.txt"));
+}
+
 // A copy made in the middle of the year, before any year end, with a gap in the numbers:
 // every record there is goes to the drive, employee by employee, and the copy names the
 // records it found none of; none is a silent part of one employee. Restored onto a computer

@@ -118,6 +118,24 @@ TEST_F(Front, HiddenScreenGetsItsWindowWhenShown) {
     EXPECT_FALSE(window("Lists")->isVisible());
 }
 
+// A stored text longer than its box (a long insurance period, a relationship) is shown from
+// its start when the program fills the box, not scrolled to its end.
+TEST_F(Front, AFilledBoxShowsItsTextFromTheStart) {
+    ListScreen &s = screen();
+    front.call([&] { s.Show(); });
+    auto *e = widget<QLineEdit>("Lists", "Text1");
+    ASSERT_NE(e, nullptr);
+    const std::string longText = "平成10年4月から平成40年3月まで";
+    s.Text1.setText(longText);
+    EXPECT_EQ(e->text(), QString::fromStdString(longText));
+    EXPECT_EQ(e->cursorPosition(), 0);
+    // Filled while hidden: the window made later shows the start too.
+    s.Hide();
+    s.Text1.setText("妻（配偶者）本人の妻、同居");
+    front.call([&] { s.Show(); });
+    EXPECT_EQ(e->cursorPosition(), 0);
+}
+
 // The program's own start-up: the work screens are made hidden, and the ledger opened from
 // the menu shows what the start-up pushed into it.
 TEST(FrontEndStartUp, WorkScreenShowsWhatWasPushedWhileHidden) {
