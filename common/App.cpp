@@ -72,6 +72,11 @@ void App::recordsChanged(int32_t company, std::optional<int32_t> number, bool go
     }
 }
 
+void App::changesMeant(const Screen &by, int32_t key) {
+    for (Screen *s : screens())
+        s->changesMeant(by, key);
+}
+
 void App::press(const std::string &f, const std::string &b) {
     Control &c = form(f).control(b);
     if (c.kind != Kind::Command) throw std::logic_error(f + "." + b + " is not a button");

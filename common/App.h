@@ -47,6 +47,8 @@ class App {
     bool recordsGone(int32_t key) const { return gone_.count(key) > 0; }
     // An employee registered or loaded under the key again.
     void recordsBack(int32_t key) { gone_.erase(key); }
+    // What `by` changed on other screens is meant for the employee `key` (Screen::changesMeant).
+    void changesMeant(const Screen &by, int32_t key);
     // Destroys the screen; the next touch creates it anew.
     void unload(const std::string &form);
 

@@ -428,6 +428,7 @@ void Screen::Form_QueryUnload(int &, UnloadMode) {}
 
 void Screen::holdRecords(int32_t key) {
     held_ = key;
+    changedBy_ = nullptr;
     typed_.clear();
     // Loaded again: the employee is chosen afresh, whatever was deleted before.
     app.recordsBack(key);
@@ -435,6 +436,7 @@ void Screen::holdRecords(int32_t key) {
 
 void Screen::dropRecords() {
     held_.reset();
+    changedBy_ = nullptr;
     typed_.clear();
 }
 
@@ -455,7 +457,15 @@ void Screen::loadAgain(const std::function<void()> &load) {
 
 bool Screen::storesShown(std::optional<int32_t> key) const {
     if (clerkScreen() == this) return true;
-    return held_ && key && *held_ == *key;
+    return !changedBy_ && held_ && key && *held_ == *key;
+}
+
+void Screen::changesMeant(const Screen &other, int32_t key) {
+    if (changedBy_ != &other) return;
+    if (held_ == key)
+        changedBy_ = nullptr;
+    else
+        dropRecords();
 }
 
 void Screen::notePush(Control &c, const std::string &value) {

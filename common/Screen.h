@@ -413,6 +413,14 @@ class Screen {
     // may not store what it shows, keeping what the clerk typed since its boxes last held
     // records and what the running operation pushed.
     void loadAgain(const std::function<void()> &load);
+    // Another screen's operation changed what this one holds (a choice mirrored here at once)
+    // for a save of its own to make meant: until App::changesMeant says it is, a save another
+    // screen's operation runs loads this screen again from the records first.
+    void changedBy(const Screen &other) { changedBy_ = &other; }
+    const Screen *changedBy() const { return changedBy_; }
+    // The change `other` made here is meant for the employee `key`: kept where the boxes hold
+    // that employee's records, which they otherwise hold no more.
+    void changesMeant(const Screen &other, int32_t key);
     // TextBox::edit notes the clerk's typing here.
     void noteTyped(TextBox &box);
     // App::push notes what another screen's operation pushes here.
@@ -453,6 +461,7 @@ class Screen {
     std::string caption_;
     bool shown_ = false;
     std::optional<int32_t> held_;
+    const Screen *changedBy_ = nullptr;
     // Boxes the clerk typed into since the boxes last held records.
     std::vector<TextBox *> typed_;
     // Pushes of other screens' operations, with the operation each came in.

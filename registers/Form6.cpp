@@ -374,6 +374,7 @@ void Form6::Command3_Click() {
         msgBox(rt::describe(rt::Err::FileExists), ui::MbExclamation, "同じコード名があります");
         if (msgBox("", ui::MbQuestion | ui::MbOkCancel, "書き換えますか") != ui::AnswerOk) return;
         if (!writeEmployeeFile()) return;
+        app.changesMeant(*this, employeeKey);
         Option22.setValue(true);
         Option24.setValue(true);
         Command9.press();
@@ -387,6 +388,7 @@ void Form6::Command3_Click() {
         return;
     }
     if (!writeEmployeeFile()) return;
+    app.changesMeant(*this, employeeKey);
     Option9.setValue(true);
     Option22.setValue(true);
     Option24.setValue(true);
@@ -548,6 +550,14 @@ void Form6::chooseStatus(ui::OptionButton &self, int element, const char *text,
         attributes[i].clear();
     attributes[element] = text;
     app.select("Form5", dependantsOption);
+    statusMirrored();
+}
+
+// The status chosen here is mirrored into the dependants screen at once, but it is meant only
+// once it is registered for the employee that screen holds (App::changesMeant): until then a
+// save another screen runs loads that screen again from the records first.
+void Form6::statusMirrored() {
+    app.form("Form5").changedBy(*this);
 }
 
 void Form6::Option11_Click() {

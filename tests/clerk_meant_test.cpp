@@ -115,6 +115,9 @@ const Stray Strays[] = {
     {"recall_other_employee",
      "press Form1.Command13\npush Form6.Text5 \"2\"\npress Form6.Command4\n",
      "pick Form1.List2 1\n"},
+    // A status chosen on the employee screen and never registered: it chooses the dependants
+    // screen's own condition too.
+    {"status_not_registered", "press Form1.Command13\nselect Form6.Option12\n", ""},
     {"abandoned_month",
      "push Form2.Text21 \"350,000\"\npress Form2.Command6\npress Form8.Command4\n", ""},
     {"abandoned_bonus",
