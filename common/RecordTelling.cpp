@@ -16,13 +16,27 @@ namespace record {
 
 namespace {
 
-// "会社コード 1・個人コード 5（山田太郎）" or "会社コード 1・個人コード 5 ": the name from the
-// EmployeeFile when it can be read; "会社コード 1 " for a company.
+std::string codeWords(int32_t key) {
+    return "会社コード " + num::dec(key / 100) + "・個人コード " + num::dec(key % 100);
+}
+
+// The employee's words, or "会社コード 1 " for a company and "会社コード 1・個人コード 5 " for
+// the employee record itself.
 std::string recordWords(const store::RecordId &id) {
     if (id.kind == store::Company) return "会社コード " + num::dec(id.key) + " ";
-    const int32_t key = id.key;
-    std::string words = "会社コード " + num::dec(key / 100) + "・個人コード " + num::dec(key % 100);
-    if (id.kind == store::Employee) return words + " ";
+    if (id.kind == store::Employee) return codeWords(id.key) + " ";
+    return employeeWords(id.key);
+}
+
+std::string fileName(const std::string &winPath) {
+    const size_t slash = winPath.rfind('\\');
+    return slash == std::string::npos ? winPath : winPath.substr(slash + 1);
+}
+
+} // namespace
+
+std::string employeeWords(int32_t key) {
+    const std::string words = codeWords(key);
     // The name as far as the employee file can be read: never a misread text.
     try {
         const store::Read r = store::peek(store::employeeRecord(key));
@@ -34,13 +48,6 @@ std::string recordWords(const store::RecordId &id) {
     }
     return words + " ";
 }
-
-std::string fileName(const std::string &winPath) {
-    const size_t slash = winPath.rfind('\\');
-    return slash == std::string::npos ? winPath : winPath.substr(slash + 1);
-}
-
-} // namespace
 
 std::string damagedMessage(const store::RecordId &id) {
     return recordWords(id) + "の" + store::kindName(id.kind) +

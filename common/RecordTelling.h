@@ -22,6 +22,10 @@ constexpr const char *OtherEmployeeMessage =
 constexpr const char *GoneEmployeeMessage =
     "表示中の社員のデータは削除されています。メニューから選び直してください。";
 
+// "会社コード 1・個人コード 5（山田太郎）", the name as far as the employee file gives it, or
+// "会社コード 1・個人コード 5 " without one.
+std::string employeeWords(int32_t key);
+
 // "会社コード 1・個人コード 5（山田太郎）の源泉徴収簿のファイルが壊れていて、全部を読み込め
 // ません。ファイルはそのまま残します。"; for a company file "会社コード 1 の会社データの…".
 std::string damagedMessage(const store::RecordId &id);

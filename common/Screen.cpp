@@ -217,18 +217,16 @@ void TextBox::store(std::string t, bool selected) {
     if (text_ == t && selectedAll_ == selected) return;
     text_ = std::move(t);
     selectedAll_ = selected;
-    if (look.maxLength > 0 && characterCount(text_) < size_t(look.maxLength)) limitTold_ = false;
+    if (look.maxLength > 0 && utf8::characterCount(text_) < size_t(look.maxLength))
+        limitTold_ = false;
     changed();
-}
-
-size_t characterCount(std::string_view t) {
-    return utf8::characterCount(t);
 }
 
 TextBox::Typed TextBox::typedOver(const std::string &before, const std::string &after) const {
     const size_t limit = look.maxLength > 0 ? size_t(look.maxLength) : 0;
-    const size_t total = characterCount(after);
-    if (!limit || total <= limit || total <= characterCount(before)) return {after, after.size()};
+    const size_t total = utf8::characterCount(after);
+    if (!limit || total <= limit || total <= utf8::characterCount(before))
+        return {after, after.size()};
     // The edit replaced the middle of `before`: what both share at the start and at the end
     // stays, whole characters only.
     size_t head = 0;
@@ -243,7 +241,7 @@ TextBox::Typed TextBox::typedOver(const std::string &before, const std::string &
     while (tail > 0 && utf8::continues(after[after.size() - tail]))
         --tail;
     const std::string_view inserted(after.data() + head, after.size() - head - tail);
-    const size_t kept = total - characterCount(inserted);
+    const size_t kept = total - utf8::characterCount(inserted);
     const size_t room = kept < limit ? limit - kept : 0;
     const size_t fits = utf8::prefixLength(inserted, room);
     Typed typed;
@@ -458,6 +456,12 @@ void Screen::loadAgain(const std::function<void()> &load) {
 bool Screen::storesShown(std::optional<int32_t> key) const {
     if (clerkScreen() == this) return true;
     return !changedBy_ && held_ && key && *held_ == *key;
+}
+
+bool Screen::recordsGone(int32_t key) {
+    if (!app.recordsGone(key)) return false;
+    if (clerkScreen() == this) msgBox(record::GoneEmployeeMessage, MbExclamation, caption());
+    return true;
 }
 
 void Screen::changesMeant(const Screen &other, int32_t key) {

@@ -177,9 +177,6 @@ class TextBox : public Control {
     bool limitTold_ = false;
 };
 
-// Characters of a UTF-8 text, as the clerk sees them (code points).
-size_t characterCount(std::string_view t);
-
 class Label : public Control {
   public:
     using Control::Control;
@@ -406,6 +403,9 @@ class Screen {
     // this says no, the save loads the screen again from the records first, or stores
     // nothing. (Records deleted under the screen are never stored again: App::recordsGone.)
     bool storesShown(std::optional<int32_t> key) const;
+    // Whether the employee's records were deleted under the screen (App::recordsGone): a save
+    // stores nothing for them, and says so where the clerk pressed this screen's own button.
+    bool recordsGone(int32_t key);
     // Puts back what the running operation of another screen pushed into this one before a
     // load it made this screen run replaced it (the ledger's totals, a month written back).
     void putBackPushes();
@@ -417,7 +417,6 @@ class Screen {
     // for a save of its own to make meant: until App::changesMeant says it is, a save another
     // screen's operation runs loads this screen again from the records first.
     void changedBy(const Screen &other) { changedBy_ = &other; }
-    const Screen *changedBy() const { return changedBy_; }
     // The change `other` made here is meant for the employee `key`: kept where the boxes hold
     // that employee's records, which they otherwise hold no more.
     void changesMeant(const Screen &other, int32_t key);

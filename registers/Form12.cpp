@@ -1,6 +1,7 @@
 #include "registers/Form12.h"
 #include "registers/RecordHeads.h"
 #include "common/App.h"
+#include "common/RecordTelling.h"
 #include "store/Keys.h"
 #include "store/Numbers.h"
 #include "store/RecordFile.h"
@@ -38,13 +39,6 @@ constexpr store::Kind CopiedKinds[] = {store::Kind::Company,       store::Kind::
 constexpr size_t ListedAtMost = 10;
 // Said of a record the copy did not find on c: while the drive holds it from an earlier copy.
 constexpr const char *LeftOnDrive = "（ドライブの前のコピーをそのまま残しました）";
-
-// "会社コード 1・個人コード 3（山田太郎）": the name as far as c:'s EmployeeFile gives it.
-std::string employeeWords(int32_t key) {
-    std::string words = "会社コード " + num::dec(key / 100) + "・個人コード " + num::dec(key % 100);
-    const Head h = registers::peekEmployeeHead(key);
-    return h.name.empty() ? words + " " : words + "（" + h.name + "）";
-}
 
 // A company's employees are numbered 1 to 99; other numbers are the keys of another company.
 bool isEmployeeNumber(int64_t n) {
@@ -545,8 +539,8 @@ void Form12::copyCompany(bool toDrive) {
                         left += std::string(left.empty() ? "" : "、") +
                                 store::kindName(CopiedKinds[step]);
                 if (!left.empty())
-                    lacking.push_back(employeeWords(keys::employeeKey(code, n)) + "の" + left +
-                                      LeftOnDrive);
+                    lacking.push_back(record::employeeWords(keys::employeeKey(code, n)) + "の" +
+                                      left + LeftOnDrive);
                 continue;
             }
             employees = true;
@@ -567,7 +561,8 @@ void Form12::copyCompany(bool toDrive) {
                 }
             }
             if (!missing.empty())
-                lacking.push_back(employeeWords(keys::employeeKey(code, n)) + "の" + missing);
+                lacking.push_back(record::employeeWords(keys::employeeKey(code, n)) + "の" +
+                                  missing);
         }
         // A company without employees yet: its own record.
         const std::string company = keys::companyFilePath(code);

@@ -550,13 +550,8 @@ void Form6::chooseStatus(ui::OptionButton &self, int element, const char *text,
         attributes[i].clear();
     attributes[element] = text;
     app.select("Form5", dependantsOption);
-    statusMirrored();
-}
-
-// The status chosen here is mirrored into the dependants screen at once, but it is meant only
-// once it is registered for the employee that screen holds (App::changesMeant): until then a
-// save another screen runs loads that screen again from the records first.
-void Form6::statusMirrored() {
+    // Mirrored at once, but meant only once it is registered for the employee that screen holds
+    // (App::changesMeant): until then a save another screen runs loads it again from the records.
     app.form("Form5").changedBy(*this);
 }
 

@@ -262,7 +262,6 @@ class Form6 : public ui::Screen {
     }
     void takeYearFromBox();
     void resetChoices();
-    void statusMirrored();
     void chooseStatus(ui::OptionButton &self, int element, const char *text,
                       const char *dependantsOption);
     void choosePayKind(ui::OptionButton &self, int element, const char *text);

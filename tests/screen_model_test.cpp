@@ -2,6 +2,7 @@
 #include "ScriptRunner.h"
 #include "TempDrive.h"
 #include "common/App.h"
+#include "store/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -640,7 +641,7 @@ TEST(TypingLimit, TheInsertedPartIsCutToTheRoomLeft) {
         EXPECT_EQ(t.cursor, k.cursor) << k.before << " -> " << k.after;
         EXPECT_EQ(t.cut, k.cut) << k.before << " -> " << k.after;
     }
-    EXPECT_EQ(ui::characterCount("a𠮷あ"), 3u);
+    EXPECT_EQ(utf8::characterCount("a𠮷あ"), 3u);
 }
 
 TEST(ScriptTool, ReportsTheFailingLine) {

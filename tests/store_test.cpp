@@ -1534,7 +1534,7 @@ TEST(Utf8, EveryLayerSplitsATextIntoTheSameCharacters) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(page::characters(c.text), c.characters);
-        EXPECT_EQ(ui::characterCount(c.text), c.characters.size());
+        EXPECT_EQ(utf8::characterCount(c.text), c.characters.size());
         size_t length = 0;
         for (size_t n = 0; n <= c.characters.size(); ++n) {
             EXPECT_EQ(utf8::prefixLength(c.text, n), length) << n;

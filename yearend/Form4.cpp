@@ -7,7 +7,6 @@
 #include "store/Store.h"
 #include "common/StoredText.h"
 #include "common/App.h"
-#include "common/RecordTelling.h"
 
 using rt::RtError;
 
@@ -118,10 +117,7 @@ void Form4::Command36_Click() {
 void Form4::Command1_Click() {
     std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
-    if (app.recordsGone(*key)) {
-        if (ui::clerkScreen() == this) refuse(record::GoneEmployeeMessage);
-        return;
-    }
+    if (recordsGone(*key)) return;
     // For another screen's operation (the ledger's save) the boxes are stored only as the
     // record holds them: blanked by a clear, or loaded for another employee, they are loaded
     // again first (before the screen's year is set nothing is stored).

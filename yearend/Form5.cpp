@@ -7,7 +7,6 @@
 #include "store/RecordFile.h"
 #include "store/RtError.h"
 #include "common/StoredText.h"
-#include "common/RecordTelling.h"
 
 namespace {
 constexpr const char *Mark = "〇";
@@ -93,11 +92,7 @@ void Form5::Command3_Click() {
     } catch (const rt::RtError &) {
         // No employee in the boxes: the save below ends quietly.
     }
-    if (boxesKey && app.recordsGone(*boxesKey)) {
-        if (ui::clerkScreen() == this)
-            msgBox(record::GoneEmployeeMessage, ui::MbExclamation, caption());
-        return;
-    }
+    if (boxesKey && recordsGone(*boxesKey)) return;
     // For another screen's operation (the ledger's save) the boxes are stored only as the
     // record holds them: blanked by a clear, loaded for another employee or never loaded with
     // the screen's year, they are loaded again first, so that an employee whose screen was
