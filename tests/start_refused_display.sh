@@ -74,12 +74,5 @@ if ! { [ "$rc" -eq 1 ] && [ "$(cat "$work/err")" = "$wayland" ] && [ ! -s "$work
 fi
 
 start "$work/right"
-DISPLAY=$x_display XAUTHORITY=$work/right wait_for_window "$pid"
-if [ -z "$window" ]; then
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid"
-    fail "with the cookie: no window mapped, exit $?: $(cat "$work/err")"
-fi
-kill -TERM "$pid"
-wait "$pid"
+DISPLAY=$x_display XAUTHORITY=$work/right window_then_end "$pid" "with the cookie"
 echo "PASS: a refusing X server told at once, the cookie let in, Wayland named"

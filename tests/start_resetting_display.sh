@@ -24,14 +24,7 @@ stop_at_exit $!
 for round in $(seq "$rounds"); do
     "$program" --drive "c=$work/c$round" >"$work/out" 2>"$work/err" &
     pid=$!
-    wait_for_window "$pid"
-    if [ -z "$window" ]; then
-        kill -KILL "$pid" 2>/dev/null
-        wait "$pid"
-        fail "round $round: no window mapped, exit $?: $(cat "$work/err")"
-    fi
-    kill -TERM "$pid"
-    wait "$pid"
+    window_then_end "$pid" "round $round"
 done
 touch "$work/done"
 echo "PASS: $rounds starts"

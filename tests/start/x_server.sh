@@ -58,3 +58,16 @@ wait_for_window() {
         sleep 0.05
     done
 }
+
+# window_then_end PID WHAT: a window of the process mapped (wait_for_window), then the process
+# ended; fails naming WHAT where none came.
+window_then_end() {
+    wait_for_window "$1"
+    if [ -z "$window" ]; then
+        kill -KILL "$1" 2>/dev/null
+        wait "$1"
+        fail "$2: no window mapped, exit $?: $(cat "$work/err")"
+    fi
+    kill -TERM "$1"
+    wait "$1"
+}
