@@ -263,7 +263,9 @@ bool Form2::keysAreShown() {
             key = keys::employeeKey(num::readLong(Text161.text()), number);
     } catch (const RtError &) {
     }
-    return shown_.allows(*this, key, LedgerTitle);
+    if (!showsOther(key)) return true;
+    msgBox(record::OtherEmployeeMessage, ui::MbExclamation, LedgerTitle);
+    return false;
 }
 
 void Form2::Command22_Click() {
@@ -282,7 +284,7 @@ void Form2::Command22_Click() {
     } catch (const RtError &e) {
         unnamed = e;
     }
-    if (!shown_.admits(key && LedgerTable::holds(*number) ? key : std::nullopt)) {
+    if (showsOther(key && LedgerTable::holds(*number) ? key : std::nullopt)) {
         refuseSave(record::OtherEmployeeMessage, LedgerTitle);
         return;
     }
@@ -387,8 +389,8 @@ void Form2::Command22_Click() {
         w.spares(1, 12);
         // A write that fails is told by the store, and the screen keeps what it shows: the
         // result has nothing to add.
-        static_cast<void>(
-            store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w));
+        if (store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w).written())
+            sourceLoaded(*key);
     } catch (const RtError &e) {
         refuseSave(e.description(), "メモリー不足により登録不可");
     }
@@ -434,8 +436,6 @@ void Form2::Command2_Click() {
         const store::RecordId id = store::yearRecord(ledgerYearTag, key, store::Kind::Ledger);
         id.path(); // a key beyond the file numbers ends the load before the grid is cleared
         Command3.press();
-        shown_.set(key);
-        loadedKey_ = key;
         pendingPay_.reset();
 
         // Neither a missing nor a damaged ledger may leave in the slot what an employee with
@@ -448,8 +448,12 @@ void Form2::Command2_Click() {
                 t.clear();
         }
         const store::Read r = store::read(id);
-        if (!LedgerTable::holds(e)) return;
-        holdRecords(key);
+        sourceLoaded(key);
+        // A number the table has no room for is shown but never stored.
+        if (!LedgerTable::holds(e)) {
+            sourceChanged();
+            return;
+        }
         if (r.missing()) {
             // The year-end screen's totals are this employee's too: none yet.
             pushYearTotals();
@@ -582,7 +586,6 @@ void Form2::Command3_Click() {
     }
     for (ui::TextBox *b : {&Text127, &Text136, &Text145})
         b->blank();
-    shown_.reset();
 }
 
 void Form2::clearMonthRow(int month) {
@@ -746,18 +749,23 @@ void Form2::readBack(ui::TextBox &b, int32_t &cell) const {
 }
 
 bool Form2::recordsStillShown() {
-    if (!loadedKey_) return true;
-    if (app.recordsGone(*loadedKey_)) {
-        refuseSave(record::GoneEmployeeMessage, LedgerTitle);
-        return false;
-    }
-    if (heldRecords() == loadedKey_) return true;
-    // The load takes the pay a calculation put into the table since with it.
+    // The load the check may make takes the pay a calculation put into the table since with it.
     const std::optional<PendingPay> pending = pendingPay_;
-    Command2.press();
+    if (!mayStore(sourceKey(), LedgerTitle)) return false;
     pendingPay_ = pending;
-    putBackPushes();
-    return heldRecords() == loadedKey_;
+    return true;
+}
+
+std::optional<int32_t> Form2::boxesKey() const {
+    return employeeKeyOf(Text161, Text162);
+}
+
+std::vector<std::string> Form2::shownRecords(int32_t key) const {
+    return {store::yearRecord(ledgerYearTag, key, store::Kind::Ledger).path()};
+}
+
+void Form2::loadFromRecords() {
+    Command2.press();
 }
 
 // Hands the month's pay to the monthly calculation; the calculation writes the row back and
