@@ -505,7 +505,11 @@ bool Screen::reloadKeepingEdits(int32_t key) {
 }
 
 void Screen::recordsRestored() {
-    if (!source_.key || !source_.shown || boxesKey() != source_.key) {
+    if (!source_.key) return;
+    // The records put back are his, whatever was deleted before.
+    source_.generation = app.generation(*source_.key);
+    // Cleared or not: a clear stored now would undo the restore.
+    if (boxesKey() != source_.key) {
         source_.stale = true;
         return;
     }

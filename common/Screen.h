@@ -429,8 +429,9 @@ class Screen {
     bool mayStore(std::optional<int32_t> key, const std::string &title);
     // The employee was deleted since the source's load, or his employee file is gone.
     bool employeeGone(int32_t key) const;
-    // The records of the source's employee were restored or renumbered onto: a screen showing
-    // them is loaded again, keeping the edits made since for him.
+    // The records of the source's employee were restored or renumbered onto: a screen whose
+    // boxes still name him is loaded again (cleared since or not), keeping the edits made since
+    // for him.
     void recordsRestored();
     // TextBox::edit notes the clerk's typing here.
     void noteTyped(TextBox &box);
