@@ -324,13 +324,13 @@ struct PairStray {
     const char *name;
     const char *done;
     const char *meant;
-    const char *screen = ""; // the screen it changes the boxes of, where it changes one
-    bool deletes = false;    // the employee worked on is deleted
-    bool restores = false;   // the backup is restored
-    bool leavesFirst = false; // the ledger and the employee screen leave 一郎
+    const char *screen = "";     // the screen it changes the boxes of, where it changes one
+    bool deletes = false;        // the employee worked on is deleted
+    bool restores = false;       // the backup is restored
+    bool leavesFirst = false;    // the ledger and the employee screen leave 一郎
     bool leavesRegister = false; // the employee screen shows 一郎 recalled no more
-    const char *saves = "";       // the screen whose own button it presses
-    bool choosesAgain = false;    // what was meant chooses 一郎 again on the main screen
+    const char *saves = "";      // the screen whose own button it presses
+    bool choosesAgain = false;   // what was meant chooses 一郎 again on the main screen
 };
 
 const char *const ChosenAgain = "pick Form1.List1 0\npick Form1.List2 0\n";
@@ -340,6 +340,9 @@ const PairStray PairStrays[] = {
     {"insurance_clear_typed",
      "press Form4.Command3\npush Form4.Text9 \"日本生命\"\npush Form4.Text14 \"60,000\"\n",
      "push Form4.Text9 \"日本生命\"\npush Form4.Text14 \"60,000\"\n", "Form4"},
+    {"dependants_clear_typed",
+     "press Form5.Command10\npush Form5.Text24 \"一郎子\"\npush Form5.Text25 \"子\"\n",
+     "push Form5.Text24 \"一郎子\"\npush Form5.Text25 \"子\"\n", "Form5"},
     {"insurance_saved", "push Form4.Text14 \"200,000\"\npress Form4.Command1\n",
      "push Form4.Text14 \"200,000\"\npress Form4.Command1\n", "", false, false, false, false,
      "Form4"},
@@ -362,8 +365,8 @@ const PairStray PairStrays[] = {
      "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\npush Form6.Text11 \"1\"\n"
      "press Form6.Command3\npick Form1.List1 0\npick Form1.List2 0\n",
      "Form4 Form5", false, false, false, true, "", true},
-    {"abandoned_month", "push Form2.Text21 \"350,000\"\npress Form2.Command6\npress Form8.Command4\n",
-     ""},
+    {"abandoned_month",
+     "push Form2.Text21 \"350,000\"\npress Form2.Command6\npress Form8.Command4\n", ""},
     // The backup (taken before month 7) restored under the open screens.
     {"restore", "push Form12.Drive2 \"d:\"\nanswer 1\npress Form12.Command16\n",
      "push Form12.Drive2 \"d:\"\nanswer 1\npress Form12.Command16\npick Form1.List1 0\n"
@@ -395,8 +398,8 @@ const PairStray PairStrays[] = {
 struct PairRoad {
     const char *name;
     const char *script;
-    const char *own = "";        // the screen whose own button stores
-    bool ledger = false;         // stores for the ledger's employee
+    const char *own = "";          // the screen whose own button stores
+    bool ledger = false;           // stores for the ledger's employee
     const char *refused = nullptr; // the road where it is refused before any question
 };
 
@@ -447,8 +450,8 @@ std::vector<PairCase> pairCases() {
                 if (std::string(r.own) == "Form6" && !registerOnFirst) continue;
                 const bool forFirst = r.ledger ? ledgerOnFirst : true;
                 const bool refused = gone && forFirst;
-                PairCase c{std::string(a.name) + "_" + b.name + "_then_" + r.name, start, start,
-                           {}};
+                PairCase c{
+                    std::string(a.name) + "_" + b.name + "_then_" + r.name, start, start, {}};
                 // Choosing 一郎 again would undo the step to another employee, and a deleted one
                 // cannot be chosen.
                 if (a.leavesFirst && b.choosesAgain) continue;
@@ -466,18 +469,21 @@ std::vector<PairCase> pairCases() {
                         if (n == screen) return true;
                     return false;
                 };
+                const bool editsOnly = !a.deletes && !a.restores && !a.leavesFirst &&
+                                       !a.leavesRegister && !*a.saves && !a.choosesAgain &&
+                                       !otherCopy(a);
                 auto meantOf = [&](const PairStray &s) {
-                    const bool asShown =
-                        changes(s, r.own) || (&s == &a && changes(s, b.saves));
-                    return std::string(asShown ? s.done : s.meant);
+                    const bool asShown = changes(s, r.own) || (&s == &a && changes(s, b.saves));
+                    if (asShown) return std::string(s.done);
+                    // What was typed is gone with the next clear of its screen.
+                    if (&s == &a && editsOnly && *b.screen && !*b.meant && changes(a, b.screen))
+                        return std::string();
+                    return std::string(s.meant);
                 };
                 c.done += std::string(a.done) + b.done;
                 // Edits to the open screens outlive a restore or another copy's save: meant as
                 // made after them (the screens chosen again, then the edits). A clear does not
                 // outlive a restore: a save of the cleared screen would undo it.
-                const bool editsOnly = !a.deletes && !a.restores && !a.leavesFirst &&
-                                       !a.leavesRegister && !*a.saves && !a.choosesAgain &&
-                                       !otherCopy(a);
                 if (b.restores && editsOnly)
                     c.meant += meantOf(b) + a.meant; // a clear is undone by the restore too
                 else if (std::string(b.name) == "other_copy_saves" && editsOnly)
@@ -585,6 +591,5 @@ TEST_P(ClerkMeantPairs, EveryRecordAndMessageAsMeant) {
 
 INSTANTIATE_TEST_SUITE_P(TwoStrays, ClerkMeantPairs, testing::ValuesIn(pairCases()),
                          [](const testing::TestParamInfo<PairCase> &i) { return i.param.name; });
-
 
 } // namespace
