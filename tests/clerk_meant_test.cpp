@@ -84,6 +84,12 @@ const Road Roads[] = {
     {"employee_step", "press Form1.Command14\npress Form1.Command15\n"},
 };
 
+// The registration of a new hire, 三郎 under number 3.
+#define NEW_HIRE                                                                                   \
+    "press Form1.Command13\npush Form6.Text5 \"3\"\npush Form6.Text7 \"三郎\"\n"                 \
+    "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\npush Form6.Text11 \"1\"\n"                  \
+    "press Form6.Command3\n"
+
 // A step the clerk did not mean to reach a record.
 struct Stray {
     const char *name;
@@ -103,13 +109,7 @@ const Stray Strays[] = {
     {"spouse_housing_clear", "press Form16.Command10\n", ""},
     // The registration of a new hire presses the clears of the ledger, insurance and
     // dependants screens while they still show 一郎.
-    {"registration",
-     "press Form1.Command13\npush Form6.Text5 \"3\"\npush Form6.Text7 \"三郎\"\n"
-     "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\npush Form6.Text11 \"1\"\n"
-     "press Form6.Command3\n",
-     "press Form1.Command13\npush Form6.Text5 \"3\"\npush Form6.Text7 \"三郎\"\n"
-     "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\npush Form6.Text11 \"1\"\n"
-     "press Form6.Command3\npick Form1.List1 0\npick Form1.List2 0\n"},
+    {"registration", NEW_HIRE, NEW_HIRE "pick Form1.List1 0\npick Form1.List2 0\n"},
     // The step to another employee and back blanks row 11 of the ledger shown.
     {"employee_step_and_back", "press Form1.Command14\npress Form1.Command15\n",
      "press Form1.Command14\npress Form1.Command15\npick Form1.List2 0\n"},
@@ -333,7 +333,6 @@ struct PairStray {
     bool choosesAgain = false;   // what was meant chooses 一郎 again on the main screen
 };
 
-const char *const ChosenAgain = "pick Form1.List1 0\npick Form1.List2 0\n";
 
 const PairStray PairStrays[] = {
     // Typing after a clear is the employee's the boxes named: never another's.
@@ -357,14 +356,8 @@ const PairStray PairStrays[] = {
     // 障害者 chosen for 二郎 and never registered, while the dependants screen shows 一郎.
     {"status_other", "press Form1.Command13\npush Form6.Text5 \"2\"\nselect Form6.Option12\n",
      "press Form1.Command13\npush Form6.Text5 \"2\"\n", "", false, false, false, true},
-    {"registration",
-     "press Form1.Command13\npush Form6.Text5 \"3\"\npush Form6.Text7 \"三郎\"\n"
-     "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\npush Form6.Text11 \"1\"\n"
-     "press Form6.Command3\n",
-     "press Form1.Command13\npush Form6.Text5 \"3\"\npush Form6.Text7 \"三郎\"\n"
-     "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\npush Form6.Text11 \"1\"\n"
-     "press Form6.Command3\npick Form1.List1 0\npick Form1.List2 0\n",
-     "Form4 Form5", false, false, false, true, "", true},
+    {"registration", NEW_HIRE, NEW_HIRE "pick Form1.List1 0\npick Form1.List2 0\n", "Form4 Form5",
+     false, false, false, true, "", true},
     {"abandoned_month",
      "push Form2.Text21 \"350,000\"\npress Form2.Command6\npress Form8.Command4\n", ""},
     // The backup (taken before month 7) restored under the open screens.
