@@ -1,5 +1,6 @@
 #include "BothRoads.h"
 #include "common/RecordTelling.h"
+#include "store/Cp932.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,9 @@ struct PairStray {
     bool choosesAgain = false;   // what was meant chooses 一郎 again on the main screen
 };
 
+// Texts the strays type for 一郎 alone: no record of another employee may ever hold one, whatever
+// was meant.
+const char *const TypedForFirst[] = {"日本生命", "一郎子"};
 
 const PairStray PairStrays[] = {
     // Typing after a clear is the employee's the boxes named: never another's.
@@ -560,6 +564,13 @@ TEST_P(ClerkMeantPairs, EveryRecordAndMessageAsMeant) {
     }
     for (const auto &[path, bytes] : done.files)
         if (!meant.files.count(path)) ADD_FAILURE() << path << " not meant";
+    for (const char *typed : TypedForFirst)
+        for (const auto &[path, bytes] : done.files) {
+            const std::string name = fs::path(path).filename().string();
+            if (name.rfind("101", 0) != 0 &&
+                bytes.find(cp932::fromUtf8(typed)) != std::string::npos)
+                ADD_FAILURE() << path << " holds " << typed << ", typed for 一郎";
+        }
     // The messages meant, and the refusals the rule tells; nothing more.
     std::vector<std::string> rest = done.messages;
     auto take = [&rest](const std::string &text, bool whole) {
