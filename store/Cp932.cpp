@@ -180,6 +180,29 @@ std::string fromUtf8(std::string_view utf8) {
     return convert(d, utf8, "?", 0);
 }
 
+std::vector<std::string> unholdable(std::string_view utf8) {
+    std::vector<std::string> out;
+    if (isAscii(utf8)) return out;
+    thread_local Descriptor d("CP932", "UTF-8");
+    iconv_t cd = d.get();
+    char *src = const_cast<char *>(utf8.data());
+    size_t srcLeft = utf8.size();
+    char buf[4096];
+    while (srcLeft > 0) {
+        char *dst = buf;
+        size_t dstLeft = sizeof buf;
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != size_t(-1) || errno == E2BIG) continue;
+        const size_t step =
+            std::min(utf8::characterLength(std::string_view(src, srcLeft), 0), srcLeft);
+        std::string c(src, step);
+        if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(std::move(c));
+        src += step;
+        srcLeft -= step;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
 void appendUtf8(std::string &out, std::string_view bytes, size_t *firstBad) {
     if (firstBad) *firstBad = std::string_view::npos;
     Table &table = sharedTable();
