@@ -522,6 +522,9 @@ TEST(StartWithBadDrive, ADriveCWhereNoRecordCanBeKeptIsNamedInOneLine) {
             gui::dataDriveReady(given(yearShut)),
             told(yearShut / "年末調整" / "H19年末調整", " に書き込めない", " cannot be written"));
     });
+    // Opened again, so that the temporary folder goes whoever runs the test.
+    for (const fs::path &p : {shut, rootShut / "年末調整", yearShut / "年末調整" / "H19年末調整"})
+        fs::permissions(p, fs::perms::owner_all);
 }
 
 } // namespace
