@@ -329,6 +329,24 @@ press Form12.Command14
     }
 }
 
+// A character the records cannot hold is refused as the README quotes it.
+TEST(Readme, ACharacterTheRecordsCannotHoldIsRefusedAsQuoted) {
+    const std::string text = flat(section(readme(), "Where the data lives"));
+    runOnBothRoads(ui::registerScreens, std::string(Company) + R"(start
+pick Form1.List1 0
+press Form1.Command13
+push Form6.Text5 "3"
+paste Form6.Text7 "森鷗外"
+press Form6.Command3
+expect-no-file "c:\年末調整\個人名\103.txt"
+)",
+                   [&](bool windows, ScriptRunner &r) {
+                       ASSERT_EQ(r.platform.messages.size(), 1u) << roadName(windows);
+                       EXPECT_TRUE(names(text, "「" + r.platform.messages[0].prompt + "」"))
+                           << roadName(windows) << ": " << r.platform.messages[0].prompt;
+                   });
+}
+
 // An ordinary user is told what to ask root for: the install the tests need, as
 // scripts/test.sh runs it.
 TEST(Readme, AnOrdinaryUserAsksRootForTheTestsPackages) {
