@@ -84,7 +84,9 @@ void Form1::Form_Load() {
         std::string year = taxYearTag.substr(taxYearTag.size() - 2);
         setCaption("平成 " + year + " 年分の給与計算システム");
         Label1.setCaption("平成 " + year + " 年分");
-        ensureDataFolders();
+        // On a first start the whole data root is made, so that the year files of this run
+        // land in the tax-year folder where every later run looks for them.
+        files::makeDataFolders(taxYearTag);
         for (auto [form, box] : {std::pair{"Form2", "Text10"},
                                  {"Form3", "Text16"},
                                  {"Form4", "Text85"},
@@ -103,18 +105,6 @@ void Form1::Form_Load() {
     } catch (const RtError &) {
         // The start-up stops at the failing step; the main screen shows what was done.
     }
-}
-
-// On a first start the whole data root is made, so that the year files of this run land in
-// the tax-year folder where every later run looks for them.
-void Form1::ensureDataFolders() {
-    std::string yearFolder = keys::DataRoot + taxYearTag + "年末調整";
-    if (!files::folderExists(keys::DataRoot)) {
-        files::createFolder(keys::DataRoot);
-        files::createFolder(keys::EmployeeFolder);
-        files::createFolder(keys::CompanyFolder);
-    }
-    if (!files::folderExists(yearFolder)) files::createFolder(yearFolder);
 }
 
 void Form1::Form_QueryUnload(int &, ui::UnloadMode mode) {

@@ -123,7 +123,6 @@ class Form1 : public ui::Screen {
     void Command28_Click();
 
   private:
-    void ensureDataFolders();
     void listEmployees(bool skipGaps);
     void stepEmployee(int delta);
     void refreshWorkScreens(bool step);

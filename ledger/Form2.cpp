@@ -286,7 +286,7 @@ void Form2::Command22_Click() {
         refuseSave(record::OtherEmployeeMessage, LedgerTitle);
         return;
     }
-    // The pay days and bonus dates are stored texts: a double quote in one is refused before
+    // The pay days and bonus dates are stored texts: one a record cannot hold is refused before
     // anything is handed on or written.
     std::vector<stored::NamedBox> days;
     for (int month = 1; month <= 12; ++month)
@@ -295,11 +295,10 @@ void Form2::Command22_Click() {
     for (int i = 0; i < 6; ++i)
         days.push_back(
             {bonusDays[i], "賞与" + std::to_string(i / 2 + 1) + (i % 2 == 0 ? "の月" : "の日")});
-    for (const auto &[day, name] : days)
-        if (stored::holdsQuote(day->text())) {
-            refuseSave(stored::quoteRefusal(name), caption());
-            return;
-        }
+    if (const auto told = stored::refusal(days)) {
+        refuseSave(*told, caption());
+        return;
+    }
     try {
         const int e = ledgerEmployeeNumber;
         // Totals that cannot be added (a year beyond the amount range) would be stored not

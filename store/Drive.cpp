@@ -1,4 +1,5 @@
 #include "store/Drive.h"
+#include "store/Keys.h"
 #include "store/RtError.h"
 
 #include <cerrno>
@@ -153,6 +154,24 @@ void createFolder(const std::string &winPath) {
     if (fs::exists(p, ec)) rt::raise(rt::Err::FileExists);
     if (!fs::is_directory(p.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
     if (!fs::create_directory(p, ec) || ec) rt::raise(rt::Err::PermissionDenied);
+}
+
+void makeDataFolders(const std::string &taxYearTag, std::string *failed) {
+    auto make = [&](const std::string &folder) {
+        try {
+            createFolder(folder);
+        } catch (const rt::RtError &) {
+            if (failed) *failed = folder;
+            throw;
+        }
+    };
+    if (!folderExists(keys::DataRoot)) {
+        make(keys::DataRoot);
+        make(keys::EmployeeFolder);
+        make(keys::CompanyFolder);
+    }
+    const std::string yearFolder = keys::DataRoot + taxYearTag + "年末調整";
+    if (!folderExists(yearFolder)) make(yearFolder);
 }
 
 void createNewFile(const std::string &winPath) {

@@ -704,7 +704,7 @@ std::optional<SaveResult> SaveSet::check(std::vector<std::string> &keptAs) {
     }
     // Texts first: a record that cannot be stored as written stops the whole save.
     for (auto &[id, w] : items_)
-        if (!w.storable()) return stop(Saved::Refused, id, stored::UnstorableText);
+        if (!w.storable()) return stop(Saved::Refused, id, w.refusal());
     for (auto &[id, w] : items_)
         if (record::isOpen(channelOf(id.kind))) rt::raise(rt::Err::FileAlreadyOpen);
 

@@ -267,6 +267,101 @@ expect-list Form1.List1 "01 : 甲社"
     EXPECT_TRUE(names(text, "「（c: のものをそのまま残しました）」"));
 }
 
+// What a backup made after the First steps names as missing, and after a month's save too, is
+// what the backup paragraph prepares the reader for: each record the message names is named
+// there, and the message after a month is quoted as the copy says it.
+TEST(Readme, TheBackupAfterTheFirstStepsNamesWhatTheReadmeSaysIsMissing) {
+    const std::string text = flat(section(readme(), "Backing up a company and restoring it"));
+    ASSERT_FALSE(text.empty()) << "no section on backing up";
+    EXPECT_TRUE(names(text, "`保険等` is saved with its `" + caption("Form4", "Command1") + "`"));
+    const std::string firstSteps = R"(map-drive d "c:\usb"
+mkdir "c:\usb"
+start
+press Form1.Command5
+push Form11.Text1 "1"
+push Form11.Text3 "甲社"
+press Form11.Command4
+press Form1.Command17
+pick Form1.List1 0
+press Form1.Command13
+push Form6.Text5 "1"
+push Form6.Text7 "一郎"
+press Form6.Command3
+pick Form1.List1 0
+pick Form1.List2 0
+)";
+    const std::string month = R"(push Form2.Text12 "250,000"
+key Form2.Text12 13
+key Form8.Text3 13
+expect-shown Form8 0
+expect Form2.Text13 "28,314"
+)";
+    const std::string backup = R"(press Form1.Command16
+push Form12.Text1 "1"
+press Form12.Command6
+push Form12.Drive1 "d:"
+press Form12.Command14
+)";
+    const std::string employee = "会社コード 1・個人コード 1（一郎）の";
+    for (bool monthSaved : {false, true}) {
+        SCOPED_TRACE(monthSaved ? "after a month" : "right after the first steps");
+        runOnBothRoads(ui::registerScreens, firstSteps + (monthSaved ? month : "") + backup,
+                       [&](bool windows, ScriptRunner &r) {
+                           ASSERT_FALSE(r.platform.messages.empty()) << roadName(windows);
+                           const std::string said = r.platform.messages.back().prompt;
+                           const size_t at = said.find(employee);
+                           ASSERT_NE(at, std::string::npos) << said;
+                           const std::string line = said.substr(at);
+                           std::string missing = line.substr(employee.size());
+                           for (size_t from = 0; from < missing.size();) {
+                               size_t to = missing.find("、", from);
+                               if (to == std::string::npos) to = missing.size();
+                               const std::string record = missing.substr(from, to - from);
+                               EXPECT_TRUE(names(text, record))
+                                   << roadName(windows) << ": " << record << " is not named";
+                               from = to + std::string("、").size();
+                           }
+                           if (monthSaved) {
+                               EXPECT_TRUE(names(text, "「" + line + "」"))
+                                   << roadName(windows) << ": " << line << " is not quoted";
+                           }
+                       });
+    }
+}
+
+// A character the records cannot hold is refused as the README quotes it.
+TEST(Readme, ACharacterTheRecordsCannotHoldIsRefusedAsQuoted) {
+    const std::string text = flat(section(readme(), "Where the data lives"));
+    runOnBothRoads(ui::registerScreens, std::string(Company) + R"(start
+pick Form1.List1 0
+press Form1.Command13
+push Form6.Text5 "3"
+paste Form6.Text7 "森鷗外"
+press Form6.Command3
+expect-no-file "c:\年末調整\個人名\103.txt"
+)",
+                   [&](bool windows, ScriptRunner &r) {
+                       ASSERT_EQ(r.platform.messages.size(), 1u) << roadName(windows);
+                       EXPECT_TRUE(names(text, "「" + r.platform.messages[0].prompt + "」"))
+                           << roadName(windows) << ": " << r.platform.messages[0].prompt;
+                   });
+}
+
+// An ordinary user is told what to ask root for: the install the tests need, as
+// scripts/test.sh runs it.
+TEST(Readme, AnOrdinaryUserAsksRootForTheTestsPackages) {
+    const std::string text = flat(section(readme(), "Set up"));
+    const size_t at = text.find("as a user without root or sudo");
+    ASSERT_NE(at, std::string::npos);
+    const std::string sentence = text.substr(at, text.find(". ", at) - at);
+    EXPECT_TRUE(names(sentence, "ask root to install them with `scripts/install-deps.sh --tests`"))
+        << sentence;
+    std::ifstream in(NENCHO_SOURCE_DIR "/scripts/test.sh");
+    std::stringstream script;
+    script << in.rdbuf();
+    EXPECT_TRUE(names(script.str(), "\nscripts/install-deps.sh --tests\n"));
+}
+
 // A damaged record of every kind is replaced by the button the README names for it, on the
 // screen it names, after the question it quotes; the damaged file is kept beside it. A
 // registration asks first whether to write over the code (two boxes, OK).

@@ -128,7 +128,7 @@ void Form4::Command1_Click() {
     // The boxes still hold the entries of the employee they were loaded for (the company was
     // changed without loading again): they must not be stored under another employee.
     if (!shownEmployee.allows(*this, key, caption())) return;
-    if (!stored::refuseQuotes(*this, policyTextBoxes(*this), caption())) return;
+    if (!stored::refuseUnstorable(*this, policyTextBoxes(*this), caption())) return;
     yearend::InsuranceRecord r;
     try {
         for (int i = 1; i <= 30; ++i)

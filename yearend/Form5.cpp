@@ -117,8 +117,8 @@ void Form5::Command3_Click() {
         // A number beyond its range before the status: the file's readers tell it.
     }
     auto boxes = personBoxes();
-    // The persons' texts are stored: one holding a double quote is refused before anything
-    // is computed or written.
+    // The persons' texts are stored: one a record cannot hold is refused before anything is
+    // computed or written.
     static const char *const fields[] = {"氏名", "続柄", "生年月日",     "老人・特定",
                                          "職業", "住所", "所得の見積額", "その他"};
     std::vector<stored::NamedBox> named;
@@ -127,7 +127,7 @@ void Form5::Command3_Click() {
             named.push_back({boxes[e], (e <= 8 ? std::string("配偶者")
                                                : "扶養親族" + std::to_string((e - 1) / 8)) +
                                            "の" + fields[(e - 1) % 8]});
-    if (!stored::refuseQuotes(*this, named, caption())) return;
+    if (!stored::refuseUnstorable(*this, named, caption())) return;
     for (int e = 1; e <= 48; ++e)
         if (boxes[e]) personTexts[e] = boxes[e]->text();
 
