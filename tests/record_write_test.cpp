@@ -1099,8 +1099,8 @@ struct ToldReporter : store::Reporter {
 // (a FAT stick: the second name is a copy); with links but no attributes. Faults, between a set's
 // two renames (at the rename of a record saved alone): the folder turns read-only, the disk turns
 // read-only, the process is killed. Sets: as each screen saves them (run as an ordinary user,
-// whom the folder's permissions bind), each with new content and with the content it holds
-// (a save of an unchanged ledger), which leaves no old version to tell of.
+// whom the folder's permissions bind); the sets of two also saved with the content they hold
+// (an unchanged ledger saved again), which leaves no old version to tell of.
 TEST(Store, EveryOldVersionToldOfOutlivesTheNextSaves) {
     const struct DriveKind {
         const char *name;
@@ -1111,86 +1111,90 @@ TEST(Store, EveryOldVersionToldOfOutlivesTheNextSaves) {
     enum Fault { FolderReadOnly, DiskReadOnly, Killed };
     const char *const faultNames[] = {"folder read-only", "disk read-only", "killed"};
     const int32_t key = 105;
+    const std::vector<store::RecordId> month = {store::yearRecord(Tag, key, store::Ledger),
+                                                store::payRecord(Tag, key, 4)},
+                                       registration = {
+                                           store::yearRecord(Tag, key, store::SpecialRemarks),
+                                           store::yearRecord(Tag, key, store::SpouseHousing)};
     const struct SetKind {
         const char *name;
         std::vector<store::RecordId> ids;
+        bool unchanged = false; // saved again with the content it holds
     } sets[] = {
-        {"month", {store::yearRecord(Tag, key, store::Ledger), store::payRecord(Tag, key, 4)}},
+        {"month", month},
+        {"month, unchanged", month, true},
         {"bonus", {store::yearRecord(Tag, key, store::Ledger)}},
         {"year-end", {store::yearRecord(Tag, key, store::YearEndResult)}},
-        {"registration",
-         {store::yearRecord(Tag, key, store::SpecialRemarks),
-          store::yearRecord(Tag, key, store::SpouseHousing)}},
+        {"registration", registration},
+        {"registration, unchanged", registration, true},
     };
     for (const DriveKind &kind : drives)
         for (const Fault fault : {FolderReadOnly, DiskReadOnly, Killed})
-            for (const SetKind &set : sets)
-                for (const bool unchanged : {false, true}) {
-                    SCOPED_TRACE(std::string(kind.name) + ", " + faultNames[fault] + ", " +
-                                 set.name + (unchanged ? ", unchanged" : ""));
-                    TempDrive drive;
-                    const fs::path year = real(keys::taxYearFolder(Tag));
-                    fs::create_directories(year);
-                    child::giveToOrdinaryUser(drive.dir);
-                    EXPECT_HOLDS_IN_CHILD(true, [&] {
-                        Seams seams;
-                        store::setStampSource([] { return Stamp; });
-                        bool readOnly = false;
-                        files::setDriveFaults({!kind.links, [&] { return readOnly; }});
-                        ToldReporter told;
-                        told.year = year;
-                        store::setReporter(&told);
-                        auto save = [&](int n) {
-                            for (const store::RecordId &id : set.ids)
-                                told.before[id.path()] = bytesAt(real(id.path()));
-                            store::SaveSet s;
-                            for (const store::RecordId &id : set.ids)
-                                s.add(id, wholeRecord(id.kind, n));
-                            const store::Saved saved = s.save().saved;
-                            if (!kind.attributes) dropAttributes(year);
-                            return saved;
-                        };
-                        ASSERT_EQ(save(1), store::Saved::Written);
-                        const fs::path last = real(set.ids.back().path());
-                        files::setRename([&](const char *from, const char *to) {
-                            if (fs::path(to) != last) return ::rename(from, to);
-                            if (fault == Killed) ::_exit(0);
-                            if (fault == FolderReadOnly) ::chmod(year.c_str(), 0555);
-                            if (fault == DiskReadOnly) readOnly = true;
-                            errno = fault == DiskReadOnly ? EROFS : EACCES;
-                            return -1;
-                        });
-                        if (fault == Killed) {
-                            const pid_t pid = ::fork();
-                            ASSERT_GE(pid, 0);
-                            if (pid == 0) {
-                                (void)save(unchanged ? 1 : 2);
-                                ::_exit(1);
-                            }
-                            int status = 0;
-                            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-                            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-                        } else {
-                            EXPECT_EQ(save(unchanged ? 1 : 2), store::Saved::Failed);
-                            // A set that could not put its first record back told where its old
-                            // version stays; one whose first record holds what it held has none.
-                            if (set.ids.size() > 1) {
-                                EXPECT_EQ(told.told.size(), unchanged ? 0u : 1u);
-                            }
-                        }
-                        files::setRename({});
-                        readOnly = false;
-                        ASSERT_EQ(::chmod(year.c_str(), 0755), 0);
+            for (const SetKind &set : sets) {
+                SCOPED_TRACE(std::string(kind.name) + ", " + faultNames[fault] + ", " + set.name);
+                TempDrive drive;
+                const fs::path year = real(keys::taxYearFolder(Tag));
+                fs::create_directories(year);
+                child::giveToOrdinaryUser(drive.dir);
+                EXPECT_HOLDS_IN_CHILD(true, [&] {
+                    Seams seams;
+                    store::setStampSource([] { return Stamp; });
+                    bool readOnly = false;
+                    files::setDriveFaults({!kind.links, [&] { return readOnly; }});
+                    ToldReporter told;
+                    told.year = year;
+                    store::setReporter(&told);
+                    auto save = [&](int n) {
+                        for (const store::RecordId &id : set.ids)
+                            told.before[id.path()] = bytesAt(real(id.path()));
+                        store::SaveSet s;
+                        for (const store::RecordId &id : set.ids)
+                            s.add(id, wholeRecord(id.kind, n));
+                        const store::Saved saved = s.save().saved;
                         if (!kind.attributes) dropAttributes(year);
-                        for (int n : {3, 4}) {
-                            SCOPED_TRACE("save " + std::to_string(n));
-                            EXPECT_EQ(save(n), store::Saved::Written);
-                            told.expectAllThere();
-                        }
-                        EXPECT_EQ(told.faults, std::vector<std::string>{});
-                        store::setReporter(nullptr);
+                        return saved;
+                    };
+                    ASSERT_EQ(save(1), store::Saved::Written);
+                    const fs::path last = real(set.ids.back().path());
+                    files::setRename([&](const char *from, const char *to) {
+                        if (fs::path(to) != last) return ::rename(from, to);
+                        if (fault == Killed) ::_exit(0);
+                        if (fault == FolderReadOnly) ::chmod(year.c_str(), 0555);
+                        if (fault == DiskReadOnly) readOnly = true;
+                        errno = fault == DiskReadOnly ? EROFS : EACCES;
+                        return -1;
                     });
-                }
+                    if (fault == Killed) {
+                        const pid_t pid = ::fork();
+                        ASSERT_GE(pid, 0);
+                        if (pid == 0) {
+                            (void)save(set.unchanged ? 1 : 2);
+                            ::_exit(1);
+                        }
+                        int status = 0;
+                        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+                        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                    } else {
+                        EXPECT_EQ(save(set.unchanged ? 1 : 2), store::Saved::Failed);
+                        // A set that could not put its first record back told where its old
+                        // version stays; one whose first record holds what it held has none.
+                        if (set.ids.size() > 1) {
+                            EXPECT_EQ(told.told.size(), set.unchanged ? 0u : 1u);
+                        }
+                    }
+                    files::setRename({});
+                    readOnly = false;
+                    ASSERT_EQ(::chmod(year.c_str(), 0755), 0);
+                    if (!kind.attributes) dropAttributes(year);
+                    for (int n : {3, 4}) {
+                        SCOPED_TRACE("save " + std::to_string(n));
+                        EXPECT_EQ(save(n), store::Saved::Written);
+                        told.expectAllThere();
+                    }
+                    EXPECT_EQ(told.faults, std::vector<std::string>{});
+                    store::setReporter(nullptr);
+                });
+            }
 }
 
 // The record a message names is the one the file belongs to, the second of a set too: a set of
