@@ -98,20 +98,24 @@ ui::Look Form2::bonusMonthLook() {
 ui::Look Form2::payLook() {
     return {.align = ui::Align::Right};
 }
+// A month's or a bonus's figures come from its calculation: Tab passes over them. One typed
+// there by hand is read back by the next save, whichever row that save is for.
 ui::Look Form2::figureLook() {
-    return {.align = ui::Align::Right, .back = Grey};
+    return {.align = ui::Align::Right, .back = Grey, .tabStop = false};
 }
 ui::Look Form2::countLook() {
-    return {.align = ui::Align::Center, .back = Grey};
+    return {.align = ui::Align::Center, .back = Grey, .tabStop = false};
 }
 ui::Look Form2::totalCaptionLook() {
     return {.align = ui::Align::Center, .back = Cyan, .locked = true};
 }
+// The totals are only computed, and no record holds the total rows' 人 and 年調過不足: what
+// was typed there would be shown and never stored.
 ui::Look Form2::totalLook() {
-    return {.align = ui::Align::Right, .back = Cyan};
+    return {.align = ui::Align::Right, .back = Cyan, .locked = true};
 }
 ui::Look Form2::totalCountLook() {
-    return {.align = ui::Align::Center, .back = Cyan};
+    return {.align = ui::Align::Center, .back = Cyan, .locked = true};
 }
 ui::Look Form2::hiddenTotalLook() {
     return {.visible = false, .back = Cyan};
@@ -142,19 +146,32 @@ Form2::Form2(ui::App &app)
                 static_cast<ui::TextBox *>(&control("Text" + std::to_string(rowBase(row) + c)));
         }
 
-    // Tab order: each pay box is followed by its calculate button, months then bonuses; the
-    // rest keep the order of declaration after them.
+    // No save reads the second tax column (it repeats the first) nor 年調過不足 (nothing
+    // writes it): neither takes typing.
+    for (int row = 1; row <= LedgerRow::count; ++row)
+        if (!isTotalRow(row))
+            for (Column c : {Adjustment, Tax2})
+                box(row, c).look.locked = true;
+
+    // Tab order: each pay box is followed by its calculate button, months then bonuses; then
+    // the dates down the grid, so that a date is followed by the next one; the rest keep the
+    // order of declaration after them.
     ui::CommandButton *calc[15] = {&Command1,  &Command6,  &Command7,  &Command8,  &Command9,
                                    &Command10, &Command11, &Command12, &Command13, &Command14,
                                    &Command15, &Command16, &Command18, &Command19, &Command20};
     const int rows[15] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16};
-    int next = 31;
+    int next = 31 + 18; // after the pay boxes, their buttons and the 18 dates
     for (auto &c : controls())
         c->tabIndex = next++;
     for (int i = 0; i < 15; ++i) {
         box(rows[i], Pay).tabIndex = 2 * i + 1;
         calc[i]->tabIndex = 2 * i + 2;
     }
+    int date = 31;
+    for (int month = 1; month <= 12; ++month)
+        box(month, Day).tabIndex = date++;
+    for (ui::TextBox *b : {&Text127, &Text128, &Text136, &Text137, &Text145, &Text146})
+        b->tabIndex = date++;
 
     onClick(Command36, &Form2::Command36_Click);
     onClick(Command2, &Form2::Command2_Click);
@@ -300,6 +317,12 @@ void Form2::Command22_Click() {
         return;
     }
     try {
+        // A figure typed into a month's or a bonus's boxes is stored by the next save, whichever
+        // row it is for: the month's totals read only the months, the bonus's only the bonuses.
+        if (LedgerTable::holds(ledgerEmployeeNumber)) {
+            salaryTotals();
+            bonusTotals();
+        }
         const int e = ledgerEmployeeNumber;
         // Totals that cannot be added (a year beyond the amount range) would be stored not
         // adding up: the save is refused here, told, and the file keeps its last good state.
@@ -499,32 +522,7 @@ void Form2::Command17_Click() {
     if (!recordsStillShown()) return;
     settlePendingPay();
     try {
-        const int e = ledgerEmployeeNumber;
-        const int total = LedgerRow::salaryTotal;
-        // The pay comes from the table; the other figures are taken back from the boxes, an
-        // unreadable box counting as 0 while it keeps its text.
-        auto sumMonths = [&](Q q) {
-            int64_t sum = 0;
-            for (int m = 1; m <= 12; ++m)
-                sum += ledgerTable.at(e, m, q);
-            return ledgerTable.at(e, total, q) = num::toLong(sum);
-        };
-        auto readMonths = [&](Column c, Q q) {
-            for (int m = 1; m <= 12; ++m)
-                readBack(box(m, c), ledgerTable.at(e, m, q));
-        };
-        Text120.setText(num::formatAmount(sumMonths(Q::pay)));
-        readMonths(Social, Q::socialInsuranceTotal);
-        Text121.setText(num::formatAmount(sumMonths(Q::socialInsuranceTotal)));
-        readMonths(After, Q::payAfterSocialInsurance);
-        Text122.setText(num::formatAmount(sumMonths(Q::payAfterSocialInsurance)));
-        readMonths(Tax, Q::withholdingTax);
-        readMonths(Dependants, Q::dependantCount);
-        int32_t tax = sumMonths(Q::withholdingTax);
-        Text124.setText(num::formatAmount(tax));
-        Text126.setText(num::formatAmount(tax));
-        pushYearTotal("Text2", total, Q::pay);
-        pushYearTotal("Text22", total, Q::withholdingTax);
+        salaryTotals();
         ++salaryTotalsCompleted_;
     } catch (const RtError &) {
         // A year's total beyond the amount range: the save adds the months again, refuses
@@ -533,38 +531,71 @@ void Form2::Command17_Click() {
     Command22.press();
 }
 
+void Form2::salaryTotals() {
+    const int e = ledgerEmployeeNumber;
+    const int total = LedgerRow::salaryTotal;
+    // The pay comes from the table; the other figures are taken back from the boxes, an
+    // unreadable box counting as 0 while it keeps its text.
+    auto sumMonths = [&](Q q) {
+        int64_t sum = 0;
+        for (int m = 1; m <= 12; ++m)
+            sum += ledgerTable.at(e, m, q);
+        return ledgerTable.at(e, total, q) = num::toLong(sum);
+    };
+    auto readMonths = [&](Column c, Q q) {
+        for (int m = 1; m <= 12; ++m)
+            readBack(box(m, c), ledgerTable.at(e, m, q));
+    };
+    Text120.setText(num::formatAmount(sumMonths(Q::pay)));
+    readMonths(Social, Q::socialInsuranceTotal);
+    Text121.setText(num::formatAmount(sumMonths(Q::socialInsuranceTotal)));
+    readMonths(After, Q::payAfterSocialInsurance);
+    Text122.setText(num::formatAmount(sumMonths(Q::payAfterSocialInsurance)));
+    readMonths(Tax, Q::withholdingTax);
+    readMonths(Dependants, Q::dependantCount);
+    int32_t tax = sumMonths(Q::withholdingTax);
+    Text124.setText(num::formatAmount(tax));
+    Text126.setText(num::formatAmount(tax));
+    pushYearTotal("Text2", total, Q::pay);
+    pushYearTotal("Text22", total, Q::withholdingTax);
+}
+
 void Form2::Command21_Click() {
     if (!recordsStillShown()) return;
     settlePendingPay();
     try {
-        const int e = ledgerEmployeeNumber;
-        const int total = LedgerRow::bonusTotal;
-        auto sumBonuses = [&](Q q) {
-            int64_t sum = 0;
-            for (int b = 1; b <= 3; ++b)
-                sum += ledgerTable.at(e, LedgerRow::bonus(b), q);
-            return ledgerTable.at(e, total, q) = num::toLong(sum);
-        };
-        auto readBonuses = [&](Column c, Q q) {
-            for (int b = 1; b <= 3; ++b)
-                readBack(box(LedgerRow::bonus(b), c), ledgerTable.at(e, LedgerRow::bonus(b), q));
-        };
-        Text154.setText(num::formatAmount(sumBonuses(Q::pay)));
-        readBonuses(Social, Q::socialInsuranceTotal);
-        Text155.setText(num::formatAmount(sumBonuses(Q::socialInsuranceTotal)));
-        readBonuses(After, Q::payAfterSocialInsurance);
-        Text156.setText(num::formatAmount(sumBonuses(Q::payAfterSocialInsurance)));
-        readBonuses(Tax, Q::withholdingTax);
-        int32_t tax = sumBonuses(Q::withholdingTax);
-        Text158.setText(num::formatAmount(tax));
-        Text160.setText(num::formatAmount(tax));
-        readBonuses(Dependants, Q::dependantCount);
-        pushYearTotal("Text23", total, Q::pay);
-        pushYearTotal("Text24", total, Q::withholdingTax);
+        bonusTotals();
     } catch (const RtError &) {
         // Not told here: the save that the bonus screen presses next adds the bonuses again,
         // refuses them and tells it.
     }
+}
+
+void Form2::bonusTotals() {
+    const int e = ledgerEmployeeNumber;
+    const int total = LedgerRow::bonusTotal;
+    auto sumBonuses = [&](Q q) {
+        int64_t sum = 0;
+        for (int b = 1; b <= 3; ++b)
+            sum += ledgerTable.at(e, LedgerRow::bonus(b), q);
+        return ledgerTable.at(e, total, q) = num::toLong(sum);
+    };
+    auto readBonuses = [&](Column c, Q q) {
+        for (int b = 1; b <= 3; ++b)
+            readBack(box(LedgerRow::bonus(b), c), ledgerTable.at(e, LedgerRow::bonus(b), q));
+    };
+    Text154.setText(num::formatAmount(sumBonuses(Q::pay)));
+    readBonuses(Social, Q::socialInsuranceTotal);
+    Text155.setText(num::formatAmount(sumBonuses(Q::socialInsuranceTotal)));
+    readBonuses(After, Q::payAfterSocialInsurance);
+    Text156.setText(num::formatAmount(sumBonuses(Q::payAfterSocialInsurance)));
+    readBonuses(Tax, Q::withholdingTax);
+    int32_t tax = sumBonuses(Q::withholdingTax);
+    Text158.setText(num::formatAmount(tax));
+    Text160.setText(num::formatAmount(tax));
+    readBonuses(Dependants, Q::dependantCount);
+    pushYearTotal("Text23", total, Q::pay);
+    pushYearTotal("Text24", total, Q::withholdingTax);
 }
 
 // ---- Clearing ----

@@ -147,6 +147,10 @@ class Form2 : public ui::Screen {
     // The employee this screen shows, into another screen's company and employee boxes.
     void pushEmployee(const char *form);
     void pushYearTotals();
+    // The salary and bonus total rows from the table's pay and the figures the boxes show;
+    // raise rt::RtError for a total beyond the amount range.
+    void salaryTotals();
+    void bonusTotals();
     bool takeKeys();
     bool takePay(ui::TextBox &payBox, int row, int32_t &pay);
     void calculateMonth(int month);

@@ -627,6 +627,15 @@ void Staging::undo() {
         bool newStays = false; // the new version stands at the target
         if (i.renamed) {
             back = i.linkedAside ? renameFile(former, i.target) == 0 : unlinkFile(i.target) == 0;
+            // A new version byte for byte the old one (a save of what stood there) replaced
+            // nothing: the file holds what it held, and no old version is left to name. What
+            // stays at the second name is the file's own content, which its next write removes.
+            struct stat st = {};
+            if (!back && i.linkedAside && ::lstat(former.c_str(), &st) == 0 &&
+                S_ISREG(st.st_mode) && sameAs(i.target, former, st)) {
+                unlinkFile(former);
+                back = true;
+            }
             newStays = !back;
             folders.push_back(i.target.parent_path());
         } else if (i.linkedAside) {
