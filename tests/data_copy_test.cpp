@@ -2,6 +2,8 @@
 #include "TempDrive.h"
 #include "common/App.h"
 #include "store/Drive.h"
+#include "store/Layout.h"
+#include "store/Store.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
 #include "registers/Form12.h"
@@ -22,8 +24,44 @@ const std::string Employees = "c:\\年末調整\\個人名\\";
 const std::string Company1 = "c:\\年末調整\\年調法人名\\1.txt";
 constexpr int Red = 0xFF0000;
 
-void writeFile(const std::string &path, const std::string &line) {
-    record::Writer().text(line).save(path);
+// A whole record of the kind: every number 0, every text `mark`, then its spares.
+void wholeRecord(store::Kind k, const std::string &path, const std::string &mark) {
+    const store::Layout &l = store::layout(k);
+    record::Writer w;
+    for (size_t i = 0; i < l.lines(); ++i) {
+        if (l.fields[i] == store::Field::Spare) {
+            w.spares(l.spareNumber(i), store::LastSpare);
+            break;
+        }
+        if (l.fields[i] == store::Field::Number)
+            w.num(0);
+        else
+            w.text(mark);
+    }
+    w.save(path);
+}
+
+// The kind of a company or year file by its path.
+store::Kind kindOf(const std::string &path) {
+    if (path.find("年調法人名") != std::string::npos) return store::Company;
+    if (path.find("個人名") != std::string::npos) return store::Employee;
+    const size_t dot = path.rfind('.');
+    return store::Kind(path[dot - 1] - '0');
+}
+
+// The company's record, or an employee's year record, whole, holding `mark` as its texts.
+void writeFile(const std::string &path, const std::string &mark) {
+    wholeRecord(kindOf(path), path, mark);
+}
+
+// The first text of a record written by writeFile.
+std::string markOf(const std::string &path) {
+    record::Reader r(path);
+    for (store::Field f : store::layout(kindOf(path)).fields) {
+        if (f == store::Field::Text) return r.text();
+        r.num();
+    }
+    return {};
 }
 
 // Records what the front end would be told while an operation runs.
@@ -183,12 +221,13 @@ TEST_F(DataCopy, ACopyOverAnOlderOneNamesWhatTheDriveStillHoldsAndCDoesNot) {
     EXPECT_EQ(platform.beeps, 2);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].prompt,
-              "コピーしました。次の記録はまだないため、ドライブにはありません。\n"
-              "会社コード 1・個人コード 1（社員101）の年末調整の結果"
-              "（ドライブの前のコピーをそのまま残しました）\n"
+              "コピーしました。次の記録は c: にないため、コピーしていません。ドライブには前のコピー"
+              "が残っていて、このドライブからリストアすると c: に戻ります。\n"
+              "会社コード 1・個人コード 1（社員101）の年末調整の結果\n"
+              "次の社員は c: にいません（削除したか、個人コードを変更したもの）。ドライブには前の"
+              "コピーが残っていて、このドライブからリストアすると、この社員が c: に戻ります。\n"
               "会社コード 1・個人コード 22 の個人データ、源泉徴収簿、保険料控除のデータ、"
-              "扶養控除等のデータ、年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項"
-              "（ドライブの前のコピーをそのまま残しました）");
+              "扶養控除等のデータ、年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項");
     for (const std::string &p : eightFiles(122))
         EXPECT_TRUE(files::fileExists(onDrive(p))) << p;
     EXPECT_EQ(bytesOf(onDrive(Employees + "102.txt")), bytesOf(Employees + "102.txt"));
@@ -240,17 +279,24 @@ TEST_F(DataCopy, AMidYearCopyTakesEveryRecordThereIsAndTheRestoreGivesThemBack) 
     form->Command16.press();
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(bytesOf(records[i]), copied[i]) << records[i];
-    EXPECT_EQ(record::Reader(Year + "1013.txt").text(), "年末調整実行");
+    EXPECT_EQ(markOf(Year + "1013.txt"), "年末調整実行");
     EXPECT_EQ(platform.beeps, 2);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].title, "ドライブよりリストア");
     EXPECT_EQ(platform.messages[0].prompt,
-              "リストアしました。次の記録はドライブにないため、リストアしていません。\n"
-              "会社コード 1・個人コード 1（社員101）の年末調整の結果（c: のものをそのまま残しま"
-              "した）、配偶者特別控除・住宅取得控除のデータ\n"
+              "リストアしました。次の記録はドライブにも c: にもありません。\n"
+              "会社コード 1・個人コード 1（社員101）の配偶者特別控除・住宅取得控除のデータ\n"
               "会社コード 1・個人コード 2（社員102）の保険料控除のデータ、扶養控除等のデータ、"
               "年末調整の結果、配偶者特別控除・住宅取得控除のデータ\n"
-              "会社コード 1・個人コード 4（社員104）の年末調整の結果");
+              "会社コード 1・個人コード 4（社員104）の年末調整の結果\n"
+              "次の記録はドライブにないため、リストアしていません（c: のものをそのまま残しまし"
+              "た）。\n"
+              "会社コード 1・個人コード 1（社員101）の年末調整の結果\n"
+              "次の社員は c: にいなかった（削除したか、個人コードを変更した）ため、ドライブから"
+              "戻しました。\n"
+              "会社コード 1・個人コード 1（社員101）\n"
+              "会社コード 1・個人コード 2（社員102）\n"
+              "会社コード 1・個人コード 4（社員104）");
 }
 
 // Twelve employees before their first save of the year: the message names ten of them and
@@ -315,7 +361,23 @@ TEST_F(DataCopy, AFailedCopyIsReportedAndEndsTheRun) {
         ASSERT_EQ(platform.messages.size(), 1u);
         EXPECT_EQ(platform.messages[0].style, 48);
         EXPECT_EQ(platform.messages[0].title, c.title);
-        EXPECT_EQ(platform.messages[0].prompt, "書き込みできません。");
+        const std::string drive = c.toDrive ? "ドライブ" : "c: ";
+        const std::string did = c.toDrive ? "コピー" : "リストア";
+        EXPECT_EQ(platform.messages[0].prompt,
+                  (c.toDrive ? "ドライブへのコピーが途中で止まりました。\n"
+                             : "リストアが途中で止まりました。\n") +
+                      copies.back().from + " → " + failing +
+                      "\n書き込みできません。\n" + drive + "の次の記録は、今回" + did +
+                      "したものです。\n"
+                      "会社コード 1 の会社データ\n"
+                      "会社コード 1・個人コード 1（社員101）の個人データ、源泉徴収簿、保険料控除のデータ、"
+                      "扶養控除等のデータ、年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項\n"
+                      "会社コード 1・個人コード 2（社員102）の個人データ、源泉徴収簿\n"
+                      "次の記録は" + did +
+                      (c.toDrive ? "していません。ドライブのものは前のコピーのままか、ありません。\n"
+                                 : "していません。c: のものは元のままか、ありません。\n") +
+                      "会社コード 1・個人コード 2（社員102）の保険料控除のデータ、扶養控除等のデータ、"
+                      "年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項");
         EXPECT_EQ(copies.back().to, failing);
         EXPECT_EQ(copies.size(), 8u + 4u);
         EXPECT_EQ(form->back, -1);
@@ -342,7 +404,13 @@ TEST_F(DataCopy, TheCopyIsFinishedOnlyOnceItsFlushHeld) {
     EXPECT_EQ(copies.size(), 99u * 8u);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].title, "ドライブへのリカバリー");
-    EXPECT_EQ(platform.messages[0].prompt, rt::describe(rt::Err::DeviceIO));
+    const std::string &prompt = platform.messages[0].prompt;
+    EXPECT_TRUE(prompt.starts_with("ドライブへのコピーを書き終えられませんでした。\n" +
+                                   rt::describe(rt::Err::DeviceIO) +
+                                   "\n今回コピーした次の記録が、ドライブに残っているかわかりません。"
+                                   "\n会社コード 1 の会社データ\n"))
+        << prompt;
+    EXPECT_TRUE(prompt.ends_with("\nほか 90 人")) << prompt;
     EXPECT_EQ(platform.beeps, 0);
     EXPECT_EQ(form->back, -1);
 }
@@ -358,7 +426,9 @@ TEST_F(DataCopy, ADriveTextWithASlashIsRefused) {
     form->Command14.press();
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].title, "ドライブへのリカバリー");
-    EXPECT_EQ(platform.messages[0].prompt, "ファイル名または番号が不正です。");
+    EXPECT_EQ(platform.messages[0].prompt,
+              "ドライブへコピーできません。何もコピーしていません。\nd:/" + outside +
+                  "年末調整\nファイル名または番号が不正です。");
     EXPECT_FALSE(std::filesystem::exists(outside + "年末調整"));
     EXPECT_TRUE(copies.empty());
     EXPECT_EQ(platform.beeps, 0);
@@ -393,7 +463,7 @@ TEST_F(DataCopy, RestoreAsksBeforeReplacingDifferingFilesAndNamesThem) {
     EXPECT_EQ(platform.messages[0].prompt, question);
     EXPECT_TRUE(copies.empty());
     EXPECT_FALSE(form->ProgressBar2.visible());
-    EXPECT_EQ(record::Reader(Year + "1011.txt").text(), "新しい記録");
+    EXPECT_EQ(markOf(Year + "1011.txt"), "新しい記録");
     EXPECT_EQ(platform.beeps, 0);
 
     platform.answers.push_back(ui::AnswerOk);
@@ -401,9 +471,9 @@ TEST_F(DataCopy, RestoreAsksBeforeReplacingDifferingFilesAndNamesThem) {
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(platform.messages[1].prompt, question);
     EXPECT_EQ(copies.size(), 8u + 8u);
-    EXPECT_EQ(record::Reader(Year + "1011.txt").text(), "1");
-    EXPECT_EQ(record::Reader(Year + "1024.txt").text(), "4");
-    EXPECT_EQ(record::Reader(Company1).text(), "甲社");
+    EXPECT_EQ(markOf(Year + "1011.txt"), "1");
+    EXPECT_EQ(markOf(Year + "1024.txt"), "4");
+    EXPECT_EQ(markOf(Company1), "甲社");
     EXPECT_EQ(platform.beeps, 1);
 }
 
@@ -445,8 +515,8 @@ TEST_F(DataCopy, NumberChangeCopiesInOrderAndTakesBackAFailedOne) {
 }
 
 // A link in a record's place leads to another file, here another employee's ledger: neither the
-// copy to a drive nor a number change carries its contents as this employee's. Each is told,
-// with the path, and nothing is said to be finished.
+// copy to a drive nor a number change carries its contents as this employee's. Each is told:
+// the copy names the record as damaged and copies the rest; the number change stops.
 TEST_F(DataCopy, ALinkInARecordsPlaceIsNeverCopiedThrough) {
     writeFile(Company1, "甲社");
     employee(101);
@@ -461,9 +531,13 @@ TEST_F(DataCopy, ALinkInARecordsPlaceIsNeverCopiedThrough) {
     form->Drive1.setDrive("d:");
     form->Command14.press();
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].prompt, told);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "コピーしました。次の記録は c: のものが壊れているため、コピーしていません。ドライブ"
+              "にあるものはそのまま残しました。\n"
+              "会社コード 1・個人コード 1（社員101）の源泉徴収簿（ファイルの代わりにリンクがあり"
+              "ます）");
     EXPECT_FALSE(files::entryExists(onDrive(linked)));
-    EXPECT_EQ(platform.beeps, 0);
+    EXPECT_EQ(platform.beeps, 1);
 
     platform.messages.clear();
     form->Text4.setText("1");
@@ -473,7 +547,7 @@ TEST_F(DataCopy, ALinkInARecordsPlaceIsNeverCopiedThrough) {
     EXPECT_EQ(platform.messages[0].prompt, told);
     EXPECT_FALSE(files::entryExists(Year + "1080.txt"));
     EXPECT_FALSE(files::entryExists(Employees + "108.txt"));
-    EXPECT_EQ(platform.beeps, 0);
+    EXPECT_EQ(platform.beeps, 1);
 }
 
 } // namespace
