@@ -2,6 +2,7 @@
 #include "TempDrive.h"
 #include "common/App.h"
 #include "store/Drive.h"
+#include "store/Keys.h"
 #include "store/Layout.h"
 #include "store/Store.h"
 #include "store/RecordFile.h"
@@ -551,3 +552,211 @@ TEST_F(DataCopy, ALinkInARecordsPlaceIsNeverCopiedThrough) {
 }
 
 } // namespace
+
+namespace {
+
+void writeRaw(const std::string &winPath, const std::string &bytes) {
+    std::ofstream(drive::DriveMap::instance().resolve(winPath), std::ios::binary) << bytes;
+}
+
+// What the drive holds where employee 1's ledger belongs, as a restore finds it or a backup
+// meets it.
+enum class Holds { Whole, OneLine, Binary, Utf16, Empty, Foreign, Folder, Link, GonePartWay };
+
+struct DriveCase {
+    const char *name;
+    Holds holds;
+};
+
+} // namespace
+
+// One table: what the drive holds at one record (a whole older copy, a damaged one, an empty
+// file, another kind's record, a folder, a link, or a drive pulled out part way), each way. A
+// record that is not whole is never put over a whole one on either side, and is named with
+// why; a damaged one replaced by a whole one is kept first, under the name told; a drive gone
+// part way is a failure, told with the file it stopped at and what is now new and old, at
+// every position of the copy.
+TEST_F(DataCopy, EveryDriveContentEachWayKeepsTheWholeRecordAndSaysWhatItDid) {
+    const DriveCase cases[] = {
+        {"whole", Holds::Whole},     {"one line", Holds::OneLine}, {"binary", Holds::Binary},
+        {"UTF-16", Holds::Utf16},    {"empty", Holds::Empty},      {"foreign", Holds::Foreign},
+        {"a folder", Holds::Folder}, {"a link", Holds::Link},      {"gone", Holds::GonePartWay}};
+    store::setStampSource([] { return std::string("20261213-120000"); });
+    int code = 0;
+    for (const DriveCase &c : cases)
+        for (bool toDrive : {true, false}) {
+            // Gone part way: the drive is pulled out before each copy in turn.
+            const int positions = c.holds == Holds::GonePartWay ? 16 : 1;
+            for (int at = 1; at <= positions; ++at) {
+                ++code;
+                SCOPED_TRACE(std::string(c.name) + (toDrive ? " / backup" : " / restore") +
+                             " / position " + std::to_string(at));
+                const std::string company = keys::companyFilePath(code);
+                writeFile(company, "甲社");
+                for (int n : {1, 2}) {
+                    const int32_t key = keys::employeeKey(code, n);
+                    record::Writer w;
+                    w.num(n).text("カナ").text("社員" + std::to_string(n));
+                    w.text("東京都").text("昭和").num(50).num(4).num(1);
+                    for (int line = 9; line <= 32; ++line)
+                        w.text("");
+                    w.spares(2, 12).save(keys::employeeFilePath(key));
+                    for (int kind : {0, 1, 2, 3, 4, 5})
+                        writeFile(keys::yearFilePath("H19", key, kind), "4月");
+                }
+                const int32_t key1 = keys::employeeKey(code, 1);
+                const std::string ledger = keys::yearFilePath("H19", key1, 0);
+                const std::string ledger2 = keys::yearFilePath("H19", key1 + 1, 0);
+                form->Text1.setText(std::to_string(code));
+                form->Drive1.setDrive("d:");
+                form->Drive2.setDrive("d:");
+                form->copyFile = [this](const std::string &from, const std::string &to) {
+                    copies.push_back({from, to, form->back});
+                    files::copy(from, to);
+                };
+                platform.messages.clear();
+                form->Command14.press();
+                ASSERT_TRUE(platform.messages.empty());
+                // May is saved on c: after the backup.
+                writeFile(ledger, "5月");
+                const std::string onC = bytesOf(ledger);
+                const std::string older = bytesOf(onDrive(ledger));
+                const auto real = drive::DriveMap::instance().resolve(onDrive(ledger));
+                std::string held;
+                switch (c.holds) {
+                case Holds::Whole:
+                case Holds::GonePartWay:
+                    break;
+                case Holds::OneLine:
+                    held = older.substr(0, older.find('\n') + 1);
+                    break;
+                case Holds::Binary:
+                    held = std::string("\x00\x01\xff\xfe\x80", 5) + std::string(300, '\x9f');
+                    break;
+                case Holds::Utf16:
+                    held = std::string("\xff\xfe" "1\0\r\0\n\0", 8);
+                    break;
+                case Holds::Empty:
+                    held = "";
+                    break;
+                case Holds::Foreign:
+                    held = bytesOf(keys::yearFilePath("H19", key1, 1));
+                    break;
+                case Holds::Folder:
+                    std::filesystem::remove(real);
+                    std::filesystem::create_directory(real);
+                    break;
+                case Holds::Link:
+                    std::filesystem::remove(real);
+                    std::filesystem::create_symlink(
+                        drive::DriveMap::instance().resolve(onDrive(ledger2)), real);
+                    break;
+                }
+                const bool damaged = c.holds != Holds::Whole && c.holds != Holds::GonePartWay &&
+                                     c.holds != Holds::Folder && c.holds != Holds::Link;
+                if (damaged) writeRaw(onDrive(ledger), held);
+                const std::filesystem::path usb = drive.dir / "usb", pulled = drive.dir / "pulled";
+                int copied = 0;
+                if (c.holds == Holds::GonePartWay)
+                    form->copyFile = [&](const std::string &from, const std::string &to) {
+                        if (++copied == at) std::filesystem::rename(usb, pulled);
+                        files::copy(from, to);
+                    };
+                copies.clear();
+                platform.messages.clear();
+                platform.beeps = 0;
+                // The restore asks before it puts the drive's older ledger over May.
+                const bool asked =
+                    !toDrive && (c.holds == Holds::Whole || c.holds == Holds::GonePartWay);
+                if (asked) platform.answers.push_back(ui::AnswerOk);
+                (toDrive ? form->Command14 : form->Command16).press();
+                if (c.holds == Holds::GonePartWay) std::filesystem::rename(pulled, usb);
+                EXPECT_TRUE(platform.answers.empty());
+                ASSERT_EQ(platform.messages.size(),
+                          (asked ? 1u : 0u) + (c.holds == Holds::Whole ? 0u : 1u));
+                const std::string told =
+                    platform.messages.empty() ? "" : platform.messages.back().prompt;
+                const std::string why = c.holds == Holds::Folder ? "ファイルの代わりにフォルダーがあります"
+                                        : c.holds == Holds::Link ? "ファイルの代わりにリンクがあります"
+                                                                 : "";
+                const std::string whose = "会社コード " + std::to_string(code) + "・個人コード ";
+
+                if (c.holds == Holds::GonePartWay) {
+                    // A failure, told at once: the file it stopped at, and employee 2, whose
+                    // records the drive holds, among those not copied.
+                    EXPECT_EQ(platform.beeps, 0);
+                    EXPECT_TRUE(told.starts_with(toDrive ? "ドライブへ" : "リストア")) << told;
+                    if (at == 1) {
+                        EXPECT_NE(told.find("何も"), std::string::npos) << told;
+                    } else {
+                        EXPECT_NE(told.find("止まりました"), std::string::npos) << told;
+                        EXPECT_NE(told.find(whose + "2（社員2）"), std::string::npos) << told;
+                    }
+                    EXPECT_EQ(told.find("しました。次の記録"), std::string::npos) << told;
+                    // c: holds what it held, or what the drive held: nothing else.
+                    if (!toDrive) EXPECT_TRUE(bytesOf(ledger) == onC || bytesOf(ledger) == older);
+                    continue;
+                }
+                EXPECT_EQ(platform.beeps, 1);
+                if (toDrive) {
+                    // c:'s whole record goes over anything that is a file; a folder or a link
+                    // stays, named.
+                    if (c.holds == Holds::Folder || c.holds == Holds::Link) {
+                        EXPECT_EQ(told, "コピーしました。次の記録は、ドライブのその場所にファイルでない"
+                                        "ものがあるため、コピーしていません。\n" +
+                                            whose + "1（社員1）の源泉徴収簿（" + why + "）");
+                        EXPECT_FALSE(std::filesystem::is_regular_file(
+                            std::filesystem::symlink_status(real)));
+                    } else {
+                        EXPECT_EQ(bytesOf(onDrive(ledger)), onC);
+                    }
+                    if (damaged) {
+                        const std::string kept = onDrive(keys::DataRoot) + "H19年末調整\\" +
+                                                 std::to_string(key1 * 10) +
+                                                 "_壊れたファイル_20261213-120000.txt";
+                        EXPECT_EQ(bytesOf(kept), held);
+                        EXPECT_EQ(told, "コピーしました。次の記録は、ドライブのものが壊れていたため"
+                                        "置き換えました。元のものを次の名前で残してあります。\n" +
+                                            whose + "1（社員1）の源泉徴収簿「" + kept + "」");
+                    }
+                    EXPECT_EQ(bytesOf(onDrive(ledger2)), bytesOf(ledger2));
+                } else {
+                    // The drive's record goes back only when whole; c:'s May stands otherwise.
+                    EXPECT_EQ(bytesOf(ledger), c.holds == Holds::Whole ? older : onC);
+                    if (c.holds != Holds::Whole) {
+                        EXPECT_TRUE(told.starts_with(
+                            "リストアしました。次の記録はドライブのものが壊れているため、リストア"
+                            "していません。c: にあるものはそのまま残しました。\n" +
+                            whose + "1（社員1）の源泉徴収簿（"))
+                            << told;
+                        if (!why.empty()) EXPECT_NE(told.find(why), std::string::npos) << told;
+                    }
+                }
+            }
+        }
+    store::setStampSource({});
+}
+
+// A record damaged on c: (one line left of the ledger) never goes over the drive's whole copy:
+// the drive keeps it, and the backup names the damaged record and why.
+TEST_F(DataCopy, ABackupKeepsTheDrivesWholeCopyOfARecordDamagedOnC) {
+    writeFile(Company1, "甲社");
+    employee(101);
+    employee(102);
+    for (int n = 1; n <= 2; ++n)
+        for (int kind : {0, 1, 2, 3, 4, 5})
+            writeFile(Year + std::to_string(1000 + 10 * n + kind) + ".txt", "4月");
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    ASSERT_TRUE(platform.messages.empty());
+    const std::string whole = bytesOf(onDrive(Year + "1010.txt"));
+    writeRaw(Year + "1010.txt", whole.substr(0, whole.find('\n') + 1));
+    form->Command14.press();
+    EXPECT_EQ(bytesOf(onDrive(Year + "1010.txt")), whole);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "コピーしました。次の記録は c: のものが壊れているため、コピーしていません。ドライブ"
+              "にあるものはそのまま残しました。\n"
+              "会社コード 1・個人コード 1（社員101）の源泉徴収簿（途中で切れています）");
+}
