@@ -285,6 +285,7 @@ void Form12::Command1_Click() {
     deleteFiles(paths, failures);
     // No screen still showing the employee stores anything for the number again.
     app.recordsChanged(key / 100, number, true);
+    if (app.choiceFollows) app.choiceFollows(key / 100, number, true);
     if (failures.empty())
         beep();
     else
@@ -320,6 +321,7 @@ void Form12::Command5_Click() {
     std::vector<std::string> failures;
     deleteFiles(paths, failures);
     app.recordsChanged(code, std::nullopt, true);
+    if (app.choiceFollows) app.choiceFollows(code, std::nullopt, true);
 
     Command8.press();
     Command12.press();
@@ -422,7 +424,9 @@ void Form12::Command10_Click() {
     }
     // Screens that showed the new number hold none of these records.
     try {
-        app.recordsChanged(num::readLong(Text1.text()), newNumber, false);
+        const int32_t code = num::readLong(Text1.text());
+        app.recordsChanged(code, newNumber, false);
+        if (app.choiceFollows) app.choiceFollows(code, newNumber, false);
     } catch (const RtError &) {
     }
     beep();
@@ -565,7 +569,10 @@ void Form12::copyCompany(bool toDrive) {
     (toDrive ? ProgressBar1 : ProgressBar2).setValue(0);
     setBackColor(ButtonFace);
     // Screens showing the company's employees show records the restore may have replaced.
-    if (!toDrive && run.copied > 0) app.recordsChanged(run.code, std::nullopt, false);
+    if (!toDrive && run.copied > 0) {
+        app.recordsChanged(run.code, std::nullopt, false);
+        if (app.choiceFollows) app.choiceFollows(run.code, std::nullopt, false);
+    }
     tellCopied(run);
 }
 
@@ -585,6 +592,17 @@ bool Form12::startCopy(CopyRun &run) {
         return false;
     }
     run.root = designation + "年末調整";
+    // A drive that is not there has nothing to restore from: told as the failure it is.
+    if (!run.toDrive) {
+        try {
+            drive::DriveMap::instance().resolve(run.root);
+        } catch (const RtError &e) {
+            msgBox("リストアできません。何もリストアしていません。\n" + run.root + "\n" +
+                       e.description(),
+                   ui::MbExclamation, run.title);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -802,8 +820,7 @@ void Form12::tellCopied(const CopyRun &run) {
         if (run.backOnC.size() > ListedAtMost)
             lines.push_back("ほか " + num::dec(int64_t(run.backOnC.size() - ListedAtMost)) + " 人");
         addSection(prompt,
-                   "次の社員は c: にいなかった（削除したか、個人コードを変更した）ため、ドライブ"
-                   "から戻しました。",
+                   "次の社員は c: にいなかったため、ドライブから戻しました。",
                    lines);
     }
     // Records not whole: never put over another.

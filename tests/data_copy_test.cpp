@@ -293,8 +293,7 @@ TEST_F(DataCopy, AMidYearCopyTakesEveryRecordThereIsAndTheRestoreGivesThemBack) 
               "次の記録はドライブにないため、リストアしていません（c: のものをそのまま残しまし"
               "た）。\n"
               "会社コード 1・個人コード 1（社員101）の年末調整の結果\n"
-              "次の社員は c: にいなかった（削除したか、個人コードを変更した）ため、ドライブから"
-              "戻しました。\n"
+              "次の社員は c: にいなかったため、ドライブから戻しました。\n"
               "会社コード 1・個人コード 1（社員101）\n"
               "会社コード 1・個人コード 2（社員102）\n"
               "会社コード 1・個人コード 4（社員104）");
@@ -694,7 +693,9 @@ TEST_F(DataCopy, EveryDriveContentEachWayKeepsTheWholeRecordAndSaysWhatItDid) {
                     }
                     EXPECT_EQ(told.find("しました。次の記録"), std::string::npos) << told;
                     // c: holds what it held, or what the drive held: nothing else.
-                    if (!toDrive) EXPECT_TRUE(bytesOf(ledger) == onC || bytesOf(ledger) == older);
+                    if (!toDrive) {
+                        EXPECT_TRUE(bytesOf(ledger) == onC || bytesOf(ledger) == older);
+                    }
                     continue;
                 }
                 EXPECT_EQ(platform.beeps, 1);
@@ -729,7 +730,9 @@ TEST_F(DataCopy, EveryDriveContentEachWayKeepsTheWholeRecordAndSaysWhatItDid) {
                             "していません。c: にあるものはそのまま残しました。\n" +
                             whose + "1（社員1）の源泉徴収簿（"))
                             << told;
-                        if (!why.empty()) EXPECT_NE(told.find(why), std::string::npos) << told;
+                        if (!why.empty()) {
+                            EXPECT_NE(told.find(why), std::string::npos) << told;
+                        }
                     }
                 }
             }
