@@ -667,12 +667,18 @@ TEST_F(DataCopy, EveryDriveContentEachWayKeepsTheWholeRecordAndSaysWhatItDid) {
                 // The restore asks before it puts the drive's older ledger over May.
                 const bool asked =
                     !toDrive && (c.holds == Holds::Whole || c.holds == Holds::GonePartWay);
-                if (asked) platform.answers.push_back(ui::AnswerOk);
+                // A question about any other file is answered OK, as the clerk would, who was
+                // not told which one is damaged.
+                if (!toDrive) platform.answers.push_back(ui::AnswerOk);
                 (toDrive ? form->Command14 : form->Command16).press();
                 if (c.holds == Holds::GonePartWay) std::filesystem::rename(pulled, usb);
-                EXPECT_TRUE(platform.answers.empty());
-                ASSERT_EQ(platform.messages.size(),
-                          (asked ? 1u : 0u) + (c.holds == Holds::Whole ? 0u : 1u));
+                EXPECT_EQ(std::count_if(platform.messages.begin(), platform.messages.end(),
+                                        [](const auto &m) { return m.style == 33; }),
+                          asked ? 1 : 0);
+                platform.answers.clear();
+                const size_t messages = (asked ? 1u : 0u) + (c.holds == Holds::Whole ? 0u : 1u);
+                EXPECT_EQ(platform.messages.size(), messages);
+                if (platform.messages.size() != messages) continue;
                 const std::string told =
                     platform.messages.empty() ? "" : platform.messages.back().prompt;
                 const std::string why = c.holds == Holds::Folder ? "ファイルの代わりにフォルダーがあります"
