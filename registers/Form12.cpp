@@ -538,6 +538,36 @@ linesOf(const Form12::CopyRun &run,
     return lines;
 }
 
+// The record on both sides of the copy, read as every read judges it, and what the copy does
+// with it.
+Form12::CopyRun::File judged(const Form12::CopyRun &run, const store::RecordId &id, int number,
+                             size_t step) {
+    using Do = Form12::CopyRun::Do;
+    Form12::CopyRun::File f;
+    f.number = number;
+    f.step = step;
+    f.id = id;
+    const std::string onC = id.path(), onDrive = run.onDrive(onC);
+    f.from = run.toDrive ? onC : onDrive;
+    f.to = run.toDrive ? onDrive : onC;
+    f.source = run.toDrive ? store::peek(id) : store::peekCopy(id, onDrive);
+    f.target = run.toDrive ? store::peekCopy(id, onDrive) : store::peek(id);
+    f.what = f.source.missing()             ? Do::Absent
+             : !f.source.whole()            ? Do::DamagedSource
+             : !replaceable(f.target, f.to) ? Do::NoFileAtTarget
+                                            : Do::Copy;
+    return f;
+}
+
+std::string kindWords(const Form12::CopyRun::File &f) {
+    return store::kindName(f.id.kind);
+}
+
+// The company's record is copied once for each employee: said once, with the first.
+bool saidOnce(const Form12::CopyRun &run, const Form12::CopyRun::File &f) {
+    return f.step != 0 || &f == &run.files.front();
+}
+
 void addSection(std::string &prompt, const std::string &heading,
                 const std::vector<std::string> &lines) {
     if (lines.empty()) return;
@@ -615,23 +645,8 @@ void Form12::judgeCopies(CopyRun &run) const {
         std::vector<CopyRun::File> files;
         bool employed = false;
         for (const store::RecordId &id : copiedRecords(taxYearTag, run.code, n)) {
-            CopyRun::File f;
-            f.number = n;
-            f.step = files.size();
-            f.id = id;
-            const std::string onC = id.path(), onDrive = run.onDrive(onC);
-            f.from = run.toDrive ? onC : onDrive;
-            f.to = run.toDrive ? onDrive : onC;
-            f.source = run.toDrive ? store::peek(id) : store::peekCopy(id, onDrive);
-            f.target = run.toDrive ? store::peekCopy(id, onDrive) : store::peek(id);
-            if (f.source.missing())
-                f.what = CopyRun::Do::Absent;
-            else if (!f.source.whole())
-                f.what = CopyRun::Do::DamagedSource;
-            else if (!replaceable(f.target, f.to))
-                f.what = CopyRun::Do::NoFileAtTarget;
-            employed = employed || (f.step > 0 && !f.source.missing());
-            files.push_back(std::move(f));
+            files.push_back(judged(run, id, n, files.size()));
+            employed = employed || (files.back().step > 0 && !files.back().source.missing());
         }
         if (!employed) {
             std::string left;
@@ -649,18 +664,8 @@ void Form12::judgeCopies(CopyRun &run) const {
     }
     // A company without employees yet: its own record.
     if (!employees) {
-        CopyRun::File f;
-        f.id = store::companyRecord(run.code);
-        const std::string onC = f.id.path(), onDrive = run.onDrive(onC);
-        f.from = run.toDrive ? onC : onDrive;
-        f.to = run.toDrive ? onDrive : onC;
-        f.source = run.toDrive ? store::peek(f.id) : store::peekCopy(f.id, onDrive);
-        f.target = run.toDrive ? store::peekCopy(f.id, onDrive) : store::peek(f.id);
-        if (f.source.missing()) return;
-        f.what = !f.source.whole()                ? CopyRun::Do::DamagedSource
-                 : !replaceable(f.target, f.to) ? CopyRun::Do::NoFileAtTarget
-                                                  : CopyRun::Do::Copy;
-        run.files.push_back(std::move(f));
+        CopyRun::File f = judged(run, store::companyRecord(run.code), 0, 0);
+        if (!f.source.missing()) run.files.push_back(std::move(f));
     }
 }
 
@@ -735,52 +740,62 @@ void Form12::copyFiles(CopyRun &run) {
 
 // What the run did, true for every record: a failure first, with the file it stopped at and
 // which records are now new and which old; then what was not copied, and why.
-void Form12::tellCopied(const CopyRun &run) {
+void Form12::tellStopped(const CopyRun &run) {
     using Do = CopyRun::Do;
     const bool toDrive = run.toDrive;
     const std::string target = toDrive ? "ドライブ" : "c: ";
-    auto kind = [](const CopyRun::File &f) { return std::string(store::kindName(f.id.kind)); };
-    // The company's record is copied once for each employee: said once, with the first.
-    auto once = [&](const CopyRun::File &f) { return f.step != 0 || &f == &run.files.front(); };
+    const std::string done = toDrive ? "コピー" : "リストア";
     std::string prompt;
-
-    if (!run.failure.empty() && run.failedFile.empty()) {
+    if (run.failedFile.empty()) {
         // Every file was written, but the flush that makes them last failed.
         prompt = (toDrive ? "ドライブへのコピーを書き終えられませんでした。"
                           : "リストアを書き終えられませんでした。") +
                  std::string("\n") + run.failure;
-        addSection(prompt, "今回" + std::string(toDrive ? "コピー" : "リストア") + "した次の記録が、" +
-                               target + "に残っているかわかりません。",
+        addSection(prompt,
+                   "今回" + done + "した次の記録が、" + target + "に残っているかわかりません。",
                    linesOf(run, [&](const CopyRun::File &f) {
-                       return f.copied && once(f) ? kind(f) : std::string();
+                       return f.copied && saidOnce(run, f) ? kindWords(f) : std::string();
                    }));
-        msgBox(prompt, ui::MbExclamation, run.title);
-        return;
-    }
-    if (!run.failure.empty() && run.copied == 0) {
-        prompt = toDrive ? "ドライブへコピーできません。何もコピーしていません。"
-                         : "リストアできません。何もリストアしていません。";
-        msgBox(prompt + "\n" + run.failedFile + "\n" + run.failure, ui::MbExclamation, run.title);
-        return;
-    }
-    if (!run.failure.empty()) {
-        prompt = (toDrive ? "ドライブへのコピーが途中で止まりました。" : "リストアが途中で止まりました。");
+    } else if (run.copied == 0) {
+        prompt = (toDrive ? "ドライブへコピーできません。何もコピーしていません。"
+                          : "リストアできません。何もリストアしていません。") +
+                 std::string("\n") + run.failedFile + "\n" + run.failure;
+    } else {
+        prompt = (toDrive ? "ドライブへのコピーが途中で止まりました。"
+                          : "リストアが途中で止まりました。");
         prompt += "\n" + run.failedFile + "\n" + run.failure;
-        addSection(prompt, target + "の次の記録は、今回" + (toDrive ? "コピー" : "リストア") +
-                               "したものです。",
+        addSection(prompt, target + "の次の記録は、今回" + done + "したものです。",
                    linesOf(run, [&](const CopyRun::File &f) {
-                       return f.copied && once(f) ? kind(f) : std::string();
+                       return f.copied && saidOnce(run, f) ? kindWords(f) : std::string();
                    }));
         addSection(prompt,
-                   "次の記録は" + (toDrive ? std::string("コピーしていません。ドライブのものは前のコピーのままか、ありません。")
-                                           : std::string("リストアしていません。c: のものは元のままか、ありません。")),
+                   "次の記録は" + done +
+                       (toDrive ? "していません。ドライブのものは前のコピーのままか、ありません。"
+                                : "していません。c: のものは元のままか、ありません。"),
                    linesOf(run, [&](const CopyRun::File &f) {
-                       return f.what == Do::Copy && !f.copied && once(f) ? kind(f)
-                                                                        : std::string();
+                       if (f.copied || f.what == Do::Absent || !saidOnce(run, f))
+                           return std::string();
+                       if (f.what == Do::DamagedSource)
+                           return kindWords(f) + "（" + f.source.reason + "）";
+                       if (f.what == Do::NoFileAtTarget)
+                           return kindWords(f) + "（" + f.target.reason + "）";
+                       return kindWords(f);
                    }));
-        msgBox(prompt, ui::MbExclamation, run.title);
+    }
+    msgBox(prompt, ui::MbExclamation, run.title);
+}
+
+void Form12::tellCopied(const CopyRun &run) {
+    using Do = CopyRun::Do;
+    if (!run.failure.empty()) {
+        tellStopped(run);
         return;
     }
+    const bool toDrive = run.toDrive;
+    const std::string target = toDrive ? "ドライブ" : "c: ";
+    auto kind = kindWords;
+    auto once = [&](const CopyRun::File &f) { return saidOnce(run, f); };
+    std::string prompt;
 
     if (run.copied > 0) beep();
     // Records the source side has none of.
@@ -789,7 +804,7 @@ void Form12::tellCopied(const CopyRun &run) {
                        : "次の記録はドライブにも c: にもありません。",
                linesOf(run, [&](const CopyRun::File &f) {
                    return f.what == Do::Absent && f.target.missing() && once(f) ? kind(f)
-                                                                               : std::string();
+                                                                                : std::string();
                }));
     addSection(prompt,
                toDrive ? "次の記録は c: にないため、コピーしていません。ドライブには前のコピーが"
@@ -798,7 +813,7 @@ void Form12::tellCopied(const CopyRun &run) {
                          "そのまま残しました）。",
                linesOf(run, [&](const CopyRun::File &f) {
                    return f.what == Do::Absent && !f.target.missing() && once(f) ? kind(f)
-                                                                                : std::string();
+                                                                                 : std::string();
                }));
     if (toDrive && !run.onlyOnDrive.empty()) {
         std::vector<std::string> lines;
@@ -819,9 +834,7 @@ void Form12::tellCopied(const CopyRun &run) {
             lines.push_back(record::employeeWords(keys::employeeKey(run.code, run.backOnC[i])));
         if (run.backOnC.size() > ListedAtMost)
             lines.push_back("ほか " + num::dec(int64_t(run.backOnC.size() - ListedAtMost)) + " 人");
-        addSection(prompt,
-                   "次の社員は c: にいなかったため、ドライブから戻しました。",
-                   lines);
+        addSection(prompt, "次の社員は c: にいなかったため、ドライブから戻しました。", lines);
     }
     // Records not whole: never put over another.
     addSection(prompt,
@@ -843,15 +856,17 @@ void Form12::tellCopied(const CopyRun &run) {
                               : std::string();
                }));
     addSection(prompt,
-               "次の記録は、" + target + "のものが壊れていたため置き換えました。元のものを次の"
-                                         "名前で残してあります。",
+               "次の記録は、" + target +
+                   "のものが壊れていたため置き換えました。元のものを次の"
+                   "名前で残してあります。",
                linesOf(run, [&](const CopyRun::File &f) {
                    return f.copied && !f.keptAs.empty() ? kind(f) + "「" + f.keptAs + "」"
                                                         : std::string();
                }));
     if (prompt.empty()) return;
-    prompt = (run.copied > 0 ? (toDrive ? "コピーしました。" : "リストアしました。")
-                             : (toDrive ? "何もコピーしていません。" : "何もリストアしていません。")) +
-             prompt;
+    prompt =
+        (run.copied > 0 ? (toDrive ? "コピーしました。" : "リストアしました。")
+                        : (toDrive ? "何もコピーしていません。" : "何もリストアしていません。")) +
+        prompt;
     msgBox(prompt, ui::MbExclamation, run.title);
 }

@@ -116,4 +116,5 @@ class Form12 : public ui::Screen {
     bool restoreAgreed(const CopyRun &run);
     void copyFiles(CopyRun &run);
     void tellCopied(const CopyRun &run);
+    void tellStopped(const CopyRun &run);
 };

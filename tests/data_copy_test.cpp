@@ -363,21 +363,25 @@ TEST_F(DataCopy, AFailedCopyIsReportedAndEndsTheRun) {
         EXPECT_EQ(platform.messages[0].title, c.title);
         const std::string drive = c.toDrive ? "ドライブ" : "c: ";
         const std::string did = c.toDrive ? "コピー" : "リストア";
-        EXPECT_EQ(platform.messages[0].prompt,
-                  (c.toDrive ? "ドライブへのコピーが途中で止まりました。\n"
-                             : "リストアが途中で止まりました。\n") +
-                      copies.back().from + " → " + failing +
-                      "\n書き込みできません。\n" + drive + "の次の記録は、今回" + did +
-                      "したものです。\n"
-                      "会社コード 1 の会社データ\n"
-                      "会社コード 1・個人コード 1（社員101）の個人データ、源泉徴収簿、保険料控除のデータ、"
-                      "扶養控除等のデータ、年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項\n"
-                      "会社コード 1・個人コード 2（社員102）の個人データ、源泉徴収簿\n"
-                      "次の記録は" + did +
-                      (c.toDrive ? "していません。ドライブのものは前のコピーのままか、ありません。\n"
-                                 : "していません。c: のものは元のままか、ありません。\n") +
-                      "会社コード 1・個人コード 2（社員102）の保険料控除のデータ、扶養控除等のデータ、"
-                      "年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項");
+        EXPECT_EQ(
+            platform.messages[0].prompt,
+            (c.toDrive ? "ドライブへのコピーが途中で止まりました。\n"
+                       : "リストアが途中で止まりました。\n") +
+                copies.back().from + " → " + failing + "\n書き込みできません。\n" + drive +
+                "の次の記録は、今回" + did +
+                "したものです。\n"
+                "会社コード 1 の会社データ\n"
+                "会社コード 1・個人コード "
+                "1（社員101）の個人データ、源泉徴収簿、保険料控除のデータ、"
+                "扶養控除等のデータ、年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項"
+                "\n"
+                "会社コード 1・個人コード 2（社員102）の個人データ、源泉徴収簿\n"
+                "次の記録は" +
+                did +
+                (c.toDrive ? "していません。ドライブのものは前のコピーのままか、ありません。\n"
+                           : "していません。c: のものは元のままか、ありません。\n") +
+                "会社コード 1・個人コード 2（社員102）の保険料控除のデータ、扶養控除等のデータ、"
+                "年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項");
         EXPECT_EQ(copies.back().to, failing);
         EXPECT_EQ(copies.size(), 8u + 4u);
         EXPECT_EQ(form->back, -1);
@@ -405,10 +409,10 @@ TEST_F(DataCopy, TheCopyIsFinishedOnlyOnceItsFlushHeld) {
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].title, "ドライブへのリカバリー");
     const std::string &prompt = platform.messages[0].prompt;
-    EXPECT_TRUE(prompt.starts_with("ドライブへのコピーを書き終えられませんでした。\n" +
-                                   rt::describe(rt::Err::DeviceIO) +
-                                   "\n今回コピーした次の記録が、ドライブに残っているかわかりません。"
-                                   "\n会社コード 1 の会社データ\n"))
+    EXPECT_TRUE(prompt.starts_with(
+        "ドライブへのコピーを書き終えられませんでした。\n" + rt::describe(rt::Err::DeviceIO) +
+        "\n今回コピーした次の記録が、ドライブに残っているかわかりません。"
+        "\n会社コード 1 の会社データ\n"))
         << prompt;
     EXPECT_TRUE(prompt.ends_with("\nほか 90 人")) << prompt;
     EXPECT_EQ(platform.beeps, 0);
@@ -633,7 +637,9 @@ TEST_F(DataCopy, EveryDriveContentEachWayKeepsTheWholeRecordAndSaysWhatItDid) {
                     held = std::string("\x00\x01\xff\xfe\x80", 5) + std::string(300, '\x9f');
                     break;
                 case Holds::Utf16:
-                    held = std::string("\xff\xfe" "1\0\r\0\n\0", 8);
+                    held = std::string("\xff\xfe"
+                                       "1\0\r\0\n\0",
+                                       8);
                     break;
                 case Holds::Empty:
                     held = "";
@@ -681,9 +687,10 @@ TEST_F(DataCopy, EveryDriveContentEachWayKeepsTheWholeRecordAndSaysWhatItDid) {
                 if (platform.messages.size() != messages) continue;
                 const std::string told =
                     platform.messages.empty() ? "" : platform.messages.back().prompt;
-                const std::string why = c.holds == Holds::Folder ? "ファイルの代わりにフォルダーがあります"
-                                        : c.holds == Holds::Link ? "ファイルの代わりにリンクがあります"
-                                                                 : "";
+                const std::string why =
+                    c.holds == Holds::Folder ? "ファイルの代わりにフォルダーがあります"
+                    : c.holds == Holds::Link ? "ファイルの代わりにリンクがあります"
+                                             : "";
                 const std::string whose = "会社コード " + std::to_string(code) + "・個人コード ";
 
                 if (c.holds == Holds::GonePartWay) {
@@ -709,9 +716,10 @@ TEST_F(DataCopy, EveryDriveContentEachWayKeepsTheWholeRecordAndSaysWhatItDid) {
                     // c:'s whole record goes over anything that is a file; a folder or a link
                     // stays, named.
                     if (c.holds == Holds::Folder || c.holds == Holds::Link) {
-                        EXPECT_EQ(told, "コピーしました。次の記録は、ドライブのその場所にファイルでない"
-                                        "ものがあるため、コピーしていません。\n" +
-                                            whose + "1（社員1）の源泉徴収簿（" + why + "）");
+                        EXPECT_EQ(told,
+                                  "コピーしました。次の記録は、ドライブのその場所にファイルでない"
+                                  "ものがあるため、コピーしていません。\n" +
+                                      whose + "1（社員1）の源泉徴収簿（" + why + "）");
                         EXPECT_FALSE(std::filesystem::is_regular_file(
                             std::filesystem::symlink_status(real)));
                     } else {
