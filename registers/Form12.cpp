@@ -115,6 +115,11 @@ void Form12::List1_Click() {
         return;
     }
     Command6.press();
+    listEmployees();
+    Text3.setText(lastEmployeeName);
+}
+
+void Form12::listEmployees() {
     List2.clear();
     for (int n = 1; n <= 99; ++n) {
         try {
@@ -128,7 +133,6 @@ void Form12::List1_Click() {
             // A code box that is not a company's code: nothing to list.
         }
     }
-    Text3.setText(lastEmployeeName);
 }
 
 void Form12::List2_Click() {
@@ -286,6 +290,12 @@ void Form12::Command1_Click() {
     // No screen still showing the employee stores anything for the number again.
     app.recordsChanged(key / 100, number, true);
     if (app.choiceFollows) app.choiceFollows(key / 100, number, true);
+    // The employee is no longer listed or shown here either.
+    const std::string name = lastEmployeeName;
+    listEmployees();
+    lastEmployeeName = name;
+    Text4.clear();
+    Text3.clear();
     if (failures.empty())
         beep();
     else
@@ -427,6 +437,9 @@ void Form12::Command10_Click() {
         const int32_t code = num::readLong(Text1.text());
         app.recordsChanged(code, newNumber, false);
         if (app.choiceFollows) app.choiceFollows(code, newNumber, false);
+        const std::string name = lastEmployeeName;
+        listEmployees();
+        lastEmployeeName = name;
     } catch (const RtError &) {
     }
     beep();
@@ -557,6 +570,16 @@ Form12::CopyRun::File judged(const Form12::CopyRun &run, const store::RecordId &
              : !replaceable(f.target, f.to) ? Do::NoFileAtTarget
                                             : Do::Copy;
     return f;
+}
+
+// An employee c: no longer has, named as the drive's copy names him.
+std::string driveWho(const Form12::CopyRun &run, int number) {
+    const store::RecordId id = store::employeeRecord(keys::employeeKey(run.code, number));
+    const store::Read r = store::peekCopy(id, run.onDrive(id.path()));
+    const std::string name = r.lines.present(2) ? record::textValue(r.lines[2]) : "";
+    const std::string words =
+        "会社コード " + num::dec(run.code) + "・個人コード " + num::dec(number);
+    return words + (name.empty() ? " の" : "（" + name + "）の");
 }
 
 std::string kindWords(const Form12::CopyRun::File &f) {
@@ -818,7 +841,7 @@ void Form12::tellCopied(const CopyRun &run) {
     if (toDrive && !run.onlyOnDrive.empty()) {
         std::vector<std::string> lines;
         for (size_t i = 0; i < run.onlyOnDrive.size() && i < ListedAtMost; ++i)
-            lines.push_back(who(run.code, run.onlyOnDrive[i].first) + run.onlyOnDrive[i].second);
+            lines.push_back(driveWho(run, run.onlyOnDrive[i].first) + run.onlyOnDrive[i].second);
         if (run.onlyOnDrive.size() > ListedAtMost)
             lines.push_back("ほか " + num::dec(int64_t(run.onlyOnDrive.size() - ListedAtMost)) +
                             " 人");

@@ -105,6 +105,7 @@ class Form12 : public ui::Screen {
     struct CopyRun;
 
   private:
+    void listEmployees();
     void deleteFiles(const std::vector<std::string> &paths, std::vector<std::string> &failures);
     void reportFailures(const std::vector<std::string> &failures, const std::string &title);
     std::vector<std::string> yearFiles(int32_t employeeKey, std::initializer_list<int> kinds) const;

@@ -227,7 +227,7 @@ TEST_F(DataCopy, ACopyOverAnOlderOneNamesWhatTheDriveStillHoldsAndCDoesNot) {
               "会社コード 1・個人コード 1（社員101）の年末調整の結果\n"
               "次の社員は c: にいません（削除したか、個人コードを変更したもの）。ドライブには前の"
               "コピーが残っていて、このドライブからリストアすると、この社員が c: に戻ります。\n"
-              "会社コード 1・個人コード 22 の個人データ、源泉徴収簿、保険料控除のデータ、"
+              "会社コード 1・個人コード 22（社員122）の個人データ、源泉徴収簿、保険料控除のデータ、"
               "扶養控除等のデータ、年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項");
     for (const std::string &p : eightFiles(122))
         EXPECT_TRUE(files::fileExists(onDrive(p))) << p;
