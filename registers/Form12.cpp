@@ -625,6 +625,10 @@ void Form12::copyCompany(bool toDrive) {
     if (!toDrive && run.copied > 0) {
         app.recordsChanged(run.code, std::nullopt, false);
         if (app.choiceFollows) app.choiceFollows(run.code, std::nullopt, false);
+        // The employees brought back are listed here too.
+        const std::string name = lastEmployeeName;
+        listEmployees();
+        lastEmployeeName = name;
     }
     tellCopied(run);
 }
