@@ -777,3 +777,33 @@ TEST_F(DataCopy, ABackupKeepsTheDrivesWholeCopyOfARecordDamagedOnC) {
               "にあるものはそのまま残しました。\n"
               "会社コード 1・個人コード 1（社員101）の源泉徴収簿（途中で切れています）");
 }
+
+// A record damaged on c: is named as damaged in the restore's question; OK puts the drive's
+// whole copy back, the damaged file kept first under the name the message gives.
+TEST_F(DataCopy, ARestoreNamesARecordDamagedOnCAndKeepsItBeforeReplacingIt) {
+    store::setStampSource([] { return std::string("20261213-120000"); });
+    writeFile(Company1, "甲社");
+    employee(101);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    const std::string whole = bytesOf(Year + "1010.txt");
+    writeRaw(Year + "1010.txt", whole.substr(0, whole.find('\n') + 1));
+    platform.answers.push_back(ui::AnswerOk);
+    form->Drive2.setDrive("d:");
+    form->Command16.press();
+    store::setStampSource({});
+    EXPECT_EQ(bytesOf(Year + "1010.txt"), whole);
+    const std::string kept = Year + "1010_壊れたファイル_20261213-120000.txt";
+    EXPECT_EQ(bytesOf(kept), whole.substr(0, whole.find('\n') + 1));
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "次のファイルが既にあり、ドライブのものと内容が異なります。ドライブのもので置き換え"
+              "ますか。（キャンセルでは何もリストアしません）\n" +
+                  Year + "1010.txt（c: のものは壊れています：途中で切れています）");
+    EXPECT_EQ(platform.messages[1].prompt,
+              "リストアしました。次の記録は、c: のものが壊れていたため置き換えました。元のものを"
+              "次の名前で残してあります。\n"
+              "会社コード 1・個人コード 1（社員101）の源泉徴収簿「" +
+                  kept + "」");
+}
