@@ -521,6 +521,15 @@ std::string who(int32_t code, int number) {
                        : record::employeeWords(keys::employeeKey(code, number)) + "の";
 }
 
+// Ten lines at most, the rest counted.
+std::vector<std::string> tenAtMost(std::vector<std::string> lines) {
+    if (lines.size() <= ListedAtMost) return lines;
+    const size_t more = lines.size() - ListedAtMost;
+    lines.resize(ListedAtMost);
+    lines.push_back("ほか " + num::dec(int64_t(more)) + " 人");
+    return lines;
+}
+
 // One line an employee: whose records, then each record's words; ten employees at most.
 std::vector<std::string>
 linesOf(const Form12::CopyRun &run,
@@ -528,10 +537,8 @@ linesOf(const Form12::CopyRun &run,
     std::vector<std::string> lines;
     int number = -1;
     std::string line;
-    size_t employees = 0;
     auto flush = [&] {
-        if (line.empty()) return;
-        if (++employees <= ListedAtMost) lines.push_back(line);
+        if (!line.empty()) lines.push_back(line);
         line.clear();
     };
     for (const Form12::CopyRun::File &f : run.files) {
@@ -546,9 +553,7 @@ linesOf(const Form12::CopyRun &run,
         line += line.empty() ? who(run.code, owner) + w : "、" + w;
     }
     flush();
-    if (employees > ListedAtMost)
-        lines.push_back("ほか " + num::dec(int64_t(employees - ListedAtMost)) + " 人");
-    return lines;
+    return tenAtMost(lines);
 }
 
 // The record on both sides of the copy, read as every read judges it, and what the copy does
@@ -814,82 +819,66 @@ void Form12::tellStopped(const CopyRun &run) {
 
 void Form12::tellCopied(const CopyRun &run) {
     using Do = CopyRun::Do;
+    using File = CopyRun::File;
     if (!run.failure.empty()) {
         tellStopped(run);
         return;
     }
     const bool toDrive = run.toDrive;
     const std::string target = toDrive ? "ドライブ" : "c: ";
-    auto kind = kindWords;
-    auto once = [&](const CopyRun::File &f) { return saidOnce(run, f); };
     std::string prompt;
+    auto section = [&](const std::string &heading, const std::function<bool(const File &)> &which,
+                       const std::function<std::string(const File &)> &why) {
+        addSection(prompt, heading, linesOf(run, [&](const File &f) {
+                       return which(f) && saidOnce(run, f) ? kindWords(f) + why(f) : "";
+                   }));
+    };
+    auto nothing = [](const File &) { return std::string(); };
 
     if (run.copied > 0) beep();
     // Records the source side has none of.
+    section(
+        toDrive ? "次の記録はまだないため、ドライブにはありません。"
+                : "次の記録はドライブにも c: にもありません。",
+        [](const File &f) { return f.what == Do::Absent && f.target.missing(); }, nothing);
+    section(
+        toDrive ? "次の記録は c: にないため、コピーしていません。ドライブには前のコピーが"
+                  "残っていて、このドライブからリストアすると c: に戻ります。"
+                : "次の記録はドライブにないため、リストアしていません（c: のものを"
+                  "そのまま残しました）。",
+        [](const File &f) { return f.what == Do::Absent && !f.target.missing(); }, nothing);
+    // Whole employees on one side only.
+    std::vector<std::string> employees;
+    for (const auto &[number, kinds] : run.onlyOnDrive)
+        employees.push_back(driveWho(run, number) + kinds);
+    for (int number : run.backOnC)
+        employees.push_back(record::employeeWords(keys::employeeKey(run.code, number)));
     addSection(prompt,
-               toDrive ? "次の記録はまだないため、ドライブにはありません。"
-                       : "次の記録はドライブにも c: にもありません。",
-               linesOf(run, [&](const CopyRun::File &f) {
-                   return f.what == Do::Absent && f.target.missing() && once(f) ? kind(f)
-                                                                                : std::string();
-               }));
-    addSection(prompt,
-               toDrive ? "次の記録は c: にないため、コピーしていません。ドライブには前のコピーが"
-                         "残っていて、このドライブからリストアすると c: に戻ります。"
-                       : "次の記録はドライブにないため、リストアしていません（c: のものを"
-                         "そのまま残しました）。",
-               linesOf(run, [&](const CopyRun::File &f) {
-                   return f.what == Do::Absent && !f.target.missing() && once(f) ? kind(f)
-                                                                                 : std::string();
-               }));
-    if (toDrive && !run.onlyOnDrive.empty()) {
-        std::vector<std::string> lines;
-        for (size_t i = 0; i < run.onlyOnDrive.size() && i < ListedAtMost; ++i)
-            lines.push_back(driveWho(run, run.onlyOnDrive[i].first) + run.onlyOnDrive[i].second);
-        if (run.onlyOnDrive.size() > ListedAtMost)
-            lines.push_back("ほか " + num::dec(int64_t(run.onlyOnDrive.size() - ListedAtMost)) +
-                            " 人");
-        addSection(prompt,
-                   "次の社員は c: にいません（削除したか、個人コードを変更したもの）。ドライブには"
-                   "前のコピーが残っていて、このドライブからリストアすると、この社員が c: に戻り"
-                   "ます。",
-                   lines);
-    }
-    if (!toDrive && !run.backOnC.empty()) {
-        std::vector<std::string> lines;
-        for (size_t i = 0; i < run.backOnC.size() && i < ListedAtMost; ++i)
-            lines.push_back(record::employeeWords(keys::employeeKey(run.code, run.backOnC[i])));
-        if (run.backOnC.size() > ListedAtMost)
-            lines.push_back("ほか " + num::dec(int64_t(run.backOnC.size() - ListedAtMost)) + " 人");
-        addSection(prompt, "次の社員は c: にいなかったため、ドライブから戻しました。", lines);
-    }
+               toDrive
+                   ? "次の社員は c: にいません（削除したか、個人コードを変更したもの）。ドライブ"
+                     "には前のコピーが残っていて、このドライブからリストアすると、この社員が c: "
+                     "に戻ります。"
+                   : "次の社員は c: にいなかったため、ドライブから戻しました。",
+               tenAtMost(employees));
     // Records not whole: never put over another.
-    addSection(prompt,
-               toDrive ? "次の記録は c: のものが壊れているため、コピーしていません。ドライブにある"
-                         "ものはそのまま残しました。"
-                       : "次の記録はドライブのものが壊れているため、リストアしていません。c: に"
-                         "あるものはそのまま残しました。",
-               linesOf(run, [&](const CopyRun::File &f) {
-                   return f.what == Do::DamagedSource && once(f)
-                              ? kind(f) + "（" + f.source.reason + "）"
-                              : std::string();
-               }));
-    addSection(prompt,
-               "次の記録は、" + target + "のその場所にファイルでないものがあるため、" +
-                   (toDrive ? "コピー" : "リストア") + "していません。",
-               linesOf(run, [&](const CopyRun::File &f) {
-                   return f.what == Do::NoFileAtTarget && once(f)
-                              ? kind(f) + "（" + f.target.reason + "）"
-                              : std::string();
-               }));
-    addSection(prompt,
-               "次の記録は、" + target +
-                   "のものが壊れていたため置き換えました。元のものを次の"
-                   "名前で残してあります。",
-               linesOf(run, [&](const CopyRun::File &f) {
-                   return f.copied && !f.keptAs.empty() ? kind(f) + "「" + f.keptAs + "」"
-                                                        : std::string();
-               }));
+    section(
+        toDrive ? "次の記録は c: のものが壊れているため、コピーしていません。ドライブにある"
+                  "ものはそのまま残しました。"
+                : "次の記録はドライブのものが壊れているため、リストアしていません。c: に"
+                  "あるものはそのまま残しました。",
+        [](const File &f) { return f.what == Do::DamagedSource; },
+        [](const File &f) { return "（" + f.source.reason + "）"; });
+    section(
+        "次の記録は、" + target + "のその場所にファイルでないものがあるため、" +
+            (toDrive ? "コピー" : "リストア") + "していません。",
+        [](const File &f) { return f.what == Do::NoFileAtTarget; },
+        [](const File &f) { return "（" + f.target.reason + "）"; });
+    section(
+        "次の記録は、" + target +
+            "のものが壊れていたため置き換えました。元のものを次の名前で"
+            "残してあります。",
+        [](const File &f) { return f.copied && !f.keptAs.empty(); },
+        [](const File &f) { return "「" + f.keptAs + "」"; });
     if (prompt.empty()) return;
     prompt =
         (run.copied > 0 ? (toDrive ? "コピーしました。" : "リストアしました。")
