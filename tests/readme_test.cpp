@@ -371,3 +371,29 @@ TEST(Readme, EachDamagedRecordIsReplacedByTheButtonItNames) {
 }
 
 } // namespace
+
+// A deletion of the chosen employee, as the README tells it: the choice goes, and the menu
+// refuses the number with the message the README quotes.
+TEST(Readme, ADeletedEmployeeIsNoLongerChosenAsWritten) {
+    const std::string text = section(readme(), "First steps");
+    const std::string told = "会社コード 1・個人コード 2 の個人データがありません（削除されたか、"
+                             "登録されていません）。社員を選び直してください。";
+    EXPECT_TRUE(names(text, "「" + told + "」"));
+    EXPECT_TRUE(names(text, "`個人データの削除`"));
+    runOnBothRoads(ui::registerScreens, std::string(Company) + R"(start
+pick Form1.List1 0
+pick Form1.List2 1
+press Form1.Command16
+pick Form12.List1 0
+pick Form12.List2 1
+answer 1
+press Form12.Command1
+expect-message 33 "二郎 氏を削除しますか" ""
+expect Form1.Text162 ""
+expect-list Form1.List2 "01 : 一郎"
+press Form1.Command1
+expect-message 48 "源泉徴収簿" ")" + told + R"("
+expect-shown Form2 0
+expect-no-message
+)");
+}
