@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 
 using rt::RtError;
 
@@ -750,10 +751,13 @@ void Form12::copyFiles(CopyRun &run) {
         }
         run.failedFile.clear();
         bar.setVisible(true);
+        // The company's record, copied for every employee, is damaged at the target only the
+        // first time.
+        std::set<std::string> written;
         for (CopyRun::File &f : run.files) {
             if (f.what != CopyRun::Do::Copy) continue;
             current = &f;
-            if (f.target.damaged() && f.keptAs.empty()) {
+            if (f.target.damaged() && written.insert(f.to).second) {
                 f.keptAs = store::keptCopyPath(f.to);
                 files::keepCopy(map.resolve(f.to), map.resolve(f.keptAs));
             }
@@ -814,6 +818,12 @@ void Form12::tellStopped(const CopyRun &run) {
                        return kindWords(f);
                    }));
     }
+    // A damaged file kept before the copy that was to replace it stays kept.
+    addSection(prompt,
+               "次の記録は、" + target + "のものが壊れていたため、次の名前で残してあります。",
+               linesOf(run, [&](const CopyRun::File &f) {
+                   return !f.keptAs.empty() ? kindWords(f) + "「" + f.keptAs + "」" : std::string();
+               }));
     msgBox(prompt, ui::MbExclamation, run.title);
 }
 

@@ -807,3 +807,29 @@ TEST_F(DataCopy, ARestoreNamesARecordDamagedOnCAndKeepsItBeforeReplacingIt) {
               "会社コード 1・個人コード 1（社員101）の源泉徴収簿「" +
                   kept + "」");
 }
+
+// The company's record, copied for every employee, is damaged on the drive only until the first
+// copy: it is kept once, and named once.
+TEST_F(DataCopy, ADamagedCompanyRecordOnTheDriveIsKeptOnce) {
+    store::setStampSource([] { return std::string("20261213-120000"); });
+    writeFile(Company1, "甲社");
+    employee(101);
+    employee(102);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    writeRaw(onDrive(Company1), "1\r\n");
+    form->Command14.press();
+    store::setStampSource({});
+    const std::string kept =
+        onDrive("c:\\年末調整\\年調法人名\\1_壊れたファイル_20261213-120000.txt");
+    EXPECT_EQ(bytesOf(kept), "1\r\n");
+    EXPECT_FALSE(files::entryExists(
+        onDrive("c:\\年末調整\\年調法人名\\1_壊れたファイル_20261213-120000_2.txt")));
+    EXPECT_EQ(bytesOf(onDrive(Company1)), bytesOf(Company1));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "コピーしました。次の記録は、ドライブのものが壊れていたため置き換えました。元のものを"
+              "次の名前で残してあります。\n会社コード 1 の会社データ「" +
+                  kept + "」");
+}
