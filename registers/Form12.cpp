@@ -478,6 +478,10 @@ struct Form12::CopyRun {
         Do what = Do::Copy;
         bool copied = false;
         std::string keptAs; // where a damaged file at the target was kept before the copy
+        // The clerk chose to take this damaged file over the whole one, kept first under
+        // wholeKeptAs.
+        bool taken = false;
+        std::string wholeKeptAs;
     };
     std::vector<File> files;
     // Backup: employees c: no longer has whose earlier copy the drive still holds (deleted or
@@ -623,6 +627,7 @@ void Form12::copyCompany(bool toDrive) {
         return;
     }
     if (!toDrive && !restoreAgreed(run)) return;
+    askTakeDamaged(run);
     setBackColor(Red);
     copyFiles(run);
     (toDrive ? ProgressBar1 : ProgressBar2).setValue(0);
@@ -729,6 +734,36 @@ bool Form12::restoreAgreed(const CopyRun &run) {
     return msgBox(prompt, ui::MbQuestion | ui::MbOkCancel, run.title) == ui::AnswerOk;
 }
 
+// A damaged record is not put over a whole one, but the clerk, told which it is, may still
+// take it: the whole one is then kept first, under a name the message gives.
+void Form12::askTakeDamaged(CopyRun &run) {
+    using File = CopyRun::File;
+    auto offered = [&](const File &f) {
+        return f.what == CopyRun::Do::DamagedSource && !f.source.unreadable && f.target.whole() &&
+               replaceable(f.source, f.from);
+    };
+    const std::vector<std::string> lines = linesOf(run, [&](const File &f) {
+        return offered(f) && saidOnce(run, f) ? kindWords(f) + "（" + f.source.reason + "）"
+                                              : std::string();
+    });
+    if (lines.empty()) return;
+    const std::string source = run.toDrive ? " c: " : "ドライブ";
+    const std::string target = run.toDrive ? "ドライブ" : "c: ";
+    std::string prompt =
+        "次の記録は" + source + "のものが壊れています。" + target + "のものをそのまま残します。";
+    for (const std::string &l : lines)
+        prompt += "\n" + l;
+    prompt += "\n壊れたもので置き換えますか。（OK で置き換え、" + target +
+              "のものは置き換える前に「…_置き換え前_….txt」の名前で残します。キャンセルでは置き換え"
+              "ません）";
+    if (msgBox(prompt, ui::MbQuestion | ui::MbOkCancel, run.title) != ui::AnswerOk) return;
+    for (File &f : run.files)
+        if (offered(f)) {
+            f.what = CopyRun::Do::Copy;
+            f.taken = true;
+        }
+}
+
 // Copies the whole records in order, the bar following each. A damaged file at the target is
 // kept under a name of its own before it is replaced. The first failure stops the copy: the
 // drive may have gone.
@@ -760,6 +795,9 @@ void Form12::copyFiles(CopyRun &run) {
             if (f.target.damaged() && written.insert(f.to).second) {
                 f.keptAs = store::keptCopyPath(f.to);
                 files::keepCopy(map.resolve(f.to), map.resolve(f.keptAs));
+            } else if (f.taken && written.insert(f.to).second) {
+                f.wholeKeptAs = store::oldVersionPath(f.to);
+                files::keepCopy(map.resolve(f.to), map.resolve(f.wholeKeptAs));
             }
             copyFile(f.from, f.to);
             f.copied = true;
@@ -823,6 +861,11 @@ void Form12::tellStopped(const CopyRun &run) {
                "次の記録は、" + target + "のものが壊れていたため、次の名前で残してあります。",
                linesOf(run, [&](const CopyRun::File &f) {
                    return !f.keptAs.empty() ? kindWords(f) + "「" + f.keptAs + "」" : std::string();
+               }));
+    addSection(prompt, "次の記録は、壊れたもので置き換える前のものを次の名前で残してあります。",
+               linesOf(run, [&](const CopyRun::File &f) {
+                   return !f.wholeKeptAs.empty() ? kindWords(f) + "「" + f.wholeKeptAs + "」"
+                                                 : std::string();
                }));
     msgBox(prompt, ui::MbExclamation, run.title);
 }
@@ -889,6 +932,10 @@ void Form12::tellCopied(const CopyRun &run) {
             "残してあります。",
         [](const File &f) { return f.copied && !f.keptAs.empty(); },
         [](const File &f) { return "「" + f.keptAs + "」"; });
+    section(
+        "次の記録は、壊れたもので置き換えました。元のものを次の名前で残してあります。",
+        [](const File &f) { return !f.wholeKeptAs.empty(); },
+        [](const File &f) { return "「" + f.wholeKeptAs + "」"; });
     if (prompt.empty()) return;
     prompt =
         (run.copied > 0 ? (toDrive ? "コピーしました。" : "リストアしました。")

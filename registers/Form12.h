@@ -115,6 +115,7 @@ class Form12 : public ui::Screen {
     bool startCopy(CopyRun &run);
     void judgeCopies(CopyRun &run) const;
     bool restoreAgreed(const CopyRun &run);
+    void askTakeDamaged(CopyRun &run);
     void copyFiles(CopyRun &run);
     void tellCopied(const CopyRun &run);
     void tellStopped(const CopyRun &run);

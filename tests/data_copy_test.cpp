@@ -673,16 +673,18 @@ TEST_F(DataCopy, EveryDriveContentEachWayKeepsTheWholeRecordAndSaysWhatItDid) {
                 // The restore asks before it puts the drive's older ledger over May.
                 const bool asked =
                     !toDrive && (c.holds == Holds::Whole || c.holds == Holds::GonePartWay);
-                // A question about any other file is answered OK, as the clerk would, who was
-                // not told which one is damaged.
-                if (!toDrive) platform.answers.push_back(ui::AnswerOk);
+                // The restore's question about files that differ is answered OK, as the clerk
+                // did; the one offering a damaged record over a whole one, Cancel.
+                const bool offered = !toDrive && damaged;
+                if (!toDrive) platform.answers.push_back(offered ? ui::AnswerCancel : ui::AnswerOk);
                 (toDrive ? form->Command14 : form->Command16).press();
                 if (c.holds == Holds::GonePartWay) std::filesystem::rename(pulled, usb);
                 EXPECT_EQ(std::count_if(platform.messages.begin(), platform.messages.end(),
                                         [](const auto &m) { return m.style == 33; }),
-                          asked ? 1 : 0);
+                          asked || offered ? 1 : 0);
                 platform.answers.clear();
-                const size_t messages = (asked ? 1u : 0u) + (c.holds == Holds::Whole ? 0u : 1u);
+                const size_t messages =
+                    (asked || offered ? 1u : 0u) + (c.holds == Holds::Whole ? 0u : 1u);
                 EXPECT_EQ(platform.messages.size(), messages);
                 if (platform.messages.size() != messages) continue;
                 const std::string told =
@@ -754,28 +756,52 @@ TEST_F(DataCopy, EveryDriveContentEachWayKeepsTheWholeRecordAndSaysWhatItDid) {
     store::setStampSource({});
 }
 
-// A record damaged on c: (one line left of the ledger) never goes over the drive's whole copy:
-// the drive keeps it, and the backup names the damaged record and why.
+// A record damaged on c: (one line left of the ledger) never goes over the drive's whole copy
+// unasked: the backup names the damaged record and why, and asks whether to take it. Cancel
+// keeps the drive's; OK takes the damaged one, the drive's whole one kept first under the name
+// the message gives.
 TEST_F(DataCopy, ABackupKeepsTheDrivesWholeCopyOfARecordDamagedOnC) {
+    store::setStampSource([] { return std::string("20261213-120000"); });
     writeFile(Company1, "甲社");
     employee(101);
     employee(102);
-    for (int n = 1; n <= 2; ++n)
-        for (int kind : {0, 1, 2, 3, 4, 5})
-            writeFile(Year + std::to_string(1000 + 10 * n + kind) + ".txt", "4月");
     form->Text1.setText("1");
     form->Drive1.setDrive("d:");
     form->Command14.press();
     ASSERT_TRUE(platform.messages.empty());
     const std::string whole = bytesOf(onDrive(Year + "1010.txt"));
-    writeRaw(Year + "1010.txt", whole.substr(0, whole.find('\n') + 1));
+    const std::string cut = whole.substr(0, whole.find('\n') + 1);
+    writeRaw(Year + "1010.txt", cut);
+    const std::string question =
+        "次の記録は c: のものが壊れています。ドライブのものをそのまま残します。\n"
+        "会社コード 1・個人コード 1（社員101）の源泉徴収簿（途中で切れています）\n"
+        "壊れたもので置き換えますか。（OK で置き換え、ドライブのものは置き換える前に"
+        "「…_置き換え前_….txt」の名前で残します。キャンセルでは置き換えません）";
+
+    platform.answers.push_back(ui::AnswerCancel);
     form->Command14.press();
     EXPECT_EQ(bytesOf(onDrive(Year + "1010.txt")), whole);
-    ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].prompt,
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].style, 33);
+    EXPECT_EQ(platform.messages[0].prompt, question);
+    EXPECT_EQ(platform.messages[1].prompt,
               "コピーしました。次の記録は c: のものが壊れているため、コピーしていません。ドライブ"
               "にあるものはそのまま残しました。\n"
               "会社コード 1・個人コード 1（社員101）の源泉徴収簿（途中で切れています）");
+
+    platform.messages.clear();
+    platform.answers.push_back(ui::AnswerOk);
+    form->Command14.press();
+    store::setStampSource({});
+    const std::string kept = onDrive(Year + "1010_置き換え前_20261213-120000.txt");
+    EXPECT_EQ(bytesOf(onDrive(Year + "1010.txt")), cut);
+    EXPECT_EQ(bytesOf(kept), whole);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].prompt, question);
+    EXPECT_EQ(platform.messages[1].prompt,
+              "コピーしました。次の記録は、壊れたもので置き換えました。元のものを次の名前で残して"
+              "あります。\n会社コード 1・個人コード 1（社員101）の源泉徴収簿「" +
+                  kept + "」");
 }
 
 // A record damaged on c: is named as damaged in the restore's question; OK puts the drive's
@@ -832,4 +858,35 @@ TEST_F(DataCopy, ADamagedCompanyRecordOnTheDriveIsKeptOnce) {
               "コピーしました。次の記録は、ドライブのものが壊れていたため置き換えました。元のものを"
               "次の名前で残してあります。\n会社コード 1 の会社データ「" +
                   kept + "」");
+}
+
+// The restore offers a record damaged on the drive over c:'s whole one the same way: OK takes
+// it, c:'s whole one kept first; the next read of the record tells it is damaged.
+TEST_F(DataCopy, ARestoreTakesADamagedRecordOnlyWhenAskedKeepingCsWholeOne) {
+    store::setStampSource([] { return std::string("20261213-120000"); });
+    writeFile(Company1, "甲社");
+    employee(101);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    const std::string whole = bytesOf(Year + "1010.txt");
+    writeRaw(onDrive(Year + "1010.txt"), "");
+    platform.answers.push_back(ui::AnswerOk);
+    form->Drive2.setDrive("d:");
+    form->Command16.press();
+    store::setStampSource({});
+    const std::string kept = Year + "1010_置き換え前_20261213-120000.txt";
+    EXPECT_EQ(bytesOf(Year + "1010.txt"), "");
+    EXPECT_EQ(bytesOf(kept), whole);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "次の記録はドライブのものが壊れています。c: のものをそのまま残します。\n"
+              "会社コード 1・個人コード 1（社員101）の源泉徴収簿（途中で切れています）\n"
+              "壊れたもので置き換えますか。（OK で置き換え、c: のものは置き換える前に"
+              "「…_置き換え前_….txt」の名前で残します。キャンセルでは置き換えません）");
+    EXPECT_EQ(platform.messages[1].prompt,
+              "リストアしました。次の記録は、壊れたもので置き換えました。元のものを次の名前で残して"
+              "あります。\n会社コード 1・個人コード 1（社員101）の源泉徴収簿「" +
+                  kept + "」");
+    EXPECT_TRUE(store::peek(store::yearRecord("H19", 101, store::Ledger)).damaged());
 }
