@@ -47,6 +47,10 @@ class App {
     bool recordsGone(int32_t key) const { return gone_.count(key) > 0; }
     // An employee registered or loaded under the key again.
     void recordsBack(int32_t key) { gone_.erase(key); }
+    // The main screen's choice following a deletion (`gone`), a renumbering or a restore of a
+    // company's employee (every employee when `number` is none); set by the main screen, called
+    // by the data screen once its files are deleted, copied or restored.
+    std::function<void(int32_t company, std::optional<int32_t> number, bool gone)> choiceFollows;
     // What `by` changed on other screens is meant for the employee `key` (Screen::changesMeant).
     void changesMeant(const Screen &by, int32_t key);
     // Destroys the screen; the next touch creates it anew.

@@ -190,11 +190,15 @@ void Form6::Command4_Click() {
         int32_t code = num::readLong(Text1.text());
         // Numbers outside 1 to 99 are the keys of another company's employees.
         if (number < 1 || number > 99) rt::raise(rt::Err::Overflow);
+        // A number without an employee file: the screen clears, and the ledger stays on the
+        // employee it shows, so that nothing is saved under a number of nobody.
+        if (!store::employeeExists(keys::employeeKey(code, number)))
+            rt::raise(rt::Err::FileNotFound);
         employeeNumber = number;
         companyCode = code;
         employeeKey = keys::employeeKey(companyCode, employeeNumber);
 
-        // The ledger follows the number even when its record turns out to be missing.
+        // The ledger follows the recalled employee.
         app.push("Form2", "Text161", num::dec(companyCode));
         app.push("Form2", "Text162", num::dec(employeeNumber));
         app.press("Form2", "Command2");

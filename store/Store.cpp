@@ -145,12 +145,12 @@ bool savedAsUtf8(std::string_view s) {
 
 void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcut = true);
 
-Read readRecord(const RecordId &id) {
+Read readRecord(const RecordId &id, const std::string &path) {
     const int channel = channelOf(id.kind);
     if (record::isOpen(channel)) rt::raise(rt::Err::FileAlreadyOpen);
     Read r;
     r.id = id;
-    r.path = id.path();
+    r.path = path;
     std::string bytes;
     readBytes(r.path, bytes, r);
     if (r.status == Status::Whole) judgeInto(r, id, bytes);
@@ -475,7 +475,7 @@ Read judgeInFull(const RecordId &id, std::string_view bytes) {
 }
 
 Read read(const RecordId &id) {
-    Read r = readRecord(id);
+    Read r = readRecord(id, id.path());
     tell(r);
     return r;
 }
@@ -540,11 +540,19 @@ void readEach(const std::vector<RecordId> &ids, const std::function<void(const R
 }
 
 Read peek(const RecordId &id) {
-    return readRecord(id);
+    return readRecord(id, id.path());
+}
+
+Read peekCopy(const RecordId &id, const std::string &copyPath) {
+    return readRecord(id, copyPath);
 }
 
 bool exists(const RecordId &id) {
     return files::entryExists(id.path());
+}
+
+bool employeeExists(int32_t employeeKey) {
+    return exists(employeeRecord(employeeKey));
 }
 
 void setReporter(Reporter *r) {

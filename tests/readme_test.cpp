@@ -4,6 +4,7 @@
 #include "BothRoads.h"
 #include "common/App.h"
 #include "store/Kind.h"
+#include "store/Layout.h"
 
 #include <gtest/gtest.h>
 
@@ -222,11 +223,19 @@ TEST(Readme, BackupAndRestoreHoldAsWritten) {
                                          {"Form12.Command16", "ドライブより、リストアする"},
                                          {"Form1.Command17", "初期画面"}};
     expectNamed(text, buttons);
+    // Whole records of the year, each holding its own number wherever a number stands.
     std::string year;
     for (const char *file :
-         {"1010", "1011", "1012", "1013", "1014", "1015", "1020", "1021", "1022", "1024", "1025"})
-        year +=
-            std::string("file \"c:\\年末調整\\H19年末調整\\") + file + ".txt\" \"" + file + "\"\n";
+         {"1010", "1011", "1012", "1013", "1014", "1015", "1020", "1021", "1022", "1024", "1025"}) {
+        const store::Layout &l = store::layout(store::Kind(file[3] - '0'));
+        year += std::string("file \"c:\\年末調整\\H19年末調整\\") + file + ".txt\"";
+        for (size_t i = 0; i < l.lines(); ++i)
+            year += l.fields[i] == store::Field::Number ? std::string(" ") + file
+                    : l.fields[i] == store::Field::Text
+                        ? std::string(" \"\\\"\\\"\"")
+                        : " \"予備" + std::to_string(l.spareNumber(i)) + "\"";
+        year += "\n";
+    }
     runOnBothRoads(ui::registerScreens, std::string(Company) + year +
                                             "map-drive d \"c:\\usb\"\nstart\n" +
                                             expectCaptions(buttons) + R"(press Form1.Command16
@@ -238,10 +247,10 @@ push Form12.Drive1 "d:"
 press Form12.Command14
 expect-message-lines 48 "ドライブへのリカバリー" "コピーしました。次の記録はまだないため、ドライブにはありません。" "会社コード 1・個人コード 2（二郎）の年末調整の結果"
 expect-no-message
-expect-file "d:年末調整\H19年末調整\1013.txt" "1013"
-expect-file "d:年末調整\H19年末調整\1022.txt" "1022"
+expect-line "d:年末調整\H19年末調整\1013.txt" 1 "1013"
+expect-line "d:年末調整\H19年末調整\1022.txt" 1 "1022"
 expect-no-file "d:年末調整\H19年末調整\1023.txt"
-expect-file "d:年末調整\H19年末調整\1024.txt" "1024"
+expect-line "d:年末調整\H19年末調整\1024.txt" 1 "\"\""
 answer 1
 press Form12.Command5
 expect-message 33 "甲社 を削除しますか" ""
@@ -251,10 +260,10 @@ expect-list Form1.List1
 push Form12.Text1 "1"
 push Form12.Drive2 "d:"
 press Form12.Command16
-expect-message-lines 48 "ドライブよりリストア" "リストアしました。次の記録はドライブにないため、リストアしていません。" "会社コード 1・個人コード 2（二郎）の年末調整の結果"
+expect-message-lines 48 "ドライブよりリストア" "リストアしました。次の記録はドライブにも c: にもありません。" "会社コード 1・個人コード 2（二郎）の年末調整の結果" "次の社員は c: にいなかったため、ドライブから戻しました。" "会社コード 1・個人コード 1（一郎）" "会社コード 1・個人コード 2（二郎）"
 expect-no-message
-expect-file "c:\年末調整\H19年末調整\1013.txt" "1013"
-expect-file "c:\年末調整\H19年末調整\1025.txt" "1025"
+expect-line "c:\年末調整\H19年末調整\1013.txt" 1 "1013"
+expect-line "c:\年末調整\H19年末調整\1025.txt" 1 "1025"
 press Form1.Command17
 expect-list Form1.List1 "01 : 甲社"
 )");
@@ -262,9 +271,20 @@ expect-list Form1.List1 "01 : 甲社"
     EXPECT_TRUE(names(text, "「" + caption("Form12", "Label7") + "」"));
     EXPECT_TRUE(
         names(text, "「コピーしました。次の記録はまだないため、ドライブにはありません。」"));
-    EXPECT_TRUE(
-        names(text, "「リストアしました。次の記録はドライブにないため、リストアしていません。」"));
-    EXPECT_TRUE(names(text, "「（c: のものをそのまま残しました）」"));
+    for (const char *told :
+         {"「次の記録は c: にないため、コピーしていません。ドライブには前のコピーが残っていて、"
+          "このドライブからリストアすると c: に戻ります。」",
+          "「次の社員は c: にいません（削除したか、個人コードを変更したもの）。ドライブには前の"
+          "コピーが残っていて、このドライブからリストアすると、この社員が c: に戻ります。」",
+          "「次の記録は c: のものが壊れているため、コピーしていません。ドライブにあるものはその"
+          "まま残しました。」",
+          "「リストアしました。次の記録はドライブにないため、リストアしていません（c: のものを"
+          "そのまま残しました）。」",
+          "「次の社員は c: にいなかったため、ドライブから戻しました。」",
+          "「次の記録はドライブのものが壊れているため、リストアしていません。c: にあるものはその"
+          "まま残しました。」",
+          "「ドライブへのコピーが途中で止まりました。」"})
+        EXPECT_TRUE(names(text, told)) << told;
 }
 
 // What a backup made after the First steps names as missing, and after a month's save too, is
@@ -446,3 +466,29 @@ TEST(Readme, EachDamagedRecordIsReplacedByTheButtonItNames) {
 }
 
 } // namespace
+
+// A deletion of the chosen employee, as the README tells it: the choice goes, and the menu
+// refuses the number with the message the README quotes.
+TEST(Readme, ADeletedEmployeeIsNoLongerChosenAsWritten) {
+    const std::string text = section(readme(), "First steps");
+    const std::string told = "会社コード 1・個人コード 2 の個人データがありません（削除されたか、"
+                             "登録されていません）。社員を選び直してください。";
+    EXPECT_TRUE(names(text, "「" + told + "」"));
+    EXPECT_TRUE(names(text, "`個人データの削除`"));
+    runOnBothRoads(ui::registerScreens, std::string(Company) + R"(start
+pick Form1.List1 0
+pick Form1.List2 1
+press Form1.Command16
+pick Form12.List1 0
+pick Form12.List2 1
+answer 1
+press Form12.Command1
+expect-message 33 "二郎 氏を削除しますか" ""
+expect Form1.Text162 ""
+expect-list Form1.List2 "01 : 一郎"
+press Form1.Command1
+expect-message 48 "源泉徴収簿" ")" + told + R"("
+expect-shown Form2 0
+expect-no-message
+)");
+}
