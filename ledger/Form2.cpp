@@ -267,7 +267,21 @@ bool Form2::keysAreShown() {
 }
 
 void Form2::Command22_Click() {
-    if (!recordsStillShown()) return;
+    std::optional<PendingPay> *p = writtenBackBy(ui::pressedBy(*this));
+    if (p && unsavedWriteBack_ == ui::currentOperation()) return;
+    const bool saved = saveLedger();
+    if (!p || !*p || !(*p)->writtenBack) return;
+    // The data deletion's own month 1 goes on to its copy, which stores the year blank.
+    if (!saved && ui::clerkScreen() != this) {
+        putRowBack(**p);
+        unsavedWriteBack_ = ui::currentOperation();
+    }
+    p->reset();
+}
+
+// True only when the ledger file holds what the screen shows.
+bool Form2::saveLedger() {
+    if (!recordsStillShown()) return false;
     settlePendingPay();
     // The employee the boxes name, read once for the guard, the damage question and the file.
     // Boxes that do not read are told where the save takes them.
@@ -284,7 +298,7 @@ void Form2::Command22_Click() {
     }
     if (!shown_.admits(key && LedgerTable::holds(*number) ? key : std::nullopt)) {
         refuseSave(record::OtherEmployeeMessage, LedgerTitle);
-        return;
+        return false;
     }
     // The pay days and bonus dates are stored texts: a double quote in one is refused before
     // anything is handed on or written.
@@ -298,7 +312,7 @@ void Form2::Command22_Click() {
     for (const auto &[day, name] : days)
         if (stored::holdsQuote(day->text())) {
             refuseSave(stored::quoteRefusal(name), caption());
-            return;
+            return false;
         }
     try {
         const int e = ledgerEmployeeNumber;
@@ -318,7 +332,7 @@ void Form2::Command22_Click() {
         // (A number outside the table is refused below, before anything is written.)
         if (key && LedgerTable::holds(*number) &&
             !store::mayReplace(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger)))
-            return;
+            return false;
 
         // A date a clear blanked keeps the text stored.
         auto takeDay = [&](int i, const ui::TextBox &b) {
@@ -385,13 +399,13 @@ void Form2::Command22_Click() {
         for (int i = 1; i <= 18; ++i)
             w.text(ledgerDayTexts[i]);
         w.spares(1, 12);
-        // A write that fails is told by the store, and the screen keeps what it shows: the
-        // result has nothing to add.
-        static_cast<void>(
-            store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w));
+        // A write that fails is told by the store.
+        return store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w)
+            .written();
     } catch (const RtError &e) {
         refuseSave(e.description(), "メモリー不足により登録不可");
     }
+    return false;
 }
 
 // The monthly calculation and the copies save twice in one operation (the salary totals
@@ -436,7 +450,6 @@ void Form2::Command2_Click() {
         Command3.press();
         shown_.set(key);
         loadedKey_ = key;
-        pendingPay_.reset();
 
         // Neither a missing nor a damaged ledger may leave in the slot what an employee with
         // the same number in another company (or a deleted one) left there, or the next save
@@ -499,6 +512,13 @@ void Form2::Command17_Click() {
     ++salaryTotalsStarted_;
     if (!recordsStillShown()) return;
     settlePendingPay();
+    if (addSalaries()) ++salaryTotalsCompleted_;
+    Command22.press();
+}
+
+// The salary totals from the table's pays and the boxes' other figures; false when they do not
+// add up.
+bool Form2::addSalaries() {
     try {
         const int e = ledgerEmployeeNumber;
         const int total = LedgerRow::salaryTotal;
@@ -526,17 +546,21 @@ void Form2::Command17_Click() {
         Text126.setText(num::formatAmount(tax));
         pushYearTotal("Text2", total, Q::pay);
         pushYearTotal("Text22", total, Q::withholdingTax);
-        ++salaryTotalsCompleted_;
+        return true;
     } catch (const RtError &) {
         // A year's total beyond the amount range: the save adds the months again, refuses
         // them and tells it, once however many saves the operation presses.
+        return false;
     }
-    Command22.press();
 }
 
 void Form2::Command21_Click() {
     if (!recordsStillShown()) return;
     settlePendingPay();
+    addBonuses();
+}
+
+void Form2::addBonuses() {
     try {
         const int e = ledgerEmployeeNumber;
         const int total = LedgerRow::bonusTotal;
@@ -710,8 +734,9 @@ bool Form2::takeKeys() {
     }
 }
 
-// Stores the typed pay of a row as its pay. A pay that is not a number or beyond the amount
-// range is refused with a message: storing 0 instead would lose the month without a word.
+// Hands the typed pay of a row to its calculation. A pay that is not a number or beyond the
+// amount range is refused with a message: storing 0 instead would lose the month without a
+// word.
 bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
     try {
         pay = num::readStoredAmount(payBox.text());
@@ -720,25 +745,81 @@ bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
         return false;
     }
     settlePendingPay();
-    int32_t &cell = ledgerTable.at(ledgerEmployeeNumber, row, Q::pay);
-    pendingPay_ = PendingPay{row, cell, pay};
-    cell = pay;
+    std::optional<PendingPay> &p = pendingPay_[calculationOf(row)];
+    // The screen given another row leaves the one it had; pressed again for the same row it
+    // keeps what the clerk typed.
+    if (p && p->row != row) takeBack(p);
+    p = PendingPay{.row = row, .pay = pay, .key = loadedKey_.value_or(0)};
     return true;
 }
 
-void Form2::settlePendingPay() {
-    if (!pendingPay_) return;
-    const PendingPay p = *pendingPay_;
-    pendingPay_.reset();
+size_t Form2::calculationOf(int row) {
+    return row <= LedgerRow::lastMonth ? 0 : 1;
+}
+
+void Form2::takeBack(std::optional<PendingPay> &p) {
+    const int row = p->row;
+    p.reset();
     if (!LedgerTable::holds(ledgerEmployeeNumber)) return;
-    // Only the calculation screens press the totals and the save from outside: their write-back.
-    if (ui::pressedBy(*this)) {
-        ledgerTable.at(ledgerEmployeeNumber, p.row, Q::pay) = p.after;
-        return;
-    }
-    ledgerTable.at(ledgerEmployeeNumber, p.row, Q::pay) = p.before;
     // A row a clear has blanked since stays blank, its pay kept in the table with the rest.
-    if (!box(p.row, Pay).blanked()) box(p.row, Pay).setText(num::formatAmount(p.before));
+    if (!box(row, Pay).blanked())
+        box(row, Pay).setText(num::formatAmount(ledgerTable.at(ledgerEmployeeNumber, row, Q::pay)));
+}
+
+void Form2::settlePendingPay() {
+    static const char *const screens[] = {"Form8", "Form9"};
+    const ui::Screen *by = ui::pressedBy(*this);
+    for (size_t i = 0; i < pendingPay_.size(); ++i) {
+        std::optional<PendingPay> &p = pendingPay_[i];
+        if (!p) continue;
+        // Another employee's pay, or a write-back whose save was never reached, is not this
+        // table's to take.
+        if (p->key != loadedKey_.value_or(0) ||
+            (p->writtenBack && p->operation != ui::currentOperation())) {
+            p.reset();
+            continue;
+        }
+        if (p->writtenBack) continue;
+        if (by && by->name == screens[i]) {
+            if (!LedgerTable::holds(ledgerEmployeeNumber)) continue;
+            for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance,
+                        Q::dependantCount, Q::withholdingTax})
+                p->before[size_t(q)] = ledgerTable.at(ledgerEmployeeNumber, p->row, q);
+            ledgerTable.at(ledgerEmployeeNumber, p->row, Q::pay) = p->pay;
+            p->writtenBack = true;
+            p->operation = ui::currentOperation();
+            continue;
+        }
+        const ui::Screen *calculation = app.existing(screens[i]);
+        if (!calculation || !calculation->shown()) takeBack(p);
+    }
+}
+
+std::optional<Form2::PendingPay> *Form2::writtenBackBy(const ui::Screen *by) {
+    if (!by) return nullptr;
+    if (by->name == "Form8") return &pendingPay_[0];
+    if (by->name == "Form9") return &pendingPay_[1];
+    return nullptr;
+}
+
+// The row as it was before its write-back, the pay box keeping the pay typed so that the
+// calculation can be pressed again; the totals follow.
+void Form2::putRowBack(const PendingPay &p) {
+    const int e = ledgerEmployeeNumber;
+    if (!LedgerTable::holds(e)) return;
+    for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance, Q::dependantCount,
+                Q::withholdingTax})
+        ledgerTable.at(e, p.row, q) = p.before[size_t(q)];
+    auto amount = [&](Q q) { return num::formatAmount(ledgerTable.at(e, p.row, q)); };
+    box(p.row, Social).setText(amount(Q::socialInsuranceTotal));
+    box(p.row, After).setText(amount(Q::payAfterSocialInsurance));
+    box(p.row, Dependants).setText(num::dec(ledgerTable.at(e, p.row, Q::dependantCount)));
+    box(p.row, Tax).setText(amount(Q::withholdingTax));
+    box(p.row, Tax2).setText(amount(Q::withholdingTax));
+    if (calculationOf(p.row) == 0)
+        addSalaries();
+    else
+        addBonuses();
 }
 
 void Form2::readBack(ui::TextBox &b, int32_t &cell) const {
@@ -752,10 +833,9 @@ bool Form2::recordsStillShown() {
         return false;
     }
     if (heldRecords() == loadedKey_) return true;
-    // The load takes the pay a calculation put into the table since with it.
-    const std::optional<PendingPay> pending = pendingPay_;
+    // A calculation still open keeps its row: its pay is not in the table, so what the load
+    // shows is what an abandoned one leaves.
     Command2.press();
-    pendingPay_ = pending;
     putBackPushes();
     return heldRecords() == loadedKey_;
 }
@@ -979,6 +1059,7 @@ void Form2::Command59_Click() {
 // the pay, premiums and tax that the record was computed with: a month changed by hand or
 // by a new pay since would otherwise show a payslip that no longer matches the ledger.
 void Form2::ShowPayslip(int month) {
+    settlePendingPay();
     try {
         ledgerCompanyCode = num::readLong(Text161.text());
         ledgerEmployeeNumber = num::readLong(Text162.text());
