@@ -306,15 +306,17 @@ void Form3::Command1_Click() {
     if (!mayStoreFor(caption())) return;
     const std::string status = Text40.text();
     Text40.setText(yearend::StatusAdjusted);
-    // An employee whose dependants screen was never opened (nor any month saved) has no record
-    // of the basic and dependants deductions yet: it is written first as that screen's
-    // calculation gives it with nothing entered, as a month's save would.
+    // An employee whose dependants screen never stored a record has no basic and dependants
+    // deduction yet: it is written first as that screen gives it opened from the menu, with
+    // the employee's own conditions, and calculated with nothing entered.
     Command36.press();
     try {
         const Employee e = readEmployee();
         if (!taxYearTag.empty() &&
-            store::peek(store::yearRecord(taxYearTag, e.key, store::Kind::Dependants)).missing())
-            app.press("Form5", "Command3");
+            !store::exists(store::yearRecord(taxYearTag, e.key, store::Kind::Dependants))) {
+            for (const char *b : {"Command36", "Command10", "Command9", "Command22", "Command3"})
+                app.press("Form5", b);
+        }
     } catch (const RtError &) {
         // No employee chosen: the load below ends the adjustment.
     }

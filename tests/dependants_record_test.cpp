@@ -1,0 +1,164 @@
+#include "BothRoads.h"
+#include "store/Drive.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// The DependantsRecord belongs to the dependants screen: a month's save writes none for an
+// employee whose screen never stored one, and the year-end writes it as the screen gives it
+// opened from the menu and calculated with nothing entered, the employee's own status
+// included.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Company 1 with 一郎, whose EmployeeFile line `statusLine` (10 to 16) holds `status`.
+std::string fixtures(int statusLine, const std::string &status) {
+    std::string employee =
+        R"(file "c:\年末調整\個人名\101.txt" 1 "フリガナ" "一郎" "東京都" "昭和" 50 4 1 "")";
+    for (int line = 10; line <= 29; ++line)
+        employee += line == statusLine ? " \"\\\"" + status + "\\\"\"" : std::string(" \"\"");
+    employee += R"( "給与" "" "二丁目")";
+    for (int i = 2; i <= 12; ++i)
+        employee += " \"予備" + std::to_string(i) + "\"";
+    return std::string(
+               R"(file "c:\年末調整\年調法人名\1.txt" 1 0 13 1 1 13 12 31 "フリガナ" "甲社" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" 0 0 0
+)") + employee +
+           R"(
+pick Form1.List1 0
+pick Form1.List2 0
+)";
+}
+
+// Months 1, 2 and 12, two dependants each, and a bonus, through the ledger.
+const char *const Months = R"(press Form1.Command1
+push Form2.Text12 "310,000"
+press Form2.Command1
+select Form8.optFu2
+press Form8.Command1
+push Form2.Text21 "310,000"
+press Form2.Command6
+press Form8.Command1
+push Form2.Text129 "500,000"
+press Form2.Command18
+push Form9.Text1 "310,000"
+press Form9.Command1
+push Form2.Text111 "310,000"
+press Form2.Command16
+press Form8.Command1
+)";
+
+const char *const NoDependantsRecord = R"(expect-no-file "c:\年末調整\H19年末調整\1012.txt"
+)";
+const char *const YearEnd = "press Form1.Command2\npress Form3.Command1\n";
+const char *const DependantsOpened = "press Form1.Command4\npress Form5.Command3\n";
+
+using Files = std::map<std::string, std::string>;
+
+Files dataFiles(const fs::path &drive) {
+    Files files;
+    for (const auto &entry : fs::recursive_directory_iterator(drive / "年末調整"))
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[fs::relative(entry.path(), drive).string()] =
+                std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    return files;
+}
+
+Files run(const std::string &script, bool windows, bool &ran) {
+    TempDrive c;
+    ScriptRunner r;
+    ran = !windows || r.useWindows();
+    if (!ran) return {};
+    EXPECT_TRUE(r.run(script)) << roadName(windows) << ": " << r.failure;
+    return dataFiles(c.dir);
+}
+
+struct OwnStatus {
+    const char *name;
+    int line;
+    const char *status;
+    // Line 17 of the record: the basic deduction and the status's own amount.
+    const char *total;
+};
+const OwnStatus Statuses[] = {
+    {"none", 10, "", "380000"},
+    {"disabled", 11, "障害者", "650000"},
+    {"specially_disabled", 10, "特別障害者", "780000"},
+    {"widow", 13, "寡婦", "650000"},
+    {"special_widow", 14, "特別寡婦", "730000"},
+    {"student", 16, "勤労学生", "650000"},
+};
+
+class DependantsNeverOpened : public testing::TestWithParam<OwnStatus> {};
+
+// The months write no dependants record; the year-end's is byte for byte the one the screen's
+// 計算実行 gives with nothing entered, and so is everything else it stores.
+TEST_P(DependantsNeverOpened, TheYearEndWritesWhatTheScreenGivesWithNothingEntered) {
+    const OwnStatus &s = GetParam();
+    const std::string start = fixtures(s.line, s.status) + Months;
+    for (bool windows : {false, true}) {
+        bool ran = false;
+        const Files done = run(start + NoDependantsRecord + YearEnd, windows, ran);
+        if (!ran) continue;
+        const Files meant = run(start + DependantsOpened + YearEnd, windows, ran);
+        EXPECT_EQ(done, meant) << roadName(windows);
+        const std::string record = done.count("年末調整/H19年末調整/1012.txt")
+                                       ? done.at("年末調整/H19年末調整/1012.txt")
+                                       : std::string();
+        // Line 17, after 16 lines of figures.
+        size_t at = 0;
+        for (int line = 1; line < 17 && at != std::string::npos; ++line)
+            at = record.find("\r\n", at) + 2;
+        EXPECT_EQ(record.substr(at, record.find("\r\n", at) - at), s.total) << roadName(windows);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnStatuses, DependantsNeverOpened, testing::ValuesIn(Statuses),
+                         [](const testing::TestParamInfo<OwnStatus> &i) { return i.param.name; });
+
+// What a month's save writes and flushes for an employee whose dependants screen never stored
+// a record: the ledger and the month's pay record (the second save of the month writes nothing
+// again), each file flushed before its rename and their folder after.
+TEST(DependantsNeverOpened, AMonthsSaveWritesTheLedgerAndThePayRecordAlone) {
+    TempDrive c;
+    ScriptRunner r;
+    ASSERT_TRUE(r.run(fixtures(11, "障害者") + "press Form1.Command1\n")) << r.failure;
+    std::vector<std::string> flushed;
+    files::setFlush([&](int fd) {
+        char path[4096] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = ::readlink(link.c_str(), path, sizeof path - 1);
+        flushed.push_back(fs::path(std::string(path, n > 0 ? size_t(n) : 0)).filename());
+        return 0;
+    });
+    struct Restore {
+        ~Restore() { files::setFlush({}); }
+    } restore;
+    for (int month = 1; month <= 2; ++month) {
+        SCOPED_TRACE(month);
+        flushed.clear();
+        const std::string box = month == 1 ? "Text12" : "Text21";
+        const std::string button = month == 1 ? "Command1" : "Command6";
+        ASSERT_TRUE(r.run("push Form2." + box + " \"310,000\"\npress Form2." + button +
+                          "\npress Form8.Command1\n"))
+            << r.failure;
+        // The two new files under their temporary names, then their folder.
+        EXPECT_EQ(flushed,
+                  (std::vector<std::string>{"1010.txt.nencho-tmp",
+                                            "101000" + std::to_string(month) + ".txt.nencho-tmp",
+                                            "H19年末調整"}));
+    }
+    EXPECT_FALSE(fs::exists(c.dir / "年末調整" / "H19年末調整" / "1012.txt"));
+}
+
+} // namespace
