@@ -14,7 +14,7 @@
 // The DependantsRecord belongs to the dependants screen: a month's save writes none for an
 // employee whose screen never stored one, and the year-end writes it as the screen gives it
 // opened from the menu and calculated with nothing entered, the employee's own status
-// included.
+// included, December's dependants handed over as the ledger's saves hand them.
 
 namespace {
 
@@ -87,30 +87,30 @@ struct OwnStatus {
     const char *name;
     int line;
     const char *status;
-    // Line 17 of the record: the basic deduction and the status's own amount.
+    // Line 17 of the record: the employee and two dependants, and the status's own amount.
     const char *total;
 };
 const OwnStatus Statuses[] = {
-    {"none", 10, "", "380000"},
-    {"disabled", 11, "障害者", "650000"},
-    {"specially_disabled", 10, "特別障害者", "780000"},
-    {"widow", 13, "寡婦", "650000"},
-    {"special_widow", 14, "特別寡婦", "730000"},
-    {"student", 16, "勤労学生", "650000"},
+    {"none", 10, "", "1140000"},
+    {"disabled", 11, "障害者", "1410000"},
+    {"specially_disabled", 10, "特別障害者", "1540000"},
+    {"widow", 13, "寡婦", "1410000"},
+    {"special_widow", 14, "特別寡婦", "1490000"},
+    {"student", 16, "勤労学生", "1410000"},
 };
 
 class DependantsNeverOpened : public testing::TestWithParam<OwnStatus> {};
 
 // The months write no dependants record; the year-end's is byte for byte the one the screen's
-// 計算実行 gives with nothing entered, and so is everything else it stores.
+// 計算実行 gives with nothing entered before the months, and so is everything else stored.
 TEST_P(DependantsNeverOpened, TheYearEndWritesWhatTheScreenGivesWithNothingEntered) {
     const OwnStatus &s = GetParam();
-    const std::string start = fixtures(s.line, s.status) + Months;
+    const std::string start = fixtures(s.line, s.status);
     for (bool windows : {false, true}) {
         bool ran = false;
-        const Files done = run(start + NoDependantsRecord + YearEnd, windows, ran);
+        const Files done = run(start + Months + NoDependantsRecord + YearEnd, windows, ran);
         if (!ran) continue;
-        const Files meant = run(start + DependantsOpened + YearEnd, windows, ran);
+        const Files meant = run(start + DependantsOpened + Months + YearEnd, windows, ran);
         EXPECT_EQ(done, meant) << roadName(windows);
         const std::string record = done.count("年末調整/H19年末調整/1012.txt")
                                        ? done.at("年末調整/H19年末調整/1012.txt")

@@ -308,14 +308,19 @@ void Form3::Command1_Click() {
     Text40.setText(yearend::StatusAdjusted);
     // An employee whose dependants screen never stored a record has no basic and dependants
     // deduction yet: it is written first as that screen gives it opened from the menu, with
-    // the employee's own conditions, and calculated with nothing entered.
+    // the employee's own conditions, and calculated with nothing entered but December's
+    // dependants, which the ledger's saves hand it.
     Command36.press();
     try {
         const Employee e = readEmployee();
         if (!taxYearTag.empty() &&
             !store::exists(store::yearRecord(taxYearTag, e.key, store::Kind::Dependants))) {
-            for (const char *b : {"Command36", "Command10", "Command9", "Command22", "Command3"})
+            const int index = ledgerIndexOf(e);
+            loadLedger(e, index);
+            for (const char *b : {"Command36", "Command10", "Command9", "Command22"})
                 app.press("Form5", b);
+            app.push("Form5", "Text48", num::dec(ledgerTable.at(index, 12, Q::dependantCount)));
+            app.press("Form5", "Command3");
         }
     } catch (const RtError &) {
         // No employee chosen: the load below ends the adjustment.
