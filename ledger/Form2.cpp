@@ -281,8 +281,7 @@ void Form2::Command22_Click() {
 
 // True only when the ledger file holds what the screen shows.
 bool Form2::saveLedger() {
-    if (!recordsStillShown()) return false;
-    settlePendingPay();
+    if (!recordsStillShown() || !settlePendingPay()) return false;
     // The employee the boxes name, read once for the guard, the damage question and the file.
     // Boxes that do not read are told where the save takes them.
     std::optional<int32_t> company, number, key;
@@ -514,8 +513,7 @@ void Form2::Command2_Click() {
 
 void Form2::Command17_Click() {
     ++salaryTotalsStarted_;
-    if (!recordsStillShown()) return;
-    settlePendingPay();
+    if (!recordsStillShown() || !settlePendingPay()) return;
     if (addSalaries()) ++salaryTotalsCompleted_;
     Command22.press();
 }
@@ -559,8 +557,7 @@ bool Form2::addSalaries() {
 }
 
 void Form2::Command21_Click() {
-    if (!recordsStillShown()) return;
-    settlePendingPay();
+    if (!recordsStillShown() || !settlePendingPay()) return;
     addBonuses();
 }
 
@@ -748,7 +745,7 @@ bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
         msgBox(e.description(), ui::MbExclamation, CalculateTitle);
         return false;
     }
-    settlePendingPay();
+    static_cast<void>(settlePendingPay()); // the clerk's own press: no write-back
     std::optional<PendingPay> &p = pendingPay_[calculationOf(row)];
     // The screen given another row leaves the one it had; pressed again for the same row it
     // keeps what the clerk typed.
@@ -770,19 +767,24 @@ void Form2::takeBack(std::optional<PendingPay> &p) {
         box(row, Pay).setText(num::formatAmount(ledgerTable.at(ledgerEmployeeNumber, row, Q::pay)));
 }
 
-void Form2::settlePendingPay() {
+bool Form2::settlePendingPay() {
     static const char *const screens[] = {"Form8", "Form9"};
     const ui::Screen *by = ui::pressedBy(*this);
+    // A calculation handed over for another employee writes its row back into this one's
+    // grid: nothing of it is stored, and the grid shows the table again.
+    if (std::optional<PendingPay> *writer = writtenBackBy(by);
+        writer && *writer && (*writer)->key != loadedKey_.value_or(0)) {
+        if (unsavedWriteBack_ != ui::currentOperation()) {
+            unsavedWriteBack_ = ui::currentOperation();
+            writer->reset();
+            refuseSave(record::OtherEmployeeMessage, LedgerTitle);
+            Command2.press();
+        }
+        return false;
+    }
     for (size_t i = 0; i < pendingPay_.size(); ++i) {
         std::optional<PendingPay> &p = pendingPay_[i];
         if (!p) continue;
-        // Another employee's pay, or a write-back whose save was never reached, is not this
-        // table's to take.
-        if (p->key != loadedKey_.value_or(0) ||
-            (p->writtenBack && p->operation != ui::currentOperation())) {
-            p.reset();
-            continue;
-        }
         if (p->writtenBack) continue;
         if (by && by->name == screens[i]) {
             if (!LedgerTable::holds(ledgerEmployeeNumber)) continue;
@@ -791,12 +793,12 @@ void Form2::settlePendingPay() {
                 p->before[size_t(q)] = ledgerTable.at(ledgerEmployeeNumber, p->row, q);
             ledgerTable.at(ledgerEmployeeNumber, p->row, Q::pay) = p->pay;
             p->writtenBack = true;
-            p->operation = ui::currentOperation();
             continue;
         }
         const ui::Screen *calculation = app.existing(screens[i]);
         if (!calculation || !calculation->shown()) takeBack(p);
     }
+    return true;
 }
 
 std::optional<Form2::PendingPay> *Form2::writtenBackBy(const ui::Screen *by) {
@@ -934,7 +936,7 @@ void Form2::Command20_Click() {
 // too), so a hand edit there is replaced before the totals read the boxes back.
 void Form2::CopyMonthForward(int n) {
     if (!recordsStillShown()) return;
-    settlePendingPay();
+    static_cast<void>(settlePendingPay());
     const int e = ledgerEmployeeNumber;
     if (!LedgerTable::holds(e)) return;
 
@@ -1063,7 +1065,7 @@ void Form2::Command59_Click() {
 // the pay, premiums and tax that the record was computed with: a month changed by hand or
 // by a new pay since would otherwise show a payslip that no longer matches the ledger.
 void Form2::ShowPayslip(int month) {
-    settlePendingPay();
+    static_cast<void>(settlePendingPay());
     try {
         ledgerCompanyCode = num::readLong(Text161.text());
         ledgerEmployeeNumber = num::readLong(Text162.text());

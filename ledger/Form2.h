@@ -181,16 +181,16 @@ class Form2 : public ui::Screen {
         int row = 0;
         int32_t pay = 0;
         int32_t key = 0;
-        // Written back in operation `operation`; `before` is the row as the table held it.
+        // Written back, its save still to come; `before` is the row as the table held it.
         bool writtenBack = false;
-        unsigned long operation = 0;
         std::array<int32_t, 6> before{};
     };
     std::array<std::optional<PendingPay>, 2> pendingPay_;
     // The operation whose write-back was not saved: the saves it presses after store nothing.
     unsigned long unsavedWriteBack_ = 0;
     static size_t calculationOf(int row);
-    void settlePendingPay();
+    // False when the calculation writing its row back was handed over for another employee.
+    bool settlePendingPay();
     void takeBack(std::optional<PendingPay> &p);
     std::optional<PendingPay> *writtenBackBy(const ui::Screen *by);
     void putRowBack(const PendingPay &p);
