@@ -20,22 +20,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Company 1 with 一郎, whose EmployeeFile line `statusLine` (10 to 16) holds `status`.
-std::string fixtures(int statusLine, const std::string &status) {
-    std::string employee =
-        R"(file "c:\年末調整\個人名\101.txt" 1 "フリガナ" "一郎" "東京都" "昭和" 50 4 1 "")";
+// The EmployeeFile of `number`, whose line `statusLine` (10 to 16) holds `status`.
+std::string employeeFile(int number, const std::string &name, int statusLine,
+                         const std::string &status) {
+    const std::string n = std::to_string(number);
+    std::string file = R"(file "c:\年末調整\個人名\10)" + n + R"(.txt" )" + n + R"( "フリガナ" ")" +
+                       name + R"(" "東京都" "昭和" 50 4 1 "")";
     for (int line = 10; line <= 29; ++line)
-        employee += line == statusLine ? " \"\\\"" + status + "\\\"\"" : std::string(" \"\"");
-    employee += R"( "給与" "" "二丁目")";
+        file += line == statusLine ? " \"\\\"" + status + "\\\"\"" : std::string(" \"\"");
+    file += R"( "給与" "" "二丁目")";
     for (int i = 2; i <= 12; ++i)
-        employee += " \"予備" + std::to_string(i) + "\"";
-    return std::string(
-               R"(file "c:\年末調整\年調法人名\1.txt" 1 0 13 1 1 13 12 31 "フリガナ" "甲社" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" 0 0 0
-)") + employee +
-           R"(
-pick Form1.List1 0
-pick Form1.List2 0
-)";
+        file += " \"予備" + std::to_string(i) + "\"";
+    return file + "\n";
+}
+
+// Company 1 with 一郎, whose own status is `status`, chosen on the main screen.
+std::string fixtures(int statusLine, const std::string &status) {
+    return R"(file "c:\年末調整\年調法人名\1.txt" 1 0 13 1 1 13 12 31 "フリガナ" "甲社" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" "\"\"" 0 0 0
+)" + employeeFile(1, "一郎", statusLine, status) +
+           "pick Form1.List1 0\npick Form1.List2 0\n";
 }
 
 // Months 1, 2 and 12, two dependants each, and a bonus, through the ledger.
@@ -159,6 +162,46 @@ TEST(DependantsNeverOpened, AMonthsSaveWritesTheLedgerAndThePayRecordAlone) {
                                             "H19年末調整"}));
     }
     EXPECT_FALSE(fs::exists(c.dir / "年末調整" / "H19年末調整" / "1012.txt"));
+}
+
+} // namespace
+
+namespace {
+
+// Before the dependants screen has been opened from the menu in a run, the months leave the
+// record as it stands, also one stored in an earlier run.
+TEST(DependantsNotYetOpened, TheMonthsLeaveARecordOfAnEarlierRun) {
+    TempDrive c;
+    const fs::path record = c.dir / "年末調整" / "H19年末調整" / "1012.txt";
+    {
+        ScriptRunner earlier;
+        ASSERT_TRUE(earlier.run(fixtures(11, "障害者") + DependantsOpened)) << earlier.failure;
+    }
+    const Files before = dataFiles(c.dir);
+    ASSERT_TRUE(before.count("年末調整/H19年末調整/1012.txt"));
+    ScriptRunner r;
+    ASSERT_TRUE(r.run(fixtures(11, "障害者") + Months)) << r.failure;
+    EXPECT_EQ(dataFiles(c.dir).at("年末調整/H19年末調整/1012.txt"),
+              before.at("年末調整/H19年末調整/1012.txt"));
+    EXPECT_TRUE(fs::exists(record));
+}
+
+} // namespace
+
+namespace {
+
+// The dependants screen opened from the menu for another employee: the months still write no
+// record for this one, whose year-end record is the one its own screen gives.
+TEST(DependantsNeverOpened, TheScreenOpenedForAnotherEmployeeWritesNoneForThisOne) {
+    const std::string start = employeeFile(2, "二郎", 0, "") + fixtures(11, "障害者") +
+                              "pick Form1.List2 1\n" + DependantsOpened + "pick Form1.List2 0\n";
+    for (bool windows : {false, true}) {
+        bool ran = false;
+        const Files done = run(start + Months + NoDependantsRecord + YearEnd, windows, ran);
+        if (!ran) continue;
+        const Files meant = run(start + DependantsOpened + Months + YearEnd, windows, ran);
+        EXPECT_EQ(done, meant) << roadName(windows);
+    }
 }
 
 } // namespace
