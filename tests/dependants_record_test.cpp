@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -102,19 +103,28 @@ const OwnStatus Statuses[] = {
     {"student", 16, "勤労学生", "1410000"},
 };
 
-class DependantsNeverOpened : public testing::TestWithParam<OwnStatus> {};
-
-// The months write no dependants record; the year-end's is byte for byte the one the screen's
-// 計算実行 gives with nothing entered before the months, and so is everything else stored.
-TEST_P(DependantsNeverOpened, TheYearEndWritesWhatTheScreenGivesWithNothingEntered) {
-    const OwnStatus &s = GetParam();
-    const std::string start = fixtures(s.line, s.status);
+// The year with the dependants screen never opened, and with it opened from the menu and
+// calculated with nothing entered before the months, on both roads: every file byte for byte
+// the same; `check` looks further at each year without the screen.
+void expectAsIfOpenedFirst(const std::string &start,
+                           const std::function<void(const Files &, bool windows)> &check = {}) {
     for (bool windows : {false, true}) {
         bool ran = false;
         const Files done = run(start + Months + NoDependantsRecord + YearEnd, windows, ran);
         if (!ran) continue;
         const Files meant = run(start + DependantsOpened + Months + YearEnd, windows, ran);
         EXPECT_EQ(done, meant) << roadName(windows);
+        if (check) check(done, windows);
+    }
+}
+
+class DependantsNeverOpened : public testing::TestWithParam<OwnStatus> {};
+
+// The months write no dependants record; the year-end's is byte for byte the one the screen's
+// 計算実行 gives with nothing entered before the months, and so is everything else stored.
+TEST_P(DependantsNeverOpened, TheYearEndWritesWhatTheScreenGivesWithNothingEntered) {
+    const OwnStatus &s = GetParam();
+    expectAsIfOpenedFirst(fixtures(s.line, s.status), [&](const Files &done, bool windows) {
         const std::string record = done.count("年末調整/H19年末調整/1012.txt")
                                        ? done.at("年末調整/H19年末調整/1012.txt")
                                        : std::string();
@@ -123,7 +133,14 @@ TEST_P(DependantsNeverOpened, TheYearEndWritesWhatTheScreenGivesWithNothingEnter
         for (int line = 1; line < 17 && at != std::string::npos; ++line)
             at = record.find("\r\n", at) + 2;
         EXPECT_EQ(record.substr(at, record.find("\r\n", at) - at), s.total) << roadName(windows);
-    }
+    });
+}
+
+// The dependants screen opened from the menu for another employee: the months still write no
+// record for this one, whose year-end record is the one its own screen gives.
+TEST(DependantsNeverOpened, TheScreenOpenedForAnotherEmployeeWritesNoneForThisOne) {
+    expectAsIfOpenedFirst(employeeFile(2, "二郎", 0, "") + fixtures(11, "障害者") +
+                          "pick Form1.List2 1\n" + DependantsOpened + "pick Form1.List2 0\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(OwnStatuses, DependantsNeverOpened, testing::ValuesIn(Statuses),
@@ -164,15 +181,10 @@ TEST(DependantsNeverOpened, AMonthsSaveWritesTheLedgerAndThePayRecordAlone) {
     EXPECT_FALSE(fs::exists(c.dir / "年末調整" / "H19年末調整" / "1012.txt"));
 }
 
-} // namespace
-
-namespace {
-
 // Before the dependants screen has been opened from the menu in a run, the months leave the
 // record as it stands, also one stored in an earlier run.
 TEST(DependantsNotYetOpened, TheMonthsLeaveARecordOfAnEarlierRun) {
     TempDrive c;
-    const fs::path record = c.dir / "年末調整" / "H19年末調整" / "1012.txt";
     {
         ScriptRunner earlier;
         ASSERT_TRUE(earlier.run(fixtures(11, "障害者") + DependantsOpened)) << earlier.failure;
@@ -183,25 +195,6 @@ TEST(DependantsNotYetOpened, TheMonthsLeaveARecordOfAnEarlierRun) {
     ASSERT_TRUE(r.run(fixtures(11, "障害者") + Months)) << r.failure;
     EXPECT_EQ(dataFiles(c.dir).at("年末調整/H19年末調整/1012.txt"),
               before.at("年末調整/H19年末調整/1012.txt"));
-    EXPECT_TRUE(fs::exists(record));
-}
-
-} // namespace
-
-namespace {
-
-// The dependants screen opened from the menu for another employee: the months still write no
-// record for this one, whose year-end record is the one its own screen gives.
-TEST(DependantsNeverOpened, TheScreenOpenedForAnotherEmployeeWritesNoneForThisOne) {
-    const std::string start = employeeFile(2, "二郎", 0, "") + fixtures(11, "障害者") +
-                              "pick Form1.List2 1\n" + DependantsOpened + "pick Form1.List2 0\n";
-    for (bool windows : {false, true}) {
-        bool ran = false;
-        const Files done = run(start + Months + NoDependantsRecord + YearEnd, windows, ran);
-        if (!ran) continue;
-        const Files meant = run(start + DependantsOpened + Months + YearEnd, windows, ran);
-        EXPECT_EQ(done, meant) << roadName(windows);
-    }
 }
 
 } // namespace
