@@ -346,18 +346,7 @@ bool Form2::saveLedger() {
         takeDay(17, Text145);
         takeDay(18, Text146);
 
-        for (Q q :
-             {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance, Q::withholdingTax}) {
-            int32_t sum = num::toLong(int64_t(ledgerTable.at(e, LedgerRow::salaryTotal, q)) +
-                                      ledgerTable.at(e, LedgerRow::bonusTotal, q));
-            ledgerTable.at(e, LedgerRow::grandTotal, q) = sum;
-            box(LedgerRow::grandTotal, q == Q::pay                       ? Pay
-                                       : q == Q::socialInsuranceTotal    ? Social
-                                       : q == Q::payAfterSocialInsurance ? After
-                                                                         : Tax)
-                .setText(num::formatAmount(sum));
-            if (q == Q::withholdingTax) Text171.setText(num::formatAmount(sum));
-        }
+        addGrandTotals();
 
         pushYearTotal("Text25", LedgerRow::grandTotal, Q::pay);
         pushYearTotal("Text26", LedgerRow::grandTotal, Q::withholdingTax);
@@ -409,6 +398,22 @@ bool Form2::saveLedger() {
         refuseSave(e.description(), "メモリー不足により登録不可");
     }
     return false;
+}
+
+// The grand total row from the salary and bonus totals; raises when they do not add up.
+void Form2::addGrandTotals() {
+    const int e = ledgerEmployeeNumber;
+    for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance, Q::withholdingTax}) {
+        int32_t sum = num::toLong(int64_t(ledgerTable.at(e, LedgerRow::salaryTotal, q)) +
+                                  ledgerTable.at(e, LedgerRow::bonusTotal, q));
+        ledgerTable.at(e, LedgerRow::grandTotal, q) = sum;
+        box(LedgerRow::grandTotal, q == Q::pay                       ? Pay
+                                   : q == Q::socialInsuranceTotal    ? Social
+                                   : q == Q::payAfterSocialInsurance ? After
+                                                                     : Tax)
+            .setText(num::formatAmount(sum));
+        if (q == Q::withholdingTax) Text171.setText(num::formatAmount(sum));
+    }
 }
 
 // The monthly calculation and the copies save twice in one operation (the salary totals
@@ -826,6 +831,11 @@ void Form2::putRowBack(const PendingPay &p) {
         addSalaries();
     else
         addBonuses();
+    try {
+        addGrandTotals();
+    } catch (const RtError &) {
+        // Told by the save that was refused for it.
+    }
 }
 
 void Form2::readBack(ui::TextBox &b, int32_t &cell) const {

@@ -196,6 +196,7 @@ class Form2 : public ui::Screen {
     void putRowBack(const PendingPay &p);
     bool addSalaries();
     void addBonuses();
+    void addGrandTotals();
     bool saveLedger();
     // A box a clear blanked shows nothing of the table: the table keeps its value.
     void readBack(ui::TextBox &box, int32_t &cell) const;
