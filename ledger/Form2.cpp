@@ -284,8 +284,21 @@ bool Form2::keysAreShown() {
 }
 
 void Form2::Command22_Click() {
-    if (!recordsStillShown()) return;
-    settlePendingPay();
+    std::optional<PendingPay> *p = writtenBackBy(ui::pressedBy(*this));
+    if (p && unsavedWriteBack_ == ui::currentOperation()) return;
+    const bool saved = saveLedger();
+    if (!p || !*p || !(*p)->writtenBack) return;
+    // The data deletion's own month 1 goes on to its copy, which stores the year blank.
+    if (!saved && ui::clerkScreen() != this) {
+        putRowBack(**p);
+        unsavedWriteBack_ = ui::currentOperation();
+    }
+    p->reset();
+}
+
+// True only when the ledger file holds what the screen shows.
+bool Form2::saveLedger() {
+    if (!recordsStillShown() || !settlePendingPay()) return false;
     // The employee the boxes name, read once for the guard, the damage question and the file.
     // Boxes that do not read are told where the save takes them.
     std::optional<int32_t> company, number, key;
@@ -301,7 +314,7 @@ void Form2::Command22_Click() {
     }
     if (!shown_.admits(key && LedgerTable::holds(*number) ? key : std::nullopt)) {
         refuseSave(record::OtherEmployeeMessage, LedgerTitle);
-        return;
+        return false;
     }
     // The pay days and bonus dates are stored texts: one a record cannot hold is refused before
     // anything is handed on or written.
@@ -314,7 +327,7 @@ void Form2::Command22_Click() {
             {bonusDays[i], "賞与" + std::to_string(i / 2 + 1) + (i % 2 == 0 ? "の月" : "の日")});
     if (const auto told = stored::refusal(days)) {
         refuseSave(*told, caption());
-        return;
+        return false;
     }
     try {
         // A figure typed into a month's or a bonus's boxes is stored by the next save, whichever
@@ -340,7 +353,7 @@ void Form2::Command22_Click() {
         // (A number outside the table is refused below, before anything is written.)
         if (key && LedgerTable::holds(*number) &&
             !store::mayReplace(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger)))
-            return;
+            return false;
 
         // A date a clear blanked keeps the text stored.
         auto takeDay = [&](int i, const ui::TextBox &b) {
@@ -355,18 +368,7 @@ void Form2::Command22_Click() {
         takeDay(17, Text145);
         takeDay(18, Text146);
 
-        for (Q q :
-             {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance, Q::withholdingTax}) {
-            int32_t sum = num::toLong(int64_t(ledgerTable.at(e, LedgerRow::salaryTotal, q)) +
-                                      ledgerTable.at(e, LedgerRow::bonusTotal, q));
-            ledgerTable.at(e, LedgerRow::grandTotal, q) = sum;
-            box(LedgerRow::grandTotal, q == Q::pay                       ? Pay
-                                       : q == Q::socialInsuranceTotal    ? Social
-                                       : q == Q::payAfterSocialInsurance ? After
-                                                                         : Tax)
-                .setText(num::formatAmount(sum));
-            if (q == Q::withholdingTax) Text171.setText(num::formatAmount(sum));
-        }
+        addGrandTotals();
 
         pushYearTotal("Text25", LedgerRow::grandTotal, Q::pay);
         pushYearTotal("Text26", LedgerRow::grandTotal, Q::withholdingTax);
@@ -377,6 +379,10 @@ void Form2::Command22_Click() {
         for (const char *form : {"Form4", "Form5"})
             pushEmployee(form);
         app.push("Form5", "Text48", num::dec(ledgerTable.at(e, 12, Q::dependantCount)));
+        // The dependants record is the dependants screen's: an employee whose record it never
+        // wrote has none until the year-end writes it with the employee's own conditions.
+        const bool dependants =
+            key && store::exists(store::yearRecord(ledgerYearTag, *key, store::Kind::Dependants));
         app.push(
             "Form4", "Text91",
             num::formatAmount(ledgerTable.at(e, LedgerRow::grandTotal, Q::socialInsuranceTotal)));
@@ -384,7 +390,7 @@ void Form2::Command22_Click() {
             // Their records are rewritten on the ledger's behalf: a damaged one stays as it is.
             store::LeaveAlone keep;
             app.press("Form4", "Command1");
-            app.press("Form5", "Command3");
+            if (dependants) app.press("Form5", "Command3");
         }
 
         if (company) ledgerCompanyCode = *company;
@@ -407,12 +413,28 @@ void Form2::Command22_Click() {
         for (int i = 1; i <= 18; ++i)
             w.text(ledgerDayTexts[i]);
         w.spares(1, 12);
-        // A write that fails is told by the store, and the screen keeps what it shows: the
-        // result has nothing to add.
-        static_cast<void>(
-            store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w));
+        // A write that fails is told by the store.
+        return store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w)
+            .written();
     } catch (const RtError &e) {
         refuseSave(e.description(), "メモリー不足により登録不可");
+    }
+    return false;
+}
+
+// The grand total row from the salary and bonus totals; raises when they do not add up.
+void Form2::addGrandTotals() {
+    const int e = ledgerEmployeeNumber;
+    for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance, Q::withholdingTax}) {
+        int32_t sum = num::toLong(int64_t(ledgerTable.at(e, LedgerRow::salaryTotal, q)) +
+                                  ledgerTable.at(e, LedgerRow::bonusTotal, q));
+        ledgerTable.at(e, LedgerRow::grandTotal, q) = sum;
+        box(LedgerRow::grandTotal, q == Q::pay                       ? Pay
+                                   : q == Q::socialInsuranceTotal    ? Social
+                                   : q == Q::payAfterSocialInsurance ? After
+                                                                     : Tax)
+            .setText(num::formatAmount(sum));
+        if (q == Q::withholdingTax) Text171.setText(num::formatAmount(sum));
     }
 }
 
@@ -458,7 +480,6 @@ void Form2::Command2_Click() {
         Command3.press();
         shown_.set(key);
         loadedKey_ = key;
-        pendingPay_.reset();
 
         // Neither a missing nor a damaged ledger may leave in the slot what an employee with
         // the same number in another company (or a deleted one) left there, or the next save
@@ -519,16 +540,22 @@ void Form2::Command2_Click() {
 
 void Form2::Command17_Click() {
     ++salaryTotalsStarted_;
-    if (!recordsStillShown()) return;
-    settlePendingPay();
+    if (!recordsStillShown() || !settlePendingPay()) return;
+    if (addSalaries()) ++salaryTotalsCompleted_;
+    Command22.press();
+}
+
+// The salary totals from the table's pays and the boxes' other figures; false when they do not
+// add up.
+bool Form2::addSalaries() {
     try {
         salaryTotals();
-        ++salaryTotalsCompleted_;
+        return true;
     } catch (const RtError &) {
         // A year's total beyond the amount range: the save adds the months again, refuses
         // them and tells it, once however many saves the operation presses.
+        return false;
     }
-    Command22.press();
 }
 
 void Form2::salaryTotals() {
@@ -561,8 +588,11 @@ void Form2::salaryTotals() {
 }
 
 void Form2::Command21_Click() {
-    if (!recordsStillShown()) return;
-    settlePendingPay();
+    if (!recordsStillShown() || !settlePendingPay()) return;
+    addBonuses();
+}
+
+void Form2::addBonuses() {
     try {
         bonusTotals();
     } catch (const RtError &) {
@@ -740,8 +770,9 @@ bool Form2::takeKeys() {
     }
 }
 
-// Stores the typed pay of a row as its pay. A pay that is not a number or beyond the amount
-// range is refused with a message: storing 0 instead would lose the month without a word.
+// Hands the typed pay of a row to its calculation. A pay that is not a number or beyond the
+// amount range is refused with a message: storing 0 instead would lose the month without a
+// word.
 bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
     try {
         pay = num::readStoredAmount(payBox.text());
@@ -749,26 +780,92 @@ bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
         msgBox(e.description(), ui::MbExclamation, CalculateTitle);
         return false;
     }
-    settlePendingPay();
-    int32_t &cell = ledgerTable.at(ledgerEmployeeNumber, row, Q::pay);
-    pendingPay_ = PendingPay{row, cell, pay};
-    cell = pay;
+    static_cast<void>(settlePendingPay()); // the clerk's own press: no write-back
+    std::optional<PendingPay> &p = pendingPay_[calculationOf(row)];
+    // The screen given another row leaves the one it had; pressed again for the same row it
+    // keeps what the clerk typed.
+    if (p && p->row != row) takeBack(p);
+    p = PendingPay{.row = row, .pay = pay, .key = loadedKey_.value_or(0)};
     return true;
 }
 
-void Form2::settlePendingPay() {
-    if (!pendingPay_) return;
-    const PendingPay p = *pendingPay_;
-    pendingPay_.reset();
+size_t Form2::calculationOf(int row) {
+    return row <= LedgerRow::lastMonth ? 0 : 1;
+}
+
+void Form2::takeBack(std::optional<PendingPay> &p) {
+    const int row = p->row;
+    p.reset();
     if (!LedgerTable::holds(ledgerEmployeeNumber)) return;
-    // Only the calculation screens press the totals and the save from outside: their write-back.
-    if (ui::pressedBy(*this)) {
-        ledgerTable.at(ledgerEmployeeNumber, p.row, Q::pay) = p.after;
-        return;
-    }
-    ledgerTable.at(ledgerEmployeeNumber, p.row, Q::pay) = p.before;
     // A row a clear has blanked since stays blank, its pay kept in the table with the rest.
-    if (!box(p.row, Pay).blanked()) box(p.row, Pay).setText(num::formatAmount(p.before));
+    if (!box(row, Pay).blanked())
+        box(row, Pay).setText(num::formatAmount(ledgerTable.at(ledgerEmployeeNumber, row, Q::pay)));
+}
+
+bool Form2::settlePendingPay() {
+    static const char *const screens[] = {"Form8", "Form9"};
+    const ui::Screen *by = ui::pressedBy(*this);
+    // A calculation handed over for another employee writes its row back into this one's
+    // grid: nothing of it is stored, and the grid shows the table again.
+    if (std::optional<PendingPay> *writer = writtenBackBy(by);
+        writer && *writer && (*writer)->key != loadedKey_.value_or(0)) {
+        if (unsavedWriteBack_ != ui::currentOperation()) {
+            unsavedWriteBack_ = ui::currentOperation();
+            writer->reset();
+            refuseSave(record::OtherEmployeeMessage, LedgerTitle);
+            Command2.press();
+        }
+        return false;
+    }
+    for (size_t i = 0; i < pendingPay_.size(); ++i) {
+        std::optional<PendingPay> &p = pendingPay_[i];
+        if (!p) continue;
+        if (p->writtenBack) continue;
+        if (by && by->name == screens[i]) {
+            if (!LedgerTable::holds(ledgerEmployeeNumber)) continue;
+            for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance,
+                        Q::dependantCount, Q::withholdingTax})
+                p->before[size_t(q)] = ledgerTable.at(ledgerEmployeeNumber, p->row, q);
+            ledgerTable.at(ledgerEmployeeNumber, p->row, Q::pay) = p->pay;
+            p->writtenBack = true;
+            continue;
+        }
+        const ui::Screen *calculation = app.existing(screens[i]);
+        if (!calculation || !calculation->shown()) takeBack(p);
+    }
+    return true;
+}
+
+std::optional<Form2::PendingPay> *Form2::writtenBackBy(const ui::Screen *by) {
+    if (!by) return nullptr;
+    if (by->name == "Form8") return &pendingPay_[0];
+    if (by->name == "Form9") return &pendingPay_[1];
+    return nullptr;
+}
+
+// The row as it was before its write-back, the pay box keeping the pay typed so that the
+// calculation can be pressed again; the totals follow.
+void Form2::putRowBack(const PendingPay &p) {
+    const int e = ledgerEmployeeNumber;
+    if (!LedgerTable::holds(e)) return;
+    for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance, Q::dependantCount,
+                Q::withholdingTax})
+        ledgerTable.at(e, p.row, q) = p.before[size_t(q)];
+    auto amount = [&](Q q) { return num::formatAmount(ledgerTable.at(e, p.row, q)); };
+    box(p.row, Social).setText(amount(Q::socialInsuranceTotal));
+    box(p.row, After).setText(amount(Q::payAfterSocialInsurance));
+    box(p.row, Dependants).setText(num::dec(ledgerTable.at(e, p.row, Q::dependantCount)));
+    box(p.row, Tax).setText(amount(Q::withholdingTax));
+    box(p.row, Tax2).setText(amount(Q::withholdingTax));
+    if (calculationOf(p.row) == 0)
+        addSalaries();
+    else
+        addBonuses();
+    try {
+        addGrandTotals();
+    } catch (const RtError &) {
+        // Told by the save that was refused for it.
+    }
 }
 
 void Form2::readBack(ui::TextBox &b, int32_t &cell) const {
@@ -782,10 +879,9 @@ bool Form2::recordsStillShown() {
         return false;
     }
     if (heldRecords() == loadedKey_) return true;
-    // The load takes the pay a calculation put into the table since with it.
-    const std::optional<PendingPay> pending = pendingPay_;
+    // A calculation still open keeps its row: its pay is not in the table, so what the load
+    // shows is what an abandoned one leaves.
     Command2.press();
-    pendingPay_ = pending;
     putBackPushes();
     return heldRecords() == loadedKey_;
 }
@@ -880,7 +976,7 @@ void Form2::Command20_Click() {
 // too), so a hand edit there is replaced before the totals read the boxes back.
 void Form2::CopyMonthForward(int n) {
     if (!recordsStillShown()) return;
-    settlePendingPay();
+    static_cast<void>(settlePendingPay());
     const int e = ledgerEmployeeNumber;
     if (!LedgerTable::holds(e)) return;
 
@@ -1009,6 +1105,7 @@ void Form2::Command59_Click() {
 // the pay, premiums and tax that the record was computed with: a month changed by hand or
 // by a new pay since would otherwise show a payslip that no longer matches the ledger.
 void Form2::ShowPayslip(int month) {
+    static_cast<void>(settlePendingPay());
     try {
         ledgerCompanyCode = num::readLong(Text161.text());
         ledgerEmployeeNumber = num::readLong(Text162.text());

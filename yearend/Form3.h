@@ -76,6 +76,12 @@ class Form3 : public ui::Screen {
     ShownEmployee shown_;
     // A decline that runs the adjustment first (see Command7_Click).
     bool adjustingForDecline_ = false;
+    // The result record of the employee whose adjustment was refused last (inputs that cannot
+    // be read, amounts beyond the limits), and in which operation: a decline that follows keeps
+    // the stored result rather than storing totals it has not got.
+    std::string refusedFor_;
+    unsigned long refusedIn_ = 0;
+    void refuseAdjustment(const std::string &path, const std::string &status);
     // The screen was loaded for an employee since the start (a clear since leaves it holding
     // none).
     bool loadedOnce_ = false;

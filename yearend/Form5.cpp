@@ -94,12 +94,11 @@ void Form5::Command3_Click() {
     }
     if (boxesKey && recordsGone(*boxesKey)) return;
     // For another screen's operation (the ledger's save) the boxes are stored only as the
-    // record holds them: blanked by a clear, loaded for another employee or never loaded with
-    // the screen's year, they are loaded again first, so that an employee whose screen was
-    // never opened gets what this calculation gives with nothing entered.
+    // record holds them: blanked by a clear or loaded for another employee, they are loaded
+    // again first. Before the screen's year is set (it was never opened from the menu) there
+    // is nothing to load or write.
     if (!storesShown(boxesKey)) {
         if (!boxesKey) return;
-        if (dependantsYearTag.empty()) Command36.press();
         if (dependantsYearTag.empty()) return;
         loadAgain([this] { load(dependantsYearTag, false); });
         if (heldRecords() != boxesKey) return;
