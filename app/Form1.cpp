@@ -67,6 +67,9 @@ Form1::Form1(ui::App &app) : ui::Screen(app, Name, "", 1044, 580) {
     onClick(Command26, &Form1::Command26_Click);
     onClick(Command27, &Form1::Command27_Click);
     onClick(Command28, &Form1::Command28_Click);
+    app.choiceFollows = [this](int32_t company, std::optional<int32_t> number, bool gone) {
+        followRecords(company, number, gone);
+    };
 }
 
 // ---- Start-up ----
@@ -84,7 +87,9 @@ void Form1::Form_Load() {
         std::string year = taxYearTag.substr(taxYearTag.size() - 2);
         setCaption("平成 " + year + " 年分の給与計算システム");
         Label1.setCaption("平成 " + year + " 年分");
-        ensureDataFolders();
+        // On a first start the whole data root is made, so that the year files of this run
+        // land in the tax-year folder where every later run looks for them.
+        files::makeDataFolders(taxYearTag);
         for (auto [form, box] : {std::pair{"Form2", "Text10"},
                                  {"Form3", "Text16"},
                                  {"Form4", "Text85"},
@@ -103,18 +108,6 @@ void Form1::Form_Load() {
     } catch (const RtError &) {
         // The start-up stops at the failing step; the main screen shows what was done.
     }
-}
-
-// On a first start the whole data root is made, so that the year files of this run land in
-// the tax-year folder where every later run looks for them.
-void Form1::ensureDataFolders() {
-    std::string yearFolder = keys::DataRoot + taxYearTag + "年末調整";
-    if (!files::folderExists(keys::DataRoot)) {
-        files::createFolder(keys::DataRoot);
-        files::createFolder(keys::EmployeeFolder);
-        files::createFolder(keys::CompanyFolder);
-    }
-    if (!files::folderExists(yearFolder)) files::createFolder(yearFolder);
 }
 
 void Form1::Form_QueryUnload(int &, ui::UnloadMode mode) {
@@ -316,6 +309,64 @@ void Form1::Command18_Click() {
     refill();
 }
 
+// The data screen deleted, renumbered or restored employees of a company: the lists show the
+// employees there are now, and a deleted employee is no longer chosen, nor shown on a work
+// screen.
+void Form1::followRecords(int32_t company, std::optional<int32_t> number, bool gone) {
+    int32_t shownCompany = 0;
+    std::optional<int32_t> chosen;
+    try {
+        shownCompany = num::readLong(Text161.text());
+        chosen = num::readInt(Text162.text());
+    } catch (const RtError &) {
+    }
+    if (shownCompany != company) return;
+    if (gone && !number) {
+        // The company itself is gone.
+        Command10.press();
+        dropEmployeeChoice();
+        List2.clear();
+        Command19.press();
+        return;
+    }
+    if (gone && chosen && *chosen == *number) dropEmployeeChoice();
+    // Every employee there is now, gaps or not; the probe counter stays the selection's.
+    const int16_t held = currentEmployeeNumber;
+    listEmployees(true);
+    currentEmployeeNumber = held;
+}
+
+void Form1::dropEmployeeChoice() {
+    Text162.setText("");
+    Command11.setCaption("個人名");
+    for (const char *form :
+         {"Form2", "Form3", "Form4", "Form5", "Form7", "Form8", "Form9", "Form10", "Form16"})
+        if (app.exists(form)) app.hide(form);
+}
+
+// A screen opened on a number without an employee file would show, and then store, records of
+// nobody (an employee deleted, or one never registered): it is not opened, and the clerk is
+// told which number it holds. A screen that holds no number opens as it is.
+bool Form1::employeeOnFile(const char *form, const char *title) {
+    ui::Screen &screen = app.form(form);
+    int32_t code = 0, number = 0;
+    try {
+        code = num::readLong(static_cast<ui::TextBox &>(screen.control("Text161")).text());
+        number = num::readLong(static_cast<ui::TextBox &>(screen.control("Text162")).text());
+    } catch (const RtError &) {
+        return true;
+    }
+    if (companyCodeInRange(code) && employeeNumberInRange(number) &&
+        store::employeeExists(keys::employeeKey(code, number)))
+        return true;
+    app.hide(form);
+    msgBox("会社コード " + num::dec(code) + "・個人コード " + num::dec(number) +
+               " の個人データがありません（削除されたか、登録されていません）。社員を選び直して"
+               "ください。",
+           ui::MbExclamation, title);
+    return false;
+}
+
 // ---- Next and previous employee ----
 
 void Form1::stepEmployee(int delta) {
@@ -367,6 +418,7 @@ void Form1::open(const char *form) {
 }
 
 void Form1::Command1_Click() {
+    if (!employeeOnFile("Form2", "源泉徴収簿")) return;
     try {
         app.press("Form2", "Command36");
         app.press("Form2", "Command3");
@@ -378,6 +430,7 @@ void Form1::Command1_Click() {
 }
 
 void Form1::Command3_Click() {
+    if (!employeeOnFile("Form4", "保険等")) return;
     try {
         for (const char *b : {"Command36", "Command3", "Command2", "Command5"})
             app.press("Form4", b);
@@ -388,6 +441,7 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command4_Click() {
+    if (!employeeOnFile("Form5", "扶養控除等")) return;
     try {
         for (const char *b : {"Command36", "Command10", "Command9", "Command22"})
             app.press("Form5", b);
@@ -403,6 +457,7 @@ void Form1::Command21_Click() {
         employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
         app.push("Form16", "Text161", num::dec(currentCompanyCode));
         app.push("Form16", "Text162", num::dec(currentEmployeeNumber));
+        if (!employeeOnFile("Form16", "配偶者特別控除住宅取得控除")) return;
         for (const char *b : {"Command36", "Command10", "Command5"})
             app.press("Form16", b);
         open("Form16");
@@ -420,6 +475,7 @@ void Form1::Command2_Click() {
         keys::yearFileNumber(employeeKey, store::Kind::YearEndResult);
         app.push("Form3", "Text161", num::dec(currentCompanyCode));
         app.push("Form3", "Text162", num::dec(currentEmployeeNumber));
+        if (!employeeOnFile("Form3", "年末調整")) return;
         app.press("Form3", "Command6");
         app.press("Form3", "Command10");
         // No record yet, or one that cannot be read whole (told): no replay.
@@ -439,13 +495,16 @@ void Form1::Command2_Click() {
             if (status == "年調しない") app.press("Form3", "Command7");
         }
     } catch (const RtError &) {
-        // No company or employee chosen: the screen opens as it was.
+        // No company or employee chosen: the screen opens as it was, unless that was an
+        // employee who is gone.
         beep();
+        if (!employeeOnFile("Form3", "年末調整")) return;
     }
     open("Form3");
 }
 
 void Form1::Command6_Click() {
+    if (!employeeOnFile("Form7", "印     刷")) return;
     try {
         for (const char *b : {"Command7", "Command36", "Command5", "Command3", "Command8"})
             app.press("Form7", b);

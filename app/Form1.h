@@ -2,6 +2,7 @@
 #include "common/Screen.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The main screen: start-up, the current company and employee, the menu and program end.
@@ -123,11 +124,13 @@ class Form1 : public ui::Screen {
     void Command28_Click();
 
   private:
-    void ensureDataFolders();
     void listEmployees(bool skipGaps);
     void stepEmployee(int delta);
     void refreshWorkScreens(bool step);
     void passOn(bool step);
     void refill();
     void open(const char *form);
+    void followRecords(int32_t company, std::optional<int32_t> number, bool gone);
+    void dropEmployeeChoice();
+    bool employeeOnFile(const char *form, const char *title);
 };

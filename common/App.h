@@ -54,6 +54,10 @@ class App {
     void registered(int32_t key) { deleted_.erase(key); }
     // Tells the message once in the running operation, whichever screen's save refuses first.
     void tellOnce(Screen &s, const std::string &message, const std::string &title);
+    // The main screen's choice following a deletion (`gone`), a renumbering or a restore of a
+    // company's employee (every employee when `number` is none); set by the main screen, called
+    // by the data screen once its files are deleted, copied or restored.
+    std::function<void(int32_t company, std::optional<int32_t> number, bool gone)> choiceFollows;
     // Destroys the screen; the next touch creates it anew.
     void unload(const std::string &form);
 

@@ -8,14 +8,25 @@ std::string quoteRefusal(const std::string &caption) {
     return caption + "に「\"」（二重引用符）は使えません。";
 }
 
-bool refuseQuotes(ui::Screen &screen, const std::vector<NamedBox> &boxes,
-                  const std::string &title) {
-    for (const auto &[box, caption] : boxes)
-        if (holdsQuote(box->text())) {
-            screen.msgBox(quoteRefusal(caption), ui::MbExclamation, title);
-            return false;
-        }
-    return true;
+std::string characterRefusal(const std::string &caption, const std::vector<std::string> &chars) {
+    return caption + "に" + named(chars) +
+           "は使えません（記録の文字コード、コードページ932にない文字です）。";
+}
+
+std::optional<std::string> refusal(const std::vector<NamedBox> &boxes) {
+    for (const auto &[box, caption] : boxes) {
+        if (holdsQuote(box->text())) return quoteRefusal(caption);
+        if (const auto chars = unholdable(box->text()); !chars.empty())
+            return characterRefusal(caption, chars);
+    }
+    return std::nullopt;
+}
+
+bool refuseUnstorable(ui::Screen &screen, const std::vector<NamedBox> &boxes,
+                      const std::string &title) {
+    const std::optional<std::string> told = refusal(boxes);
+    if (told) screen.msgBox(*told, ui::MbExclamation, title);
+    return !told;
 }
 
 } // namespace stored

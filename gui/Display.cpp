@@ -1,9 +1,12 @@
 #include "gui/Display.h"
 #include "store/Drive.h"
+#include "store/Keys.h"
+#include "store/RtError.h"
 
 #include <QLibraryInfo>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -363,10 +366,14 @@ void qtStarted() {
 
 namespace {
 
+std::string cannotStart(char letter, const std::string &dir, const char *japanese,
+                        const char *english) {
+    return std::string("nencho: ドライブ ") + letter + ": の " + dir + japanese +
+           "ため起動できません / drive " + letter + ": " + dir + english;
+}
 std::string cannotStart(char letter, const fs::path &dir, const char *japanese,
                         const char *english) {
-    return std::string("nencho: ドライブ ") + letter + ": の " + dir.string() + japanese +
-           "ため起動できません / drive " + letter + ": " + dir.string() + english;
+    return cannotStart(letter, dir.string(), japanese, english);
 }
 
 } // namespace
@@ -403,6 +410,37 @@ std::string mapDrives(const std::vector<DriveOption> &drives) {
         if (!fs::is_directory(d.dir, ec))
             return cannotStart(d.letter, d.dir, " を作れない", " cannot be made");
         drive::DriveMap::instance().map(d.letter, d.dir);
+    }
+    return "";
+}
+
+std::string dataDriveReady(const std::vector<DriveOption> &drives) {
+    const drive::DriveMap &map = drive::DriveMap::instance();
+    const bool fromHome = std::none_of(drives.begin(), drives.end(),
+                                       [](const DriveOption &d) { return d.letter == 'c'; });
+    const fs::path root = map.resolve("c:");
+    // The home folder is named as such: it is no option of the command line.
+    const std::string named = root.string() + (fromHome ? " (HOME)" : "");
+    std::error_code ec;
+    const fs::file_type type = fs::status(root, ec).type();
+    if (type == fs::file_type::not_found) return cannotStart('c', named, " がない", " is missing");
+    if (type != fs::file_type::directory)
+        return cannotStart('c', named, " はフォルダーではない", " is not a folder");
+    std::string failed;
+    try {
+        files::makeDataFolders(keys::TaxYearTag, &failed);
+    } catch (const rt::RtError &) {
+        return cannotStart('c', map.resolve(failed), " を作れない", " cannot be made");
+    }
+    for (const std::string &folder : {keys::DataRoot, keys::EmployeeFolder, keys::CompanyFolder,
+                                      keys::DataRoot + keys::TaxYearTag + "年末調整"}) {
+        const fs::path p = map.resolve(folder);
+        // One missing here (made by hand away) is made by the save that needs it.
+        if (!fs::exists(p, ec)) continue;
+        if (!fs::is_directory(p, ec))
+            return cannotStart('c', p, " はフォルダーではない", " is not a folder");
+        if (::access(p.c_str(), W_OK | X_OK) != 0)
+            return cannotStart('c', p, " に書き込めない", " cannot be written");
     }
     return "";
 }

@@ -108,4 +108,10 @@ std::string checkDrives(const std::vector<std::string> &options, std::vector<Dri
 // Makes a missing drive c: and maps every drive. The line to stop with, or "".
 std::string mapDrives(const std::vector<DriveOption> &drives);
 
+// Drive c: once the drives are mapped (the home folder unless one was given): a folder, with
+// the data root in it made where missing, as the main screen makes it, and every folder of it
+// that a save writes into open to this user. The line to stop with, or "": a start that could
+// not keep a record would otherwise say so only at the first save.
+std::string dataDriveReady(const std::vector<DriveOption> &drives);
+
 } // namespace gui

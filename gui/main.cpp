@@ -164,9 +164,12 @@ int main(int argc, char **argv) {
     gui::watchQtStart(env.platform.empty() ? display->platform() : env.platform);
     QApplication qapp(argc, argv);
     display->close();
-    // The folders are made once the start can run; one that cannot be made is the one line
-    // said, without what Qt had to say on the way.
-    if (std::string told = gui::mapDrives(drives); !told.empty()) {
+    // The folders are made once the start can run; one that cannot be made, or a drive c:
+    // where no record could be kept, is the one line said, without what Qt had to say on the
+    // way.
+    std::string told = gui::mapDrives(drives);
+    if (told.empty()) told = gui::dataDriveReady(drives);
+    if (!told.empty()) {
         std::fprintf(stderr, "%s\n", told.c_str());
         return gui::CannotStart;
     }

@@ -98,20 +98,24 @@ ui::Look Form2::bonusMonthLook() {
 ui::Look Form2::payLook() {
     return {.align = ui::Align::Right};
 }
+// A month's or a bonus's figures come from its calculation: Tab passes over them. One typed
+// there by hand is read back by the next save, whichever row that save is for.
 ui::Look Form2::figureLook() {
-    return {.align = ui::Align::Right, .back = Grey};
+    return {.align = ui::Align::Right, .back = Grey, .tabStop = false};
 }
 ui::Look Form2::countLook() {
-    return {.align = ui::Align::Center, .back = Grey};
+    return {.align = ui::Align::Center, .back = Grey, .tabStop = false};
 }
 ui::Look Form2::totalCaptionLook() {
     return {.align = ui::Align::Center, .back = Cyan, .locked = true};
 }
+// The totals are only computed, and no record holds the total rows' 人 and 年調過不足: what
+// was typed there would be shown and never stored.
 ui::Look Form2::totalLook() {
-    return {.align = ui::Align::Right, .back = Cyan};
+    return {.align = ui::Align::Right, .back = Cyan, .locked = true};
 }
 ui::Look Form2::totalCountLook() {
-    return {.align = ui::Align::Center, .back = Cyan};
+    return {.align = ui::Align::Center, .back = Cyan, .locked = true};
 }
 ui::Look Form2::hiddenTotalLook() {
     return {.visible = false, .back = Cyan};
@@ -142,19 +146,32 @@ Form2::Form2(ui::App &app)
                 static_cast<ui::TextBox *>(&control("Text" + std::to_string(rowBase(row) + c)));
         }
 
-    // Tab order: each pay box is followed by its calculate button, months then bonuses; the
-    // rest keep the order of declaration after them.
+    // No save reads the second tax column (it repeats the first) nor 年調過不足 (nothing
+    // writes it): neither takes typing.
+    for (int row = 1; row <= LedgerRow::count; ++row)
+        if (!isTotalRow(row))
+            for (Column c : {Adjustment, Tax2})
+                box(row, c).look.locked = true;
+
+    // Tab order: each pay box is followed by its calculate button, months then bonuses; then
+    // the dates down the grid, so that a date is followed by the next one; the rest keep the
+    // order of declaration after them.
     ui::CommandButton *calc[15] = {&Command1,  &Command6,  &Command7,  &Command8,  &Command9,
                                    &Command10, &Command11, &Command12, &Command13, &Command14,
                                    &Command15, &Command16, &Command18, &Command19, &Command20};
     const int rows[15] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16};
-    int next = 31;
+    int next = 31 + 18; // after the pay boxes, their buttons and the 18 dates
     for (auto &c : controls())
         c->tabIndex = next++;
     for (int i = 0; i < 15; ++i) {
         box(rows[i], Pay).tabIndex = 2 * i + 1;
         calc[i]->tabIndex = 2 * i + 2;
     }
+    int date = 31;
+    for (int month = 1; month <= 12; ++month)
+        box(month, Day).tabIndex = date++;
+    for (ui::TextBox *b : {&Text127, &Text128, &Text136, &Text137, &Text145, &Text146})
+        b->tabIndex = date++;
 
     onClick(Command36, &Form2::Command36_Click);
     onClick(Command2, &Form2::Command2_Click);
@@ -269,8 +286,21 @@ bool Form2::keysAreShown() {
 }
 
 void Form2::Command22_Click() {
-    if (!recordsStillShown()) return;
-    settlePendingPay();
+    std::optional<PendingPay> *p = writtenBackBy(ui::pressedBy(*this));
+    if (p && unsavedWriteBack_ == ui::currentOperation()) return;
+    const bool saved = saveLedger();
+    if (!p || !*p || !(*p)->writtenBack) return;
+    // The data deletion's own month 1 goes on to its copy, which stores the year blank.
+    if (!saved && ui::clerkScreen() != this) {
+        putRowBack(**p);
+        unsavedWriteBack_ = ui::currentOperation();
+    }
+    p->reset();
+}
+
+// True only when the ledger file holds what the screen shows.
+bool Form2::saveLedger() {
+    if (!recordsStillShown() || !settlePendingPay()) return false;
     // The employee the boxes name, read once for the guard, the damage question and the file.
     // Boxes that do not read are told where the save takes them.
     std::optional<int32_t> company, number, key;
@@ -286,9 +316,9 @@ void Form2::Command22_Click() {
     }
     if (showsOther(key && LedgerTable::holds(*number) ? key : std::nullopt)) {
         refuseSave(record::OtherEmployeeMessage, LedgerTitle);
-        return;
+        return false;
     }
-    // The pay days and bonus dates are stored texts: a double quote in one is refused before
+    // The pay days and bonus dates are stored texts: one a record cannot hold is refused before
     // anything is handed on or written.
     std::vector<stored::NamedBox> days;
     for (int month = 1; month <= 12; ++month)
@@ -297,12 +327,17 @@ void Form2::Command22_Click() {
     for (int i = 0; i < 6; ++i)
         days.push_back(
             {bonusDays[i], "賞与" + std::to_string(i / 2 + 1) + (i % 2 == 0 ? "の月" : "の日")});
-    for (const auto &[day, name] : days)
-        if (stored::holdsQuote(day->text())) {
-            refuseSave(stored::quoteRefusal(name), caption());
-            return;
-        }
+    if (const auto told = stored::refusal(days)) {
+        refuseSave(*told, caption());
+        return false;
+    }
     try {
+        // A figure typed into a month's or a bonus's boxes is stored by the next save, whichever
+        // row it is for: the month's totals read only the months, the bonus's only the bonuses.
+        if (LedgerTable::holds(ledgerEmployeeNumber)) {
+            salaryTotals();
+            bonusTotals();
+        }
         const int e = ledgerEmployeeNumber;
         // Totals that cannot be added (a year beyond the amount range) would be stored not
         // adding up: the save is refused here, told, and the file keeps its last good state.
@@ -320,7 +355,7 @@ void Form2::Command22_Click() {
         // (A number outside the table is refused below, before anything is written.)
         if (key && LedgerTable::holds(*number) &&
             !store::mayReplace(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger)))
-            return;
+            return false;
 
         // A date a clear blanked keeps the text stored.
         auto takeDay = [&](int i, const ui::TextBox &b) {
@@ -335,18 +370,7 @@ void Form2::Command22_Click() {
         takeDay(17, Text145);
         takeDay(18, Text146);
 
-        for (Q q :
-             {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance, Q::withholdingTax}) {
-            int32_t sum = num::toLong(int64_t(ledgerTable.at(e, LedgerRow::salaryTotal, q)) +
-                                      ledgerTable.at(e, LedgerRow::bonusTotal, q));
-            ledgerTable.at(e, LedgerRow::grandTotal, q) = sum;
-            box(LedgerRow::grandTotal, q == Q::pay                       ? Pay
-                                       : q == Q::socialInsuranceTotal    ? Social
-                                       : q == Q::payAfterSocialInsurance ? After
-                                                                         : Tax)
-                .setText(num::formatAmount(sum));
-            if (q == Q::withholdingTax) Text171.setText(num::formatAmount(sum));
-        }
+        addGrandTotals();
 
         pushYearTotal("Text25", LedgerRow::grandTotal, Q::pay);
         pushYearTotal("Text26", LedgerRow::grandTotal, Q::withholdingTax);
@@ -357,6 +381,10 @@ void Form2::Command22_Click() {
         for (const char *form : {"Form4", "Form5"})
             pushEmployee(form);
         app.push("Form5", "Text48", num::dec(ledgerTable.at(e, 12, Q::dependantCount)));
+        // The dependants record is the dependants screen's: an employee whose record it never
+        // wrote has none until the year-end writes it with the employee's own conditions.
+        const bool dependants =
+            key && store::exists(store::yearRecord(ledgerYearTag, *key, store::Kind::Dependants));
         app.push(
             "Form4", "Text91",
             num::formatAmount(ledgerTable.at(e, LedgerRow::grandTotal, Q::socialInsuranceTotal)));
@@ -364,7 +392,7 @@ void Form2::Command22_Click() {
             // Their records are rewritten on the ledger's behalf: a damaged one stays as it is.
             store::LeaveAlone keep;
             app.press("Form4", "Command1");
-            app.press("Form5", "Command3");
+            if (dependants) app.press("Form5", "Command3");
         }
 
         if (company) ledgerCompanyCode = *company;
@@ -387,12 +415,30 @@ void Form2::Command22_Click() {
         for (int i = 1; i <= 18; ++i)
             w.text(ledgerDayTexts[i]);
         w.spares(1, 12);
-        // A write that fails is told by the store, and the screen keeps what it shows: the
-        // result has nothing to add.
-        if (store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w).written())
-            sourceLoaded(*key);
+        // A write that fails is told by the store, and the screen keeps what it shows.
+        const bool written =
+            store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w).written();
+        if (written) sourceLoaded(*key);
+        return written;
     } catch (const RtError &e) {
         refuseSave(e.description(), "メモリー不足により登録不可");
+    }
+    return false;
+}
+
+// The grand total row from the salary and bonus totals; raises when they do not add up.
+void Form2::addGrandTotals() {
+    const int e = ledgerEmployeeNumber;
+    for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance, Q::withholdingTax}) {
+        int32_t sum = num::toLong(int64_t(ledgerTable.at(e, LedgerRow::salaryTotal, q)) +
+                                  ledgerTable.at(e, LedgerRow::bonusTotal, q));
+        ledgerTable.at(e, LedgerRow::grandTotal, q) = sum;
+        box(LedgerRow::grandTotal, q == Q::pay                       ? Pay
+                                   : q == Q::socialInsuranceTotal    ? Social
+                                   : q == Q::payAfterSocialInsurance ? After
+                                                                     : Tax)
+            .setText(num::formatAmount(sum));
+        if (q == Q::withholdingTax) Text171.setText(num::formatAmount(sum));
     }
 }
 
@@ -436,7 +482,6 @@ void Form2::Command2_Click() {
         const store::RecordId id = store::yearRecord(ledgerYearTag, key, store::Kind::Ledger);
         id.path(); // a key beyond the file numbers ends the load before the grid is cleared
         Command3.press();
-        pendingPay_.reset();
 
         // Neither a missing nor a damaged ledger may leave in the slot what an employee with
         // the same number in another company (or a deleted one) left there, or the next save
@@ -501,75 +546,92 @@ void Form2::Command2_Click() {
 
 void Form2::Command17_Click() {
     ++salaryTotalsStarted_;
-    if (!recordsStillShown()) return;
-    settlePendingPay();
-    try {
-        const int e = ledgerEmployeeNumber;
-        const int total = LedgerRow::salaryTotal;
-        // The pay comes from the table; the other figures are taken back from the boxes, an
-        // unreadable box counting as 0 while it keeps its text.
-        auto sumMonths = [&](Q q) {
-            int64_t sum = 0;
-            for (int m = 1; m <= 12; ++m)
-                sum += ledgerTable.at(e, m, q);
-            return ledgerTable.at(e, total, q) = num::toLong(sum);
-        };
-        auto readMonths = [&](Column c, Q q) {
-            for (int m = 1; m <= 12; ++m)
-                readBack(box(m, c), ledgerTable.at(e, m, q));
-        };
-        Text120.setText(num::formatAmount(sumMonths(Q::pay)));
-        readMonths(Social, Q::socialInsuranceTotal);
-        Text121.setText(num::formatAmount(sumMonths(Q::socialInsuranceTotal)));
-        readMonths(After, Q::payAfterSocialInsurance);
-        Text122.setText(num::formatAmount(sumMonths(Q::payAfterSocialInsurance)));
-        readMonths(Tax, Q::withholdingTax);
-        readMonths(Dependants, Q::dependantCount);
-        int32_t tax = sumMonths(Q::withholdingTax);
-        Text124.setText(num::formatAmount(tax));
-        Text126.setText(num::formatAmount(tax));
-        pushYearTotal("Text2", total, Q::pay);
-        pushYearTotal("Text22", total, Q::withholdingTax);
-        ++salaryTotalsCompleted_;
-    } catch (const RtError &) {
-        // A year's total beyond the amount range: the save adds the months again, refuses
-        // them and tells it, once however many saves the operation presses.
-    }
+    if (!recordsStillShown() || !settlePendingPay()) return;
+    if (addSalaries()) ++salaryTotalsCompleted_;
     Command22.press();
 }
 
-void Form2::Command21_Click() {
-    if (!recordsStillShown()) return;
-    settlePendingPay();
+// The salary totals from the table's pays and the boxes' other figures; false when they do not
+// add up.
+bool Form2::addSalaries() {
     try {
-        const int e = ledgerEmployeeNumber;
-        const int total = LedgerRow::bonusTotal;
-        auto sumBonuses = [&](Q q) {
-            int64_t sum = 0;
-            for (int b = 1; b <= 3; ++b)
-                sum += ledgerTable.at(e, LedgerRow::bonus(b), q);
-            return ledgerTable.at(e, total, q) = num::toLong(sum);
-        };
-        auto readBonuses = [&](Column c, Q q) {
-            for (int b = 1; b <= 3; ++b)
-                readBack(box(LedgerRow::bonus(b), c), ledgerTable.at(e, LedgerRow::bonus(b), q));
-        };
-        Text154.setText(num::formatAmount(sumBonuses(Q::pay)));
-        readBonuses(Social, Q::socialInsuranceTotal);
-        Text155.setText(num::formatAmount(sumBonuses(Q::socialInsuranceTotal)));
-        readBonuses(After, Q::payAfterSocialInsurance);
-        Text156.setText(num::formatAmount(sumBonuses(Q::payAfterSocialInsurance)));
-        readBonuses(Tax, Q::withholdingTax);
-        int32_t tax = sumBonuses(Q::withholdingTax);
-        Text158.setText(num::formatAmount(tax));
-        Text160.setText(num::formatAmount(tax));
-        readBonuses(Dependants, Q::dependantCount);
-        pushYearTotal("Text23", total, Q::pay);
-        pushYearTotal("Text24", total, Q::withholdingTax);
+        salaryTotals();
+        return true;
+    } catch (const RtError &) {
+        // A year's total beyond the amount range: the save adds the months again, refuses
+        // them and tells it, once however many saves the operation presses.
+        return false;
+    }
+}
+
+void Form2::salaryTotals() {
+    const int e = ledgerEmployeeNumber;
+    const int total = LedgerRow::salaryTotal;
+    // The pay comes from the table; the other figures are taken back from the boxes, an
+    // unreadable box counting as 0 while it keeps its text.
+    auto sumMonths = [&](Q q) {
+        int64_t sum = 0;
+        for (int m = 1; m <= 12; ++m)
+            sum += ledgerTable.at(e, m, q);
+        return ledgerTable.at(e, total, q) = num::toLong(sum);
+    };
+    auto readMonths = [&](Column c, Q q) {
+        for (int m = 1; m <= 12; ++m)
+            readBack(box(m, c), ledgerTable.at(e, m, q));
+    };
+    Text120.setText(num::formatAmount(sumMonths(Q::pay)));
+    readMonths(Social, Q::socialInsuranceTotal);
+    Text121.setText(num::formatAmount(sumMonths(Q::socialInsuranceTotal)));
+    readMonths(After, Q::payAfterSocialInsurance);
+    Text122.setText(num::formatAmount(sumMonths(Q::payAfterSocialInsurance)));
+    readMonths(Tax, Q::withholdingTax);
+    readMonths(Dependants, Q::dependantCount);
+    int32_t tax = sumMonths(Q::withholdingTax);
+    Text124.setText(num::formatAmount(tax));
+    Text126.setText(num::formatAmount(tax));
+    pushYearTotal("Text2", total, Q::pay);
+    pushYearTotal("Text22", total, Q::withholdingTax);
+}
+
+void Form2::Command21_Click() {
+    if (!recordsStillShown() || !settlePendingPay()) return;
+    addBonuses();
+}
+
+void Form2::addBonuses() {
+    try {
+        bonusTotals();
     } catch (const RtError &) {
         // Not told here: the save that the bonus screen presses next adds the bonuses again,
         // refuses them and tells it.
     }
+}
+
+void Form2::bonusTotals() {
+    const int e = ledgerEmployeeNumber;
+    const int total = LedgerRow::bonusTotal;
+    auto sumBonuses = [&](Q q) {
+        int64_t sum = 0;
+        for (int b = 1; b <= 3; ++b)
+            sum += ledgerTable.at(e, LedgerRow::bonus(b), q);
+        return ledgerTable.at(e, total, q) = num::toLong(sum);
+    };
+    auto readBonuses = [&](Column c, Q q) {
+        for (int b = 1; b <= 3; ++b)
+            readBack(box(LedgerRow::bonus(b), c), ledgerTable.at(e, LedgerRow::bonus(b), q));
+    };
+    Text154.setText(num::formatAmount(sumBonuses(Q::pay)));
+    readBonuses(Social, Q::socialInsuranceTotal);
+    Text155.setText(num::formatAmount(sumBonuses(Q::socialInsuranceTotal)));
+    readBonuses(After, Q::payAfterSocialInsurance);
+    Text156.setText(num::formatAmount(sumBonuses(Q::payAfterSocialInsurance)));
+    readBonuses(Tax, Q::withholdingTax);
+    int32_t tax = sumBonuses(Q::withholdingTax);
+    Text158.setText(num::formatAmount(tax));
+    Text160.setText(num::formatAmount(tax));
+    readBonuses(Dependants, Q::dependantCount);
+    pushYearTotal("Text23", total, Q::pay);
+    pushYearTotal("Text24", total, Q::withholdingTax);
 }
 
 // ---- Clearing ----
@@ -713,8 +775,9 @@ bool Form2::takeKeys() {
     }
 }
 
-// Stores the typed pay of a row as its pay. A pay that is not a number or beyond the amount
-// range is refused with a message: storing 0 instead would lose the month without a word.
+// Hands the typed pay of a row to its calculation. A pay that is not a number or beyond the
+// amount range is refused with a message: storing 0 instead would lose the month without a
+// word.
 bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
     try {
         pay = num::readStoredAmount(payBox.text());
@@ -722,26 +785,92 @@ bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
         msgBox(e.description(), ui::MbExclamation, CalculateTitle);
         return false;
     }
-    settlePendingPay();
-    int32_t &cell = ledgerTable.at(ledgerEmployeeNumber, row, Q::pay);
-    pendingPay_ = PendingPay{row, cell, pay};
-    cell = pay;
+    static_cast<void>(settlePendingPay()); // the clerk's own press: no write-back
+    std::optional<PendingPay> &p = pendingPay_[calculationOf(row)];
+    // The screen given another row leaves the one it had; pressed again for the same row it
+    // keeps what the clerk typed.
+    if (p && p->row != row) takeBack(p);
+    p = PendingPay{.row = row, .pay = pay, .key = sourceKey().value_or(0)};
     return true;
 }
 
-void Form2::settlePendingPay() {
-    if (!pendingPay_) return;
-    const PendingPay p = *pendingPay_;
-    pendingPay_.reset();
+size_t Form2::calculationOf(int row) {
+    return row <= LedgerRow::lastMonth ? 0 : 1;
+}
+
+void Form2::takeBack(std::optional<PendingPay> &p) {
+    const int row = p->row;
+    p.reset();
     if (!LedgerTable::holds(ledgerEmployeeNumber)) return;
-    // Only the calculation screens press the totals and the save from outside: their write-back.
-    if (ui::pressedBy(*this)) {
-        ledgerTable.at(ledgerEmployeeNumber, p.row, Q::pay) = p.after;
-        return;
-    }
-    ledgerTable.at(ledgerEmployeeNumber, p.row, Q::pay) = p.before;
     // A row a clear has blanked since stays blank, its pay kept in the table with the rest.
-    if (!box(p.row, Pay).blanked()) box(p.row, Pay).setText(num::formatAmount(p.before));
+    if (!box(row, Pay).blanked())
+        box(row, Pay).setText(num::formatAmount(ledgerTable.at(ledgerEmployeeNumber, row, Q::pay)));
+}
+
+bool Form2::settlePendingPay() {
+    static const char *const screens[] = {"Form8", "Form9"};
+    const ui::Screen *by = ui::pressedBy(*this);
+    // A calculation handed over for another employee writes its row back into this one's
+    // grid: nothing of it is stored, and the grid shows the table again.
+    if (std::optional<PendingPay> *writer = writtenBackBy(by);
+        writer && *writer && (*writer)->key != sourceKey().value_or(0)) {
+        if (unsavedWriteBack_ != ui::currentOperation()) {
+            unsavedWriteBack_ = ui::currentOperation();
+            writer->reset();
+            refuseSave(record::OtherEmployeeMessage, LedgerTitle);
+            Command2.press();
+        }
+        return false;
+    }
+    for (size_t i = 0; i < pendingPay_.size(); ++i) {
+        std::optional<PendingPay> &p = pendingPay_[i];
+        if (!p) continue;
+        if (p->writtenBack) continue;
+        if (by && by->name == screens[i]) {
+            if (!LedgerTable::holds(ledgerEmployeeNumber)) continue;
+            for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance,
+                        Q::dependantCount, Q::withholdingTax})
+                p->before[size_t(q)] = ledgerTable.at(ledgerEmployeeNumber, p->row, q);
+            ledgerTable.at(ledgerEmployeeNumber, p->row, Q::pay) = p->pay;
+            p->writtenBack = true;
+            continue;
+        }
+        const ui::Screen *calculation = app.existing(screens[i]);
+        if (!calculation || !calculation->shown()) takeBack(p);
+    }
+    return true;
+}
+
+std::optional<Form2::PendingPay> *Form2::writtenBackBy(const ui::Screen *by) {
+    if (!by) return nullptr;
+    if (by->name == "Form8") return &pendingPay_[0];
+    if (by->name == "Form9") return &pendingPay_[1];
+    return nullptr;
+}
+
+// The row as it was before its write-back, the pay box keeping the pay typed so that the
+// calculation can be pressed again; the totals follow.
+void Form2::putRowBack(const PendingPay &p) {
+    const int e = ledgerEmployeeNumber;
+    if (!LedgerTable::holds(e)) return;
+    for (Q q : {Q::pay, Q::socialInsuranceTotal, Q::payAfterSocialInsurance, Q::dependantCount,
+                Q::withholdingTax})
+        ledgerTable.at(e, p.row, q) = p.before[size_t(q)];
+    auto amount = [&](Q q) { return num::formatAmount(ledgerTable.at(e, p.row, q)); };
+    box(p.row, Social).setText(amount(Q::socialInsuranceTotal));
+    box(p.row, After).setText(amount(Q::payAfterSocialInsurance));
+    box(p.row, Dependants).setText(num::dec(ledgerTable.at(e, p.row, Q::dependantCount)));
+    box(p.row, Tax).setText(amount(Q::withholdingTax));
+    box(p.row, Tax2).setText(amount(Q::withholdingTax));
+    if (calculationOf(p.row) == 0)
+        addSalaries();
+    else
+        addBonuses();
+    try {
+        addGrandTotals();
+    } catch (const RtError &) {
+        // Told by the save that was refused for it.
+    }
 }
 
 void Form2::readBack(ui::TextBox &b, int32_t &cell) const {
@@ -749,11 +878,9 @@ void Form2::readBack(ui::TextBox &b, int32_t &cell) const {
 }
 
 bool Form2::recordsStillShown() {
-    // The load the check may make takes the pay a calculation put into the table since with it.
-    const std::optional<PendingPay> pending = pendingPay_;
-    if (!mayStore(sourceKey(), LedgerTitle)) return false;
-    pendingPay_ = pending;
-    return true;
+    // A calculation still open keeps its row: its pay is not in the table, so what a load
+    // shows is what an abandoned one leaves.
+    return mayStore(sourceKey(), LedgerTitle);
 }
 
 std::optional<int32_t> Form2::boxesKey() const {
@@ -858,7 +985,7 @@ void Form2::Command20_Click() {
 // too), so a hand edit there is replaced before the totals read the boxes back.
 void Form2::CopyMonthForward(int n) {
     if (!recordsStillShown()) return;
-    settlePendingPay();
+    static_cast<void>(settlePendingPay());
     const int e = ledgerEmployeeNumber;
     if (!LedgerTable::holds(e)) return;
 
@@ -987,6 +1114,7 @@ void Form2::Command59_Click() {
 // the pay, premiums and tax that the record was computed with: a month changed by hand or
 // by a new pay since would otherwise show a payslip that no longer matches the ledger.
 void Form2::ShowPayslip(int month) {
+    static_cast<void>(settlePendingPay());
     try {
         ledgerCompanyCode = num::readLong(Text161.text());
         ledgerEmployeeNumber = num::readLong(Text162.text());

@@ -148,6 +148,10 @@ class Form2 : public ui::Screen {
     // The employee this screen shows, into another screen's company and employee boxes.
     void pushEmployee(const char *form);
     void pushYearTotals();
+    // The salary and bonus total rows from the table's pay and the figures the boxes show;
+    // raise rt::RtError for a total beyond the amount range.
+    void salaryTotals();
+    void bonusTotals();
     bool takeKeys();
     bool takePay(ui::TextBox &payBox, int row, int32_t &pay);
     void calculateMonth(int month);
@@ -174,14 +178,32 @@ class Form2 : public ui::Screen {
     std::optional<int32_t> boxesKey() const override;
     std::vector<std::string> shownRecords(int32_t key) const override;
     void loadFromRecords() override;
-    // A pay a calculation button put into the table, until the calculation screen writes its
-    // row back; a calculation left without one (END, another row calculated) takes it back.
+    // The pay a calculation button hands to its screen (month or bonus), kept out of the table
+    // until that screen writes its row back: the table holds only what was calculated. Taken
+    // back (the box shows the table's pay again) only when that screen was left without
+    // calculating or given another row; a write-back whose save is cancelled or fails puts the
+    // row back as it was, so that no later save stores it without its pay record.
     struct PendingPay {
         int row = 0;
-        int32_t before = 0, after = 0;
+        int32_t pay = 0;
+        int32_t key = 0;
+        // Written back, its save still to come; `before` is the row as the table held it.
+        bool writtenBack = false;
+        std::array<int32_t, 6> before{};
     };
-    std::optional<PendingPay> pendingPay_;
-    void settlePendingPay();
+    std::array<std::optional<PendingPay>, 2> pendingPay_;
+    // The operation whose write-back was not saved: the saves it presses after store nothing.
+    unsigned long unsavedWriteBack_ = 0;
+    static size_t calculationOf(int row);
+    // False when the calculation writing its row back was handed over for another employee.
+    bool settlePendingPay();
+    void takeBack(std::optional<PendingPay> &p);
+    std::optional<PendingPay> *writtenBackBy(const ui::Screen *by);
+    void putRowBack(const PendingPay &p);
+    bool addSalaries();
+    void addBonuses();
+    void addGrandTotals();
+    bool saveLedger();
     // A box a clear blanked shows nothing of the table: the table keeps its value.
     void readBack(ui::TextBox &box, int32_t &cell) const;
     // The eight values last read from each month's pay record (index 1 to 12), in file order.

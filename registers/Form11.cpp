@@ -92,7 +92,7 @@ void Form11::Command4_Click() {
         msgBox("会社コードは 1 から 999 までの数字で入力してください。", ui::MbExclamation, Title);
         return;
     }
-    if (!storedTextsHaveNoQuote()) return;
+    if (!storedTextsStorable()) return;
     if (!dataFoldersReady()) return;
 
     if (store::exists(store::companyRecord(code))) {
@@ -102,19 +102,20 @@ void Form11::Command4_Click() {
     writeCompanyFile(code);
 }
 
-// A double quote would end the stored text early when it is read back.
-bool Form11::storedTextsHaveNoQuote() {
-    return stored::refuseQuotes(*this,
-                                {{&Text2, "フリガナ"},
-                                 {&Text3, "法人名"},
-                                 {&Text5, "納税地"},
-                                 {&Text6, "代表者フリガナ"},
-                                 {&Text25, "代表者氏名"},
-                                 {&Text7, "代表者住所"},
-                                 {&Text8, "事業種目"},
-                                 {&Text9, "税務署名"},
-                                 {&Text12, "電話番号"}},
-                                Title);
+// A double quote would end the stored text early when it is read back, and a character code
+// page 932 has not would come back as "?".
+bool Form11::storedTextsStorable() {
+    return stored::refuseUnstorable(*this,
+                                    {{&Text2, "フリガナ"},
+                                     {&Text3, "法人名"},
+                                     {&Text5, "納税地"},
+                                     {&Text6, "代表者フリガナ"},
+                                     {&Text25, "代表者氏名"},
+                                     {&Text7, "代表者住所"},
+                                     {&Text8, "事業種目"},
+                                     {&Text9, "税務署名"},
+                                     {&Text12, "電話番号"}},
+                                    Title);
 }
 
 // Every folder the registers write into is made when it is missing, not only on a first run.
@@ -279,16 +280,16 @@ void Form11::Command11_Click() {
         CompanyValues v = readCompanyValues(path, 8);
         const auto &n = v.numbers;
         const auto &t = v.texts;
-        if (!textsHoldNoQuote(path,
-                              {{9, "フリガナ"},
-                               {10, "法人名"},
-                               {11, "納税地"},
-                               {12, "代表者フリガナ"},
-                               {13, "代表者住所"},
-                               {14, "事業種目"},
-                               {15, "税務署名"},
-                               {16, "電話番号"}},
-                              "法人税ファイルの", ImportTitle)) {
+        if (!textsRecallable(path,
+                             {{9, "フリガナ"},
+                              {10, "法人名"},
+                              {11, "納税地"},
+                              {12, "代表者フリガナ"},
+                              {13, "代表者住所"},
+                              {14, "事業種目"},
+                              {15, "税務署名"},
+                              {16, "電話番号"}},
+                             "法人税ファイルの", ImportTitle)) {
             Text1.setText("");
             return;
         }
@@ -304,18 +305,22 @@ void Form11::Command11_Click() {
 }
 
 // A text written with a double quote inside reads back cut at that quote, and what follows
-// would be lost on the next registration. Such a record is refused, naming the field, so
-// that it is corrected where it was written.
-bool Form11::textsHoldNoQuote(const std::string &path, std::initializer_list<StoredText> texts,
-                              const std::string &source, const char *title) {
+// would be lost on the next registration; bytes that are not code page 932 read back as a
+// stand-in that no record can hold. Such a file is refused, naming the field, so that it is
+// corrected where it was written.
+bool Form11::textsRecallable(const std::string &path, std::initializer_list<StoredText> texts,
+                             const std::string &source, const char *title) {
     std::vector<std::string> lines = record::readLines(path);
     for (const StoredText &t : texts) {
         if (size_t(t.line) > lines.size()) continue;
         const std::string &l = lines[size_t(t.line) - 1];
-        if (std::count(l.begin(), l.end(), '"') > 2) {
-            msgBox(source + t.caption +
-                       "に「\"」（二重引用符）が含まれているため、呼び出せません。",
-                   ui::MbExclamation, title);
+        std::string why;
+        if (std::count(l.begin(), l.end(), '"') > 2)
+            why = "に「\"」（二重引用符）が含まれているため、呼び出せません。";
+        else if (!stored::unholdable(l).empty())
+            why = "にコードページ932の文字でないものが含まれているため、呼び出せません。";
+        if (!why.empty()) {
+            msgBox(source + t.caption + why, ui::MbExclamation, title);
             return false;
         }
     }

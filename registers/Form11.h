@@ -103,7 +103,7 @@ class Form11 : public ui::Screen {
   private:
     ui::TextBox &mark(const std::string &name, ui::Rect at);
     ui::TextBox &hidden(const std::string &name, int column, int row);
-    bool storedTextsHaveNoQuote();
+    bool storedTextsStorable();
     bool dataFoldersReady();
     void writeCompanyFile(int32_t code);
     // Which of lines 1 to 20 of a company file were read, by line number.
@@ -113,6 +113,6 @@ class Form11 : public ui::Screen {
         int line;
         const char *caption;
     };
-    bool textsHoldNoQuote(const std::string &path, std::initializer_list<StoredText> texts,
-                          const std::string &source, const char *title);
+    bool textsRecallable(const std::string &path, std::initializer_list<StoredText> texts,
+                         const std::string &source, const char *title);
 };

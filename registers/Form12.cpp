@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 
 using rt::RtError;
 
@@ -37,8 +38,6 @@ constexpr store::Kind CopiedKinds[] = {store::Kind::Company,       store::Kind::
                                        store::Kind::SpouseHousing, store::Kind::SpecialRemarks};
 // Employees named in one message at most; the rest are counted.
 constexpr size_t ListedAtMost = 10;
-// Said of a record the copy did not find on c: while the drive holds it from an earlier copy.
-constexpr const char *LeftOnDrive = "（ドライブの前のコピーをそのまま残しました）";
 
 // A company's employees are numbered 1 to 99; other numbers are the keys of another company.
 bool isEmployeeNumber(int64_t n) {
@@ -117,6 +116,11 @@ void Form12::List1_Click() {
         return;
     }
     Command6.press();
+    listEmployees();
+    Text3.setText(lastEmployeeName);
+}
+
+void Form12::listEmployees() {
     List2.clear();
     for (int n = 1; n <= 99; ++n) {
         try {
@@ -130,7 +134,6 @@ void Form12::List1_Click() {
             // A code box that is not a company's code: nothing to list.
         }
     }
-    Text3.setText(lastEmployeeName);
 }
 
 void Form12::List2_Click() {
@@ -287,6 +290,13 @@ void Form12::Command1_Click() {
     deleteFiles(paths, failures);
     // No screen still showing the employee stores anything for the number again.
     app.recordsChanged(key / 100, number, true);
+    if (app.choiceFollows) app.choiceFollows(key / 100, number, true);
+    // The employee is no longer listed or shown here either.
+    const std::string name = lastEmployeeName;
+    listEmployees();
+    lastEmployeeName = name;
+    Text4.clear();
+    Text3.clear();
     if (failures.empty())
         beep();
     else
@@ -322,6 +332,7 @@ void Form12::Command5_Click() {
     std::vector<std::string> failures;
     deleteFiles(paths, failures);
     app.recordsChanged(code, std::nullopt, true);
+    if (app.choiceFollows) app.choiceFollows(code, std::nullopt, true);
 
     Command8.press();
     Command12.press();
@@ -424,7 +435,12 @@ void Form12::Command10_Click() {
     }
     // Screens that showed the new number hold none of these records.
     try {
-        app.recordsChanged(num::readLong(Text1.text()), newNumber, false);
+        const int32_t code = num::readLong(Text1.text());
+        app.recordsChanged(code, newNumber, false);
+        if (app.choiceFollows) app.choiceFollows(code, newNumber, false);
+        const std::string name = lastEmployeeName;
+        listEmployees();
+        lastEmployeeName = name;
     } catch (const RtError &) {
     }
     beep();
@@ -440,177 +456,490 @@ void Form12::Command16_Click() {
     copyCompany(false);
 }
 
-// Per employee number: the CompanyFile, the EmployeeFile and the year files of kinds 0, 1, 2,
-// 3, 5, 4, as the data root holds them; the drive mirrors the data root under its 年末調整
-// folder. Every record there is is copied, whatever the year has reached: a record not made yet
-// (the year-end result before the year end) is passed over, and the run goes on to the next
-// record and the next employee, and says at the end which records it found none of.
-void Form12::copyCompany(bool toDrive) {
+// One record of one employee, on both sides of a copy.
+struct Form12::CopyRun {
+    bool toDrive = true;
     int32_t code = 0;
-    try {
-        code = num::readLong(Text1.text());
-    } catch (const RtError &) {
+    std::string root; // the drive's 年末調整 folder
+    const char *title = "";
+
+    enum class Do {
+        Copy,          // whole at the source: copied
+        Absent,        // nothing at the source
+        DamagedSource, // the source cannot be read whole: never copied over anything
+        NoFileAtTarget // a folder, a link or a file that may not be read stands at the target
+    };
+    struct File {
+        int number = 0;  // the employee; 0 for the company's record copied on its own
+        size_t step = 0; // its place among the eight, for the bar
+        store::RecordId id;
+        std::string from, to;
+        store::Read source, target;
+        Do what = Do::Copy;
+        bool copied = false;
+        std::string keptAs; // where a damaged file at the target was kept before the copy
+        // The clerk chose to take this damaged file over the whole one, kept first under
+        // wholeKeptAs.
+        bool taken = false;
+        std::string wholeKeptAs;
+    };
+    std::vector<File> files;
+    // Backup: employees c: no longer has whose earlier copy the drive still holds (deleted or
+    // renumbered since), with the records it holds of them.
+    std::vector<std::pair<int, std::string>> onlyOnDrive;
+    // Restore: employees c: had no EmployeeFile of, brought back from the drive.
+    std::vector<int> backOnC;
+    std::string failure; // why the copy stopped; empty when it ran to its end
+    std::string failedFile;
+    size_t copied = 0;
+
+    std::string onDrive(const std::string &dataPath) const {
+        return root + "\\" + dataPath.substr(keys::DataRoot.size());
+    }
+    std::string where() const { return toDrive ? "ドライブ" : "c: "; }
+};
+
+namespace {
+
+// The kinds of the eight records of an employee, in the copy's order; the first is the
+// company's.
+std::vector<store::RecordId> copiedRecords(const std::string &tag, int32_t code, int n) {
+    const int32_t key = keys::employeeKey(code, n);
+    std::vector<store::RecordId> ids{store::companyRecord(code), store::employeeRecord(key)};
+    for (size_t step = 2; step < std::size(CopiedKinds); ++step)
+        ids.push_back(store::yearRecord(tag, key, CopiedKinds[step]));
+    return ids;
+}
+
+// A file a copy may replace: a plain file, not a folder or a link, that may be read.
+bool replaceable(const store::Read &target, const std::string &winPath) {
+    if (target.missing()) return true;
+    if (target.unreadable) return false;
+    std::error_code ec;
+    const std::filesystem::file_status st =
+        std::filesystem::symlink_status(drive::DriveMap::instance().resolve(winPath), ec);
+    return !ec && std::filesystem::is_regular_file(st);
+}
+
+std::string who(int32_t code, int number) {
+    return number == 0 ? "会社コード " + num::dec(code) + " の"
+                       : record::employeeWords(keys::employeeKey(code, number)) + "の";
+}
+
+// Ten lines at most, the rest counted.
+std::vector<std::string> tenAtMost(std::vector<std::string> lines) {
+    if (lines.size() <= ListedAtMost) return lines;
+    const size_t more = lines.size() - ListedAtMost;
+    lines.resize(ListedAtMost);
+    lines.push_back("ほか " + num::dec(int64_t(more)) + " 人");
+    return lines;
+}
+
+// One line an employee: whose records, then each record's words; ten employees at most.
+std::vector<std::string>
+linesOf(const Form12::CopyRun &run,
+        const std::function<std::string(const Form12::CopyRun::File &)> &words) {
+    std::vector<std::string> lines;
+    int number = -1;
+    std::string line;
+    auto flush = [&] {
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+    };
+    for (const Form12::CopyRun::File &f : run.files) {
+        const std::string w = words(f);
+        if (w.empty()) continue;
+        // The company's own record is said on a line of its own.
+        const int owner = f.step == 0 ? 0 : f.number;
+        if (owner != number) {
+            flush();
+            number = owner;
+        }
+        line += line.empty() ? who(run.code, owner) + w : "、" + w;
+    }
+    flush();
+    return tenAtMost(lines);
+}
+
+// The record on both sides of the copy, read as every read judges it, and what the copy does
+// with it.
+Form12::CopyRun::File judged(const Form12::CopyRun &run, const store::RecordId &id, int number,
+                             size_t step) {
+    using Do = Form12::CopyRun::Do;
+    Form12::CopyRun::File f;
+    f.number = number;
+    f.step = step;
+    f.id = id;
+    const std::string onC = id.path(), onDrive = run.onDrive(onC);
+    f.from = run.toDrive ? onC : onDrive;
+    f.to = run.toDrive ? onDrive : onC;
+    f.source = run.toDrive ? store::peek(id) : store::peekCopy(id, onDrive);
+    f.target = run.toDrive ? store::peekCopy(id, onDrive) : store::peek(id);
+    f.what = f.source.missing()             ? Do::Absent
+             : !f.source.whole()            ? Do::DamagedSource
+             : !replaceable(f.target, f.to) ? Do::NoFileAtTarget
+                                            : Do::Copy;
+    return f;
+}
+
+// An employee c: no longer has, named as the drive's copy names him.
+std::string driveWho(const Form12::CopyRun &run, int number) {
+    const store::RecordId id = store::employeeRecord(keys::employeeKey(run.code, number));
+    const store::Read r = store::peekCopy(id, run.onDrive(id.path()));
+    const std::string name = r.lines.present(2) ? record::textValue(r.lines[2]) : "";
+    const std::string words =
+        "会社コード " + num::dec(run.code) + "・個人コード " + num::dec(number);
+    return words + (name.empty() ? " の" : "（" + name + "）の");
+}
+
+std::string kindWords(const Form12::CopyRun::File &f) {
+    return store::kindName(f.id.kind);
+}
+
+// The company's record is copied once for each employee: said once, with the first.
+bool saidOnce(const Form12::CopyRun &run, const Form12::CopyRun::File &f) {
+    return f.step != 0 || &f == &run.files.front();
+}
+
+void addSection(std::string &prompt, const std::string &heading,
+                const std::vector<std::string> &lines) {
+    if (lines.empty()) return;
+    prompt += (prompt.empty() ? "" : "\n") + heading;
+    for (const std::string &l : lines)
+        prompt += "\n" + l;
+}
+
+} // namespace
+
+// The company's records go, employee by employee, as the data root holds them, to the same
+// names under the drive's 年末調整 folder, or back. Each record is judged on both sides first,
+// as every read of a record judges it: a record that is not whole is never put over another,
+// and the run says at its end what it copied, what it did not, and why.
+void Form12::copyCompany(bool toDrive) {
+    CopyRun run;
+    run.toDrive = toDrive;
+    if (!startCopy(run)) return;
+    judgeCopies(run);
+    if (run.files.empty() && run.onlyOnDrive.empty()) {
+        msgBox("会社コード " + num::dec(run.code) + " の記録は" + (toDrive ? "" : "ドライブに") +
+                   "ありません。何も" + (toDrive ? "コピー" : "リストア") + "していません。",
+               ui::MbExclamation, run.title);
         return;
     }
-    ui::DriveList &list = toDrive ? Drive1 : Drive2;
-    ui::ProgressBar &bar = toDrive ? ProgressBar1 : ProgressBar2;
-    const char *title = toDrive ? CopyTitle : RestoreTitle;
+    if (!toDrive && !restoreAgreed(run)) return;
+    askTakeDamaged(run);
+    setBackColor(Red);
+    copyFiles(run);
+    (toDrive ? ProgressBar1 : ProgressBar2).setValue(0);
+    setBackColor(ButtonFace);
+    // Screens showing the company's employees show records the restore may have replaced.
+    if (!toDrive && run.copied > 0) {
+        app.recordsChanged(run.code, std::nullopt, false);
+        if (app.choiceFollows) app.choiceFollows(run.code, std::nullopt, false);
+        // The employees brought back are listed here too.
+        const std::string name = lastEmployeeName;
+        listEmployees();
+        lastEmployeeName = name;
+    }
+    tellCopied(run);
+}
 
+// The company code and the drive; false when there is nothing to copy to.
+bool Form12::startCopy(CopyRun &run) {
+    try {
+        run.code = num::readLong(Text1.text());
+    } catch (const RtError &) {
+        return false;
+    }
+    run.title = run.toDrive ? CopyTitle : RestoreTitle;
     // Here "c:年末調整" is the data root itself: the copy would land on its own files.
-    std::string designation = list.drive();
+    const std::string designation = (run.toDrive ? Drive1 : Drive2).drive();
     if (designation.size() >= 1 && (designation[0] == 'c' || designation[0] == 'C')) {
         msgBox("c: は年末調整のデータがあるドライブです。別のドライブを選択して下さい。",
-               ui::MbExclamation, title);
-        return;
+               ui::MbExclamation, run.title);
+        return false;
     }
-    const std::string root = designation + "年末調整";
-    auto onDrive = [&](const std::string &dataPath) {
-        return root + "\\" + dataPath.substr(keys::DataRoot.size());
-    };
-    auto filesOf = [&](int n) {
-        int32_t key = keys::employeeKey(code, n);
-        std::vector<std::string> paths{keys::companyFilePath(code), keys::employeeFilePath(key)};
-        for (const std::string &p :
-             yearFiles(key, {store::Kind::Ledger, store::Kind::Insurance, store::Kind::Dependants,
-                             store::Kind::YearEndResult, store::Kind::SpouseHousing,
-                             store::Kind::SpecialRemarks}))
-            paths.push_back(p);
-        return paths;
-    };
-
-    // Putting back the drive's copies is what a restore is for, but records on c: that differ
-    // from them may hold work done since the copy: the operator is asked once, with the files
-    // named, whether to replace them. Files that are the same are simply copied again, so a
-    // restore that stopped can be repeated.
-    if (!toDrive) {
-        std::vector<std::string> differing;
+    run.root = designation + "年末調整";
+    // A drive that is not there has nothing to restore from: told as the failure it is.
+    if (!run.toDrive) {
         try {
-            for (int n = 1; n <= 99; ++n)
-                for (const std::string &path : filesOf(n)) {
-                    const std::string from = onDrive(path);
-                    if (!files::fileExists(from)) continue;
-                    if (files::fileExists(path) && fileBytes(path) != fileBytes(from) &&
-                        std::find(differing.begin(), differing.end(), path) == differing.end())
-                        differing.push_back(path);
-                }
-        } catch (const RtError &) {
-            // The drive can't be read: the restore below meets the same failure and says so.
-        }
-        if (!differing.empty()) {
-            std::string prompt = "次のファイルが既にあり、ドライブのものと内容が異なります。"
-                                 "ドライブのもので置き換えますか。"
-                                 "（キャンセルでは何もリストアしません）";
-            for (size_t i = 0; i < differing.size() && i < 10; ++i)
-                prompt += "\n" + differing[i];
-            if (differing.size() > 10)
-                prompt += "\nほか " + num::dec(int64_t(differing.size() - 10)) + " 件";
-            if (msgBox(prompt, ui::MbQuestion | ui::MbOkCancel, title) != ui::AnswerOk) return;
+            drive::DriveMap::instance().resolve(run.root);
+        } catch (const RtError &e) {
+            msgBox("リストアできません。何もリストアしていません。\n" + run.root + "\n" +
+                       e.description(),
+                   ui::MbExclamation, run.title);
+            return false;
         }
     }
+    return true;
+}
 
-    // What the source side lacks: the CompanyFile, and for each employee the records not
-    // there, one line an employee. A restore keeps in place what c: holds of those.
-    bool noCompany = false;
-    std::vector<std::string> lacking;
-    size_t copied = 0;
-    auto copyAll = [&] {
-        if (toDrive && !files::folderExists(root)) {
-            files::createFolder(root);
-            files::createFolder(root + "\\年調法人名");
-            files::createFolder(root + "\\個人名");
-            files::createFolder(root + "\\" + taxYearTag + "年末調整");
+// What stands on both sides of each record. A number without any record of its own at the
+// source is no employee there (a gap in the numbers), but the drive may still hold one that c:
+// no longer has.
+void Form12::judgeCopies(CopyRun &run) const {
+    bool employees = false;
+    for (int n = 1; n <= 99; ++n) {
+        std::vector<CopyRun::File> files;
+        bool employed = false;
+        for (const store::RecordId &id : copiedRecords(taxYearTag, run.code, n)) {
+            files.push_back(judged(run, id, n, files.size()));
+            employed = employed || (files.back().step > 0 && !files.back().source.missing());
         }
-        bar.setVisible(true);
-        bool employees = false;
-        for (int n = 1; n <= 99; ++n) {
-            const std::vector<std::string> paths = filesOf(n);
-            auto from = [&](size_t step) { return toDrive ? paths[step] : onDrive(paths[step]); };
-            // A number without any record of its own is no employee (a gap in the numbers).
-            bool employed = false;
-            for (size_t step = 1; step < paths.size() && !employed; ++step)
-                employed = files::fileExists(from(step));
-            // The drive's copies of records c: no longer has (an employee deleted since an
-            // earlier copy) stay on the drive, and a restore would put them back: named.
-            if (!employed) {
-                if (!toDrive) continue;
-                std::string left;
-                for (size_t step = 1; step < paths.size(); ++step)
-                    if (files::fileExists(onDrive(paths[step])))
-                        left += std::string(left.empty() ? "" : "、") +
-                                store::kindName(CopiedKinds[step]);
-                if (!left.empty())
-                    lacking.push_back(record::employeeWords(keys::employeeKey(code, n)) + "の" +
-                                      left + LeftOnDrive);
-                continue;
-            }
-            employees = true;
-            std::string missing;
-            for (size_t step = 0; step < paths.size(); ++step) {
-                const std::string to = toDrive ? onDrive(paths[step]) : paths[step];
-                if (files::fileExists(from(step))) {
-                    copyFile(from(step), to);
-                    ++copied;
-                    bar.setValue(int(100 * (step + 1) / paths.size()));
-                } else if (step == 0) {
-                    noCompany = true;
-                } else {
-                    missing += std::string(missing.empty() ? "" : "、") +
-                               store::kindName(CopiedKinds[step]);
-                    if (files::fileExists(to))
-                        missing += toDrive ? LeftOnDrive : "（c: のものをそのまま残しました）";
-                }
-            }
-            if (!missing.empty())
-                lacking.push_back(record::employeeWords(keys::employeeKey(code, n)) + "の" +
-                                  missing);
+        if (!employed) {
+            std::string left;
+            for (const CopyRun::File &f : files)
+                if (f.step > 0 && run.toDrive && !f.target.missing())
+                    left += std::string(left.empty() ? "" : "、") + store::kindName(f.id.kind);
+            if (!left.empty()) run.onlyOnDrive.emplace_back(n, left);
+            continue;
         }
-        // A company without employees yet: its own record.
-        const std::string company = keys::companyFilePath(code);
-        const std::string from = toDrive ? company : onDrive(company);
-        if (!employees && files::fileExists(from)) {
-            copyFile(from, toDrive ? onDrive(company) : company);
-            ++copied;
-        }
+        employees = true;
+        if (!run.toDrive && files[1].target.missing() && !files[1].source.missing())
+            run.backOnC.push_back(n);
+        for (CopyRun::File &f : files)
+            run.files.push_back(std::move(f));
+    }
+    // A company without employees yet: its own record.
+    if (!employees) {
+        CopyRun::File f = judged(run, store::companyRecord(run.code), 0, 0);
+        if (!f.source.missing()) run.files.push_back(std::move(f));
+    }
+}
+
+// Putting back the drive's copies is what a restore is for, but records on c: that differ
+// from them may hold work done since the copy: the operator is asked once, with the files
+// named, whether to replace them. Files that are the same are simply copied again, so a
+// restore that stopped can be repeated.
+bool Form12::restoreAgreed(const CopyRun &run) {
+    std::vector<std::string> differing;
+    for (const CopyRun::File &f : run.files) {
+        if (f.what != CopyRun::Do::Copy || f.target.missing()) continue;
+        std::string line = f.to;
+        if (f.target.damaged())
+            line += "（c: のものは壊れています：" + f.target.reason + "）";
+        else if (fileBytes(f.to) == fileBytes(f.from))
+            continue;
+        if (std::find(differing.begin(), differing.end(), line) == differing.end())
+            differing.push_back(line);
+    }
+    if (differing.empty()) return true;
+    std::string prompt = "次のファイルが既にあり、ドライブのものと内容が異なります。"
+                         "ドライブのもので置き換えますか。"
+                         "（キャンセルでは何もリストアしません）";
+    for (size_t i = 0; i < differing.size() && i < 10; ++i)
+        prompt += "\n" + differing[i];
+    if (differing.size() > 10)
+        prompt += "\nほか " + num::dec(int64_t(differing.size() - 10)) + " 件";
+    return msgBox(prompt, ui::MbQuestion | ui::MbOkCancel, run.title) == ui::AnswerOk;
+}
+
+// A damaged record is not put over a whole one, but the clerk, told which it is, may still
+// take it: the whole one is then kept first, under a name the message gives.
+void Form12::askTakeDamaged(CopyRun &run) {
+    using File = CopyRun::File;
+    auto offered = [&](const File &f) {
+        return f.what == CopyRun::Do::DamagedSource && !f.source.unreadable && f.target.whole() &&
+               replaceable(f.source, f.from);
     };
+    const std::vector<std::string> lines = linesOf(run, [&](const File &f) {
+        return offered(f) && saidOnce(run, f) ? kindWords(f) + "（" + f.source.reason + "）"
+                                              : std::string();
+    });
+    if (lines.empty()) return;
+    const std::string source = run.toDrive ? " c: " : "ドライブ";
+    const std::string target = run.toDrive ? "ドライブ" : "c: ";
+    std::string prompt =
+        "次の記録は" + source + "のものが壊れています。" + target + "のものをそのまま残します。";
+    for (const std::string &l : lines)
+        prompt += "\n" + l;
+    prompt += "\n壊れたもので置き換えますか。（OK で置き換え、" + target +
+              "のものは置き換える前に「…_置き換え前_….txt」の名前で残します。キャンセルでは置き換え"
+              "ません）";
+    if (msgBox(prompt, ui::MbQuestion | ui::MbOkCancel, run.title) != ui::AnswerOk) return;
+    for (File &f : run.files)
+        if (offered(f)) {
+            f.what = CopyRun::Do::Copy;
+            f.taken = true;
+        }
+}
 
-    setBackColor(Red);
-    std::string failure;
+// Copies the whole records in order, the bar following each. A damaged file at the target is
+// kept under a name of its own before it is replaced. The first failure stops the copy: the
+// drive may have gone.
+void Form12::copyFiles(CopyRun &run) {
+    ui::ProgressBar &bar = run.toDrive ? ProgressBar1 : ProgressBar2;
+    const drive::DriveMap &map = drive::DriveMap::instance();
+    CopyRun::File *current = nullptr;
     try {
         // The copies are flushed once, all together, before the copy is said to be finished:
         // a drive pulled after that holds them.
         files::BulkFlush bulk;
-        copyAll();
+        run.failedFile = run.root;
+        if (run.toDrive && !files::folderExists(run.root)) {
+            for (const std::string &folder :
+                 {run.root, run.root + "\\年調法人名", run.root + "\\個人名",
+                  run.root + "\\" + taxYearTag + "年末調整"}) {
+                run.failedFile = folder;
+                files::createFolder(folder);
+            }
+        }
+        run.failedFile.clear();
+        bar.setVisible(true);
+        // The company's record, copied for every employee, is damaged at the target only the
+        // first time.
+        std::set<std::string> written;
+        for (CopyRun::File &f : run.files) {
+            if (f.what != CopyRun::Do::Copy) continue;
+            current = &f;
+            if (f.target.damaged() && written.insert(f.to).second) {
+                f.keptAs = store::keptCopyPath(f.to);
+                files::keepCopy(map.resolve(f.to), map.resolve(f.keptAs));
+            } else if (f.taken && written.insert(f.to).second) {
+                f.wholeKeptAs = store::oldVersionPath(f.to);
+                files::keepCopy(map.resolve(f.to), map.resolve(f.wholeKeptAs));
+            }
+            copyFile(f.from, f.to);
+            f.copied = true;
+            ++run.copied;
+            bar.setValue(int(100 * (f.step + 1) / std::size(CopiedKinds)));
+        }
+        current = nullptr;
         bulk.finish();
     } catch (const RtError &e) {
-        failure = e.description();
+        run.failure = e.description();
+        if (current) run.failedFile = current->from + " → " + current->to;
     }
-    bar.setValue(0);
-    setBackColor(ButtonFace);
-    // Screens showing the company's employees show records the restore may have replaced.
-    if (!toDrive) app.recordsChanged(code, std::nullopt, false);
-    // A failure means the files were not copied, which the operator must not take for a
-    // finished copy; records that were not there to copy are named, so that a copy made before
-    // the year end is not taken for one holding it.
-    if (!failure.empty()) {
-        msgBox(failure, ui::MbExclamation, title);
+}
+
+// What the run did, true for every record: a failure first, with the file it stopped at and
+// which records are now new and which old; then what was not copied, and why.
+void Form12::tellStopped(const CopyRun &run) {
+    using Do = CopyRun::Do;
+    const bool toDrive = run.toDrive;
+    const std::string target = toDrive ? "ドライブ" : "c: ";
+    const std::string done = toDrive ? "コピー" : "リストア";
+    std::string prompt;
+    if (run.failedFile.empty()) {
+        // Every file was written, but the flush that makes them last failed.
+        prompt = (toDrive ? "ドライブへのコピーを書き終えられませんでした。"
+                          : "リストアを書き終えられませんでした。") +
+                 std::string("\n") + run.failure;
+        addSection(prompt,
+                   "今回" + done + "した次の記録が、" + target + "に残っているかわかりません。",
+                   linesOf(run, [&](const CopyRun::File &f) {
+                       return f.copied && saidOnce(run, f) ? kindWords(f) : std::string();
+                   }));
+    } else if (run.copied == 0) {
+        prompt = (toDrive ? "ドライブへコピーできません。何もコピーしていません。"
+                          : "リストアできません。何もリストアしていません。") +
+                 std::string("\n") + run.failedFile + "\n" + run.failure;
+    } else {
+        prompt = (toDrive ? "ドライブへのコピーが途中で止まりました。"
+                          : "リストアが途中で止まりました。");
+        prompt += "\n" + run.failedFile + "\n" + run.failure;
+        addSection(prompt, target + "の次の記録は、今回" + done + "したものです。",
+                   linesOf(run, [&](const CopyRun::File &f) {
+                       return f.copied && saidOnce(run, f) ? kindWords(f) : std::string();
+                   }));
+        addSection(prompt,
+                   "次の記録は" + done +
+                       (toDrive ? "していません。ドライブのものは前のコピーのままか、ありません。"
+                                : "していません。c: のものは元のままか、ありません。"),
+                   linesOf(run, [&](const CopyRun::File &f) {
+                       if (f.copied || f.what == Do::Absent || !saidOnce(run, f))
+                           return std::string();
+                       if (f.what == Do::DamagedSource)
+                           return kindWords(f) + "（" + f.source.reason + "）";
+                       if (f.what == Do::NoFileAtTarget)
+                           return kindWords(f) + "（" + f.target.reason + "）";
+                       return kindWords(f);
+                   }));
+    }
+    // A damaged file kept before the copy that was to replace it stays kept.
+    addSection(prompt,
+               "次の記録は、" + target + "のものが壊れていたため、次の名前で残してあります。",
+               linesOf(run, [&](const CopyRun::File &f) {
+                   return !f.keptAs.empty() ? kindWords(f) + "「" + f.keptAs + "」" : std::string();
+               }));
+    addSection(prompt, "次の記録は、壊れたもので置き換える前のものを次の名前で残してあります。",
+               linesOf(run, [&](const CopyRun::File &f) {
+                   return !f.wholeKeptAs.empty() ? kindWords(f) + "「" + f.wholeKeptAs + "」"
+                                                 : std::string();
+               }));
+    msgBox(prompt, ui::MbExclamation, run.title);
+}
+
+void Form12::tellCopied(const CopyRun &run) {
+    using Do = CopyRun::Do;
+    using File = CopyRun::File;
+    if (!run.failure.empty()) {
+        tellStopped(run);
         return;
     }
-    if (copied == 0) {
-        msgBox("会社コード " + num::dec(code) + " の記録は" + (toDrive ? "" : "ドライブに") +
-                   "ありません。何も" + (toDrive ? "コピー" : "リストア") + "していません。",
-               ui::MbExclamation, title);
-        return;
-    }
-    beep();
-    if (lacking.empty() && !noCompany) return;
-    std::string prompt = toDrive
-                             ? "コピーしました。次の記録はまだないため、ドライブにはありません。"
-                             : "リストアしました。次の記録はドライブにないため、リストアして"
-                               "いません。";
-    if (noCompany) prompt += "\n会社コード " + num::dec(code) + " の会社データ";
-    for (size_t i = 0; i < lacking.size() && i < ListedAtMost; ++i)
-        prompt += "\n" + lacking[i];
-    if (lacking.size() > ListedAtMost)
-        prompt += "\nほか " + num::dec(int64_t(lacking.size() - ListedAtMost)) + " 人";
-    msgBox(prompt, ui::MbExclamation, title);
+    const bool toDrive = run.toDrive;
+    const std::string target = toDrive ? "ドライブ" : "c: ";
+    std::string prompt;
+    auto section = [&](const std::string &heading, const std::function<bool(const File &)> &which,
+                       const std::function<std::string(const File &)> &why) {
+        addSection(prompt, heading, linesOf(run, [&](const File &f) {
+                       return which(f) && saidOnce(run, f) ? kindWords(f) + why(f) : "";
+                   }));
+    };
+    auto nothing = [](const File &) { return std::string(); };
+
+    if (run.copied > 0) beep();
+    // Records the source side has none of.
+    section(
+        toDrive ? "次の記録はまだないため、ドライブにはありません。"
+                : "次の記録はドライブにも c: にもありません。",
+        [](const File &f) { return f.what == Do::Absent && f.target.missing(); }, nothing);
+    section(
+        toDrive ? "次の記録は c: にないため、コピーしていません。ドライブには前のコピーが"
+                  "残っていて、このドライブからリストアすると c: に戻ります。"
+                : "次の記録はドライブにないため、リストアしていません（c: のものを"
+                  "そのまま残しました）。",
+        [](const File &f) { return f.what == Do::Absent && !f.target.missing(); }, nothing);
+    // Whole employees on one side only.
+    std::vector<std::string> employees;
+    for (const auto &[number, kinds] : run.onlyOnDrive)
+        employees.push_back(driveWho(run, number) + kinds);
+    for (int number : run.backOnC)
+        employees.push_back(record::employeeWords(keys::employeeKey(run.code, number)));
+    addSection(prompt,
+               toDrive
+                   ? "次の社員は c: にいません（削除したか、個人コードを変更したもの）。ドライブ"
+                     "には前のコピーが残っていて、このドライブからリストアすると、この社員が c: "
+                     "に戻ります。"
+                   : "次の社員は c: にいなかったため、ドライブから戻しました。",
+               tenAtMost(employees));
+    // Records not whole: never put over another.
+    section(
+        toDrive ? "次の記録は c: のものが壊れているため、コピーしていません。ドライブにある"
+                  "ものはそのまま残しました。"
+                : "次の記録はドライブのものが壊れているため、リストアしていません。c: に"
+                  "あるものはそのまま残しました。",
+        [](const File &f) { return f.what == Do::DamagedSource; },
+        [](const File &f) { return "（" + f.source.reason + "）"; });
+    section(
+        "次の記録は、" + target + "のその場所にファイルでないものがあるため、" +
+            (toDrive ? "コピー" : "リストア") + "していません。",
+        [](const File &f) { return f.what == Do::NoFileAtTarget; },
+        [](const File &f) { return "（" + f.target.reason + "）"; });
+    section(
+        "次の記録は、" + target +
+            "のものが壊れていたため置き換えました。元のものを次の名前で"
+            "残してあります。",
+        [](const File &f) { return f.copied && !f.keptAs.empty(); },
+        [](const File &f) { return "「" + f.keptAs + "」"; });
+    section(
+        "次の記録は、壊れたもので置き換えました。元のものを次の名前で残してあります。",
+        [](const File &f) { return !f.wholeKeptAs.empty(); },
+        [](const File &f) { return "「" + f.wholeKeptAs + "」"; });
+    if (prompt.empty()) return;
+    prompt =
+        (run.copied > 0 ? (toDrive ? "コピーしました。" : "リストアしました。")
+                        : (toDrive ? "何もコピーしていません。" : "何もリストアしていません。")) +
+        prompt;
+    msgBox(prompt, ui::MbExclamation, run.title);
 }

@@ -191,11 +191,15 @@ void Form6::Command4_Click() {
         int32_t code = num::readLong(Text1.text());
         // Numbers outside 1 to 99 are the keys of another company's employees.
         if (number < 1 || number > 99) rt::raise(rt::Err::Overflow);
+        // A number without an employee file: the screen clears, and the ledger stays on the
+        // employee it shows, so that nothing is saved under a number of nobody.
+        if (!store::employeeExists(keys::employeeKey(code, number)))
+            rt::raise(rt::Err::FileNotFound);
         employeeNumber = number;
         companyCode = code;
         employeeKey = keys::employeeKey(companyCode, employeeNumber);
 
-        // The ledger follows the number even when its record turns out to be missing.
+        // The ledger follows the recalled employee.
         app.push("Form2", "Text161", num::dec(companyCode));
         app.push("Form2", "Text162", num::dec(employeeNumber));
         app.press("Form2", "Command2");
@@ -361,7 +365,7 @@ void Form6::Command3_Click() {
         msgBox("会社コードは 1 から 999 までです。", ui::MbExclamation, NoCompanyTitle);
         return;
     }
-    if (!storedTextsHaveNoQuote()) return;
+    if (!storedTextsStorable()) return;
 
     employeeNumber = number;
     companyCode = code;
@@ -426,20 +430,21 @@ void Form6::Command3_KeyPress(int &) {
     Command3.press();
 }
 
-// A double quote would end the stored text early when it is read back.
-bool Form6::storedTextsHaveNoQuote() {
-    return stored::refuseQuotes(*this,
-                                {{&Text6, "フリガナ"},
-                                 {&Text7, "氏名"},
-                                 {&Text8, "住所(上欄)"},
-                                 {&Text15, "住所(下欄)"},
-                                 {&Text16, "役職"},
-                                 {&Text12, "就職・退職の年"},
-                                 {&Text13, "就職・退職の月"},
-                                 {&Text14, "就職・退職の日"},
-                                 {&Text20, "特記事項"},
-                                 {&Text21, "特記事項"}},
-                                Title);
+// A double quote would end the stored text early when it is read back, and a character code
+// page 932 has not would come back as "?".
+bool Form6::storedTextsStorable() {
+    return stored::refuseUnstorable(*this,
+                                    {{&Text6, "フリガナ"},
+                                     {&Text7, "氏名"},
+                                     {&Text8, "住所(上欄)"},
+                                     {&Text15, "住所(下欄)"},
+                                     {&Text16, "役職"},
+                                     {&Text12, "就職・退職の年"},
+                                     {&Text13, "就職・退職の月"},
+                                     {&Text14, "就職・退職の日"},
+                                     {&Text20, "特記事項"},
+                                     {&Text21, "特記事項"}},
+                                    Title);
 }
 
 // Every folder the registration writes into is made when it is missing, not only on a first

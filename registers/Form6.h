@@ -267,7 +267,7 @@ class Form6 : public ui::Screen {
     void choosePayKind(ui::OptionButton &self, int element, const char *text);
     void choosePost(ui::OptionButton &self, const char *text);
     void storeCheck(ui::CheckBox &box, int element, const char *text);
-    bool storedTextsHaveNoQuote();
+    bool storedTextsStorable();
     bool dataFoldersReady();
     bool writeEmployeeFile();
     void proposeNextNumber();

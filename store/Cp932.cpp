@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iconv.h>
 #include <memory>
 #include <stdexcept>
@@ -57,9 +58,11 @@ bool isAscii(std::string_view s) {
     return asciiPrefix(s) == s.size();
 }
 
-// One conversion direction; unconvertible input is replaced and skipped.
+// One conversion direction; unconvertible input is replaced and skipped, each unit skipped
+// handed to `skipped` when it is given.
 std::string convert(Descriptor &d, std::string_view in, std::string_view replacement,
-                    size_t skipUnit, size_t *firstBad = nullptr) {
+                    size_t skipUnit, size_t *firstBad = nullptr,
+                    const std::function<void(std::string_view)> &skipped = {}) {
     if (isAscii(in)) return std::string(in);
     iconv_t cd = d.get();
     std::string out;
@@ -81,6 +84,7 @@ std::string convert(Descriptor &d, std::string_view in, std::string_view replace
             size_t step = skipUnit;
             if (skipUnit == 0) step = utf8::characterLength(std::string_view(src, srcLeft), 0);
             if (step > srcLeft) step = srcLeft;
+            if (skipped) skipped(std::string_view(src, step));
             src += step;
             srcLeft -= step;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -178,6 +182,15 @@ Table &sharedTable() {
 std::string fromUtf8(std::string_view utf8) {
     thread_local Descriptor d("CP932", "UTF-8");
     return convert(d, utf8, "?", 0);
+}
+
+std::vector<std::string> unholdable(std::string_view utf8) {
+    std::vector<std::string> out;
+    thread_local Descriptor d("CP932", "UTF-8");
+    convert(d, utf8, "", 0, nullptr, [&](std::string_view c) {
+        if (std::find(out.begin(), out.end(), c) == out.end()) out.emplace_back(c);
+    });
+    return out;
 }
 
 void appendUtf8(std::string &out, std::string_view bytes, size_t *firstBad) {

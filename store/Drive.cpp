@@ -1,4 +1,5 @@
 #include "store/Drive.h"
+#include "store/Keys.h"
 #include "store/RtError.h"
 
 #include <cerrno>
@@ -167,6 +168,24 @@ void createFolder(const std::string &winPath) {
     if (fs::exists(p, ec)) rt::raise(rt::Err::FileExists);
     if (!fs::is_directory(p.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
     if (!fs::create_directory(p, ec) || ec) rt::raise(rt::Err::PermissionDenied);
+}
+
+void makeDataFolders(const std::string &taxYearTag, std::string *failed) {
+    auto make = [&](const std::string &folder) {
+        try {
+            createFolder(folder);
+        } catch (const rt::RtError &) {
+            if (failed) *failed = folder;
+            throw;
+        }
+    };
+    if (!folderExists(keys::DataRoot)) {
+        make(keys::DataRoot);
+        make(keys::EmployeeFolder);
+        make(keys::CompanyFolder);
+    }
+    const std::string yearFolder = keys::DataRoot + taxYearTag + "年末調整";
+    if (!folderExists(yearFolder)) make(yearFolder);
 }
 
 void createNewFile(const std::string &winPath) {
@@ -622,6 +641,15 @@ void Staging::undo() {
         bool newStays = false; // the new version stands at the target
         if (i.renamed) {
             back = i.linkedAside ? renameFile(former, i.target) == 0 : unlinkFile(i.target) == 0;
+            // A new version byte for byte the old one (a save of what stood there) replaced
+            // nothing: the file holds what it held, and no old version is left to name. What
+            // stays at the second name is the file's own content, which its next write removes.
+            struct stat st = {};
+            if (!back && i.linkedAside && ::lstat(former.c_str(), &st) == 0 &&
+                S_ISREG(st.st_mode) && sameAs(i.target, former, st)) {
+                unlinkFile(former);
+                back = true;
+            }
             newStays = !back;
             folders.push_back(i.target.parent_path());
         } else if (i.linkedAside) {

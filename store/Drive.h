@@ -54,6 +54,10 @@ std::string entryStamp(const std::string &winPath);
 // One level only: fails with "パスが見つかりません。" when the parent is missing and with
 // "既に同名のファイルが存在します。" when it exists.
 void createFolder(const std::string &winPath);
+// The data root as a first start makes it (with its employee and company folders) when it is
+// missing, and the tax-year folder whenever that is. Raises rt::RtError; `failed`, when given,
+// receives the program path of the folder that could not be made.
+void makeDataFolders(const std::string &taxYearTag, std::string *failed = nullptr);
 // Creates an empty file; fails when it exists already.
 void createNewFile(const std::string &winPath);
 void kill(const std::string &winPath);

@@ -50,7 +50,12 @@ Writer &Writer::num(int64_t v) {
 }
 
 Writer &Writer::text(std::string_view s) {
-    if (stored::holdsLineBreak(s) || stored::holdsQuote(s)) unstorable_ = true;
+    if (refusal_.empty()) {
+        if (stored::holdsLineBreak(s) || stored::holdsQuote(s))
+            refusal_ = stored::UnstorableText;
+        else if (const auto chars = stored::unholdable(s); !chars.empty())
+            refusal_ = stored::unholdableText(chars);
+    }
     lines_.push_back("\"" + std::string(s) + "\"");
     return *this;
 }
@@ -77,7 +82,7 @@ std::string Writer::bytes() const {
 void Writer::save(const std::string &winPath, int number) const {
     fs::path target = drive::DriveMap::instance().resolve(winPath);
     ChannelGuard guard(number);
-    if (unstorable_) throw rt::RtError(rt::Err::InvalidCall, stored::UnstorableText);
+    if (!refusal_.empty()) throw rt::RtError(rt::Err::InvalidCall, refusal_);
     files::replaceWhole(target, bytes());
 }
 

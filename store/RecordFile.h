@@ -20,8 +20,9 @@ bool isOpen(int number);
 class Writer {
   public:
     Writer &num(int64_t v);
-    // A text holding a line break or a double quote would not read back as written: the
-    // record is then refused by save, which raises rt::RtError.
+    // A text holding a line break, a double quote or a character code page 932 cannot hold
+    // would not read back as written: the record is then refused by save, which raises
+    // rt::RtError.
     Writer &text(std::string_view s);
     // The placeholder texts "予備<from>" .. "予備<to>", quoted like every text. No reader
     // takes them as values; files of either form, quoted or bare, read the same.
@@ -30,14 +31,17 @@ class Writer {
     // so a failure never leaves a truncated record behind. Raises rt::RtError.
     void save(const std::string &winPath, int number = OtherChannel) const;
     const std::vector<std::string> &lines() const { return lines_; }
-    // False when a text holds a line break or a double quote.
-    bool storable() const { return !unstorable_; }
+    // False when a text holds a line break, a double quote or a character code page 932
+    // cannot hold.
+    bool storable() const { return refusal_.empty(); }
+    // Why not, naming the first such text's fault; empty when storable.
+    const std::string &refusal() const { return refusal_; }
     // The record as its file holds it.
     std::string bytes() const;
 
   private:
     std::vector<std::string> lines_;
-    bool unstorable_ = false;
+    std::string refusal_;
 };
 
 // Lines as a record file holds them: code page 932, CR LF after every line.

@@ -145,12 +145,12 @@ bool savedAsUtf8(std::string_view s) {
 
 void judgeInto(Read &r, const RecordId &id, std::string_view bytes, bool shortcut = true);
 
-Read readRecord(const RecordId &id) {
+Read readRecord(const RecordId &id, const std::string &path) {
     const int channel = channelOf(id.kind);
     if (record::isOpen(channel)) rt::raise(rt::Err::FileAlreadyOpen);
     Read r;
     r.id = id;
-    r.path = id.path();
+    r.path = path;
     std::string bytes;
     readBytes(r.path, bytes, r);
     if (r.status == Status::Whole) judgeInto(r, id, bytes);
@@ -475,7 +475,7 @@ Read judgeInFull(const RecordId &id, std::string_view bytes) {
 }
 
 Read read(const RecordId &id) {
-    Read r = readRecord(id);
+    Read r = readRecord(id, id.path());
     tell(r);
     return r;
 }
@@ -540,11 +540,19 @@ void readEach(const std::vector<RecordId> &ids, const std::function<void(const R
 }
 
 Read peek(const RecordId &id) {
-    return readRecord(id);
+    return readRecord(id, id.path());
+}
+
+Read peekCopy(const RecordId &id, const std::string &copyPath) {
+    return readRecord(id, copyPath);
 }
 
 bool exists(const RecordId &id) {
     return files::entryExists(id.path());
+}
+
+bool employeeExists(int32_t employeeKey) {
+    return exists(employeeRecord(employeeKey));
 }
 
 void setReporter(Reporter *r) {
@@ -646,6 +654,16 @@ SaveResult stop(Saved saved, const RecordId &id, const std::string &reason = "")
     return {saved, id, reason};
 }
 
+// A set is written whole or not at all: where one record of it stopped it, every other one is
+// named too (but those `named` already, with where they stand), with the record that stopped it.
+void tellOthersNotWritten(const std::vector<std::pair<RecordId, record::Writer>> &items,
+                          const RecordId &stopped, const std::vector<RecordId> &named = {}) {
+    for (const auto &[id, w] : items)
+        if (!(id == stopped) && std::find(named.begin(), named.end(), id) == named.end())
+            tellNotWritten(id, std::string("一緒に保存する") + kindName(stopped.kind) +
+                                   "を書き込めなかったため、書き込んでいません。");
+}
+
 // A failed save ends the saving of its operation: what a later save would write may rest on
 // what the failed one did not.
 void failedNow(const std::vector<std::pair<RecordId, record::Writer>> &items) {
@@ -704,7 +722,11 @@ std::optional<SaveResult> SaveSet::check(std::vector<std::string> &keptAs) {
     }
     // Texts first: a record that cannot be stored as written stops the whole save.
     for (auto &[id, w] : items_)
-        if (!w.storable()) return stop(Saved::Refused, id, stored::UnstorableText);
+        if (!w.storable()) {
+            SaveResult refused = stop(Saved::Refused, id, w.refusal());
+            tellOthersNotWritten(items_, id);
+            return refused;
+        }
     for (auto &[id, w] : items_)
         if (record::isOpen(channelOf(id.kind))) rt::raise(rt::Err::FileAlreadyOpen);
 
@@ -730,8 +752,11 @@ std::optional<SaveResult> SaveSet::check(std::vector<std::string> &keptAs) {
             return SaveResult{Saved::Kept, id, now.reason};
         case Verdict::Decline:
             return SaveResult{Saved::Declined, id, now.reason};
-        case Verdict::Deny:
-            return stop(Saved::Denied, id, UnreadableRefusal);
+        case Verdict::Deny: {
+            SaveResult denied = stop(Saved::Denied, id, UnreadableRefusal);
+            tellOthersNotWritten(items_, id);
+            return denied;
+        }
         case Verdict::Replace:
             keptName();
         }
@@ -771,6 +796,7 @@ SaveResult SaveSet::write(const std::vector<std::string> &keptAs) {
         failedNow(items_);
         const RecordId &failed =
             current ? *current : items_[std::min(staging.failedAt(), items_.size() - 1)].first;
+        std::vector<RecordId> named; // told with where they stand now
         if (staging.left().empty()) {
             tellNotWritten(failed, e.description());
         } else {
@@ -778,11 +804,14 @@ SaveResult SaveSet::write(const std::vector<std::string> &keptAs) {
             // its old version stays.
             std::vector<Reporter::Left> left;
             for (const files::Staging::Left &l : staging.left())
-                if (const RecordId *id = itemAt(l.target))
+                if (const RecordId *id = itemAt(l.target)) {
                     left.push_back(
                         {*id, l.oldAt.empty() ? "" : besideOf(id->path(), l.oldAt), l.newStands});
+                    named.push_back(*id);
+                }
             if (st.reporter) st.reporter->partWritten(failed, e.description(), left);
         }
+        tellOthersNotWritten(items_, failed, named);
         tellMoved();
         return {Saved::Failed, failed, e.description()};
     }

@@ -70,6 +70,11 @@ Read peek(const RecordId &id);
 // listing does not hold is missing without a probe of its own (the start-up's pass over every
 // company code).
 void readEach(const std::vector<RecordId> &ids, const std::function<void(const Read &)> &each);
+// The record's copy at another program path (a company copied to another drive), judged as
+// read() judges the record itself. Tells nothing.
+Read peekCopy(const RecordId &id, const std::string &copyPath);
+// Whether anything stands where the employee's EmployeeFile belongs (exists()).
+bool employeeExists(int32_t employeeKey);
 // Tells the reporter of a damaged record read with peek() (nothing for another).
 void tell(const Read &r);
 // Whether anything stands where the record belongs: false exactly where read() gives Missing.

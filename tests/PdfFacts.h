@@ -73,12 +73,14 @@ inline std::string infoLine(const std::string &info, const std::string &key) {
     return "";
 }
 
-// The first word with that text, or null.
+// The first word with that text, or null. It points into f: the facts of a temporary would be
+// gone before the word is read, so they are refused.
 inline const Word *findWord(const Facts &f, const std::string &text) {
     for (const Word &w : f.words)
         if (w.text == text) return &w;
     return nullptr;
 }
+const Word *findWord(const Facts &&, const std::string &) = delete;
 
 inline bool wordAt(const Facts &f, const std::string &text, double x, double y) {
     for (const Word &w : f.words)

@@ -2,6 +2,9 @@
 #include "TempDrive.h"
 #include "common/App.h"
 #include "store/Drive.h"
+#include "store/Keys.h"
+#include "store/Layout.h"
+#include "store/Store.h"
 #include "store/RecordFile.h"
 #include "store/RtError.h"
 #include "registers/Form12.h"
@@ -22,8 +25,44 @@ const std::string Employees = "c:\\年末調整\\個人名\\";
 const std::string Company1 = "c:\\年末調整\\年調法人名\\1.txt";
 constexpr int Red = 0xFF0000;
 
-void writeFile(const std::string &path, const std::string &line) {
-    record::Writer().text(line).save(path);
+// A whole record of the kind: every number 0, every text `mark`, then its spares.
+void wholeRecord(store::Kind k, const std::string &path, const std::string &mark) {
+    const store::Layout &l = store::layout(k);
+    record::Writer w;
+    for (size_t i = 0; i < l.lines(); ++i) {
+        if (l.fields[i] == store::Field::Spare) {
+            w.spares(l.spareNumber(i), store::LastSpare);
+            break;
+        }
+        if (l.fields[i] == store::Field::Number)
+            w.num(0);
+        else
+            w.text(mark);
+    }
+    w.save(path);
+}
+
+// The kind of a company or year file by its path.
+store::Kind kindOf(const std::string &path) {
+    if (path.find("年調法人名") != std::string::npos) return store::Company;
+    if (path.find("個人名") != std::string::npos) return store::Employee;
+    const size_t dot = path.rfind('.');
+    return store::Kind(path[dot - 1] - '0');
+}
+
+// The company's record, or an employee's year record, whole, holding `mark` as its texts.
+void writeFile(const std::string &path, const std::string &mark) {
+    wholeRecord(kindOf(path), path, mark);
+}
+
+// The first text of a record written by writeFile.
+std::string markOf(const std::string &path) {
+    record::Reader r(path);
+    for (store::Field f : store::layout(kindOf(path)).fields) {
+        if (f == store::Field::Text) return r.text();
+        r.num();
+    }
+    return {};
 }
 
 // Records what the front end would be told while an operation runs.
@@ -183,12 +222,13 @@ TEST_F(DataCopy, ACopyOverAnOlderOneNamesWhatTheDriveStillHoldsAndCDoesNot) {
     EXPECT_EQ(platform.beeps, 2);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].prompt,
-              "コピーしました。次の記録はまだないため、ドライブにはありません。\n"
-              "会社コード 1・個人コード 1（社員101）の年末調整の結果"
-              "（ドライブの前のコピーをそのまま残しました）\n"
-              "会社コード 1・個人コード 22 の個人データ、源泉徴収簿、保険料控除のデータ、"
-              "扶養控除等のデータ、年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項"
-              "（ドライブの前のコピーをそのまま残しました）");
+              "コピーしました。次の記録は c: にないため、コピーしていません。ドライブには前のコピー"
+              "が残っていて、このドライブからリストアすると c: に戻ります。\n"
+              "会社コード 1・個人コード 1（社員101）の年末調整の結果\n"
+              "次の社員は c: にいません（削除したか、個人コードを変更したもの）。ドライブには前の"
+              "コピーが残っていて、このドライブからリストアすると、この社員が c: に戻ります。\n"
+              "会社コード 1・個人コード 22（社員122）の個人データ、源泉徴収簿、保険料控除のデータ、"
+              "扶養控除等のデータ、年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項");
     for (const std::string &p : eightFiles(122))
         EXPECT_TRUE(files::fileExists(onDrive(p))) << p;
     EXPECT_EQ(bytesOf(onDrive(Employees + "102.txt")), bytesOf(Employees + "102.txt"));
@@ -240,17 +280,23 @@ TEST_F(DataCopy, AMidYearCopyTakesEveryRecordThereIsAndTheRestoreGivesThemBack) 
     form->Command16.press();
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(bytesOf(records[i]), copied[i]) << records[i];
-    EXPECT_EQ(record::Reader(Year + "1013.txt").text(), "年末調整実行");
+    EXPECT_EQ(markOf(Year + "1013.txt"), "年末調整実行");
     EXPECT_EQ(platform.beeps, 2);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].title, "ドライブよりリストア");
     EXPECT_EQ(platform.messages[0].prompt,
-              "リストアしました。次の記録はドライブにないため、リストアしていません。\n"
-              "会社コード 1・個人コード 1（社員101）の年末調整の結果（c: のものをそのまま残しま"
-              "した）、配偶者特別控除・住宅取得控除のデータ\n"
+              "リストアしました。次の記録はドライブにも c: にもありません。\n"
+              "会社コード 1・個人コード 1（社員101）の配偶者特別控除・住宅取得控除のデータ\n"
               "会社コード 1・個人コード 2（社員102）の保険料控除のデータ、扶養控除等のデータ、"
               "年末調整の結果、配偶者特別控除・住宅取得控除のデータ\n"
-              "会社コード 1・個人コード 4（社員104）の年末調整の結果");
+              "会社コード 1・個人コード 4（社員104）の年末調整の結果\n"
+              "次の記録はドライブにないため、リストアしていません（c: のものをそのまま残しまし"
+              "た）。\n"
+              "会社コード 1・個人コード 1（社員101）の年末調整の結果\n"
+              "次の社員は c: にいなかったため、ドライブから戻しました。\n"
+              "会社コード 1・個人コード 1（社員101）\n"
+              "会社コード 1・個人コード 2（社員102）\n"
+              "会社コード 1・個人コード 4（社員104）");
 }
 
 // Twelve employees before their first save of the year: the message names ten of them and
@@ -315,7 +361,27 @@ TEST_F(DataCopy, AFailedCopyIsReportedAndEndsTheRun) {
         ASSERT_EQ(platform.messages.size(), 1u);
         EXPECT_EQ(platform.messages[0].style, 48);
         EXPECT_EQ(platform.messages[0].title, c.title);
-        EXPECT_EQ(platform.messages[0].prompt, "書き込みできません。");
+        const std::string drive = c.toDrive ? "ドライブ" : "c: ";
+        const std::string did = c.toDrive ? "コピー" : "リストア";
+        EXPECT_EQ(
+            platform.messages[0].prompt,
+            (c.toDrive ? "ドライブへのコピーが途中で止まりました。\n"
+                       : "リストアが途中で止まりました。\n") +
+                copies.back().from + " → " + failing + "\n書き込みできません。\n" + drive +
+                "の次の記録は、今回" + did +
+                "したものです。\n"
+                "会社コード 1 の会社データ\n"
+                "会社コード 1・個人コード "
+                "1（社員101）の個人データ、源泉徴収簿、保険料控除のデータ、"
+                "扶養控除等のデータ、年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項"
+                "\n"
+                "会社コード 1・個人コード 2（社員102）の個人データ、源泉徴収簿\n"
+                "次の記録は" +
+                did +
+                (c.toDrive ? "していません。ドライブのものは前のコピーのままか、ありません。\n"
+                           : "していません。c: のものは元のままか、ありません。\n") +
+                "会社コード 1・個人コード 2（社員102）の保険料控除のデータ、扶養控除等のデータ、"
+                "年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項");
         EXPECT_EQ(copies.back().to, failing);
         EXPECT_EQ(copies.size(), 8u + 4u);
         EXPECT_EQ(form->back, -1);
@@ -342,7 +408,13 @@ TEST_F(DataCopy, TheCopyIsFinishedOnlyOnceItsFlushHeld) {
     EXPECT_EQ(copies.size(), 99u * 8u);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].title, "ドライブへのリカバリー");
-    EXPECT_EQ(platform.messages[0].prompt, rt::describe(rt::Err::DeviceIO));
+    const std::string &prompt = platform.messages[0].prompt;
+    EXPECT_TRUE(prompt.starts_with(
+        "ドライブへのコピーを書き終えられませんでした。\n" + rt::describe(rt::Err::DeviceIO) +
+        "\n今回コピーした次の記録が、ドライブに残っているかわかりません。"
+        "\n会社コード 1 の会社データ\n"))
+        << prompt;
+    EXPECT_TRUE(prompt.ends_with("\nほか 90 人")) << prompt;
     EXPECT_EQ(platform.beeps, 0);
     EXPECT_EQ(form->back, -1);
 }
@@ -358,7 +430,9 @@ TEST_F(DataCopy, ADriveTextWithASlashIsRefused) {
     form->Command14.press();
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].title, "ドライブへのリカバリー");
-    EXPECT_EQ(platform.messages[0].prompt, "ファイル名または番号が不正です。");
+    EXPECT_EQ(platform.messages[0].prompt,
+              "ドライブへコピーできません。何もコピーしていません。\nd:/" + outside +
+                  "年末調整\nファイル名または番号が不正です。");
     EXPECT_FALSE(std::filesystem::exists(outside + "年末調整"));
     EXPECT_TRUE(copies.empty());
     EXPECT_EQ(platform.beeps, 0);
@@ -393,7 +467,7 @@ TEST_F(DataCopy, RestoreAsksBeforeReplacingDifferingFilesAndNamesThem) {
     EXPECT_EQ(platform.messages[0].prompt, question);
     EXPECT_TRUE(copies.empty());
     EXPECT_FALSE(form->ProgressBar2.visible());
-    EXPECT_EQ(record::Reader(Year + "1011.txt").text(), "新しい記録");
+    EXPECT_EQ(markOf(Year + "1011.txt"), "新しい記録");
     EXPECT_EQ(platform.beeps, 0);
 
     platform.answers.push_back(ui::AnswerOk);
@@ -401,9 +475,9 @@ TEST_F(DataCopy, RestoreAsksBeforeReplacingDifferingFilesAndNamesThem) {
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(platform.messages[1].prompt, question);
     EXPECT_EQ(copies.size(), 8u + 8u);
-    EXPECT_EQ(record::Reader(Year + "1011.txt").text(), "1");
-    EXPECT_EQ(record::Reader(Year + "1024.txt").text(), "4");
-    EXPECT_EQ(record::Reader(Company1).text(), "甲社");
+    EXPECT_EQ(markOf(Year + "1011.txt"), "1");
+    EXPECT_EQ(markOf(Year + "1024.txt"), "4");
+    EXPECT_EQ(markOf(Company1), "甲社");
     EXPECT_EQ(platform.beeps, 1);
 }
 
@@ -445,8 +519,8 @@ TEST_F(DataCopy, NumberChangeCopiesInOrderAndTakesBackAFailedOne) {
 }
 
 // A link in a record's place leads to another file, here another employee's ledger: neither the
-// copy to a drive nor a number change carries its contents as this employee's. Each is told,
-// with the path, and nothing is said to be finished.
+// copy to a drive nor a number change carries its contents as this employee's. Each is told:
+// the copy names the record as damaged and copies the rest; the number change stops.
 TEST_F(DataCopy, ALinkInARecordsPlaceIsNeverCopiedThrough) {
     writeFile(Company1, "甲社");
     employee(101);
@@ -461,9 +535,13 @@ TEST_F(DataCopy, ALinkInARecordsPlaceIsNeverCopiedThrough) {
     form->Drive1.setDrive("d:");
     form->Command14.press();
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].prompt, told);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "コピーしました。次の記録は c: のものが壊れているため、コピーしていません。ドライブ"
+              "にあるものはそのまま残しました。\n"
+              "会社コード 1・個人コード 1（社員101）の源泉徴収簿（ファイルの代わりにリンクがあり"
+              "ます）");
     EXPECT_FALSE(files::entryExists(onDrive(linked)));
-    EXPECT_EQ(platform.beeps, 0);
+    EXPECT_EQ(platform.beeps, 1);
 
     platform.messages.clear();
     form->Text4.setText("1");
@@ -473,7 +551,342 @@ TEST_F(DataCopy, ALinkInARecordsPlaceIsNeverCopiedThrough) {
     EXPECT_EQ(platform.messages[0].prompt, told);
     EXPECT_FALSE(files::entryExists(Year + "1080.txt"));
     EXPECT_FALSE(files::entryExists(Employees + "108.txt"));
-    EXPECT_EQ(platform.beeps, 0);
+    EXPECT_EQ(platform.beeps, 1);
 }
 
 } // namespace
+
+namespace {
+
+void writeRaw(const std::string &winPath, const std::string &bytes) {
+    std::ofstream(drive::DriveMap::instance().resolve(winPath), std::ios::binary) << bytes;
+}
+
+// What the drive holds where employee 1's ledger belongs, as a restore finds it or a backup
+// meets it.
+enum class Holds { Whole, OneLine, Binary, Utf16, Empty, Foreign, Folder, Link, GonePartWay };
+
+struct DriveCase {
+    const char *name;
+    Holds holds;
+};
+
+} // namespace
+
+// One table: what the drive holds at one record (a whole older copy, a damaged one, an empty
+// file, another kind's record, a folder, a link, or a drive pulled out part way), each way. A
+// record that is not whole is never put over a whole one on either side, and is named with
+// why; a damaged one replaced by a whole one is kept first, under the name told; a drive gone
+// part way is a failure, told with the file it stopped at and what is now new and old, at
+// every position of the copy.
+TEST_F(DataCopy, EveryDriveContentEachWayKeepsTheWholeRecordAndSaysWhatItDid) {
+    const DriveCase cases[] = {
+        {"whole", Holds::Whole},     {"one line", Holds::OneLine}, {"binary", Holds::Binary},
+        {"UTF-16", Holds::Utf16},    {"empty", Holds::Empty},      {"foreign", Holds::Foreign},
+        {"a folder", Holds::Folder}, {"a link", Holds::Link},      {"gone", Holds::GonePartWay}};
+    store::setStampSource([] { return std::string("20261213-120000"); });
+    int code = 0;
+    for (const DriveCase &c : cases)
+        for (bool toDrive : {true, false}) {
+            // Gone part way: the drive is pulled out before each copy in turn.
+            const int positions = c.holds == Holds::GonePartWay ? 16 : 1;
+            for (int at = 1; at <= positions; ++at) {
+                ++code;
+                SCOPED_TRACE(std::string(c.name) + (toDrive ? " / backup" : " / restore") +
+                             " / position " + std::to_string(at));
+                const std::string company = keys::companyFilePath(code);
+                writeFile(company, "甲社");
+                for (int n : {1, 2}) {
+                    const int32_t key = keys::employeeKey(code, n);
+                    record::Writer w;
+                    w.num(n).text("カナ").text("社員" + std::to_string(n));
+                    w.text("東京都").text("昭和").num(50).num(4).num(1);
+                    for (int line = 9; line <= 32; ++line)
+                        w.text("");
+                    w.spares(2, 12).save(keys::employeeFilePath(key));
+                    for (int kind : {0, 1, 2, 3, 4, 5})
+                        writeFile(keys::yearFilePath("H19", key, kind), "4月");
+                }
+                const int32_t key1 = keys::employeeKey(code, 1);
+                const std::string ledger = keys::yearFilePath("H19", key1, 0);
+                const std::string ledger2 = keys::yearFilePath("H19", key1 + 1, 0);
+                form->Text1.setText(std::to_string(code));
+                form->Drive1.setDrive("d:");
+                form->Drive2.setDrive("d:");
+                form->copyFile = [this](const std::string &from, const std::string &to) {
+                    copies.push_back({from, to, form->back});
+                    files::copy(from, to);
+                };
+                platform.messages.clear();
+                form->Command14.press();
+                ASSERT_TRUE(platform.messages.empty());
+                // May is saved on c: after the backup.
+                writeFile(ledger, "5月");
+                const std::string onC = bytesOf(ledger);
+                const std::string older = bytesOf(onDrive(ledger));
+                const auto real = drive::DriveMap::instance().resolve(onDrive(ledger));
+                std::string held;
+                switch (c.holds) {
+                case Holds::Whole:
+                case Holds::GonePartWay:
+                    break;
+                case Holds::OneLine:
+                    held = older.substr(0, older.find('\n') + 1);
+                    break;
+                case Holds::Binary:
+                    held = std::string("\x00\x01\xff\xfe\x80", 5) + std::string(300, '\x9f');
+                    break;
+                case Holds::Utf16:
+                    held = std::string("\xff\xfe"
+                                       "1\0\r\0\n\0",
+                                       8);
+                    break;
+                case Holds::Empty:
+                    held = "";
+                    break;
+                case Holds::Foreign:
+                    held = bytesOf(keys::yearFilePath("H19", key1, 1));
+                    break;
+                case Holds::Folder:
+                    std::filesystem::remove(real);
+                    std::filesystem::create_directory(real);
+                    break;
+                case Holds::Link:
+                    std::filesystem::remove(real);
+                    std::filesystem::create_symlink(
+                        drive::DriveMap::instance().resolve(onDrive(ledger2)), real);
+                    break;
+                }
+                const bool damaged = c.holds != Holds::Whole && c.holds != Holds::GonePartWay &&
+                                     c.holds != Holds::Folder && c.holds != Holds::Link;
+                if (damaged) writeRaw(onDrive(ledger), held);
+                const std::filesystem::path usb = drive.dir / "usb", pulled = drive.dir / "pulled";
+                int copied = 0;
+                if (c.holds == Holds::GonePartWay)
+                    form->copyFile = [&](const std::string &from, const std::string &to) {
+                        if (++copied == at) std::filesystem::rename(usb, pulled);
+                        files::copy(from, to);
+                    };
+                copies.clear();
+                platform.messages.clear();
+                platform.beeps = 0;
+                // The restore asks before it puts the drive's older ledger over May.
+                const bool asked =
+                    !toDrive && (c.holds == Holds::Whole || c.holds == Holds::GonePartWay);
+                // The restore's question about files that differ is answered OK, as the clerk
+                // did; the one offering a damaged record over a whole one, Cancel.
+                const bool offered = !toDrive && damaged;
+                if (!toDrive) platform.answers.push_back(offered ? ui::AnswerCancel : ui::AnswerOk);
+                (toDrive ? form->Command14 : form->Command16).press();
+                if (c.holds == Holds::GonePartWay) std::filesystem::rename(pulled, usb);
+                EXPECT_EQ(std::count_if(platform.messages.begin(), platform.messages.end(),
+                                        [](const auto &m) { return m.style == 33; }),
+                          asked || offered ? 1 : 0);
+                platform.answers.clear();
+                const size_t messages =
+                    (asked || offered ? 1u : 0u) + (c.holds == Holds::Whole ? 0u : 1u);
+                EXPECT_EQ(platform.messages.size(), messages);
+                if (platform.messages.size() != messages) continue;
+                const std::string told =
+                    platform.messages.empty() ? "" : platform.messages.back().prompt;
+                const std::string why =
+                    c.holds == Holds::Folder ? "ファイルの代わりにフォルダーがあります"
+                    : c.holds == Holds::Link ? "ファイルの代わりにリンクがあります"
+                                             : "";
+                const std::string whose = "会社コード " + std::to_string(code) + "・個人コード ";
+
+                if (c.holds == Holds::GonePartWay) {
+                    // A failure, told at once: the file it stopped at, and employee 2, whose
+                    // records the drive holds, among those not copied.
+                    EXPECT_EQ(platform.beeps, 0);
+                    EXPECT_TRUE(told.starts_with(toDrive ? "ドライブへ" : "リストア")) << told;
+                    if (at == 1) {
+                        EXPECT_NE(told.find("何も"), std::string::npos) << told;
+                    } else {
+                        EXPECT_NE(told.find("止まりました"), std::string::npos) << told;
+                        EXPECT_NE(told.find(whose + "2（社員2）"), std::string::npos) << told;
+                    }
+                    EXPECT_EQ(told.find("しました。次の記録"), std::string::npos) << told;
+                    // c: holds what it held, or what the drive held: nothing else.
+                    if (!toDrive) {
+                        EXPECT_TRUE(bytesOf(ledger) == onC || bytesOf(ledger) == older);
+                    }
+                    continue;
+                }
+                EXPECT_EQ(platform.beeps, 1);
+                if (toDrive) {
+                    // c:'s whole record goes over anything that is a file; a folder or a link
+                    // stays, named.
+                    if (c.holds == Holds::Folder || c.holds == Holds::Link) {
+                        EXPECT_EQ(told,
+                                  "コピーしました。次の記録は、ドライブのその場所にファイルでない"
+                                  "ものがあるため、コピーしていません。\n" +
+                                      whose + "1（社員1）の源泉徴収簿（" + why + "）");
+                        EXPECT_FALSE(std::filesystem::is_regular_file(
+                            std::filesystem::symlink_status(real)));
+                    } else {
+                        EXPECT_EQ(bytesOf(onDrive(ledger)), onC);
+                    }
+                    if (damaged) {
+                        const std::string kept = onDrive(keys::DataRoot) + "H19年末調整\\" +
+                                                 std::to_string(key1 * 10) +
+                                                 "_壊れたファイル_20261213-120000.txt";
+                        EXPECT_EQ(bytesOf(kept), held);
+                        EXPECT_EQ(told, "コピーしました。次の記録は、ドライブのものが壊れていたため"
+                                        "置き換えました。元のものを次の名前で残してあります。\n" +
+                                            whose + "1（社員1）の源泉徴収簿「" + kept + "」");
+                    }
+                    EXPECT_EQ(bytesOf(onDrive(ledger2)), bytesOf(ledger2));
+                } else {
+                    // The drive's record goes back only when whole; c:'s May stands otherwise.
+                    EXPECT_EQ(bytesOf(ledger), c.holds == Holds::Whole ? older : onC);
+                    if (c.holds != Holds::Whole) {
+                        EXPECT_TRUE(told.starts_with(
+                            "リストアしました。次の記録はドライブのものが壊れているため、リストア"
+                            "していません。c: にあるものはそのまま残しました。\n" +
+                            whose + "1（社員1）の源泉徴収簿（"))
+                            << told;
+                        if (!why.empty()) {
+                            EXPECT_NE(told.find(why), std::string::npos) << told;
+                        }
+                    }
+                }
+            }
+        }
+    store::setStampSource({});
+}
+
+// A record damaged on c: (one line left of the ledger) never goes over the drive's whole copy
+// unasked: the backup names the damaged record and why, and asks whether to take it. Cancel
+// keeps the drive's; OK takes the damaged one, the drive's whole one kept first under the name
+// the message gives.
+TEST_F(DataCopy, ABackupKeepsTheDrivesWholeCopyOfARecordDamagedOnC) {
+    store::setStampSource([] { return std::string("20261213-120000"); });
+    writeFile(Company1, "甲社");
+    employee(101);
+    employee(102);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    ASSERT_TRUE(platform.messages.empty());
+    const std::string whole = bytesOf(onDrive(Year + "1010.txt"));
+    const std::string cut = whole.substr(0, whole.find('\n') + 1);
+    writeRaw(Year + "1010.txt", cut);
+    const std::string question =
+        "次の記録は c: のものが壊れています。ドライブのものをそのまま残します。\n"
+        "会社コード 1・個人コード 1（社員101）の源泉徴収簿（途中で切れています）\n"
+        "壊れたもので置き換えますか。（OK で置き換え、ドライブのものは置き換える前に"
+        "「…_置き換え前_….txt」の名前で残します。キャンセルでは置き換えません）";
+
+    platform.answers.push_back(ui::AnswerCancel);
+    form->Command14.press();
+    EXPECT_EQ(bytesOf(onDrive(Year + "1010.txt")), whole);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].style, 33);
+    EXPECT_EQ(platform.messages[0].prompt, question);
+    EXPECT_EQ(platform.messages[1].prompt,
+              "コピーしました。次の記録は c: のものが壊れているため、コピーしていません。ドライブ"
+              "にあるものはそのまま残しました。\n"
+              "会社コード 1・個人コード 1（社員101）の源泉徴収簿（途中で切れています）");
+
+    platform.messages.clear();
+    platform.answers.push_back(ui::AnswerOk);
+    form->Command14.press();
+    store::setStampSource({});
+    const std::string kept = onDrive(Year + "1010_置き換え前_20261213-120000.txt");
+    EXPECT_EQ(bytesOf(onDrive(Year + "1010.txt")), cut);
+    EXPECT_EQ(bytesOf(kept), whole);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].prompt, question);
+    EXPECT_EQ(platform.messages[1].prompt,
+              "コピーしました。次の記録は、壊れたもので置き換えました。元のものを次の名前で残して"
+              "あります。\n会社コード 1・個人コード 1（社員101）の源泉徴収簿「" +
+                  kept + "」");
+}
+
+// A record damaged on c: is named as damaged in the restore's question; OK puts the drive's
+// whole copy back, the damaged file kept first under the name the message gives.
+TEST_F(DataCopy, ARestoreNamesARecordDamagedOnCAndKeepsItBeforeReplacingIt) {
+    store::setStampSource([] { return std::string("20261213-120000"); });
+    writeFile(Company1, "甲社");
+    employee(101);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    const std::string whole = bytesOf(Year + "1010.txt");
+    writeRaw(Year + "1010.txt", whole.substr(0, whole.find('\n') + 1));
+    platform.answers.push_back(ui::AnswerOk);
+    form->Drive2.setDrive("d:");
+    form->Command16.press();
+    store::setStampSource({});
+    EXPECT_EQ(bytesOf(Year + "1010.txt"), whole);
+    const std::string kept = Year + "1010_壊れたファイル_20261213-120000.txt";
+    EXPECT_EQ(bytesOf(kept), whole.substr(0, whole.find('\n') + 1));
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "次のファイルが既にあり、ドライブのものと内容が異なります。ドライブのもので置き換え"
+              "ますか。（キャンセルでは何もリストアしません）\n" +
+                  Year + "1010.txt（c: のものは壊れています：途中で切れています）");
+    EXPECT_EQ(platform.messages[1].prompt,
+              "リストアしました。次の記録は、c: のものが壊れていたため置き換えました。元のものを"
+              "次の名前で残してあります。\n"
+              "会社コード 1・個人コード 1（社員101）の源泉徴収簿「" +
+                  kept + "」");
+}
+
+// The company's record, copied for every employee, is damaged on the drive only until the first
+// copy: it is kept once, and named once.
+TEST_F(DataCopy, ADamagedCompanyRecordOnTheDriveIsKeptOnce) {
+    store::setStampSource([] { return std::string("20261213-120000"); });
+    writeFile(Company1, "甲社");
+    employee(101);
+    employee(102);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    writeRaw(onDrive(Company1), "1\r\n");
+    form->Command14.press();
+    store::setStampSource({});
+    const std::string kept =
+        onDrive("c:\\年末調整\\年調法人名\\1_壊れたファイル_20261213-120000.txt");
+    EXPECT_EQ(bytesOf(kept), "1\r\n");
+    EXPECT_FALSE(files::entryExists(
+        onDrive("c:\\年末調整\\年調法人名\\1_壊れたファイル_20261213-120000_2.txt")));
+    EXPECT_EQ(bytesOf(onDrive(Company1)), bytesOf(Company1));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "コピーしました。次の記録は、ドライブのものが壊れていたため置き換えました。元のものを"
+              "次の名前で残してあります。\n会社コード 1 の会社データ「" +
+                  kept + "」");
+}
+
+// The restore offers a record damaged on the drive over c:'s whole one the same way: OK takes
+// it, c:'s whole one kept first; the next read of the record tells it is damaged.
+TEST_F(DataCopy, ARestoreTakesADamagedRecordOnlyWhenAskedKeepingCsWholeOne) {
+    store::setStampSource([] { return std::string("20261213-120000"); });
+    writeFile(Company1, "甲社");
+    employee(101);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    const std::string whole = bytesOf(Year + "1010.txt");
+    writeRaw(onDrive(Year + "1010.txt"), "");
+    platform.answers.push_back(ui::AnswerOk);
+    form->Drive2.setDrive("d:");
+    form->Command16.press();
+    store::setStampSource({});
+    const std::string kept = Year + "1010_置き換え前_20261213-120000.txt";
+    EXPECT_EQ(bytesOf(Year + "1010.txt"), "");
+    EXPECT_EQ(bytesOf(kept), whole);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "次の記録はドライブのものが壊れています。c: のものをそのまま残します。\n"
+              "会社コード 1・個人コード 1（社員101）の源泉徴収簿（途中で切れています）\n"
+              "壊れたもので置き換えますか。（OK で置き換え、c: のものは置き換える前に"
+              "「…_置き換え前_….txt」の名前で残します。キャンセルでは置き換えません）");
+    EXPECT_EQ(platform.messages[1].prompt,
+              "リストアしました。次の記録は、壊れたもので置き換えました。元のものを次の名前で残して"
+              "あります。\n会社コード 1・個人コード 1（社員101）の源泉徴収簿「" +
+                  kept + "」");
+    EXPECT_TRUE(store::peek(store::yearRecord("H19", 101, store::Ledger)).damaged());
+}

@@ -172,8 +172,9 @@ TEST_F(LedgerScreen, DayButtonCyclesTheNinePresets) {
     EXPECT_EQ(f.Text20.text(), "28");
 }
 
-// A month button stores the typed pay in the employee's slot and hands the month over; without
-// an employee inside the table it does nothing at all.
+// A month button hands the typed pay over with the month, the table keeping the month as it
+// was calculated until the calculation writes it back; without an employee inside the table it
+// does nothing at all.
 TEST_F(LedgerScreen, MonthButtonStoresThePayOnlyForAChosenEmployee) {
     Form2 &f = app.form<Form2>();
     f.Text10.setText("H19");
@@ -189,14 +190,16 @@ TEST_F(LedgerScreen, MonthButtonStoresThePayOnlyForAChosenEmployee) {
     }
     f.Text162.setText("5");
     f.Command8.press();
-    EXPECT_EQ(f.ledgerTable.at(5, 4, Q::pay), 250000);
+    EXPECT_EQ(f.ledgerTable.at(5, 4, Q::pay), 0);
+    EXPECT_EQ(app.form("Form8").control("Label3").valueText(), "250,000");
     EXPECT_EQ(f.ledgerEmployeeNumber, 5);
     EXPECT_EQ(f.ledgerYearTag, "H19");
     EXPECT_TRUE(app.form("Form8").shown());
     // Pressed again, the second reading counts.
     f.Text39.setText("12.5");
     f.Command8.press();
-    EXPECT_EQ(f.ledgerTable.at(5, 4, Q::pay), 12);
+    EXPECT_EQ(f.ledgerTable.at(5, 4, Q::pay), 0);
+    EXPECT_EQ(f.Text39.text(), "12.5");
     EXPECT_EQ(app.form("Form8").control("Label3").valueText(), "12");
     EXPECT_TRUE(platform.messages.empty());
 }

@@ -181,3 +181,43 @@ foreach(case "c=/proc/nope:cannot be made:1" "c=${DRIVE}/a-file.txt:is not a fol
   endif()
 endforeach()
 file(REMOVE_RECURSE ${DRIVE})
+
+# Drive c: where no record can be kept, whether it is the home folder or given: a HOME that is
+# not there, that is a file, or where the data root cannot be made, and a drive c: given where
+# it cannot be made, each end the start in one line naming it, exit status 1, before any
+# window. The start used to go on and say only 「パスが見つかりません。」 at the first save.
+set(ENV{QT_QPA_PLATFORM} offscreen)
+file(MAKE_DIRECTORY ${DRIVE})
+file(WRITE ${DRIVE}/a-file.txt "not a folder")
+file(MAKE_DIRECTORY ${DRIVE}/root-is-a-file)
+file(WRITE ${DRIVE}/root-is-a-file/年末調整 "not a folder")
+foreach(case "HOME=${DRIVE}/none:${DRIVE}/none (HOME) is missing"
+             "HOME=${DRIVE}/a-file.txt:${DRIVE}/a-file.txt (HOME) is not a folder"
+             "HOME=/proc:/proc/年末調整 cannot be made"
+             "HOME=${DRIVE}/root-is-a-file:${DRIVE}/root-is-a-file/年末調整 cannot be made"
+             "--drive=c=/proc:/proc/年末調整 cannot be made")
+  string(REGEX MATCH "^([^:]*):(.*)$" _ "${case}")
+  set(given "${CMAKE_MATCH_1}")
+  set(said "drive c: ${CMAKE_MATCH_2}\n")
+  set(arguments)
+  if(given MATCHES "^HOME=(.*)$")
+    set(ENV{HOME} "${CMAKE_MATCH_1}")
+  else()
+    string(REPLACE "--drive=" "" mapping "${given}")
+    set(arguments --drive ${mapping})
+  endif()
+  execute_process(COMMAND ${PROGRAM} ${arguments}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+  string(REGEX MATCHALL "\n" lines "${err}")
+  list(LENGTH lines count)
+  string(FIND "${err}" "${said}" at)
+  if(NOT rc EQUAL 1 OR NOT out STREQUAL "" OR at EQUAL -1 OR NOT count EQUAL 1)
+    file(REMOVE_RECURSE ${DRIVE})
+    message(FATAL_ERROR "${given}: ended with ${rc}, not 1 with the one line naming drive c:\n${out}${err}")
+  endif()
+endforeach()
+if(EXISTS ${DRIVE}/none OR EXISTS ${DRIVE}/root-is-a-file/年末調整/)
+  message(FATAL_ERROR "a drive c: where no record can be kept was made or changed")
+endif()
+file(REMOVE_RECURSE ${DRIVE})
+

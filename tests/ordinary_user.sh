@@ -27,7 +27,8 @@ chmod -R a+rX "$given"
 cd "$given" || exit 1
 as_user() {
     setpriv --reuid=65534 --regid=65534 --clear-groups \
-        env -i PATH=/usr/bin:/bin HOME="$home" QT_QPA_PLATFORM=offscreen "$@"
+        env -i PATH=/usr/bin:/bin HOME="$home" QT_QPA_PLATFORM=offscreen \
+        ${ASAN_OPTIONS:+"ASAN_OPTIONS=$ASAN_OPTIONS"} "$@"
 }
 status=0
 as_user "$given/nencho_tests" --gtest_brief=1 \

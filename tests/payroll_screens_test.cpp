@@ -304,7 +304,7 @@ TEST_F(PayrollScreens, RecordThatCannotBeWrittenFailsTheLedgerSaveWithIt) {
     run(R"(select Form8.optFu5
 answer "2"
 press Form8.Command1
-expect-message 48 "源泉徴収簿" "給与明細のデータのファイルに書き込めませんでした。パスが見つかりません。"
+expect-message-lines 48 "源泉徴収簿" "給与明細のデータのファイルに書き込めませんでした。パスが見つかりません。" "源泉徴収簿のファイルに書き込めませんでした。一緒に保存する給与明細のデータを書き込めなかったため、書き込んでいません。"
 expect-no-message
 expect-no-file "c:\年末調整\H18年末調整\1050004.txt"
 expect-no-file "c:\年末調整\H19年末調整\1050.txt"

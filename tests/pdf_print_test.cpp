@@ -191,6 +191,29 @@ TEST_F(PdfPrint, TheThreeSlipPrintsAreNamedApart) {
     }
 }
 
+// A name typed with a character the records cannot hold is refused at the registration, so
+// that the slip's file never names the employee by a stand-in ("?田", made "_田"): it names
+// the employee as the record holds the name.
+TEST_F(PdfPrint, ANameTheRecordsCannotHoldNeverNamesTheSlipsFile) {
+    ASSERT_EQ(
+        run("press Form1.Command13\n"
+            "push Form6.Text5 \"1\"\n"
+            "paste Form6.Text7 \"𠮷田太郎\"\n"
+            "press Form6.Command3\n"
+            "expect-message 48 \"個人登録\" "
+            "\"氏名に「𠮷」は使えません（記録の文字コード、コードページ932にない文字です）。\"\n"
+            "expect Form6.Text7 \"𠮷田太郎\"\n"
+            "pick Form1.List2 0\n"
+            "press Form1.Command6\n"
+            "press Form7.Command12\n"),
+        0)
+        << output;
+    ASSERT_EQ(pdfs().size(), 1u);
+    const std::string name = pdfs().front().filename().string();
+    EXPECT_EQ(name.rfind("源泉徴収票_甲社_01_山田太郎_", 0), 0u) << name;
+    EXPECT_EQ(name.find_first_of("?"), std::string::npos) << name;
+}
+
 TEST(PdfFileName, TellsWhatTheFileHolds) {
     QDateTime when(QDate(2007, 12, 20), QTime(9, 30, 5));
     struct Case {

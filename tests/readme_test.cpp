@@ -4,6 +4,7 @@
 #include "BothRoads.h"
 #include "common/App.h"
 #include "store/Kind.h"
+#include "store/Layout.h"
 
 #include <gtest/gtest.h>
 
@@ -222,11 +223,19 @@ TEST(Readme, BackupAndRestoreHoldAsWritten) {
                                          {"Form12.Command16", "ドライブより、リストアする"},
                                          {"Form1.Command17", "初期画面"}};
     expectNamed(text, buttons);
+    // Whole records of the year, each holding its own number wherever a number stands.
     std::string year;
     for (const char *file :
-         {"1010", "1011", "1012", "1013", "1014", "1015", "1020", "1021", "1022", "1024", "1025"})
-        year +=
-            std::string("file \"c:\\年末調整\\H19年末調整\\") + file + ".txt\" \"" + file + "\"\n";
+         {"1010", "1011", "1012", "1013", "1014", "1015", "1020", "1021", "1022", "1024", "1025"}) {
+        const store::Layout &l = store::layout(store::Kind(file[3] - '0'));
+        year += std::string("file \"c:\\年末調整\\H19年末調整\\") + file + ".txt\"";
+        for (size_t i = 0; i < l.lines(); ++i)
+            year += l.fields[i] == store::Field::Number ? std::string(" ") + file
+                    : l.fields[i] == store::Field::Text
+                        ? std::string(" \"\\\"\\\"\"")
+                        : " \"予備" + std::to_string(l.spareNumber(i)) + "\"";
+        year += "\n";
+    }
     runOnBothRoads(ui::registerScreens, std::string(Company) + year +
                                             "map-drive d \"c:\\usb\"\nstart\n" +
                                             expectCaptions(buttons) + R"(press Form1.Command16
@@ -238,10 +247,10 @@ push Form12.Drive1 "d:"
 press Form12.Command14
 expect-message-lines 48 "ドライブへのリカバリー" "コピーしました。次の記録はまだないため、ドライブにはありません。" "会社コード 1・個人コード 2（二郎）の年末調整の結果"
 expect-no-message
-expect-file "d:年末調整\H19年末調整\1013.txt" "1013"
-expect-file "d:年末調整\H19年末調整\1022.txt" "1022"
+expect-line "d:年末調整\H19年末調整\1013.txt" 1 "1013"
+expect-line "d:年末調整\H19年末調整\1022.txt" 1 "1022"
 expect-no-file "d:年末調整\H19年末調整\1023.txt"
-expect-file "d:年末調整\H19年末調整\1024.txt" "1024"
+expect-line "d:年末調整\H19年末調整\1024.txt" 1 "\"\""
 answer 1
 press Form12.Command5
 expect-message 33 "甲社 を削除しますか" ""
@@ -251,10 +260,10 @@ expect-list Form1.List1
 push Form12.Text1 "1"
 push Form12.Drive2 "d:"
 press Form12.Command16
-expect-message-lines 48 "ドライブよりリストア" "リストアしました。次の記録はドライブにないため、リストアしていません。" "会社コード 1・個人コード 2（二郎）の年末調整の結果"
+expect-message-lines 48 "ドライブよりリストア" "リストアしました。次の記録はドライブにも c: にもありません。" "会社コード 1・個人コード 2（二郎）の年末調整の結果" "次の社員は c: にいなかったため、ドライブから戻しました。" "会社コード 1・個人コード 1（一郎）" "会社コード 1・個人コード 2（二郎）"
 expect-no-message
-expect-file "c:\年末調整\H19年末調整\1013.txt" "1013"
-expect-file "c:\年末調整\H19年末調整\1025.txt" "1025"
+expect-line "c:\年末調整\H19年末調整\1013.txt" 1 "1013"
+expect-line "c:\年末調整\H19年末調整\1025.txt" 1 "1025"
 press Form1.Command17
 expect-list Form1.List1 "01 : 甲社"
 )");
@@ -262,9 +271,115 @@ expect-list Form1.List1 "01 : 甲社"
     EXPECT_TRUE(names(text, "「" + caption("Form12", "Label7") + "」"));
     EXPECT_TRUE(
         names(text, "「コピーしました。次の記録はまだないため、ドライブにはありません。」"));
-    EXPECT_TRUE(
-        names(text, "「リストアしました。次の記録はドライブにないため、リストアしていません。」"));
-    EXPECT_TRUE(names(text, "「（c: のものをそのまま残しました）」"));
+    for (const char *told :
+         {"「次の記録は c: にないため、コピーしていません。ドライブには前のコピーが残っていて、"
+          "このドライブからリストアすると c: に戻ります。」",
+          "「次の社員は c: にいません（削除したか、個人コードを変更したもの）。ドライブには前の"
+          "コピーが残っていて、このドライブからリストアすると、この社員が c: に戻ります。」",
+          "「次の記録は c: のものが壊れているため、コピーしていません。ドライブにあるものはその"
+          "まま残しました。」",
+          "「リストアしました。次の記録はドライブにないため、リストアしていません（c: のものを"
+          "そのまま残しました）。」",
+          "「次の社員は c: にいなかったため、ドライブから戻しました。」",
+          "「次の記録はドライブのものが壊れているため、リストアしていません。c: にあるものはその"
+          "まま残しました。」",
+          "「ドライブへのコピーが途中で止まりました。」"})
+        EXPECT_TRUE(names(text, told)) << told;
+}
+
+// What a backup made after the First steps names as missing, and after a month's save too, is
+// what the backup paragraph prepares the reader for: each record the message names is named
+// there, and the message after a month is quoted as the copy says it.
+TEST(Readme, TheBackupAfterTheFirstStepsNamesWhatTheReadmeSaysIsMissing) {
+    const std::string text = flat(section(readme(), "Backing up a company and restoring it"));
+    ASSERT_FALSE(text.empty()) << "no section on backing up";
+    EXPECT_TRUE(names(text, "`保険等` is saved with its `" + caption("Form4", "Command1") + "`"));
+    const std::string firstSteps = R"(map-drive d "c:\usb"
+mkdir "c:\usb"
+start
+press Form1.Command5
+push Form11.Text1 "1"
+push Form11.Text3 "甲社"
+press Form11.Command4
+press Form1.Command17
+pick Form1.List1 0
+press Form1.Command13
+push Form6.Text5 "1"
+push Form6.Text7 "一郎"
+press Form6.Command3
+pick Form1.List1 0
+pick Form1.List2 0
+)";
+    const std::string month = R"(push Form2.Text12 "250,000"
+key Form2.Text12 13
+key Form8.Text3 13
+expect-shown Form8 0
+expect Form2.Text13 "28,314"
+)";
+    const std::string backup = R"(press Form1.Command16
+push Form12.Text1 "1"
+press Form12.Command6
+push Form12.Drive1 "d:"
+press Form12.Command14
+)";
+    const std::string employee = "会社コード 1・個人コード 1（一郎）の";
+    for (bool monthSaved : {false, true}) {
+        SCOPED_TRACE(monthSaved ? "after a month" : "right after the first steps");
+        runOnBothRoads(ui::registerScreens, firstSteps + (monthSaved ? month : "") + backup,
+                       [&](bool windows, ScriptRunner &r) {
+                           ASSERT_FALSE(r.platform.messages.empty()) << roadName(windows);
+                           const std::string said = r.platform.messages.back().prompt;
+                           const size_t at = said.find(employee);
+                           ASSERT_NE(at, std::string::npos) << said;
+                           const std::string line = said.substr(at);
+                           std::string missing = line.substr(employee.size());
+                           for (size_t from = 0; from < missing.size();) {
+                               size_t to = missing.find("、", from);
+                               if (to == std::string::npos) to = missing.size();
+                               const std::string record = missing.substr(from, to - from);
+                               EXPECT_TRUE(names(text, record))
+                                   << roadName(windows) << ": " << record << " is not named";
+                               from = to + std::string("、").size();
+                           }
+                           if (monthSaved) {
+                               EXPECT_TRUE(names(text, "「" + line + "」"))
+                                   << roadName(windows) << ": " << line << " is not quoted";
+                           }
+                       });
+    }
+}
+
+// A character the records cannot hold is refused as the README quotes it.
+TEST(Readme, ACharacterTheRecordsCannotHoldIsRefusedAsQuoted) {
+    const std::string text = flat(section(readme(), "Where the data lives"));
+    runOnBothRoads(ui::registerScreens, std::string(Company) + R"(start
+pick Form1.List1 0
+press Form1.Command13
+push Form6.Text5 "3"
+paste Form6.Text7 "森鷗外"
+press Form6.Command3
+expect-no-file "c:\年末調整\個人名\103.txt"
+)",
+                   [&](bool windows, ScriptRunner &r) {
+                       ASSERT_EQ(r.platform.messages.size(), 1u) << roadName(windows);
+                       EXPECT_TRUE(names(text, "「" + r.platform.messages[0].prompt + "」"))
+                           << roadName(windows) << ": " << r.platform.messages[0].prompt;
+                   });
+}
+
+// An ordinary user is told what to ask root for: the install the tests need, as
+// scripts/test.sh runs it.
+TEST(Readme, AnOrdinaryUserAsksRootForTheTestsPackages) {
+    const std::string text = flat(section(readme(), "Set up"));
+    const size_t at = text.find("as a user without root or sudo");
+    ASSERT_NE(at, std::string::npos);
+    const std::string sentence = text.substr(at, text.find(". ", at) - at);
+    EXPECT_TRUE(names(sentence, "ask root to install them with `scripts/install-deps.sh --tests`"))
+        << sentence;
+    std::ifstream in(NENCHO_SOURCE_DIR "/scripts/test.sh");
+    std::stringstream script;
+    script << in.rdbuf();
+    EXPECT_TRUE(names(script.str(), "\nscripts/install-deps.sh --tests\n"));
 }
 
 // A damaged record of every kind is replaced by the button the README names for it, on the
@@ -351,3 +466,29 @@ TEST(Readme, EachDamagedRecordIsReplacedByTheButtonItNames) {
 }
 
 } // namespace
+
+// A deletion of the chosen employee, as the README tells it: the choice goes, and the menu
+// refuses the number with the message the README quotes.
+TEST(Readme, ADeletedEmployeeIsNoLongerChosenAsWritten) {
+    const std::string text = section(readme(), "First steps");
+    const std::string told = "会社コード 1・個人コード 2 の個人データがありません（削除されたか、"
+                             "登録されていません）。社員を選び直してください。";
+    EXPECT_TRUE(names(text, "「" + told + "」"));
+    EXPECT_TRUE(names(text, "`個人データの削除`"));
+    runOnBothRoads(ui::registerScreens, std::string(Company) + R"(start
+pick Form1.List1 0
+pick Form1.List2 1
+press Form1.Command16
+pick Form12.List1 0
+pick Form12.List2 1
+answer 1
+press Form12.Command1
+expect-message 33 "二郎 氏を削除しますか" ""
+expect Form1.Text162 ""
+expect-list Form1.List2 "01 : 一郎"
+press Form1.Command1
+expect-message 48 "源泉徴収簿" ")" + told + R"("
+expect-shown Form2 0
+expect-no-message
+)");
+}

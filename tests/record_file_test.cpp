@@ -77,6 +77,41 @@ TEST(RecordFile, TextsWithLineBreaksOrQuotesAreNeverWritten) {
     }
 }
 
+// Nor is a text holding characters code page 932 has not, whatever road brought it: each
+// would be written as "?". The refusal names them; the old record stays. Every other
+// character of the code page, the ones the platform maps from two code points included, is
+// written.
+TEST(RecordFile, TextsWithCharactersTheCodePageHasNotAreNeverWritten) {
+    TempDrive c;
+    record::Writer().text("old").num(1).save("c:\\t.txt");
+    const struct {
+        const char *text, *told;
+    } cases[] = {
+        {"森鷗外", "「鷗」"},      {"𠮷田𠮷", "「𠮷」"},       {"café 😀", "「é」「😀」"},
+        {"e\u0301", "「U+0301」"}, {"a\u200db", "「U+200D」"}, {"\uFFFD", "「\uFFFD」"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.text);
+        record::Writer w;
+        w.text("new").text(k.text).text("後も\"").num(2);
+        EXPECT_FALSE(w.storable());
+        try {
+            w.save("c:\\t.txt");
+            ADD_FAILURE() << "written";
+        } catch (const rt::RtError &e) {
+            EXPECT_EQ(e.description(), std::string(k.told) +
+                                           "は記録の文字コード（コードページ932）にない文字のため、"
+                                           "保存できません。");
+        }
+        EXPECT_EQ(rawBytes(c.dir / "t.txt"), "\"old\"\r\n1\r\n");
+        EXPECT_FALSE(record::isOpen(2));
+    }
+    for (const char *good : {"森鴎外", "髙﨑", "①Ⅰ㈱", "～〜−", "ｱｲｳ", "¢£¬"}) {
+        SCOPED_TRACE(good);
+        EXPECT_TRUE(record::Writer().text(good).storable());
+    }
+}
+
 // The temporary file of a write has one name per target: what a write cut short (the program
 // killed) left behind is taken over by the next write of that file and gone after it.
 TEST(RecordFile, LeftoverOfAnInterruptedWriteIsClearedByTheNextWrite) {

@@ -665,6 +665,49 @@ TEST(Store, AMonthThatCannotBePutBackSaysWhatStands) {
         << said;
 }
 
+// The month saved again as it stands (the ledger and its pay record unchanged) while the disk
+// turns read-only between the set's two renames: the ledger holds what it held, so no old
+// version of it is told of; the box names both records as not written, and the next save,
+// which removes what the failed one left at the ledger's second name, tells nothing more.
+TEST(Store, AnUnchangedMonthWhoseSetFailsTellsNoOldVersion) {
+    MonthDrive d;
+    ScriptRunner r;
+    const store::RecordId pay = store::payRecord(Tag, 101, 4);
+    ASSERT_TRUE(r.run(ChooseEmployee)) << r.failure;
+    ASSERT_TRUE(r.run(monthRun(4, "250,000"))) << r.failure;
+    ASSERT_EQ(allSaid(r), "");
+    const std::string ledgerBytes = bytesAt(real(d.ledger.path())),
+                      payBytes = bytesAt(real(pay.path()));
+    bool readOnly = false;
+    files::setDriveFaults({false, [&] { return readOnly; }});
+    files::setRename([&](const char *from, const char *to) {
+        if (fs::path(to) == real(pay.path())) readOnly = true;
+        if (readOnly) {
+            errno = EROFS;
+            return -1;
+        }
+        return ::rename(from, to);
+    });
+    ASSERT_TRUE(r.run(monthRun(4, "250,000"))) << r.failure;
+    files::setRename({});
+    files::setDriveFaults({});
+    const std::string reason = rt::describe(rt::Err::PermissionDenied);
+    EXPECT_EQ(allSaid(r), record::writeFailedMessage(store::PayRecord, reason) + "\n" +
+                              record::writeFailedMessage(
+                                  store::Ledger, "一緒に保存する給与明細のデータを書き込めな"
+                                                 "かったため、書き込んでいません。") +
+                              "\n");
+    EXPECT_EQ(bytesAt(real(d.ledger.path())), ledgerBytes);
+    EXPECT_EQ(bytesAt(real(pay.path())), payBytes);
+    r.platform.messages.clear();
+    ASSERT_TRUE(r.run(monthRun(5, "260,000"))) << r.failure;
+    EXPECT_EQ(allSaid(r), "");
+    EXPECT_FALSE(fs::exists(files::formerFor(real(d.ledger.path()))));
+    // The pay record's second name, which the read-only disk kept, holds the record itself: the
+    // month's next save removes it.
+    EXPECT_EQ(bytesAt(files::formerFor(real(pay.path()))), payBytes);
+}
+
 // A month's save saves the ledger twice: with its pay record, then alone with the same content.
 // Where the disk would refuse that second write, nothing is said: the ledger and the pay record
 // stand as the month's save wrote them.
@@ -690,6 +733,10 @@ TEST(Store, AMonthSavedHasNoSecondWriteToFail) {
     ASSERT_TRUE(r.run(monthRun(5, "260,000"))) << r.failure;
     EXPECT_EQ(allSaid(r),
               record::writeFailedMessage(store::Ledger, rt::describe(rt::Err::PermissionDenied)) +
+                  "\n" +
+                  record::writeFailedMessage(
+                      store::PayRecord,
+                      "一緒に保存する源泉徴収簿を書き込めなかったため、書き込んでいません。") +
                   "\n");
 }
 
@@ -769,8 +816,9 @@ TEST(Store, AnOldVersionMovedByASaveThatFailsIsTold) {
     EXPECT_EQ(namesIn(d.year), (std::vector<std::string>{"1054.txt", lasting}));
 }
 
-// The record told as not written is the one whose step failed, the first of a set too.
-TEST(Store, TheRecordToldIsTheOneThatFailed) {
+// The record told first as not written is the one whose step failed, the first of a set too;
+// then the set's other one, which was not written either.
+TEST(Store, TheRecordToldIsTheOneThatFailedThenTheRestOfItsSet) {
     const store::RecordId a = store::yearRecord(Tag, 105, store::SpecialRemarks);
     const store::RecordId b = store::yearRecord(Tag, 105, store::SpouseHousing);
     for (const store::RecordId &failing : {a, b}) {
@@ -785,7 +833,8 @@ TEST(Store, TheRecordToldIsTheOneThatFailed) {
         });
         EXPECT_EQ(store::SaveSet().add(a, remarks("a")).add(b, remarks("b")).save().saved,
                   store::Saved::Failed);
-        EXPECT_EQ(d.told.notWrittenPaths, std::vector<std::string>{failing.path()});
+        const store::RecordId &other = failing == a ? b : a;
+        EXPECT_EQ(d.told.notWrittenPaths, (std::vector<std::string>{failing.path(), other.path()}));
     }
 }
 
@@ -1010,8 +1059,13 @@ struct ToldReporter : store::Reporter {
     void notWritten(const store::RecordId &, const std::string &) override {}
     void partWritten(const store::RecordId &, const std::string &,
                      const std::vector<Left> &left) override {
-        for (const Left &l : left)
-            if (!l.oldKeptAs.empty()) tell(l.oldKeptAs);
+        for (const Left &l : left) {
+            if (l.oldKeptAs.empty()) continue;
+            if (bytesAt(real(l.oldKeptAs)) == bytesAt(real(l.id.path())))
+                faults.push_back("the record's own content told as its old version: " +
+                                 l.oldKeptAs);
+            tell(l.oldKeptAs);
+        }
     }
     void oldMoved(const store::RecordId &id, const std::string &to) override {
         const std::string name = fs::path(real(to)).filename();
@@ -1045,7 +1099,8 @@ struct ToldReporter : store::Reporter {
 // (a FAT stick: the second name is a copy); with links but no attributes. Faults, between a set's
 // two renames (at the rename of a record saved alone): the folder turns read-only, the disk turns
 // read-only, the process is killed. Sets: as each screen saves them (run as an ordinary user,
-// whom the folder's permissions bind).
+// whom the folder's permissions bind); the sets of two also saved with the content they hold
+// (an unchanged ledger saved again), which leaves no old version to tell of.
 TEST(Store, EveryOldVersionToldOfOutlivesTheNextSaves) {
     const struct DriveKind {
         const char *name;
@@ -1056,16 +1111,22 @@ TEST(Store, EveryOldVersionToldOfOutlivesTheNextSaves) {
     enum Fault { FolderReadOnly, DiskReadOnly, Killed };
     const char *const faultNames[] = {"folder read-only", "disk read-only", "killed"};
     const int32_t key = 105;
+    const std::vector<store::RecordId> month = {store::yearRecord(Tag, key, store::Ledger),
+                                                store::payRecord(Tag, key, 4)},
+                                       registration = {
+                                           store::yearRecord(Tag, key, store::SpecialRemarks),
+                                           store::yearRecord(Tag, key, store::SpouseHousing)};
     const struct SetKind {
         const char *name;
         std::vector<store::RecordId> ids;
+        bool unchanged = false; // saved again with the content it holds
     } sets[] = {
-        {"month", {store::yearRecord(Tag, key, store::Ledger), store::payRecord(Tag, key, 4)}},
+        {"month", month},
+        {"month, unchanged", month, true},
         {"bonus", {store::yearRecord(Tag, key, store::Ledger)}},
         {"year-end", {store::yearRecord(Tag, key, store::YearEndResult)}},
-        {"registration",
-         {store::yearRecord(Tag, key, store::SpecialRemarks),
-          store::yearRecord(Tag, key, store::SpouseHousing)}},
+        {"registration", registration},
+        {"registration, unchanged", registration, true},
     };
     for (const DriveKind &kind : drives)
         for (const Fault fault : {FolderReadOnly, DiskReadOnly, Killed})
@@ -1107,18 +1168,18 @@ TEST(Store, EveryOldVersionToldOfOutlivesTheNextSaves) {
                         const pid_t pid = ::fork();
                         ASSERT_GE(pid, 0);
                         if (pid == 0) {
-                            (void)save(2);
+                            (void)save(set.unchanged ? 1 : 2);
                             ::_exit(1);
                         }
                         int status = 0;
                         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
                         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
                     } else {
-                        EXPECT_EQ(save(2), store::Saved::Failed);
+                        EXPECT_EQ(save(set.unchanged ? 1 : 2), store::Saved::Failed);
                         // A set that could not put its first record back told where its old
-                        // version stays.
+                        // version stays; one whose first record holds what it held has none.
                         if (set.ids.size() > 1) {
-                            EXPECT_EQ(told.told.size(), 1u);
+                            EXPECT_EQ(told.told.size(), set.unchanged ? 0u : 1u);
                         }
                     }
                     files::setRename({});
@@ -1167,7 +1228,8 @@ TEST(Store, TheRecordNamedIsTheFilesOwn) {
     ASSERT_EQ(d.told.left.size(), 1u);
     EXPECT_EQ(d.told.left[0].id, b);
     EXPECT_EQ(d.told.left[0].oldKeptAs, folder + "1055_置き換え前_" + Stamp + "_2.txt");
-    EXPECT_EQ(d.told.notWrittenPaths, std::vector<std::string>{c.path()});
+    // c failed; a was put back (not written); b is named with where its old version stays.
+    EXPECT_EQ(d.told.notWrittenPaths, (std::vector<std::string>{c.path(), a.path()}));
 }
 
 // The wording of the messages that name where an old version stays.

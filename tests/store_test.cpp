@@ -818,8 +818,16 @@ TEST(Store, SaveSetWritesNoneWhenOneIsRefused) {
             EXPECT_EQ(fileBytes(b.path()), bBefore);
         }
         EXPECT_FALSE(fs::exists(StoreDrive::real(a.path() + ".nencho-tmp")));
-        // Refusals and failures are told; a Cancel was the user's own answer.
-        EXPECT_EQ(d.told.unwritten.size(), c.saved == store::Saved::Declined ? 0u : 1u);
+        // Refusals and failures are told, for both records of the set (the first was not
+        // written either); a Cancel was the user's own answer.
+        if (c.saved == store::Saved::Declined) {
+            EXPECT_EQ(d.told.unwritten, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(d.told.unwritten.size(), 2u);
+            EXPECT_EQ(d.told.unwritten[0].substr(0, b.path().size()), b.path());
+            EXPECT_EQ(d.told.unwritten[1], a.path() + ": 一緒に保存する特記事項を書き込めなかった"
+                                                      "ため、書き込んでいません。");
+        }
     }
 }
 
@@ -1019,7 +1027,8 @@ TEST(Store, ARecordSavedWithAnotherGoesInItsSet) {
 
             EXPECT_EQ(store::save(ledger, ledgerLines()).saved, c.saved);
             EXPECT_EQ(with.written(), c.saved == store::Saved::Written);
-            EXPECT_EQ(d.told.unwritten.size(), c.unwritable ? 1u : 0u);
+            // The pay record that failed, then the ledger it goes with.
+            EXPECT_EQ(d.told.unwritten.size(), c.unwritable ? 2u : 0u);
             if (c.saved != store::Saved::Written) {
                 EXPECT_EQ(payNow(), payBefore);
                 EXPECT_FALSE(fs::exists(StoreDrive::real(ledger.path())));

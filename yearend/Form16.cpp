@@ -90,7 +90,8 @@ void Form16::Command1_Click() {
 // "計算実行": the boxes as they stand (a deduction typed by hand included) into the
 // SpouseHousingRecord.
 void Form16::Command3_Click() {
-    if (!stored::refuseQuotes(*this, {{&Text5, "フリガナ"}, {&Text6, "配偶者の氏名"}}, caption()))
+    if (!stored::refuseUnstorable(*this, {{&Text5, "フリガナ"}, {&Text6, "配偶者の氏名"}},
+                                  caption()))
         return;
     yearend::SpouseHousingRecord r = working;
     r.spouseFurigana = Text5.text();

@@ -17,6 +17,10 @@ constexpr int ValueX = 218, ValueW = 136, ColumnGap = 6;
 constexpr int BesideX = ValueX + 2 * (ValueW + ColumnGap) + 10;
 constexpr int Top = 12, Pitch = 30, TallPitch = 48, BoxH = 24;
 
+// Follows the employee's words, told after the reason the adjustment was refused for.
+const char *const KeptResultMessage =
+    "の年末調整は実行できないため、記録してある年末調整の結果をそのまま残しました。";
+
 bool isInsuranceText(int line) {
     return (line >= 1 && line <= 30) || (line >= 41 && line <= 54);
 }
@@ -302,16 +306,24 @@ void Form3::Command1_Click() {
     // The adjustment loads the boxes' employee afresh: after another company or employee was
     // chosen on the main screen, that one may not exist at all.
     if (!mayStoreFor(caption())) return;
+    const std::string status = Text40.text();
     Text40.setText(yearend::StatusAdjusted);
-    // An employee whose dependants screen was never opened (nor any month saved) has no record
-    // of the basic and dependants deductions yet: it is written first as that screen's
-    // calculation gives it with nothing entered, as a month's save would.
+    // An employee whose dependants screen never stored a record has no basic and dependants
+    // deduction yet: it is written first as that screen gives it opened from the menu, with
+    // the employee's own conditions, and calculated with nothing entered but December's
+    // dependants, which the ledger's saves hand it.
     Command36.press();
     try {
         const Employee e = readEmployee();
         if (!taxYearTag.empty() &&
-            store::peek(store::yearRecord(taxYearTag, e.key, store::Kind::Dependants)).missing())
+            !store::exists(store::yearRecord(taxYearTag, e.key, store::Kind::Dependants))) {
+            const int index = ledgerIndexOf(e);
+            loadLedger(e, index);
+            for (const char *b : {"Command36", "Command10", "Command9", "Command22"})
+                app.press("Form5", b);
+            app.push("Form5", "Text48", num::dec(ledgerTable.at(index, 12, Q::dependantCount)));
             app.press("Form5", "Command3");
+        }
     } catch (const RtError &) {
         // No employee chosen: the load below ends the adjustment.
     }
@@ -328,8 +340,10 @@ void Form3::Command1_Click() {
     }
     // Inputs read only in part would give a wrong tax: nothing is computed or stored.
     if (inputsDamaged(e, {store::Kind::Ledger, store::Kind::Insurance, store::Kind::Dependants,
-                          store::Kind::SpouseHousing}))
+                          store::Kind::SpouseHousing})) {
+        refuseAdjustment(path, status);
         return;
+    }
 
     yearend::AdjustmentValues v = values;
     yearend::Stop stop;
@@ -354,9 +368,11 @@ void Form3::Command1_Click() {
     } catch (const RtError &err) {
         // Amounts beyond any real pay, or no number at all: nothing is stored from them.
         msgBox(err.description(), ui::MbExclamation, yearend::LimitTitle);
+        refuseAdjustment(path, status);
         return;
     }
 
+    refusedFor_.clear();
     values = v;
     totalsOwner = path;
     if (stop == yearend::Stop::TotalPay) {
@@ -405,24 +421,43 @@ void Form3::Command1_Click() {
     app.push("Form7", "Label24", num::formatAmount(v.housingLoanCredit));
 }
 
+// The result stays as stored, the screen showing the status it had; told where it replaces
+// a decline.
+void Form3::refuseAdjustment(const std::string &path, const std::string &status) {
+    refusedFor_ = path;
+    refusedIn_ = ui::currentOperation();
+    Text40.setText(status);
+}
+
 void Form3::Command7_Click() {
     // The pay totals stored come from the boxes as shown: only for the employee shown.
     if (!mayStoreFor(caption())) return;
+    std::optional<std::string> own;
+    std::optional<int32_t> key;
+    try {
+        const Employee e = readEmployee();
+        own = resultRecordPath(e);
+        key = e.key;
+    } catch (const RtError &) {
+    }
     // Those totals are the ledger's: blanked by the clear, or with the adjustment last run for
-    // another employee, they are loaded and the adjustment run again first, as the menu does
-    // for a stored decline.
+    // another employee, or refused for this one in an earlier operation, they are loaded and
+    // the adjustment run again first, as the menu does for a stored decline.
     if (!adjustingForDecline_) {
-        std::optional<std::string> path;
-        try {
-            path = resultRecordPath(readEmployee());
-        } catch (const RtError &) {
-        }
         const bool cleared = sourceKey() && !showsCurrentRecords(*sourceKey());
-        if (path && (cleared || (!totalsOwner.empty() && totalsOwner != *path))) {
+        const bool refusedBefore =
+            own && refusedFor_ == *own && refusedIn_ != ui::currentOperation();
+        if (own && (cleared || (!totalsOwner.empty() && totalsOwner != *own) || refusedBefore)) {
             adjustingForDecline_ = true;
             Command1.press();
             adjustingForDecline_ = false;
         }
+    }
+    // An adjustment refused for this employee leaves the decline no totals of its own: the
+    // stored result stays.
+    if (own && key && refusedFor_ == *own) {
+        ui::tellWithRecords(record::employeeWords(*key) + KeptResultMessage);
+        return;
     }
     Text40.setText(yearend::StatusDeclined);
     std::string path;

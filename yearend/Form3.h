@@ -77,6 +77,12 @@ class Form3 : public ui::Screen {
     void loadFromRecords() override;
     // A decline that runs the adjustment first (see Command7_Click).
     bool adjustingForDecline_ = false;
+    // The result record of the employee whose adjustment was refused last (inputs that cannot
+    // be read, amounts beyond the limits), and in which operation: a decline that follows keeps
+    // the stored result rather than storing totals it has not got.
+    std::string refusedFor_;
+    unsigned long refusedIn_ = 0;
+    void refuseAdjustment(const std::string &path, const std::string &status);
 
     static int rowTop(int row);
     static int rowHeight(int row);

@@ -132,7 +132,7 @@ void Form4::Command1_Click() {
     if (!key) return;
     // Before the screen's year is set (its menu never opened) nothing is read or stored.
     if (!taxYearTag.empty() && !mayStore(key, caption())) return;
-    if (!stored::refuseQuotes(*this, policyTextBoxes(*this), caption())) return;
+    if (!stored::refuseUnstorable(*this, policyTextBoxes(*this), caption())) return;
     yearend::InsuranceRecord r;
     try {
         for (int i = 1; i <= 30; ++i)

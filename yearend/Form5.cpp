@@ -110,9 +110,9 @@ void Form5::Command3_Click() {
     } catch (const rt::RtError &) {
         // No employee in the boxes: the save below ends quietly.
     }
-    // For another screen's operation (the ledger's save) an employee whose screen was never
-    // opened with the year is loaded first, so that he gets what this calculation gives with
-    // nothing entered.
+    // Before the screen's year is set (it was never opened from the menu) another screen's
+    // operation has nothing to load or write: a month's save leaves the record as it stands.
+    if (dependantsYearTag.empty() && !clerkSeesWhatIsStored()) return;
     if (!mayStore(boxesKey, caption())) return;
     // The own status shown comes from the EmployeeFile. A file damaged before it leaves the
     // status unknown: a total computed without it would be wrong, so nothing is computed or
@@ -126,8 +126,8 @@ void Form5::Command3_Click() {
         // A number beyond its range before the status: the file's readers tell it.
     }
     auto boxes = personBoxes();
-    // The persons' texts are stored: one holding a double quote is refused before anything
-    // is computed or written.
+    // The persons' texts are stored: one a record cannot hold is refused before anything is
+    // computed or written.
     static const char *const fields[] = {"氏名", "続柄", "生年月日",     "老人・特定",
                                          "職業", "住所", "所得の見積額", "その他"};
     std::vector<stored::NamedBox> named;
@@ -136,7 +136,7 @@ void Form5::Command3_Click() {
             named.push_back({boxes[e], (e <= 8 ? std::string("配偶者")
                                                : "扶養親族" + std::to_string((e - 1) / 8)) +
                                            "の" + fields[(e - 1) % 8]});
-    if (!stored::refuseQuotes(*this, named, caption())) return;
+    if (!stored::refuseUnstorable(*this, named, caption())) return;
     for (int e = 1; e <= 48; ++e)
         if (boxes[e]) personTexts[e] = boxes[e]->text();
 

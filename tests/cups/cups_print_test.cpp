@@ -191,7 +191,8 @@ TEST_F(CupsPrint, ASlipAfterAFittedSheetIsNotScaled) {
         SCOPED_TRACE(item.what);
         fs::path job = printJob(item.button);
         ASSERT_FALSE(job.empty());
-        const pdf::Word *name = pdf::findWord(pdf::examine(job), "山田太郎");
+        const pdf::Facts facts = pdf::examine(job);
+        const pdf::Word *name = pdf::findWord(facts, "山田太郎");
         ASSERT_NE(name, nullptr);
         const Placement &at = item.what == Ledger.what ? ledger : slip;
         EXPECT_NEAR(name->x, at.x(item.x), 0.3);
@@ -212,7 +213,8 @@ TEST_F(CupsPrint, ASlipAfterAFittedSheetIsNotScaled) {
     const size_t before = scheduler->jobFiles().size();
     ASSERT_TRUE(slip::printCombinedSlipSheet(printer, o, d, slip::PrintShift{}, "19"));
     ASSERT_EQ(scheduler->jobFiles().size(), before + 1) << scheduler->log();
-    const pdf::Word *name = pdf::findWord(pdf::examine(scheduler->jobFiles().back()), "山田太郎");
+    const pdf::Facts facts = pdf::examine(scheduler->jobFiles().back());
+    const pdf::Word *name = pdf::findWord(facts, "山田太郎");
     ASSERT_NE(name, nullptr);
     EXPECT_NEAR(name->x, slip.x(Slip.x), 0.3);
     EXPECT_NEAR(name->y, slip.y(Slip.y), 0.3);
@@ -296,7 +298,8 @@ TEST_F(CupsPrint, TheSheetsFitThePrintableArea) {
                                   << ")";
             }
             EXPECT_EQ(missing, 0);
-            const pdf::Word *name = pdf::findWord(pdf::examine(job), "山田太郎");
+            const pdf::Facts facts = pdf::examine(job);
+            const pdf::Word *name = pdf::findWord(facts, "山田太郎");
             ASSERT_NE(name, nullptr);
             if (sheet.sheet == printing::Sheet::Ledger) {
                 EXPECT_NEAR(name->x, at.x(Ledger.x), 0.3);

@@ -1,5 +1,6 @@
 #include "gui/Display.h"
 #include "store/Drive.h"
+#include "tests/ChildProcess.h"
 #include "tests/TempDrive.h"
 
 #include <QLibraryInfo>
@@ -461,6 +462,69 @@ TEST(StartWithBadDrive, ADriveThatIsNotAFolderIsNamedInOneLine) {
         ASSERT_EQ(gui::checkDrives({"c=" + dir.string()}, drives), "");
         EXPECT_EQ(gui::mapDrives(drives), told('c', dir, " を作れない", " cannot be made"));
     }
+}
+
+// Drive c: once mapped: the data root is made in it as a first start makes it, and a drive c:
+// where it cannot be made, or where a save could not write, is named in one line: the start
+// used to go on and say only 「パスが見つかりません。」 at the first save.
+TEST(StartWithBadDrive, ADriveCWhereNoRecordCanBeKeptIsNamedInOneLine) {
+    TempDrive temp;
+    auto told = [](const fs::path &dir, const char *japanese, const char *english) {
+        return "nencho: ドライブ c: の " + dir.string() + japanese +
+               "ため起動できません / drive c: " + dir.string() + english;
+    };
+    auto given = [&](const fs::path &dir) {
+        drive::DriveMap::instance().clear();
+        drive::DriveMap::instance().map('c', dir);
+        return std::vector<gui::DriveOption>{{'c', dir}};
+    };
+    // A fresh folder gets the data root with its three folders.
+    const fs::path fresh = temp.dir / "fresh";
+    fs::create_directory(fresh);
+    EXPECT_EQ(gui::dataDriveReady(given(fresh)), "");
+    for (const char *folder : {"個人名", "年調法人名", "H19年末調整"})
+        EXPECT_TRUE(fs::is_directory(fresh / "年末調整" / folder)) << folder;
+    // The home folder, named as such.
+    const char *homeBefore = std::getenv("HOME");
+    const std::string keptHome = homeBefore ? homeBefore : "";
+    const fs::path file = temp.dir / "file.txt";
+    std::ofstream(file) << "not a folder";
+    drive::DriveMap::instance().clear();
+    ::setenv("HOME", (temp.dir / "none").c_str(), 1);
+    EXPECT_EQ(gui::dataDriveReady({}),
+              told(temp.dir / "none" += " (HOME)", " がない", " is missing"));
+    ::setenv("HOME", file.c_str(), 1);
+    EXPECT_EQ(gui::dataDriveReady({}),
+              told(fs::path(file) += " (HOME)", " はフォルダーではない", " is not a folder"));
+    if (homeBefore)
+        ::setenv("HOME", keptHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    EXPECT_FALSE(fs::exists(temp.dir / "none"));
+
+    // Folders this user may not write into: checked by an ordinary user, whom permissions bind.
+    const fs::path shut = temp.dir / "shut", rootShut = temp.dir / "rootShut",
+                   yearShut = temp.dir / "yearShut";
+    fs::create_directories(shut);
+    fs::create_directories(rootShut / "年末調整" / "H19年末調整");
+    fs::create_directories(yearShut / "年末調整" / "H19年末調整");
+    child::giveToOrdinaryUser(temp.dir);
+    fs::permissions(shut, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(rootShut / "年末調整", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(yearShut / "年末調整" / "H19年末調整",
+                    fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_HOLDS_IN_CHILD(true, [&] {
+        EXPECT_EQ(gui::dataDriveReady(given(shut)),
+                  told(shut / "年末調整", " を作れない", " cannot be made"));
+        EXPECT_EQ(gui::dataDriveReady(given(rootShut)),
+                  told(rootShut / "年末調整", " に書き込めない", " cannot be written"));
+        EXPECT_EQ(
+            gui::dataDriveReady(given(yearShut)),
+            told(yearShut / "年末調整" / "H19年末調整", " に書き込めない", " cannot be written"));
+    });
+    // Opened again, so that the temporary folder goes whoever runs the test.
+    for (const fs::path &p : {shut, rootShut / "年末調整", yearShut / "年末調整" / "H19年末調整"})
+        fs::permissions(p, fs::perms::owner_all);
 }
 
 } // namespace

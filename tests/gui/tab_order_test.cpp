@@ -56,6 +56,21 @@ TEST_F(TabOrder, YearEndScreenGoesFromCommandToCommand) {
                                                           "Command1", "Command9", "Command6"}));
 }
 
+// The ledger: each pay box and its button, months then bonuses, then the dates down the grid, a
+// bonus's day followed by the next bonus's month; no figure, total or box no save reads, which
+// the window passes over as the screen does.
+TEST_F(TabOrder, LedgerGoesAlongThePaysThenDownTheDates) {
+    const std::vector<std::string> order = {
+        "Text12",    "Command1",  "Text21",    "Command6",  "Text30",    "Command7",  "Text39",
+        "Command8",  "Text48",    "Command9",  "Text57",    "Command10", "Text66",    "Command11",
+        "Text75",    "Command12", "Text84",    "Command13", "Text93",    "Command14", "Text102",
+        "Command15", "Text111",   "Command16", "Text129",   "Command18", "Text138",   "Command19",
+        "Text147",   "Command20", "Text11",    "Text20",    "Text29",    "Text38",    "Text47",
+        "Text56",    "Text65",    "Text74",    "Text83",    "Text92",    "Text101",   "Text110",
+        "Text127",   "Text128",   "Text136",   "Text137",   "Text145",   "Text146",   "Command60"};
+    EXPECT_EQ(walk("Form2", int(order.size()) - 1), order);
+}
+
 // The typed boxes and "登録実行" first, the road that Enter takes; then down the left column,
 // then the right, then クリア; the buttons beside single boxes last. A group of options is one
 // stop: its selected option (昭和 after the load), or its first when none is; the arrow keys
