@@ -507,12 +507,9 @@ void Screen::recordsRestored() {
     if (!source_.key) return;
     // The records put back are his, whatever was deleted before.
     source_.generation = app.generation(*source_.key);
-    // Cleared or not: a clear stored now would undo the restore.
-    if (boxesKey() != source_.key) {
-        source_.stale = true;
-        return;
-    }
-    reloadKeepingEdits(*source_.key);
+    // Cleared or not: a clear stored now would undo the restore. (Boxes that name another
+    // employee now load him at their next save: the restored files' stamps differ.)
+    if (boxesKey() == source_.key) reloadKeepingEdits(*source_.key);
 }
 
 void Screen::noteTyped(TextBox &box) {
