@@ -48,16 +48,12 @@ class App {
         auto it = generation_.find(key);
         return it == generation_.end() ? 0 : it->second;
     }
-    // Deleted in this program and not registered (or renumbered onto) since.
+    // Deleted in this program: while no employee file stands under the number, nothing is
+    // stored for it.
     bool deleted(int32_t key) const { return deleted_.count(key) > 0; }
-    // An employee registered under the key.
-    void registered(int32_t key) { deleted_.erase(key); }
     // A new hire registered where no employee file stood: a screen loaded before for the number
     // shows someone else.
-    void newHire(int32_t key) {
-        ++generation_[key];
-        deleted_.erase(key);
-    }
+    void newHire(int32_t key) { ++generation_[key]; }
     // Tells the message once in the running operation, whichever screen's save refuses first.
     void tellOnce(Screen &s, const std::string &message, const std::string &title);
     // Destroys the screen; the next touch creates it anew.

@@ -474,9 +474,7 @@ bool Form6::writeEmployeeFile() {
         w.text(payKind[i]);
     w.text(Text15.text());
     w.spares(2, 12);
-    if (!store::save(store::employeeRecord(employeeKey), w).written()) return false;
-    app.registered(employeeKey);
-    return true;
+    return store::save(store::employeeRecord(employeeKey), w).written();
 }
 
 // The ending of a confirmed correction.
