@@ -64,8 +64,6 @@ void App::recordsChanged(int32_t company, std::optional<int32_t> number, bool go
         if (gone) {
             ++generation_[key];
             deleted_.insert(key);
-        } else {
-            deleted_.erase(key);
         }
     }
     if (gone) return;

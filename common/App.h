@@ -42,16 +42,18 @@ class App {
     // restored employee shows the restored records, and nothing more is stored for a deleted one
     // until the number is registered again (Screen::mayStore).
     void recordsChanged(int32_t company, std::optional<int32_t> number, bool gone);
-    // Deletions of the employee key so far in this program: a screen loaded before the last
-    // one shows someone no longer there, whoever is registered under the number since.
+    // Deletions of the employee key, and new hires under it, so far in this program: a screen
+    // loaded before the last one shows someone no longer there.
     unsigned long generation(int32_t key) const {
         auto it = generation_.find(key);
         return it == generation_.end() ? 0 : it->second;
     }
-    // Deleted in this program and not registered (or renumbered onto) since.
+    // Deleted in this program: while no employee file stands under the number, nothing is
+    // stored for it.
     bool deleted(int32_t key) const { return deleted_.count(key) > 0; }
-    // An employee registered under the key.
-    void registered(int32_t key) { deleted_.erase(key); }
+    // A new hire registered where no employee file stood: a screen loaded before for the number
+    // shows someone else.
+    void newHire(int32_t key) { ++generation_[key]; }
     // Tells the message once in the running operation, whichever screen's save refuses first.
     void tellOnce(Screen &s, const std::string &message, const std::string &title);
     // The main screen's choice following a deletion (`gone`), a renumbering or a restore of a

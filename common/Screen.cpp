@@ -458,23 +458,22 @@ void Screen::sourceCleared() {
 }
 
 bool Screen::showsCurrentRecords(int32_t key) const {
-    return source_.key == key && source_.shown && !source_.stale &&
-           source_.generation == app.generation(key) && source_.stamp == stampOf(key);
+    // (A deletion since changed the employee file's stamp, and the check refuses it first.)
+    return source_.key == key && source_.shown && !source_.stale && source_.stamp == stampOf(key);
 }
 
 bool Screen::employeeGone(int32_t key) const {
+    // Deleted since the load, whoever was registered under the number since: a new hire.
+    if (source_.key == key && source_.generation != app.generation(key)) return true;
     bool filed = false;
     try {
         filed = files::entryExists(store::employeeRecord(key).path());
     } catch (const std::exception &) {
         return false;
     }
-    if (filed && !app.deleted(key)) {
-        // Deleted and registered again since the load: a new hire under the number.
-        return source_.key == key && source_.generation != app.generation(key);
-    }
-    if (filed) return false;
-    return app.deleted(key) || (source_.key == key && source_.employeeFiled);
+    // Deleted here and not registered since, or his employee file gone from the drive since the
+    // load (another running copy deleted him).
+    return !filed && (app.deleted(key) || (source_.key == key && source_.employeeFiled));
 }
 
 bool Screen::mayStore(std::optional<int32_t> key, const std::string &title) {
@@ -508,12 +507,9 @@ void Screen::recordsRestored() {
     if (!source_.key) return;
     // The records put back are his, whatever was deleted before.
     source_.generation = app.generation(*source_.key);
-    // Cleared or not: a clear stored now would undo the restore.
-    if (boxesKey() != source_.key) {
-        source_.stale = true;
-        return;
-    }
-    reloadKeepingEdits(*source_.key);
+    // Cleared or not: a clear stored now would undo the restore. (Boxes that name another
+    // employee now load him at their next save: the restored files' stamps differ.)
+    if (boxesKey() == source_.key) reloadKeepingEdits(*source_.key);
 }
 
 void Screen::noteTyped(TextBox &box) {

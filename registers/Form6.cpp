@@ -372,7 +372,7 @@ void Form6::Command3_Click() {
     employeeKey = keys::employeeKey(companyCode, employeeNumber);
     // A recalled employee deleted since (here or by another running copy) is not registered
     // again from what the screen still shows.
-    if (sourceKey() == employeeKey && !mayStore(employeeKey, Title)) return;
+    if (showsEmployee(employeeKey) && !mayStore(employeeKey, Title)) return;
     if (Option3.value()) birthEra = "昭和";
     attributes[14] = Text12.text();
     attributes[15] = Text13.text();
@@ -396,6 +396,9 @@ void Form6::Command3_Click() {
         return;
     }
     if (!writeEmployeeFile()) return;
+    // No employee file stood under the number: whoever the screens still show under it (deleted
+    // here or by another running copy) is not this new hire.
+    app.newHire(employeeKey);
     Option9.setValue(true);
     Option22.setValue(true);
     Option24.setValue(true);
@@ -476,9 +479,7 @@ bool Form6::writeEmployeeFile() {
         w.text(payKind[i]);
     w.text(Text15.text());
     w.spares(2, 12);
-    if (!store::save(store::employeeRecord(employeeKey), w).written()) return false;
-    app.registered(employeeKey);
-    return true;
+    return store::save(store::employeeRecord(employeeKey), w).written();
 }
 
 // The ending of a confirmed correction.
@@ -692,6 +693,7 @@ void Form6::Command6_Click() {
         b->setText("");
     resetChoices();
     shownRemarks_.reset();
+    sourceCleared();
 }
 
 // Empties the remarks boxes. After a recall this is the operator's own choice, which a

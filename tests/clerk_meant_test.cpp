@@ -334,6 +334,21 @@ struct PairStray {
     bool choosesAgain = false;   // what was meant chooses 一郎 again on the main screen
 };
 
+#define REHIRE                                                                                     \
+    "press Form1.Command13\npush Form6.Text5 \"1\"\npush Form6.Text7 \"新一\"\n"                 \
+    "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\npush Form6.Text11 \"1\"\n"                  \
+    "press Form6.Command3\n"
+
+// The same steps run by the other copy.
+std::string byOtherCopy(const std::string &script) {
+    std::istringstream in(script);
+    std::string all;
+    for (std::string line; std::getline(in, line);)
+        all += "other " + line + "\n";
+    return all;
+}
+const std::string OtherRehire = byOtherCopy("pick Form1.List1 0\n" REHIRE);
+
 // Texts the strays type for 一郎 alone: no record of another employee may ever hold one, whatever
 // was meant.
 const char *const TypedForFirst[] = {"日本生命", "一郎子"};
@@ -362,6 +377,9 @@ const PairStray PairStrays[] = {
      "press Form1.Command13\npush Form6.Text5 \"2\"\n", "", false, false, false, true},
     {"registration", NEW_HIRE, NEW_HIRE "pick Form1.List1 0\npick Form1.List2 0\n", "Form4 Form5",
      false, false, false, true, "", true},
+    // A new hire under 一郎's number: what the screens still show of 一郎 is not his.
+    {"rehire_number", REHIRE, REHIRE, "", false, false, false, true},
+    {"other_copy_rehires", OtherRehire.c_str(), OtherRehire.c_str()},
     {"abandoned_month",
      "push Form2.Text21 \"350,000\"\npress Form2.Command6\npress Form8.Command4\n", ""},
     // The backup (taken before month 7) restored under the open screens.
@@ -456,7 +474,15 @@ std::vector<PairCase> pairCases() {
                     return std::string(s.done).rfind("other ", 0) == 0;
                 };
                 if (a.deletes && b.choosesAgain && !b.restores) continue;
-                if (a.deletes && otherCopy(b) && !b.deletes) continue;
+                const auto rehires = [](const PairStray &s) {
+                    return std::string(s.name).find("rehire") != std::string::npos;
+                };
+                if (a.deletes && otherCopy(b) && !b.deletes && !rehires(b)) continue;
+                // Number 1 is given anew only once 一郎 is deleted. (Deleted and given anew by
+                // the other copy alone, the number's new employee file is all this copy sees:
+                // not told apart from a correction of 一郎's.)
+                if (rehires(a) || (rehires(b) && !a.deletes)) continue;
+                if (otherCopy(a) && otherCopy(b) && rehires(b)) continue;
                 // A change to a screen is meant as it stands once that screen's own button
                 // stores it.
                 auto changes = [](const PairStray &s, const char *screen) {
