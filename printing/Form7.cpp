@@ -8,6 +8,7 @@
 #include "store/RecordFile.h"
 #include "store/RtError.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -228,20 +229,39 @@ void Form7::Command9_Click() {
 
 // ---- Navigation ----
 
-// The number beside the one shown, loaded whether or not that employee exists.
+// A company's employees are numbered 1 to 99; a number without an employee file (deleted, or
+// never registered) is no employee to show, print or hand back to the main screen.
+bool Form7::onFile(int32_t number) const {
+    try {
+        const int32_t code = num::readLong(Text161.text());
+        return code >= 0 && code <= 32767 && number >= 1 && number <= 99 &&
+               store::employeeExists(keys::employeeKey(code, number));
+    } catch (const rt::RtError &) {
+        return false;
+    }
+}
+
+// The nearest employee beyond the one shown, passing over numbers without an employee file;
+// when there is none, the screen stays on the one shown.
 void Form7::stepEmployee(int delta) {
     for (int i = 1; i <= 6; ++i)
         app.hide("Form" + std::to_string(i));
     Show();
     for (int i = 8; i <= 14; ++i)
         app.hide("Form" + std::to_string(i));
+    int32_t number = 0;
     try {
         loaded.employeeNumber = num::readInt(Text162.text());
-        Text162.setText(num::dec(num::toInt(int32_t(loaded.employeeNumber) + delta)));
     } catch (const rt::RtError &) {
-        // No employee chosen yet, or no number beyond: nothing to step to.
+        // No employee chosen yet: nothing to step to.
         return;
     }
+    number = std::clamp<int32_t>(loaded.employeeNumber, 0, 100);
+    do
+        number += delta;
+    while (number >= 1 && number <= 99 && !onFile(number));
+    if (!onFile(number)) return;
+    Text162.setText(num::dec(number));
     Command5.press();
 }
 
@@ -253,13 +273,16 @@ void Form7::Command13_Click() {
     stepEmployee(-1);
 }
 
-// Back to the main screen, which takes this screen's employee as its current one.
+// Back to the main screen, which takes this screen's employee as its current one. A number
+// without an employee file is not handed back: the main screen keeps its own employee and
+// brings the work screens, this one included, back to that one.
 void Form7::Command14_Click() {
     bool chosen = false;
     try {
         loaded.employeeNumber = num::readInt(Text162.text());
-        app.push("Form1", "Text162", num::dec(loaded.employeeNumber));
-        chosen = true;
+        if (onFile(loaded.employeeNumber))
+            app.push("Form1", "Text162", num::dec(loaded.employeeNumber));
+        chosen = !static_cast<ui::TextBox &>(app.form("Form1").control("Text162")).text().empty();
     } catch (const rt::RtError &) {
         // No employee chosen: back to the main screen as it is.
     }

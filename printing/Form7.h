@@ -58,6 +58,7 @@ class Form7 : public ui::Screen {
     static ui::Look mark() { return {.align = ui::Align::Center, .fontPt = 9, .back = White}; }
 
     void showSpouse(int32_t spouseFlag);
+    bool onFile(int32_t number) const;
     void stepEmployee(int delta);
     bool printable(printing::Document d);
     // One print: where the document went is told once, when that is not the printer chosen.

@@ -44,6 +44,12 @@ bool isEmployeeNumber(int64_t n) {
     return n >= 1 && n <= 99;
 }
 
+// What a number change that stopped before its first copy leaves.
+std::string nothingChanged(int16_t newNumber) {
+    return "個人コードは変更していません（個人コード " + num::dec(newNumber) +
+           " には何もコピーしていません）。";
+}
+
 // The whole content of a file, or nothing when it can't be read.
 std::optional<std::string> fileBytes(const std::string &winPath) {
     std::ifstream in(drive::DriveMap::instance().resolve(winPath), std::ios::binary);
@@ -347,11 +353,12 @@ void Form12::Command5_Click() {
 
 // Copies the employee's six year files and EmployeeFile to the new number and writes the new
 // number into the copied EmployeeFile; the old files stay. Everything is checked before the
-// first copy, and copies made before a failure are taken back, so that no half-copied
-// employee is left under the new number for a later registration to inherit.
+// first copy, and a change that stops part way takes back every copy it made, so that no
+// half-copied employee is left under the new number for a later registration to inherit.
 void Form12::Command10_Click() {
     std::vector<std::pair<std::string, std::string>> copies; // from, to
     store::RecordId oldId, newId;
+    int32_t oldKey = 0;
     int16_t newNumber = 0;
     try {
         int32_t code = num::readLong(Text1.text());
@@ -361,20 +368,30 @@ void Form12::Command10_Click() {
             msgBox(NotAnEmployeeNumber, ui::MbExclamation, NumberChangeTitle);
             return;
         }
-        int32_t oldKey = keys::employeeKey(code, oldNumber);
+        oldKey = keys::employeeKey(code, oldNumber);
         int32_t newKey = keys::employeeKey(code, newNumber);
-        for (int kind :
-             {store::Kind::Ledger, store::Kind::Insurance, store::Kind::Dependants,
-              store::Kind::YearEndResult, store::Kind::SpecialRemarks, store::Kind::SpouseHousing})
+        std::vector<store::Kind> missing;
+        for (store::Kind kind : {store::Kind::Ledger, store::Kind::Insurance,
+                                 store::Kind::Dependants, store::Kind::YearEndResult,
+                                 store::Kind::SpecialRemarks, store::Kind::SpouseHousing}) {
             copies.emplace_back(keys::yearFilePath(taxYearTag, oldKey, kind),
                                 keys::yearFilePath(taxYearTag, newKey, kind));
+            if (!files::fileExists(copies.back().first)) missing.push_back(kind);
+        }
         oldId = store::employeeRecord(oldKey);
         newId = store::employeeRecord(newKey);
-        for (const auto &c : copies)
-            if (!files::fileExists(c.first)) rt::raise(rt::Err::FileNotFound);
         // Anything standing where the EmployeeFile belongs is read below, and told when it
         // is no file.
-        if (!store::exists(oldId)) rt::raise(rt::Err::FileNotFound);
+        if (!store::exists(oldId)) missing.push_back(store::Kind::Employee);
+        if (!missing.empty()) {
+            std::string names;
+            for (store::Kind kind : missing)
+                names += (names.empty() ? "" : "、") + std::string(store::kindName(kind));
+            msgBox(rt::describe(rt::Err::FileNotFound) + "\n" + record::employeeWords(oldKey) +
+                       "の" + names + "がありません。" + nothingChanged(newNumber),
+                   ui::MbExclamation, NumberChangeFailureTitle);
+            return;
+        }
         copies.emplace_back(oldId.path(), newId.path());
     } catch (const RtError &e) {
         msgBox(e.description(), ui::MbExclamation, NumberChangeFailureTitle);
@@ -406,17 +423,29 @@ void Form12::Command10_Click() {
     }
     w.spares(2, 12);
 
-    // Copies made before a failure are taken back, so that no half-copied employee is left
-    // under the new number for a later registration to inherit.
+    // Every file this change wrote under the new number (none stood there before it) is
+    // taken back; the message says so, naming any that could not be removed.
     size_t copied = 0;
-    auto takeBack = [&] {
+    auto takenBack = [&] {
+        std::string left;
+        size_t removed = 0;
         for (size_t i = 0; i < copied; ++i) {
             try {
-                if (files::fileExists(copies[i].second)) files::kill(copies[i].second);
+                if (!files::entryExists(copies[i].second)) continue;
+                deleteFile(copies[i].second);
+                ++removed;
             } catch (const RtError &) {
-                // Left behind; the operator is told the change failed.
+                left += "\n" + copies[i].second;
             }
         }
+        if (removed == 0 && left.empty()) return nothingChanged(newNumber);
+        const std::string stopped = "個人コード " + num::dec(newNumber) +
+                                    " へのコピーが途中で止まったため、個人コードは変更して"
+                                    "いません（" +
+                                    record::employeeWords(oldKey) + "のデータは元のままです）。";
+        if (left.empty()) return stopped + "今回コピーしたものはすべて取り消しました。";
+        return stopped + "今回コピーしたもののうち、次のファイルは取り消せずに残っています。" +
+               left;
     };
     try {
         for (const auto &c : copies) {
@@ -424,13 +453,13 @@ void Form12::Command10_Click() {
             copyFile(c.first, c.second);
         }
     } catch (const RtError &e) {
-        takeBack();
-        msgBox(e.description(), ui::MbExclamation, NumberChangeFailureTitle);
+        msgBox(e.description() + "\n" + takenBack(), ui::MbExclamation, NumberChangeTitle);
         return;
     }
-    // The copied EmployeeFile takes the new number; a write that fails is told by the store.
+    // The copied EmployeeFile takes the new number; a write that fails is told by the store,
+    // with what the change then took back.
     if (!store::save(newId, w).written()) {
-        takeBack();
+        ui::tellWithRecords(takenBack());
         return;
     }
     // Screens that showed the new number hold none of these records.

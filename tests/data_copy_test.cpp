@@ -481,8 +481,9 @@ TEST_F(DataCopy, RestoreAsksBeforeReplacingDifferingFilesAndNamesThem) {
     EXPECT_EQ(platform.beeps, 1);
 }
 
-// The number change copies kinds 0 to 5, then the EmployeeFile. A copy that fails takes back
-// the copies made before it, so the new number holds nothing; the old files stay.
+// The number change copies kinds 0 to 5, then the EmployeeFile. A copy or a write that fails
+// takes back every copy made, so the new number holds nothing, and says so, naming any copy
+// that could not be taken back; the old files stay.
 TEST_F(DataCopy, NumberChangeCopiesInOrderAndTakesBackAFailedOne) {
     employee(103);
     form->Text1.setText("1");
@@ -495,16 +496,63 @@ TEST_F(DataCopy, NumberChangeCopiesInOrderAndTakesBackAFailedOne) {
         to.push_back(c.to);
     EXPECT_EQ(to, (std::vector<std::string>{Year + "1080.txt", Year + "1081.txt", Year + "1082.txt",
                                             Year + "1083.txt", Year + "1084.txt"}));
+    const std::string stopped =
+        "書き込みできません。\n個人コード 8 へのコピーが途中で止まったため、個人コードは変更して"
+        "いません（会社コード 1・個人コード 3（社員103）のデータは元のままです）。";
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].title,
-              "年末調整がまだ完了していません。又は個人登録で再登録して下さい。");
-    EXPECT_EQ(platform.messages[0].prompt, "書き込みできません。");
+    EXPECT_EQ(platform.messages[0].title, "個人コードの変更");
+    EXPECT_EQ(platform.messages[0].prompt, stopped + "今回コピーしたものはすべて取り消しました。");
     for (int kind = 0; kind <= 5; ++kind) {
         EXPECT_FALSE(files::fileExists(Year + std::to_string(1080 + kind) + ".txt"));
         EXPECT_TRUE(files::fileExists(Year + std::to_string(1030 + kind) + ".txt"));
     }
     EXPECT_FALSE(files::fileExists(Employees + "108.txt"));
     EXPECT_EQ(platform.beeps, 0);
+
+    // A copy that cannot be taken back is named; the others are still taken back.
+    copies.clear();
+    platform.messages.clear();
+    form->deleteFile = [](const std::string &path) {
+        if (path == Year + "1081.txt") rt::raise(rt::Err::PermissionDenied);
+        files::kill(path);
+    };
+    form->Command10.press();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].prompt,
+              stopped + "今回コピーしたもののうち、次のファイルは取り消せずに残っています。\n" +
+                  Year + "1081.txt");
+    for (int kind : {0, 2, 3, 4})
+        EXPECT_FALSE(files::fileExists(Year + std::to_string(1080 + kind) + ".txt"));
+    files::kill(Year + "1081.txt");
+    form->deleteFile = files::kill;
+
+    // All seven copied, and the new number cannot be written into the copied EmployeeFile:
+    // the store tells the failed write, and every copy is taken back.
+    failing.clear();
+    copies.clear();
+    platform.messages.clear();
+    const std::string blocked = Employees + "108.txt.nencho-tmp";
+    form->copyFile = [&](const std::string &from, const std::string &to) {
+        copies.push_back({from, to, form->back});
+        files::copy(from, to);
+        if (to == Employees + "108.txt") files::createFolder(blocked);
+    };
+    form->Command10.press();
+    EXPECT_EQ(copies.size(), 7u);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.messages[0].prompt.ends_with("\n" +
+                                                      stopped.substr(stopped.find('\n') + 1) +
+                                                      "今回コピーしたものはすべて取り消しました。"))
+        << platform.messages[0].prompt;
+    for (int kind = 0; kind <= 5; ++kind)
+        EXPECT_FALSE(files::fileExists(Year + std::to_string(1080 + kind) + ".txt"));
+    EXPECT_FALSE(files::fileExists(Employees + "108.txt"));
+    EXPECT_EQ(platform.beeps, 0);
+    std::filesystem::remove(drive::DriveMap::instance().resolve(blocked));
+    form->copyFile = [this](const std::string &from, const std::string &to) {
+        copies.push_back({from, to, form->back});
+        files::copy(from, to);
+    };
 
     // Nothing left behind: the same change goes through once the copies work.
     failing.clear();
@@ -548,7 +596,8 @@ TEST_F(DataCopy, ALinkInARecordsPlaceIsNeverCopiedThrough) {
     form->Text5.setText("8");
     form->Command10.press();
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].prompt, told);
+    EXPECT_EQ(platform.messages[0].prompt,
+              told + "\n個人コードは変更していません（個人コード 8 には何もコピーしていません）。");
     EXPECT_FALSE(files::entryExists(Year + "1080.txt"));
     EXPECT_FALSE(files::entryExists(Employees + "108.txt"));
     EXPECT_EQ(platform.beeps, 1);
