@@ -437,6 +437,7 @@ const PairRoad PairRoads[] = {
 struct PairCase {
     std::string name, done, meant;
     std::vector<std::string> told; // messages shown beyond what was meant's
+    std::string registered;        // an employee file the case must leave
 };
 
 std::vector<PairCase> pairCases() {
@@ -524,6 +525,8 @@ std::vector<PairCase> pairCases() {
                 else
                     c.meant += r.script;
                 c.told.insert(c.told.end(), strayRefusals, record::GoneEmployeeMessage);
+                // The new hire under the deleted number is registered, whatever was shown.
+                if (std::string(b.name) == "rehire_number") c.registered = "個人名/101.txt";
                 all.push_back(std::move(c));
             }
         }
@@ -596,6 +599,8 @@ TEST_P(ClerkMeantPairs, EveryRecordAndMessageAsMeant) {
     }
     for (const auto &[path, bytes] : done.files)
         if (!meant.files.count(path)) ADD_FAILURE() << path << " not meant";
+    if (!c.registered.empty())
+        EXPECT_TRUE(done.files.count(fs::path(c.registered).string())) << c.registered;
     for (const char *typed : TypedForFirst)
         for (const auto &[path, bytes] : done.files) {
             const std::string name = fs::path(path).filename().string();
