@@ -416,14 +416,15 @@ struct PairRoad {
     const char *own = "";          // the screen whose own button stores
     bool ledger = false;           // stores for the ledger's employee
     const char *refused = nullptr; // the road where it is refused before any question
+    int operations = 1;            // the clerk's operations in it: each refused is told once
 };
 
 const PairRoad PairRoads[] = {
     {"month", "push Form2.Text48 \"320,000\"\npress Form2.Command9\npress Form8.Command1\n", "",
-     true},
+     true, nullptr, 2},
     {"copy_forward", "press Form2.Command27\n", "", true},
     {"bonus", "push Form2.Text138 \"400,000\"\npress Form2.Command19\npress Form9.Command1\n", "",
-     true},
+     true, nullptr, 2},
     {"insurance_own", "press Form4.Command1\n", "Form4"},
     {"dependants_own", "press Form5.Command3\n", "Form5"},
     {"spouse_own", "press Form16.Command3\n", "Form16"},
@@ -436,6 +437,7 @@ const PairRoad PairRoads[] = {
 struct PairCase {
     std::string name, done, meant;
     std::vector<std::string> told; // messages shown beyond what was meant's
+    std::string registered;        // an employee file the case must leave
 };
 
 std::vector<PairCase> pairCases() {
@@ -455,7 +457,11 @@ std::vector<PairCase> pairCases() {
             if (&a == &b) continue;
             for (const PairRoad &r : PairRoads) {
                 bool gone = false, ledgerOnFirst = true, registerOnFirst = true;
+                size_t strayRefusals = 0;
                 for (const PairStray *s : {&a, &b}) {
+                    // A month calculated on the ledger of a deleted employee is refused.
+                    if (gone && ledgerOnFirst && std::string(s->name) == "abandoned_month")
+                        ++strayRefusals;
                     if (s->deletes) gone = true;
                     if (s->restores) gone = false;
                     if (s->leavesFirst) ledgerOnFirst = false;
@@ -515,9 +521,12 @@ std::vector<PairCase> pairCases() {
                     c.meant += meantOf(a) + meantOf(b);
                 c.done += refused && r.refused ? r.refused : r.script;
                 if (refused)
-                    c.told.push_back(record::GoneEmployeeMessage);
+                    c.told.assign(size_t(r.operations), record::GoneEmployeeMessage);
                 else
                     c.meant += r.script;
+                c.told.insert(c.told.end(), strayRefusals, record::GoneEmployeeMessage);
+                // The new hire under the deleted number is registered, whatever was shown.
+                if (std::string(b.name) == "rehire_number") c.registered = "個人名/101.txt";
                 all.push_back(std::move(c));
             }
         }
@@ -590,6 +599,8 @@ TEST_P(ClerkMeantPairs, EveryRecordAndMessageAsMeant) {
     }
     for (const auto &[path, bytes] : done.files)
         if (!meant.files.count(path)) ADD_FAILURE() << path << " not meant";
+    if (!c.registered.empty())
+        EXPECT_TRUE(done.files.count(fs::path(c.registered).string())) << c.registered;
     for (const char *typed : TypedForFirst)
         for (const auto &[path, bytes] : done.files) {
             const std::string name = fs::path(path).filename().string();
@@ -609,12 +620,8 @@ TEST_P(ClerkMeantPairs, EveryRecordAndMessageAsMeant) {
     };
     for (const std::string &m : meant.messages)
         if (!take(m, true)) ADD_FAILURE() << "meant, not shown: " << m;
-    // (A road of two operations is told at each.)
-    for (const std::string &t : c.told) {
+    for (const std::string &t : c.told)
         if (!take(t, false)) ADD_FAILURE() << "not told: " << t;
-        while (take(t, false)) {
-        }
-    }
     for (const std::string &m : rest)
         ADD_FAILURE() << "shown, not meant: " << m;
 }
