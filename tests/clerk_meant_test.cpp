@@ -599,8 +599,9 @@ TEST_P(ClerkMeantPairs, EveryRecordAndMessageAsMeant) {
     }
     for (const auto &[path, bytes] : done.files)
         if (!meant.files.count(path)) ADD_FAILURE() << path << " not meant";
-    if (!c.registered.empty())
+    if (!c.registered.empty()) {
         EXPECT_TRUE(done.files.count(fs::path(c.registered).string())) << c.registered;
+    }
     for (const char *typed : TypedForFirst)
         for (const auto &[path, bytes] : done.files) {
             const std::string name = fs::path(path).filename().string();
