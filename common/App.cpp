@@ -59,22 +59,25 @@ void App::push(const std::string &f, const std::string &c, const std::string &va
 }
 
 void App::recordsChanged(int32_t company, std::optional<int32_t> number, bool gone) {
-    for (Screen *s : screens()) {
-        const std::optional<int32_t> key = s->heldRecords();
-        if (!key || *key / 100 != company) continue;
-        if (!number || *key % 100 == *number) s->dropRecords();
-    }
     for (int32_t n = number ? *number : 1; n <= (number ? *number : 99); ++n) {
-        if (gone)
-            gone_.insert(company * 100 + n);
-        else
-            gone_.erase(company * 100 + n);
+        const int32_t key = company * 100 + n;
+        if (gone) {
+            ++generation_[key];
+            deleted_.insert(key);
+        }
+    }
+    if (gone) return;
+    for (Screen *s : screens()) {
+        const std::optional<int32_t> key = s->sourceKey();
+        if (key && *key / 100 == company && (!number || *key % 100 == *number))
+            s->recordsRestored();
     }
 }
 
-void App::changesMeant(const Screen &by, int32_t key) {
-    for (Screen *s : screens())
-        s->changesMeant(by, key);
+void App::tellOnce(Screen &s, const std::string &message, const std::string &title) {
+    if (told_ == std::pair(currentOperation(), message) && inOperation()) return;
+    told_ = {currentOperation(), message};
+    s.msgBox(message, MbExclamation, title);
 }
 
 void App::press(const std::string &f, const std::string &b) {

@@ -38,21 +38,28 @@ class App {
     void hide(const std::string &form);
     void setVisible(const std::string &form, const std::string &control, bool visible);
     // The records of a company's employee (every employee when `number` is none) were
-    // restored, renumbered or deleted (`gone`) under the screens: those holding them hold
-    // them no more (Screen::dropRecords).
+    // restored, renumbered onto or deleted (`gone`) under the screens: a screen showing a
+    // restored employee shows the restored records, and nothing more is stored for a deleted one
+    // until the number is registered again (Screen::mayStore).
     void recordsChanged(int32_t company, std::optional<int32_t> number, bool gone);
-    // Whether the employee's records were deleted under the screens (and the employee was not
-    // registered, renumbered to or loaded on a screen since): no screen stores anything for
-    // it.
-    bool recordsGone(int32_t key) const { return gone_.count(key) > 0; }
-    // An employee registered or loaded under the key again.
-    void recordsBack(int32_t key) { gone_.erase(key); }
+    // Deletions of the employee key, and new hires under it, so far in this program: a screen
+    // loaded before the last one shows someone no longer there.
+    unsigned long generation(int32_t key) const {
+        auto it = generation_.find(key);
+        return it == generation_.end() ? 0 : it->second;
+    }
+    // Deleted in this program: while no employee file stands under the number, nothing is
+    // stored for it.
+    bool deleted(int32_t key) const { return deleted_.count(key) > 0; }
+    // A new hire registered where no employee file stood: a screen loaded before for the number
+    // shows someone else.
+    void newHire(int32_t key) { ++generation_[key]; }
+    // Tells the message once in the running operation, whichever screen's save refuses first.
+    void tellOnce(Screen &s, const std::string &message, const std::string &title);
     // The main screen's choice following a deletion (`gone`), a renumbering or a restore of a
     // company's employee (every employee when `number` is none); set by the main screen, called
     // by the data screen once its files are deleted, copied or restored.
     std::function<void(int32_t company, std::optional<int32_t> number, bool gone)> choiceFollows;
-    // What `by` changed on other screens is meant for the employee `key` (Screen::changesMeant).
-    void changesMeant(const Screen &by, int32_t key);
     // Destroys the screen; the next touch creates it anew.
     void unload(const std::string &form);
 
@@ -63,7 +70,9 @@ class App {
     std::map<std::string, Factory> factories_;
     std::map<std::string, std::unique_ptr<Screen>> screens_;
     std::vector<std::string> creation_;
-    std::set<int32_t> gone_;
+    std::map<int32_t, unsigned long> generation_;
+    std::set<int32_t> deleted_;
+    std::pair<unsigned long, std::string> told_;
     // Unloaded screens live on until the program ends: an END button unloads its own
     // screen while its click is still running.
     std::vector<std::unique_ptr<Screen>> unloaded_;

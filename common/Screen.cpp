@@ -2,6 +2,7 @@
 #include "common/App.h"
 #include "common/RecordTelling.h"
 #include "common/StoredText.h"
+#include "store/Drive.h"
 #include "store/Store.h"
 #include "store/Utf8.h"
 
@@ -424,52 +425,101 @@ void Screen::closeByUser() {
 
 void Screen::Form_QueryUnload(int &, UnloadMode) {}
 
-void Screen::holdRecords(int32_t key) {
-    held_ = key;
-    changedBy_ = nullptr;
+bool Screen::clerkSeesWhatIsStored() const {
+    return clerkScreen() == this;
+}
+
+std::string Screen::stampOf(int32_t key) const {
+    std::string stamp;
+    try {
+        stamp = files::entryStamp(store::employeeRecord(key).path());
+        for (const std::string &path : shownRecords(key))
+            stamp += "|" + files::entryStamp(path);
+    } catch (const std::exception &) {
+        // A key beyond the file numbers names no file: nothing to compare.
+    }
+    return stamp;
+}
+
+void Screen::sourceLoaded(int32_t key) {
+    source_.key = key;
+    source_.shown = true;
+    source_.stale = false;
+    source_.generation = app.generation(key);
+    source_.stamp = stampOf(key);
+    // The stamp begins with the employee file's, empty when it is not there.
+    source_.employeeFiled = !source_.stamp.empty() && source_.stamp[0] != '|';
     typed_.clear();
-    // Loaded again: the employee is chosen afresh, whatever was deleted before.
-    app.recordsBack(key);
 }
 
-void Screen::dropRecords() {
-    held_.reset();
-    changedBy_ = nullptr;
+void Screen::sourceCleared() {
+    source_.shown = false;
     typed_.clear();
 }
 
-void Screen::noteTyped(TextBox &box) {
-    if (!held_ && std::find(typed_.begin(), typed_.end(), &box) == typed_.end())
-        typed_.push_back(&box);
+bool Screen::showsCurrentRecords(int32_t key) const {
+    // (A deletion since changed the employee file's stamp, and the check refuses it first.)
+    return source_.key == key && source_.shown && !source_.stale && source_.stamp == stampOf(key);
 }
 
-void Screen::loadAgain(const std::function<void()> &load) {
-    std::vector<std::pair<TextBox *, std::string>> typed;
-    for (TextBox *b : typed_)
-        typed.emplace_back(b, b->text());
-    load();
-    for (const auto &[b, text] : typed)
-        b->edit(text);
+bool Screen::employeeGone(int32_t key) const {
+    // Deleted since the load, whoever was registered under the number since: a new hire.
+    if (source_.key == key && source_.generation != app.generation(key)) return true;
+    bool filed = false;
+    try {
+        filed = files::entryExists(store::employeeRecord(key).path());
+    } catch (const std::exception &) {
+        return false;
+    }
+    // Deleted here and not registered since, or his employee file gone from the drive since the
+    // load (another running copy deleted him).
+    return !filed && (app.deleted(key) || (source_.key == key && source_.employeeFiled));
+}
+
+bool Screen::mayStore(std::optional<int32_t> key, const std::string &title) {
+    if (!key) return true;
+    if (employeeGone(*key)) {
+        app.tellOnce(*this, record::GoneEmployeeMessage, title);
+        return false;
+    }
+    if (clerkSeesWhatIsStored()) {
+        if (!showsOther(key)) return true;
+        app.tellOnce(*this, record::OtherEmployeeMessage, title);
+        return false;
+    }
+    if (showsCurrentRecords(*key)) return true;
+    return reloadKeepingEdits(*key);
+}
+
+bool Screen::reloadKeepingEdits(int32_t key) {
+    std::vector<std::pair<TextBox *, std::string>> kept;
+    for (const auto &[box, forKey] : typed_)
+        if (forKey == key) kept.emplace_back(box, box->text());
+    loadFromRecords();
+    if (!showsCurrentRecords(key)) return false;
+    for (const auto &[box, text] : kept)
+        box->edit(text);
     putBackPushes();
-}
-
-bool Screen::storesShown(std::optional<int32_t> key) const {
-    if (clerkScreen() == this) return true;
-    return !changedBy_ && held_ && key && *held_ == *key;
-}
-
-bool Screen::recordsGone(int32_t key) {
-    if (!app.recordsGone(key)) return false;
-    if (clerkScreen() == this) msgBox(record::GoneEmployeeMessage, MbExclamation, caption());
     return true;
 }
 
-void Screen::changesMeant(const Screen &other, int32_t key) {
-    if (changedBy_ != &other) return;
-    if (held_ == key)
-        changedBy_ = nullptr;
-    else
-        dropRecords();
+void Screen::recordsRestored() {
+    if (!source_.key) return;
+    // The records put back are his, whatever was deleted before.
+    source_.generation = app.generation(*source_.key);
+    // Cleared or not: a clear stored now would undo the restore. (Boxes that name another
+    // employee now load him at their next save: the restored files' stamps differ.)
+    if (boxesKey() == source_.key) reloadKeepingEdits(*source_.key);
+}
+
+void Screen::noteTyped(TextBox &box) {
+    const std::optional<int32_t> key = boxesKey();
+    for (auto &[b, forKey] : typed_)
+        if (b == &box) {
+            forKey = key;
+            return;
+        }
+    typed_.emplace_back(&box, key);
 }
 
 void Screen::notePush(Control &c, const std::string &value) {

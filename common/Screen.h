@@ -387,43 +387,59 @@ class Screen {
     std::string inputBox(const std::string &prompt, const std::string &title = "",
                          const std::string &initial = "");
 
-    // What the boxes hold, as far as another screen's operation may store them. They hold an
-    // employee's records from the screen's load for that employee (or its own save) on, with
-    // what the clerk types since. A clear (the clerk's, or one pressed as a step of another
-    // operation) ends it, and so does a restore, renumbering or deletion of those records
-    // under the screen; only the screen's load begins it again (and a load chooses the
-    // employee afresh: App::recordsGone no longer holds for it). A grid that keeps its figures
-    // in a table of its own marks the boxes a clear blanks instead (TextBox::blank).
-    void holdRecords(int32_t key);
-    void dropRecords();
-    std::optional<int32_t> heldRecords() const { return held_; }
-    // Whether a save of this screen that runs now may store what its boxes show for `key`:
-    // the clerk's own operation on this screen always may (the clerk sees what is stored);
-    // another screen's operation only while the boxes hold that employee's records. Where
-    // this says no, the save loads the screen again from the records first, or stores
-    // nothing. (Records deleted under the screen are never stored again: App::recordsGone.)
-    bool storesShown(std::optional<int32_t> key) const;
-    // Whether the employee's records were deleted under the screen (App::recordsGone): a save
-    // stores nothing for them, and says so where the clerk pressed this screen's own button.
-    bool recordsGone(int32_t key);
-    // Puts back what the running operation of another screen pushed into this one before a
-    // load it made this screen run replaced it (the ledger's totals, a month written back).
-    void putBackPushes();
-    // Loads the screen again from its records (`load`, its own load procedure) for a save that
-    // may not store what it shows, keeping what the clerk typed since its boxes last held
-    // records and what the running operation pushed.
-    void loadAgain(const std::function<void()> &load);
-    // Another screen's operation changed what this one holds (a choice mirrored here at once)
-    // for a save of its own to make meant: until App::changesMeant says it is, a save another
-    // screen's operation runs loads this screen again from the records first.
-    void changedBy(const Screen &other) { changedBy_ = &other; }
-    // The change `other` made here is meant for the employee `key`: kept where the boxes hold
-    // that employee's records, which they otherwise hold no more.
-    void changesMeant(const Screen &other, int32_t key);
+    // ---- Where the boxes came from, and the one check before every save ----
+    // Each screen that stores knows its source: the employee its boxes were last loaded (or
+    // stored) for, his records as they stood then, and the boxes edited since, each for the
+    // employee the key boxes named at the edit.
+    //
+    // The employee the key boxes name now; none where the screen has none or they do not read.
+    virtual std::optional<int32_t> boxesKey() const { return std::nullopt; }
+    // The program paths of the records the boxes show for an employee (his employee file is
+    // looked at besides): a change to one since the load makes the source stale.
+    virtual std::vector<std::string> shownRecords(int32_t) const { return {}; }
+    // The screen's own load of the employee its key boxes name; screens that store override it.
+    virtual void loadFromRecords() {}
+    // Whether the clerk's operation that runs now stores what this screen shows: its own
+    // button's. The ledger stores its table whoever runs the save, and overrides it.
+    virtual bool clerkSeesWhatIsStored() const;
+    // The boxes now show `key`'s records as they stand: a load, or the screen's own save.
+    void sourceLoaded(int32_t key);
+    // A clear: the boxes show no records any more (they stay the same employee's).
+    void sourceCleared();
+    // Something other than the clerk's typing changed the boxes (a choice mirrored from another
+    // screen): a save another screen's operation runs loads them again first.
+    void sourceChanged() { source_.stale = true; }
+    // The employee last loaded, cleared since or not.
+    std::optional<int32_t> sourceKey() const { return source_.key; }
+    // Whether the boxes show `key`'s records as they stand now (no clear, restore, deletion,
+    // mirrored choice or change on the drive since the load).
+    bool showsCurrentRecords(int32_t key) const;
+    // Whether the boxes show `key`'s records, not cleared since (stale or not).
+    bool showsEmployee(int32_t key) const { return source_.key == key && source_.shown; }
+    // Whether the boxes, shown for an employee and not cleared since, belong to another one.
+    bool showsOther(std::optional<int32_t> key) const {
+        return key && source_.key && source_.shown && *source_.key != *key;
+    }
+    // The one step before every save of the boxes for `key` (none: the save fails its own way).
+    // An employee deleted since, or whose employee file went from the drive (another running
+    // copy), is refused and told. The clerk's own button stores what the clerk sees, unless the
+    // boxes were shown for another employee. A save another screen's operation runs on boxes
+    // that are not `key`'s current records loads them again first, keeping only the edits made
+    // for `key` and what that operation pushed. False: nothing may be stored.
+    bool mayStore(std::optional<int32_t> key, const std::string &title);
+    // The employee was deleted since the source's load, or his employee file is gone.
+    bool employeeGone(int32_t key) const;
+    // The records of the source's employee were restored or renumbered onto: a screen whose
+    // boxes still name him is loaded again (cleared since or not), keeping the edits made since
+    // for him.
+    void recordsRestored();
     // TextBox::edit notes the clerk's typing here.
     void noteTyped(TextBox &box);
     // App::push notes what another screen's operation pushes here.
     void notePush(Control &c, const std::string &value);
+    // Puts back what the running operation of another screen pushed into this one before a
+    // load it made this screen run replaced it (the ledger's totals, a month written back).
+    void putBackPushes();
 
   protected:
     TextBox &addText(std::string_view name, Rect r, Look l = {});
@@ -459,10 +475,20 @@ class Screen {
     void moveFocus(Control *to, bool selectText = true);
     std::string caption_;
     bool shown_ = false;
-    std::optional<int32_t> held_;
-    const Screen *changedBy_ = nullptr;
-    // Boxes the clerk typed into since the boxes last held records.
-    std::vector<TextBox *> typed_;
+    struct Source {
+        std::optional<int32_t> key;
+        bool shown = false; // not cleared since
+        bool stale = false; // changed by another screen since
+        unsigned long generation = 0;
+        std::string stamp;
+        bool employeeFiled = false; // the employee file stood at the load
+    };
+    Source source_;
+    std::string stampOf(int32_t key) const;
+    // Loads again for `key`, keeping the edits made for it; whether the boxes then show it.
+    bool reloadKeepingEdits(int32_t key);
+    // Boxes the clerk typed into since the load, each with the employee the key boxes named.
+    std::vector<std::pair<TextBox *, std::optional<int32_t>>> typed_;
     // Pushes of other screens' operations, with the operation each came in.
     unsigned long pushesOperation_ = 0;
     std::vector<std::pair<Control *, std::string>> pushes_;

@@ -6,13 +6,6 @@
 #include "store/Numbers.h"
 #include "store/RtError.h"
 
-bool ShownEmployee::allows(ui::Screen &s, std::optional<int32_t> boxesKey,
-                           const std::string &title) const {
-    if (admits(boxesKey)) return true;
-    s.msgBox(record::OtherEmployeeMessage, ui::MbExclamation, title);
-    return false;
-}
-
 bool codesInRange(ui::Screen &s, const ui::TextBox &company, const ui::TextBox &employee,
                   const std::string &title) {
     int64_t code = 0, number = 0;

@@ -8,25 +8,6 @@ class Screen;
 class TextBox;
 } // namespace ui
 
-// The employee whose entries a screen shows, from its last load or save. Another company or
-// employee chosen in the screen's boxes since (without a load) must not receive them.
-class ShownEmployee {
-  public:
-    void set(int32_t key) { key_ = key; }
-    void reset() { key_.reset(); }
-
-    // True when nothing is shown yet, when the boxes name no employee (the step that reads
-    // them fails its own way) or when they name the shown one.
-    bool admits(std::optional<int32_t> boxesKey) const {
-        return !key_ || !boxesKey || *boxesKey == *key_;
-    }
-    // admits(), and otherwise tells the user on behalf of s and answers false.
-    bool allows(ui::Screen &s, std::optional<int32_t> boxesKey, const std::string &title) const;
-
-  private:
-    std::optional<int32_t> key_;
-};
-
 // Company codes run from 1 to 999 and employee numbers from 1 to 99: a key made of anything
 // else names another company's employee, or a file no employee owns.
 constexpr bool companyCodeInRange(int64_t code) {

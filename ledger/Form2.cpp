@@ -280,7 +280,9 @@ bool Form2::keysAreShown() {
             key = keys::employeeKey(num::readLong(Text161.text()), number);
     } catch (const RtError &) {
     }
-    return shown_.allows(*this, key, LedgerTitle);
+    if (!showsOther(key)) return true;
+    msgBox(record::OtherEmployeeMessage, ui::MbExclamation, LedgerTitle);
+    return false;
 }
 
 void Form2::Command22_Click() {
@@ -312,7 +314,7 @@ bool Form2::saveLedger() {
     } catch (const RtError &e) {
         unnamed = e;
     }
-    if (!shown_.admits(key && LedgerTable::holds(*number) ? key : std::nullopt)) {
+    if (showsOther(key && LedgerTable::holds(*number) ? key : std::nullopt)) {
         refuseSave(record::OtherEmployeeMessage, LedgerTitle);
         return false;
     }
@@ -413,9 +415,11 @@ bool Form2::saveLedger() {
         for (int i = 1; i <= 18; ++i)
             w.text(ledgerDayTexts[i]);
         w.spares(1, 12);
-        // A write that fails is told by the store.
-        return store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w)
-            .written();
+        // A write that fails is told by the store, and the screen keeps what it shows.
+        const bool written =
+            store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w).written();
+        if (written) sourceLoaded(*key);
+        return written;
     } catch (const RtError &e) {
         refuseSave(e.description(), "メモリー不足により登録不可");
     }
@@ -478,8 +482,6 @@ void Form2::Command2_Click() {
         const store::RecordId id = store::yearRecord(ledgerYearTag, key, store::Kind::Ledger);
         id.path(); // a key beyond the file numbers ends the load before the grid is cleared
         Command3.press();
-        shown_.set(key);
-        loadedKey_ = key;
 
         // Neither a missing nor a damaged ledger may leave in the slot what an employee with
         // the same number in another company (or a deleted one) left there, or the next save
@@ -491,8 +493,12 @@ void Form2::Command2_Click() {
                 t.clear();
         }
         const store::Read r = store::read(id);
-        if (!LedgerTable::holds(e)) return;
-        holdRecords(key);
+        sourceLoaded(key);
+        // A number the table has no room for is shown but never stored.
+        if (!LedgerTable::holds(e)) {
+            sourceChanged();
+            return;
+        }
         if (r.missing()) {
             // The year-end screen's totals are this employee's too: none yet.
             pushYearTotals();
@@ -642,7 +648,6 @@ void Form2::Command3_Click() {
     }
     for (ui::TextBox *b : {&Text127, &Text136, &Text145})
         b->blank();
-    shown_.reset();
 }
 
 void Form2::clearMonthRow(int month) {
@@ -785,7 +790,7 @@ bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
     // The screen given another row leaves the one it had; pressed again for the same row it
     // keeps what the clerk typed.
     if (p && p->row != row) takeBack(p);
-    p = PendingPay{.row = row, .pay = pay, .key = loadedKey_.value_or(0)};
+    p = PendingPay{.row = row, .pay = pay, .key = sourceKey().value_or(0)};
     return true;
 }
 
@@ -808,7 +813,7 @@ bool Form2::settlePendingPay() {
     // A calculation handed over for another employee writes its row back into this one's
     // grid: nothing of it is stored, and the grid shows the table again.
     if (std::optional<PendingPay> *writer = writtenBackBy(by);
-        writer && *writer && (*writer)->key != loadedKey_.value_or(0)) {
+        writer && *writer && (*writer)->key != sourceKey().value_or(0)) {
         if (unsavedWriteBack_ != ui::currentOperation()) {
             unsavedWriteBack_ = ui::currentOperation();
             writer->reset();
@@ -873,17 +878,21 @@ void Form2::readBack(ui::TextBox &b, int32_t &cell) const {
 }
 
 bool Form2::recordsStillShown() {
-    if (!loadedKey_) return true;
-    if (app.recordsGone(*loadedKey_)) {
-        refuseSave(record::GoneEmployeeMessage, LedgerTitle);
-        return false;
-    }
-    if (heldRecords() == loadedKey_) return true;
-    // A calculation still open keeps its row: its pay is not in the table, so what the load
+    // A calculation still open keeps its row: its pay is not in the table, so what a load
     // shows is what an abandoned one leaves.
+    return mayStore(sourceKey(), LedgerTitle);
+}
+
+std::optional<int32_t> Form2::boxesKey() const {
+    return employeeKeyOf(Text161, Text162);
+}
+
+std::vector<std::string> Form2::shownRecords(int32_t key) const {
+    return {store::yearRecord(ledgerYearTag, key, store::Kind::Ledger).path()};
+}
+
+void Form2::loadFromRecords() {
     Command2.press();
-    putBackPushes();
-    return heldRecords() == loadedKey_;
 }
 
 // Hands the month's pay to the monthly calculation; the calculation writes the row back and

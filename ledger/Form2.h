@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The withholding ledger of one employee: twelve months, three bonuses and their totals. The
 // grid shows the employee's slot of the LedgerTable; the hidden save writes the ledger file and
@@ -165,17 +166,18 @@ class Form2 : public ui::Screen {
     // written its row back.
     int salaryTotalsStarted_ = 0;
 
-    // The employee whose figures the grid shows, from the last load; the saves and the
-    // calculations refuse another company or employee chosen since without a load.
-    ShownEmployee shown_;
     // The operation whose save was last refused, and why.
     std::pair<unsigned long, std::string> saveRefusalTold_;
     void refuseSave(const std::string &message, const std::string &title);
     bool keysAreShown();
-    // The employee last loaded: records restored or renumbered under the screen since are
-    // loaded again before anything is stored from it, deleted ones never stored again.
-    std::optional<int32_t> loadedKey_;
+    // The check before the calculations and the save: the grid's employee deleted since is
+    // refused; records changed under it since are loaded again first.
     bool recordsStillShown();
+    // The table is what the clerk sees and stores, whoever runs the save.
+    bool clerkSeesWhatIsStored() const override { return false; }
+    std::optional<int32_t> boxesKey() const override;
+    std::vector<std::string> shownRecords(int32_t key) const override;
+    void loadFromRecords() override;
     // The pay a calculation button hands to its screen (month or bonus), kept out of the table
     // until that screen writes its row back: the table holds only what was calculated. Taken
     // back (the box shows the table's pay again) only when that screen was left without

@@ -8,6 +8,7 @@
 #include "store/RtError.h"
 #include "store/Store.h"
 #include "common/RecordTelling.h"
+#include "common/ShownEmployee.h"
 #include "common/StoredText.h"
 
 #include <algorithm>
@@ -212,6 +213,7 @@ void Form6::Command4_Click() {
         // (nothing of the employee shown before), so that a registration keeps them.
         const store::Read r = store::read(store::employeeRecord(employeeKey));
         if (r.missing()) rt::raise(rt::Err::FileNotFound);
+        sourceLoaded(employeeKey);
         StoredEmployee e;
         r.values([&](record::Reader &in) { readEmployee(in, e); });
         birthEra = e.era;
@@ -368,6 +370,9 @@ void Form6::Command3_Click() {
     employeeNumber = number;
     companyCode = code;
     employeeKey = keys::employeeKey(companyCode, employeeNumber);
+    // A recalled employee deleted since (here or by another running copy) is not registered
+    // again from what the screen still shows.
+    if (showsEmployee(employeeKey) && !mayStore(employeeKey, Title)) return;
     if (Option3.value()) birthEra = "昭和";
     attributes[14] = Text12.text();
     attributes[15] = Text13.text();
@@ -378,7 +383,6 @@ void Form6::Command3_Click() {
         msgBox(rt::describe(rt::Err::FileExists), ui::MbExclamation, "同じコード名があります");
         if (msgBox("", ui::MbQuestion | ui::MbOkCancel, "書き換えますか") != ui::AnswerOk) return;
         if (!writeEmployeeFile()) return;
-        app.changesMeant(*this, employeeKey);
         Option22.setValue(true);
         Option24.setValue(true);
         Command9.press();
@@ -392,7 +396,9 @@ void Form6::Command3_Click() {
         return;
     }
     if (!writeEmployeeFile()) return;
-    app.changesMeant(*this, employeeKey);
+    // No employee file stood under the number: whoever the screens still show under it (deleted
+    // here or by another running copy) is not this new hire.
+    app.newHire(employeeKey);
     Option9.setValue(true);
     Option22.setValue(true);
     Option24.setValue(true);
@@ -473,9 +479,7 @@ bool Form6::writeEmployeeFile() {
         w.text(payKind[i]);
     w.text(Text15.text());
     w.spares(2, 12);
-    if (!store::save(store::employeeRecord(employeeKey), w).written()) return false;
-    app.recordsBack(employeeKey);
-    return true;
+    return store::save(store::employeeRecord(employeeKey), w).written();
 }
 
 // The ending of a confirmed correction.
@@ -554,10 +558,14 @@ void Form6::chooseStatus(ui::OptionButton &self, int element, const char *text,
     for (int i = 1; i <= 7; ++i)
         attributes[i].clear();
     attributes[element] = text;
+    // Mirrored at once into the dependants screen showing this employee, and no other. Until it
+    // is registered, a save another screen runs loads that screen again from the records (the
+    // employee file gives the status once registered).
+    ui::Screen &dependants = app.form("Form5");
+    const std::optional<int32_t> key = employeeKeyOf(Text1, Text5);
+    if (!key || !dependants.showsEmployee(*key)) return;
     app.select("Form5", dependantsOption);
-    // Mirrored at once, but meant only once it is registered for the employee that screen holds
-    // (App::changesMeant): until then a save another screen runs loads it again from the records.
-    app.form("Form5").changedBy(*this);
+    dependants.sourceChanged();
 }
 
 void Form6::Option11_Click() {
@@ -685,6 +693,7 @@ void Form6::Command6_Click() {
         b->setText("");
     resetChoices();
     shownRemarks_.reset();
+    sourceCleared();
 }
 
 // Empties the remarks boxes. After a recall this is the operator's own choice, which a

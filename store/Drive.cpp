@@ -148,6 +148,20 @@ bool entryExists(const std::string &winPath) {
     return ::lstat(p.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
+std::string entryStamp(const std::string &winPath) {
+    fs::path p;
+    try {
+        p = DriveMap::instance().resolve(winPath);
+    } catch (const rt::RtError &) {
+        return {};
+    }
+    struct stat st = {};
+    if (::lstat(p.c_str(), &st) != 0) return {};
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+           std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ctim.tv_nsec);
+}
+
 void createFolder(const std::string &winPath) {
     fs::path p = DriveMap::instance().resolve(winPath);
     std::error_code ec;

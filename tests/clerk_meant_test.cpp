@@ -1,7 +1,10 @@
 #include "BothRoads.h"
+#include "common/RecordTelling.h"
+#include "store/Cp932.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,6 +85,12 @@ const Road Roads[] = {
     {"employee_step", "press Form1.Command14\npress Form1.Command15\n"},
 };
 
+// The registration of a new hire, 三郎 under number 3.
+#define NEW_HIRE                                                                                   \
+    "press Form1.Command13\npush Form6.Text5 \"3\"\npush Form6.Text7 \"三郎\"\n"                 \
+    "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\npush Form6.Text11 \"1\"\n"                  \
+    "press Form6.Command3\n"
+
 // A step the clerk did not mean to reach a record.
 struct Stray {
     const char *name;
@@ -101,13 +110,7 @@ const Stray Strays[] = {
     {"spouse_housing_clear", "press Form16.Command10\n", ""},
     // The registration of a new hire presses the clears of the ledger, insurance and
     // dependants screens while they still show 一郎.
-    {"registration",
-     "press Form1.Command13\npush Form6.Text5 \"3\"\npush Form6.Text7 \"三郎\"\n"
-     "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\npush Form6.Text11 \"1\"\n"
-     "press Form6.Command3\n",
-     "press Form1.Command13\npush Form6.Text5 \"3\"\npush Form6.Text7 \"三郎\"\n"
-     "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\npush Form6.Text11 \"1\"\n"
-     "press Form6.Command3\npick Form1.List1 0\npick Form1.List2 0\n"},
+    {"registration", NEW_HIRE, NEW_HIRE "pick Form1.List1 0\npick Form1.List2 0\n"},
     // The step to another employee and back blanks row 11 of the ledger shown.
     {"employee_step_and_back", "press Form1.Command14\npress Form1.Command15\n",
      "press Form1.Command14\npress Form1.Command15\npick Form1.List2 0\n"},
@@ -307,5 +310,324 @@ expect-line "c:\年末調整\H19年末調整\1012.txt" 26 "\"\""
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, ClerkMeant, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<Case> &i) { return i.param.name; });
+
+// ---- Stray steps two at a time ----
+//
+// Every stray step below, taken two at a time in order, then each storing road of every screen
+// that stores. What was done runs the steps as they are; what was meant runs each as the clerk
+// meant it for the road that follows (a clear or a change on the very screen whose own button
+// stores is meant as it stands: the clerk sees it). A road that would store for an employee
+// deleted before (here or by another running copy) is meant to store nothing and to say so.
+// Every record on drive c: and every message shown must come out as meant. Lines starting
+// "other " are run by a second copy of the program on the same drive.
+
+struct PairStray {
+    const char *name;
+    const char *done;
+    const char *meant;
+    const char *screen = "";     // the screen it changes the boxes of, where it changes one
+    bool deletes = false;        // the employee worked on is deleted
+    bool restores = false;       // the backup is restored
+    bool leavesFirst = false;    // the ledger and the employee screen leave 一郎
+    bool leavesRegister = false; // the employee screen shows 一郎 recalled no more
+    const char *saves = "";      // the screen whose own button it presses
+    bool choosesAgain = false;   // what was meant chooses 一郎 again on the main screen
+};
+
+#define REHIRE                                                                                     \
+    "press Form1.Command13\npush Form6.Text5 \"1\"\npush Form6.Text7 \"新一\"\n"                 \
+    "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\npush Form6.Text11 \"1\"\n"                  \
+    "press Form6.Command3\n"
+
+// The same steps run by the other copy.
+std::string byOtherCopy(const std::string &script) {
+    std::istringstream in(script);
+    std::string all;
+    for (std::string line; std::getline(in, line);)
+        all += "other " + line + "\n";
+    return all;
+}
+const std::string OtherRehire = byOtherCopy("pick Form1.List1 0\n" REHIRE);
+
+// Texts the strays type for 一郎 alone: no record of another employee may ever hold one, whatever
+// was meant.
+const char *const TypedForFirst[] = {"日本生命", "一郎子"};
+
+const PairStray PairStrays[] = {
+    // Typing after a clear is the employee's the boxes named: never another's.
+    {"insurance_clear_typed",
+     "press Form4.Command3\npush Form4.Text9 \"日本生命\"\npush Form4.Text14 \"60,000\"\n",
+     "push Form4.Text9 \"日本生命\"\npush Form4.Text14 \"60,000\"\n", "Form4"},
+    {"dependants_clear_typed",
+     "press Form5.Command10\npush Form5.Text24 \"一郎子\"\npush Form5.Text25 \"子\"\n",
+     "push Form5.Text24 \"一郎子\"\npush Form5.Text25 \"子\"\n", "Form5"},
+    {"insurance_saved", "push Form4.Text14 \"200,000\"\npress Form4.Command1\n",
+     "push Form4.Text14 \"200,000\"\npress Form4.Command1\n", "", false, false, false, false,
+     "Form4"},
+    {"dependants_clear", "press Form5.Command10\n", "", "Form5"},
+    {"spouse_clear", "press Form16.Command10\n", "", "Form16"},
+    {"ledger_clear", "press Form2.Command3\n", ""},
+    {"yearend_clear", "press Form3.Command6\n", "", "Form3"},
+    // The employee screen's recall of 二郎 moves the ledger alone.
+    {"recall_other", "press Form1.Command13\npush Form6.Text5 \"2\"\npress Form6.Command4\n",
+     "press Form1.Command13\npush Form6.Text5 \"2\"\npress Form6.Command4\n", "", false, false,
+     true, true},
+    // 障害者 chosen for 二郎 and never registered, while the dependants screen shows 一郎.
+    {"status_other", "press Form1.Command13\npush Form6.Text5 \"2\"\nselect Form6.Option12\n",
+     "press Form1.Command13\npush Form6.Text5 \"2\"\n", "", false, false, false, true},
+    {"registration", NEW_HIRE, NEW_HIRE "pick Form1.List1 0\npick Form1.List2 0\n", "Form4 Form5",
+     false, false, false, true, "", true},
+    // A new hire under 一郎's number: what the screens still show of 一郎 is not his.
+    {"rehire_number", REHIRE, REHIRE, "", false, false, false, true},
+    {"other_copy_rehires", OtherRehire.c_str(), OtherRehire.c_str()},
+    {"abandoned_month",
+     "push Form2.Text21 \"350,000\"\npress Form2.Command6\npress Form8.Command4\n", ""},
+    // The backup (taken before month 7) restored under the open screens.
+    {"restore", "push Form12.Drive2 \"d:\"\nanswer 1\npress Form12.Command16\n",
+     "push Form12.Drive2 \"d:\"\nanswer 1\npress Form12.Command16\npick Form1.List1 0\n"
+     "pick Form1.List2 0\n",
+     "", false, true, false, false, "", true},
+    {"delete",
+     "press Form1.Command16\npick Form12.List1 0\npush Form12.Text4 \"1\"\nanswer 1\n"
+     "press Form12.Command1\n",
+     "press Form1.Command16\npick Form12.List1 0\npush Form12.Text4 \"1\"\nanswer 1\n"
+     "press Form12.Command1\n",
+     "", true},
+    {"other_copy_deletes",
+     "other pick Form1.List1 0\nother press Form1.Command16\nother pick Form12.List1 0\n"
+     "other push Form12.Text4 \"1\"\nother answer 1\nother press Form12.Command1\n",
+     "other pick Form1.List1 0\nother press Form1.Command16\nother pick Form12.List1 0\n"
+     "other push Form12.Text4 \"1\"\nother answer 1\nother press Form12.Command1\n",
+     "", true},
+    // The other copy stores 一郎's insurance; the screens here still show the old (meant: this
+    // copy's 保険等 reads it again).
+    {"other_copy_saves",
+     "other pick Form1.List1 0\nother pick Form1.List2 0\nother press Form1.Command3\n"
+     "other push Form4.Text14 \"150,000\"\nother press Form4.Command1\n",
+     "other pick Form1.List1 0\nother pick Form1.List2 0\nother press Form1.Command3\n"
+     "other push Form4.Text14 \"150,000\"\nother press Form4.Command1\n"
+     "press Form4.Command2\n",
+     "Form4"},
+};
+
+struct PairRoad {
+    const char *name;
+    const char *script;
+    const char *own = "";          // the screen whose own button stores
+    bool ledger = false;           // stores for the ledger's employee
+    const char *refused = nullptr; // the road where it is refused before any question
+    int operations = 1;            // the clerk's operations in it: each refused is told once
+};
+
+const PairRoad PairRoads[] = {
+    {"month", "push Form2.Text48 \"320,000\"\npress Form2.Command9\npress Form8.Command1\n", "",
+     true, nullptr, 2},
+    {"copy_forward", "press Form2.Command27\n", "", true},
+    {"bonus", "push Form2.Text138 \"400,000\"\npress Form2.Command19\npress Form9.Command1\n", "",
+     true, nullptr, 2},
+    {"insurance_own", "press Form4.Command1\n", "Form4"},
+    {"dependants_own", "press Form5.Command3\n", "Form5"},
+    {"spouse_own", "press Form16.Command3\n", "Form16"},
+    // The year-end screen's boxes follow the employee the ledger pushes its totals for.
+    {"yearend_own", "press Form3.Command1\n", "Form3", true},
+    {"register_own", "answer 1\nanswer 1\npress Form6.Command3\n", "Form6", false,
+     "press Form6.Command3\n"},
+};
+
+struct PairCase {
+    std::string name, done, meant;
+    std::vector<std::string> told; // messages shown beyond what was meant's
+    std::string registered;        // an employee file the case must leave
+};
+
+std::vector<PairCase> pairCases() {
+    // 一郎's year-end result, a backup to d:, month 7 after it; the spouse screen and the
+    // employee screen open on 一郎.
+    const std::string start = std::string(Fixtures) + Entries + Months +
+                              "press Form1.Command2\npress Form3.Command1\n"
+                              "press Form1.Command16\npush Form12.Text1 \"1\"\n"
+                              "push Form12.Drive1 \"d:\"\npress Form12.Command14\n"
+                              "push Form2.Text66 \"330,000\"\npress Form2.Command11\n"
+                              "press Form8.Command1\npress Form1.Command21\n"
+                              "press Form1.Command13\npush Form6.Text5 \"1\"\n"
+                              "press Form6.Command4\n";
+    std::vector<PairCase> all;
+    for (const PairStray &a : PairStrays)
+        for (const PairStray &b : PairStrays) {
+            if (&a == &b) continue;
+            for (const PairRoad &r : PairRoads) {
+                bool gone = false, ledgerOnFirst = true, registerOnFirst = true;
+                size_t strayRefusals = 0;
+                for (const PairStray *s : {&a, &b}) {
+                    // A month calculated on the ledger of a deleted employee is refused.
+                    if (gone && ledgerOnFirst && std::string(s->name) == "abandoned_month")
+                        ++strayRefusals;
+                    if (s->deletes) gone = true;
+                    if (s->restores) gone = false;
+                    if (s->leavesFirst) ledgerOnFirst = false;
+                    if (s->leavesRegister) registerOnFirst = false;
+                }
+                // The employee screen's road registers the one it shows: only 一郎 recalled.
+                if (std::string(r.own) == "Form6" && !registerOnFirst) continue;
+                const bool forFirst = r.ledger ? ledgerOnFirst : true;
+                const bool refused = gone && forFirst;
+                PairCase c{
+                    std::string(a.name) + "_" + b.name + "_then_" + r.name, start, start, {}};
+                // Choosing 一郎 again would undo the step to another employee, and a deleted one
+                // cannot be chosen.
+                if (a.leavesFirst && b.choosesAgain) continue;
+                const auto otherCopy = [](const PairStray &s) {
+                    return std::string(s.done).rfind("other ", 0) == 0;
+                };
+                if (a.deletes && b.choosesAgain && !b.restores) continue;
+                const auto rehires = [](const PairStray &s) {
+                    return std::string(s.name).find("rehire") != std::string::npos;
+                };
+                if (a.deletes && otherCopy(b) && !b.deletes && !rehires(b)) continue;
+                // Number 1 is given anew only once 一郎 is deleted. (Deleted and given anew by
+                // the other copy alone, the number's new employee file is all this copy sees:
+                // not told apart from a correction of 一郎's.)
+                if (rehires(a) || (rehires(b) && !a.deletes)) continue;
+                if (otherCopy(a) && otherCopy(b) && rehires(b)) continue;
+                // A change to a screen is meant as it stands once that screen's own button
+                // stores it.
+                auto changes = [](const PairStray &s, const char *screen) {
+                    if (!*screen) return false;
+                    std::istringstream names(s.screen);
+                    for (std::string n; names >> n;)
+                        if (n == screen) return true;
+                    return false;
+                };
+                const bool editsOnly = !a.deletes && !a.restores && !a.leavesFirst &&
+                                       !a.leavesRegister && !*a.saves && !a.choosesAgain &&
+                                       !otherCopy(a);
+                auto meantOf = [&](const PairStray &s) {
+                    const bool asShown = changes(s, r.own) || (&s == &a && changes(s, b.saves));
+                    if (asShown) return std::string(s.done);
+                    // What was typed is gone with the next clear of its screen.
+                    if (&s == &a && editsOnly && *b.screen && !*b.meant && changes(a, b.screen))
+                        return std::string();
+                    return std::string(s.meant);
+                };
+                c.done += std::string(a.done) + b.done;
+                // Edits to the open screens outlive a restore or another copy's save: meant as
+                // made after them (the screens chosen again, then the edits). A clear does not
+                // outlive a restore: a save of the cleared screen would undo it.
+                if (b.restores && editsOnly)
+                    c.meant += meantOf(b) + a.meant; // a clear is undone by the restore too
+                else if (std::string(b.name) == "other_copy_saves" && editsOnly)
+                    c.meant += meantOf(b) + meantOf(a);
+                else
+                    c.meant += meantOf(a) + meantOf(b);
+                c.done += refused && r.refused ? r.refused : r.script;
+                if (refused)
+                    c.told.assign(size_t(r.operations), record::GoneEmployeeMessage);
+                else
+                    c.meant += r.script;
+                c.told.insert(c.told.end(), strayRefusals, record::GoneEmployeeMessage);
+                // The new hire under the deleted number is registered, whatever was shown.
+                if (std::string(b.name) == "rehire_number") c.registered = "個人名/101.txt";
+                all.push_back(std::move(c));
+            }
+        }
+    return all;
+}
+
+// What a script left: the files on drive c: and the messages shown (title and text), in
+// order. Runs of lines starting "other " go to a second copy of the program on the drive.
+struct Outcome {
+    Files files;
+    std::vector<std::string> messages;
+    std::string failure;
+};
+
+Outcome runWithOtherCopy(const std::string &script) {
+    Outcome o;
+    TempDrive c;
+    ScriptRunner r;
+    std::istringstream in(script);
+    std::string line, mine, other;
+    auto flushMine = [&] {
+        if (!mine.empty() && o.failure.empty() && !r.run(mine)) o.failure = r.failure;
+        mine.clear();
+    };
+    auto flushOther = [&] {
+        if (other.empty() || !o.failure.empty()) return other.clear();
+        const fs::path file = c.dir.parent_path() / (c.dir.filename().string() + "-other.nsc");
+        std::ofstream(file) << other;
+        const std::string cmd = std::string("'") + NENCHO_SCRIPT_TOOL + "' '" + file.string() +
+                                "' --drive 'c=" + c.dir.string() + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) o.failure = "the other copy failed:\n" + other;
+        fs::remove(file);
+        other.clear();
+    };
+    while (std::getline(in, line)) {
+        if (line.rfind("other ", 0) == 0) {
+            flushMine();
+            other += line.substr(6) + "\n";
+        } else {
+            flushOther();
+            mine += line + "\n";
+        }
+    }
+    flushOther();
+    flushMine();
+    o.files = dataFiles(c.dir);
+    for (const auto &m : r.platform.messages)
+        o.messages.push_back(m.title + ": " + m.prompt);
+    return o;
+}
+
+void PrintTo(const PairCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class ClerkMeantPairs : public testing::TestWithParam<PairCase> {};
+
+TEST_P(ClerkMeantPairs, EveryRecordAndMessageAsMeant) {
+    const PairCase &c = GetParam();
+    const Outcome done = runWithOtherCopy(c.done);
+    ASSERT_EQ(done.failure, "") << "what was done";
+    const Outcome meant = runWithOtherCopy(c.meant);
+    ASSERT_EQ(meant.failure, "") << "what was meant";
+    for (const auto &[path, bytes] : meant.files) {
+        auto it = done.files.find(path);
+        if (it == done.files.end())
+            ADD_FAILURE() << path << " missing";
+        else if (it->second != bytes)
+            ADD_FAILURE() << path << " " << firstDifference(it->second, bytes);
+    }
+    for (const auto &[path, bytes] : done.files)
+        if (!meant.files.count(path)) ADD_FAILURE() << path << " not meant";
+    if (!c.registered.empty()) {
+        EXPECT_TRUE(done.files.count(fs::path(c.registered).string())) << c.registered;
+    }
+    for (const char *typed : TypedForFirst)
+        for (const auto &[path, bytes] : done.files) {
+            const std::string name = fs::path(path).filename().string();
+            if (name.rfind("101", 0) != 0 &&
+                bytes.find(cp932::fromUtf8(typed)) != std::string::npos)
+                ADD_FAILURE() << path << " holds " << typed << ", typed for 一郎";
+        }
+    // The messages meant, and the refusals the rule tells; nothing more.
+    std::vector<std::string> rest = done.messages;
+    auto take = [&rest](const std::string &text, bool whole) {
+        for (auto it = rest.begin(); it != rest.end(); ++it)
+            if (whole ? *it == text : it->find(text) != std::string::npos) {
+                rest.erase(it);
+                return true;
+            }
+        return false;
+    };
+    for (const std::string &m : meant.messages)
+        if (!take(m, true)) ADD_FAILURE() << "meant, not shown: " << m;
+    for (const std::string &t : c.told)
+        if (!take(t, false)) ADD_FAILURE() << "not told: " << t;
+    for (const std::string &m : rest)
+        ADD_FAILURE() << "shown, not meant: " << m;
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoStrays, ClerkMeantPairs, testing::ValuesIn(pairCases()),
+                         [](const testing::TestParamInfo<PairCase> &i) { return i.param.name; });
 
 } // namespace

@@ -37,6 +37,19 @@ int32_t Form16::readAmount(const ui::TextBox &box) const {
     return num::readStoredAmount(box.text());
 }
 
+std::optional<int32_t> Form16::boxesKey() const {
+    return employeeKeyOf(Text161, Text162);
+}
+
+std::vector<std::string> Form16::shownRecords(int32_t key) const {
+    if (taxYearTag.empty()) return {};
+    return {store::yearRecord(taxYearTag, key, store::Kind::SpouseHousing).path()};
+}
+
+void Form16::loadFromRecords() {
+    Command5.press();
+}
+
 void Form16::refuse(const std::string &prompt) {
     msgBox(prompt, ui::MbExclamation, caption());
 }
@@ -97,11 +110,9 @@ void Form16::Command3_Click() {
 
     std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
-    // The main screen may have chosen another employee while this screen stayed open: the
-    // entries shown must not be stored under that employee.
-    if (!shownEmployee.allows(*this, key, caption())) return;
     // Before the screen's year is set there is no folder to write to and nothing to tell.
     if (taxYearTag.empty()) return;
+    if (!mayStore(key, caption())) return;
     // Codes outside the ranges (a code line "-1" in the company or employee file) name no
     // employee whose record may be kept.
     if (!codesInRange(*this, Text161, Text162, caption())) return;
@@ -110,7 +121,7 @@ void Form16::Command3_Click() {
     if (store::save(store::yearRecord(taxYearTag, *key, store::Kind::SpouseHousing),
                     yearend::spouseHousingRecordWriter(r))
             .written())
-        shownEmployee.set(*key);
+        sourceLoaded(*key);
 }
 
 // "DATA": the stored record into the boxes.
@@ -123,7 +134,7 @@ void Form16::Command5_Click() {
     // damaged one (told by the store) shows what can still be read of it, so that replacing
     // it keeps those values.
     if (!stored.whole()) Command10.press();
-    shownEmployee.set(*key);
+    if (!taxYearTag.empty()) sourceLoaded(*key);
     yearend::SpouseHousingRecord r;
     stored.values([&](record::Reader &in) { yearend::readSpouseHousingRecord(in, r); });
     working = r;
@@ -140,7 +151,7 @@ void Form16::Command5_Click() {
 void Form16::Command10_Click() {
     for (ui::TextBox *box : {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6})
         box->clear();
-    shownEmployee.reset();
+    sourceCleared();
 }
 
 void Form16::Command2_Click() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The spouse special deduction (from the spouse's total income, or from the pay the spouse
 // received) and the housing-loan credit, kept in the employee's SpouseHousingRecord.
@@ -18,9 +19,9 @@ class Form16 : public ui::Screen {
     std::string taxYearTag;
     // The record as last read or written (the screen's working values).
     yearend::SpouseHousingRecord working;
-    // The employee whose entries the boxes hold: set by a successful DATA, forgotten by
-    // クリア. Unknown, the boxes are taken to belong to the employee the key boxes name.
-    ShownEmployee shownEmployee;
+    std::optional<int32_t> boxesKey() const override;
+    std::vector<std::string> shownRecords(int32_t key) const override;
+    void loadFromRecords() override;
 
     void Command1_Click();
     void Command2_Click();

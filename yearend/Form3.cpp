@@ -110,7 +110,7 @@ void Form3::Command6_Click() {
                            &Text30, &Text31, &Text32, &Text33, &Text34, &Text35, &Text37, &Text38,
                            &Text45, &Text36, &Text55, &Text46, &Text47, &Text49, &Text50, &Text48})
         b->clear();
-    dropRecords();
+    sourceCleared();
 }
 
 void Form3::forgetOutcome() {
@@ -247,10 +247,8 @@ void Form3::Command10_Click() {
     taxYearTag = Text16.text();
     showYearCaption();
     // The outcome shown (status, refund or shortfall, final tax) is the previous employee's.
-    if (!shown_.admits(e.key)) forgetOutcome();
-    shown_.set(e.key);
-    holdRecords(e.key);
-    loadedOnce_ = true;
+    if (sourceKey() && *sourceKey() != e.key) forgetOutcome();
+    sourceLoaded(e.key);
 
     const int index = ledgerIndexOf(e);
     loadLedger(e, index);
@@ -292,12 +290,16 @@ void Form3::Command10_Click() {
 // ---- The adjustment and its decline ----
 
 bool Form3::mayStoreFor(const std::string &title) {
-    const std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
-    if (key && app.recordsGone(*key)) {
-        msgBox(record::GoneEmployeeMessage, ui::MbExclamation, title);
-        return false;
-    }
-    return codesInRange(*this, Text161, Text162, title) && shown_.allows(*this, key, title);
+    return codesInRange(*this, Text161, Text162, title) &&
+           mayStore(employeeKeyOf(Text161, Text162), title);
+}
+
+std::optional<int32_t> Form3::boxesKey() const {
+    return employeeKeyOf(Text161, Text162);
+}
+
+void Form3::loadFromRecords() {
+    Command10.press();
 }
 
 void Form3::Command1_Click() {
@@ -442,7 +444,7 @@ void Form3::Command7_Click() {
     // another employee, or refused for this one in an earlier operation, they are loaded and
     // the adjustment run again first, as the menu does for a stored decline.
     if (!adjustingForDecline_) {
-        const bool cleared = loadedOnce_ && !heldRecords();
+        const bool cleared = sourceKey() && !showsCurrentRecords(*sourceKey());
         const bool refusedBefore =
             own && refusedFor_ == *own && refusedIn_ != ui::currentOperation();
         if (own && (cleared || (!totalsOwner.empty() && totalsOwner != *own) || refusedBefore)) {

@@ -71,9 +71,10 @@ class Form3 : public ui::Screen {
     // The checks before a result is stored for the boxes' employee: the codes lie within
     // their ranges and name the employee the screen was last loaded for.
     bool mayStoreFor(const std::string &title);
-    // The employee the screen was last loaded for; another one chosen on the main screen since
-    // must not receive a result computed or declined here.
-    ShownEmployee shown_;
+    // The adjustment loads its inputs afresh whoever runs it: what it stores is what it shows.
+    bool clerkSeesWhatIsStored() const override { return true; }
+    std::optional<int32_t> boxesKey() const override;
+    void loadFromRecords() override;
     // A decline that runs the adjustment first (see Command7_Click).
     bool adjustingForDecline_ = false;
     // The result record of the employee whose adjustment was refused last (inputs that cannot
@@ -82,9 +83,6 @@ class Form3 : public ui::Screen {
     std::string refusedFor_;
     unsigned long refusedIn_ = 0;
     void refuseAdjustment(const std::string &path, const std::string &status);
-    // The screen was loaded for an employee since the start (a clear since leaves it holding
-    // none).
-    bool loadedOnce_ = false;
 
     static int rowTop(int row);
     static int rowHeight(int row);

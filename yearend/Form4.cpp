@@ -105,6 +105,19 @@ int32_t Form4::readAmount(const ui::TextBox &box) const {
     return num::readStoredAmount(box.text());
 }
 
+std::optional<int32_t> Form4::boxesKey() const {
+    return employeeKeyOf(Text161, Text162);
+}
+
+std::vector<std::string> Form4::shownRecords(int32_t key) const {
+    if (taxYearTag.empty()) return {};
+    return {store::yearRecord(taxYearTag, key, store::Kind::Insurance).path()};
+}
+
+void Form4::loadFromRecords() {
+    Command2.press();
+}
+
 void Form4::refuse(const std::string &prompt) {
     msgBox(prompt, ui::MbExclamation, caption());
 }
@@ -117,17 +130,8 @@ void Form4::Command36_Click() {
 void Form4::Command1_Click() {
     std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
-    if (recordsGone(*key)) return;
-    // For another screen's operation (the ledger's save) the boxes are stored only as the
-    // record holds them: blanked by a clear, or loaded for another employee, they are loaded
-    // again first (before the screen's year is set nothing is stored).
-    if (!storesShown(key) && !taxYearTag.empty()) {
-        loadAgain([this] { Command2.press(); });
-        if (heldRecords() != key) return;
-    }
-    // The boxes still hold the entries of the employee they were loaded for (the company was
-    // changed without loading again): they must not be stored under another employee.
-    if (!shownEmployee.allows(*this, key, caption())) return;
+    // Before the screen's year is set (its menu never opened) nothing is read or stored.
+    if (!taxYearTag.empty() && !mayStore(key, caption())) return;
     if (!stored::refuseUnstorable(*this, policyTextBoxes(*this), caption())) return;
     yearend::InsuranceRecord r;
     try {
@@ -172,10 +176,8 @@ void Form4::Command1_Click() {
     // told by the store, and the screen is then not taken as this employee's stored record.
     if (store::save(store::yearRecord(taxYearTag, *key, store::Kind::Insurance),
                     yearend::insuranceRecordWriter(r))
-            .written()) {
-        shownEmployee.set(*key);
-        holdRecords(*key);
-    }
+            .written())
+        sourceLoaded(*key);
 }
 
 // "データ呼出": the stored record back into the boxes, then the ledger's social insurance.
@@ -189,10 +191,9 @@ void Form4::Command2_Click() {
     // damaged one (told by the store) shows what can still be read of it, so that replacing
     // it keeps those values.
     if (!stored.whole()) Command3.press();
-    shownEmployee.set(*key);
     // Before the year is set nothing was read. (A damaged record shows what it still gives:
     // a save for another operation leaves the file and says so.)
-    if (!taxYearTag.empty()) holdRecords(*key);
+    if (!taxYearTag.empty()) sourceLoaded(*key);
     if (stored.missing()) return;
     yearend::InsuranceRecord r;
     stored.values([&](record::Reader &in) { yearend::readInsuranceRecord(in, r); });
@@ -224,8 +225,7 @@ void Form4::Command3_Click() {
         if (box) box->clear();
     for (ui::TextBox *box : {&Text91, &Text83, &Text84, &Text90})
         box->clear();
-    shownEmployee.reset();
-    dropRecords();
+    sourceCleared();
 }
 
 // Ends at once: this END does not beep.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The employee's declared insurance premiums of the year: life and individual-pension
 // policies, casualty policies with the earthquake and old long-term totals, and the further
@@ -21,9 +22,9 @@ class Form4 : public ui::Screen {
     std::string taxYearTag;
     // The record as last read or written (the screen's working values).
     yearend::InsuranceRecord working;
-    // The employee whose entries the boxes hold: set by a successful データ呼出, forgotten by
-    // クリア. Unknown, the boxes are taken to belong to the employee the key boxes name.
-    ShownEmployee shownEmployee;
+    std::optional<int32_t> boxesKey() const override;
+    std::vector<std::string> shownRecords(int32_t key) const override;
+    void loadFromRecords() override;
 
     void Command1_Click();
     void Command2_Click();

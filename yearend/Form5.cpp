@@ -67,8 +67,26 @@ std::array<ui::TextBox *, 49> Form5::personBoxes() {
             &Text74, &Text75, &Text76, &Text77};
 }
 
-int32_t Form5::selectedKey() {
+int32_t Form5::selectedKey() const {
     return keys::employeeKey(num::readInt(Text161.text()), num::readInt(Text162.text()));
+}
+
+std::optional<int32_t> Form5::boxesKey() const {
+    try {
+        return selectedKey();
+    } catch (const rt::RtError &) {
+        return std::nullopt;
+    }
+}
+
+std::vector<std::string> Form5::shownRecords(int32_t key) const {
+    if (dependantsYearTag.empty()) return {};
+    return {store::yearRecord(dependantsYearTag, key, store::Kind::Dependants).path()};
+}
+
+void Form5::loadFromRecords() {
+    if (dependantsYearTag.empty()) Command36.press();
+    if (!dependantsYearTag.empty()) load(dependantsYearTag, false);
 }
 
 void Form5::showTotal(int32_t amount) {
@@ -92,18 +110,10 @@ void Form5::Command3_Click() {
     } catch (const rt::RtError &) {
         // No employee in the boxes: the save below ends quietly.
     }
-    if (boxesKey && recordsGone(*boxesKey)) return;
-    // For another screen's operation (the ledger's save) the boxes are stored only as the
-    // record holds them: blanked by a clear or loaded for another employee, they are loaded
-    // again first. Before the screen's year is set (it was never opened from the menu) there
-    // is nothing to load or write.
-    if (!storesShown(boxesKey)) {
-        if (!boxesKey) return;
-        if (dependantsYearTag.empty()) return;
-        loadAgain([this] { load(dependantsYearTag, false); });
-        if (heldRecords() != boxesKey) return;
-    }
-    if (!shown_.allows(*this, boxesKey, caption())) return;
+    // Before the screen's year is set (it was never opened from the menu) another screen's
+    // operation has nothing to load or write: a month's save leaves the record as it stands.
+    if (dependantsYearTag.empty() && !clerkSeesWhatIsStored()) return;
+    if (!mayStore(boxesKey, caption())) return;
     // The own status shown comes from the EmployeeFile. A file damaged before it leaves the
     // status unknown: a total computed without it would be wrong, so nothing is computed or
     // stored and the damage is told. A file damaged further on gives the status whole.
@@ -201,7 +211,7 @@ void Form5::Command3_Click() {
                      dependants::recordLines(rec))
              .written())
         return;
-    holdRecords(*boxesKey);
+    sourceLoaded(*boxesKey);
     // The spouse's income is not part of this record: the preview label is cleared.
     app.push("Form7", "Label25", "");
 }
@@ -254,10 +264,9 @@ bool Form5::load(const std::string &tag, bool previousYear) {
         // Nothing of the employee before stays: a missing or damaged record starts from an
         // empty screen.
         if (!stored.whole()) Command10.press();
-        shown_.set(key);
         // Before the year is set nothing was read. (A damaged record shows what it still
         // gives: a save for another operation leaves the file and says so.)
-        if (!tag.empty()) holdRecords(key);
+        if (!tag.empty()) sourceLoaded(key);
     }
 
     // The employee's own status; a later match overrides an earlier one.
@@ -303,6 +312,18 @@ bool Form5::load(const std::string &tag, bool previousYear) {
     if (a[2] > 10) choose(Option1);
     if (a[3] > 10) choose(Option2);
     if (a[5] > 10) choose(Option12);
+    // A record that holds none of the employee's own conditions takes the status his employee
+    // file gives on his own line, as choosing it on the employee screen does (not as a
+    // dependant's condition).
+    if (!previousYear && a[2] <= 10 && a[3] <= 10 && a[5] <= 10) {
+        if (attribute[1] == "特別障害者")
+            choose(Option2);
+        else if (attribute[5] == "特別寡婦")
+            choose(Option12);
+        else if (attribute[2] == "障害者" || attribute[4] == "寡婦" || attribute[6] == "寡夫" ||
+                 attribute[7] == "勤労学生")
+            choose(Option1);
+    }
 
     Command13.setCaption("");
     if (personTexts[4] == "老人") {
@@ -627,13 +648,12 @@ void Form5::Command24_Click() {
 void Form5::Command8_Click() {
     for (ui::TextBox *b : personBoxes())
         if (b) b->clear();
-    dropRecords();
+    sourceCleared();
 }
 
 // Back to an empty screen; the status choices and the shared 老・特 counter stay.
 void Form5::Command10_Click() {
-    shown_.reset();
-    dropRecords();
+    sourceCleared();
     Command6.press();
     Command23.setCaption("条件変更");
     Text18.setVisible(false);

@@ -27,6 +27,10 @@ class Form5 : public ui::Screen {
     // The pair read from lines 73 and 74 of the record, shown in Text21 and Text26.
     std::array<int32_t, 3> zeroPair{};
 
+    std::optional<int32_t> boxesKey() const override;
+    std::vector<std::string> shownRecords(int32_t key) const override;
+    void loadFromRecords() override;
+
     // Calculation and loading.
     void Command3_Click();
     void Command9_Click();
@@ -324,12 +328,11 @@ class Form5 : public ui::Screen {
         std::array<std::string, 8> values;
     };
     static Attributes readAttributes(int32_t key, bool smallDates);
-    int32_t selectedKey();
+    int32_t selectedKey() const;
     // The two loaders' common steps; the caller presses the calculation or not. False when
     // the screen does not show a whole record: no employee named, no EmployeeFile, or a
     // record missing or damaged (a damaged one shows what can still be read of it).
     bool load(const std::string &tag, bool previousYear);
     // The employee whose record the screen shows since its last load; the calculation does
     // not store it under another one chosen since.
-    ShownEmployee shown_;
 };
