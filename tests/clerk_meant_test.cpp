@@ -332,7 +332,7 @@ struct PairStray {
     bool leavesRegister = false; // the employee screen shows 一郎 recalled no more
     const char *saves = "";      // the screen whose own button it presses
     bool choosesAgain = false;   // what was meant chooses 一郎 again on the main screen
-    bool failsSave = false;      // a ledger save that fails and is told: nothing stored
+    bool failsSave = false;      // a ledger save that fails or is cancelled: the month unstored
 };
 
 #define REHIRE                                                                                     \
@@ -354,6 +354,14 @@ const char *const MonthSaveFails = R"(mkdir "c:\年末調整\H19年末調整\101
 mkdir "c:\年末調整\H19年末調整\1020006.txt.nencho-tmp"
 push Form2.Text57 "340,000"
 press Form2.Command10
+press Form8.Command1
+)";
+
+const char *const MonthSaveCancelled = R"(file "c:\年末調整\H19年末調整\1010004.txt" "4" "310000"
+file "c:\年末調整\H19年末調整\1020004.txt" "4" "0"
+push Form2.Text39 "330,000"
+press Form2.Command8
+answer 2
 press Form8.Command1
 )";
 
@@ -400,6 +408,9 @@ const PairStray PairStrays[] = {
     // is meant as any month's save stores it.
     {"month_save_fails", MonthSaveFails, MonthSaveFails, "", false, false, false, false, "", false,
      true},
+    // April's save cancelled at the question whether the damaged pay record may be replaced.
+    {"month_save_cancelled", MonthSaveCancelled, MonthSaveCancelled, "", false, false, false, false,
+     "", false, true},
     // 一郎's records copied to the free number 5 on the data screen; the screens still show him.
     {"renumber",
      "press Form1.Command16\npick Form12.List1 0\npush Form12.Text4 \"1\"\n"
@@ -492,6 +503,9 @@ std::vector<PairCase> pairCases() {
                     if (s->leavesFirst) ledgerOnFirst = false;
                     if (s->leavesRegister) registerOnFirst = false;
                 }
+                // A save refused for a deleted employee never asks the damage question.
+                if (std::string(b.name) == "month_save_cancelled" && gone && ledgerOnFirst)
+                    continue;
                 // The employee screen's road registers the one it shows: only 一郎 recalled.
                 if (std::string(r.own) == "Form6" && !registerOnFirst) continue;
                 const bool forFirst = r.ledger ? ledgerOnFirst : true;
@@ -528,8 +542,10 @@ std::vector<PairCase> pairCases() {
                                        !a.failsSave && !otherCopy(a);
                 auto meantOf = [&](const PairStray &s) {
                     // The ledger's save reloads a stale insurance or dependants screen before
-                    // it stores it, keeping only the edits: so does one that then fails.
-                    if (&s == &a && b.failsSave && (changes(a, "Form4") || changes(a, "Form5")))
+                    // it stores it, keeping only the edits: so does one that then fails. One
+                    // cancelled at the damage question stops before.
+                    if (&s == &a && std::string(b.name) == "month_save_fails" &&
+                        (changes(a, "Form4") || changes(a, "Form5")))
                         return std::string(s.meant);
                     const bool asShown = changes(s, r.own) || (&s == &a && changes(s, b.saves));
                     if (asShown) return std::string(s.done);
