@@ -332,6 +332,7 @@ struct PairStray {
     bool leavesRegister = false; // the employee screen shows 一郎 recalled no more
     const char *saves = "";      // the screen whose own button it presses
     bool choosesAgain = false;   // what was meant chooses 一郎 again on the main screen
+    bool failsSave = false;      // a ledger save that fails or is cancelled: the month unstored
 };
 
 #define REHIRE                                                                                     \
@@ -348,6 +349,21 @@ std::string byOtherCopy(const std::string &script) {
     return all;
 }
 const std::string OtherRehire = byOtherCopy("pick Form1.List1 0\n" REHIRE);
+
+const char *const MonthSaveFails = R"(mkdir "c:\年末調整\H19年末調整\1010006.txt.nencho-tmp"
+mkdir "c:\年末調整\H19年末調整\1020006.txt.nencho-tmp"
+push Form2.Text57 "340,000"
+press Form2.Command10
+press Form8.Command1
+)";
+
+const char *const MonthSaveCancelled = R"(file "c:\年末調整\H19年末調整\1010004.txt" "4" "310000"
+file "c:\年末調整\H19年末調整\1020004.txt" "4" "0"
+push Form2.Text39 "330,000"
+press Form2.Command8
+answer 2
+press Form8.Command1
+)";
 
 // Texts the strays type for 一郎 alone: no record of another employee may ever hold one, whatever
 // was meant.
@@ -382,6 +398,26 @@ const PairStray PairStrays[] = {
     {"other_copy_rehires", OtherRehire.c_str(), OtherRehire.c_str()},
     {"abandoned_month",
      "push Form2.Text21 \"350,000\"\npress Form2.Command6\npress Form8.Command4\n", ""},
+    // The main screen's step to 二郎 and back moves every screen, as choosing 一郎 again does.
+    {"employee_step", "press Form1.Command14\npress Form1.Command15\n",
+     "press Form1.Command14\npress Form1.Command15\npick Form1.List1 0\npick Form1.List2 0\n", "",
+     false, false, false, false, "", true},
+    // June's save fails (a folder stands where the pay record's new file would be written, for
+    // whichever employee the ledger shows): June is told and not stored, while what the
+    // operation stores before it (the insurance and dependants screens, reloaded where stale)
+    // is meant as any month's save stores it.
+    {"month_save_fails", MonthSaveFails, MonthSaveFails, "", false, false, false, false, "", false,
+     true},
+    // April's save cancelled at the question whether the damaged pay record may be replaced.
+    {"month_save_cancelled", MonthSaveCancelled, MonthSaveCancelled, "", false, false, false, false,
+     "", false, true},
+    // 一郎's records copied to the free number 5 on the data screen; the screens still show him.
+    {"renumber",
+     "press Form1.Command16\npick Form12.List1 0\npush Form12.Text4 \"1\"\n"
+     "push Form12.Text5 \"5\"\npress Form12.Command10\n",
+     "press Form1.Command16\npick Form12.List1 0\npush Form12.Text4 \"1\"\n"
+     "push Form12.Text5 \"5\"\npress Form12.Command10\n",
+     "", false, false, false, false, "Form12"},
     // The backup (taken before month 7) restored under the open screens.
     {"restore", "push Form12.Drive2 \"d:\"\nanswer 1\npress Form12.Command16\n",
      "push Form12.Drive2 \"d:\"\nanswer 1\npress Form12.Command16\npick Form1.List1 0\n"
@@ -467,6 +503,9 @@ std::vector<PairCase> pairCases() {
                     if (s->leavesFirst) ledgerOnFirst = false;
                     if (s->leavesRegister) registerOnFirst = false;
                 }
+                // A save refused for a deleted employee never asks the damage question.
+                if (std::string(b.name) == "month_save_cancelled" && gone && ledgerOnFirst)
+                    continue;
                 // The employee screen's road registers the one it shows: only 一郎 recalled.
                 if (std::string(r.own) == "Form6" && !registerOnFirst) continue;
                 const bool forFirst = r.ledger ? ledgerOnFirst : true;
@@ -500,8 +539,14 @@ std::vector<PairCase> pairCases() {
                 };
                 const bool editsOnly = !a.deletes && !a.restores && !a.leavesFirst &&
                                        !a.leavesRegister && !*a.saves && !a.choosesAgain &&
-                                       !otherCopy(a);
+                                       !a.failsSave && !otherCopy(a);
                 auto meantOf = [&](const PairStray &s) {
+                    // The ledger's save reloads a stale insurance or dependants screen before
+                    // it stores it, keeping only the edits: so does one that then fails. One
+                    // cancelled at the damage question stops before.
+                    if (&s == &a && std::string(b.name) == "month_save_fails" &&
+                        (changes(a, "Form4") || changes(a, "Form5")))
+                        return std::string(s.meant);
                     const bool asShown = changes(s, r.own) || (&s == &a && changes(s, b.saves));
                     if (asShown) return std::string(s.done);
                     // What was typed is gone with the next clear of its screen.
