@@ -467,7 +467,7 @@ bool Screen::employeeGone(int32_t key) const {
     if (source_.key == key && source_.generation != app.generation(key)) return true;
     bool filed = false;
     try {
-        filed = files::entryExists(store::employeeRecord(key).path());
+        filed = store::employeeExists(key);
     } catch (const std::exception &) {
         return false;
     }
