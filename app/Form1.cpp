@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 #include "app/Links.h"
 #include "common/App.h"
-#include "common/ShownEmployee.h"
+#include "common/EmployeeCodes.h"
 #include "store/Drive.h"
 #include "store/Keys.h"
 #include "store/Numbers.h"

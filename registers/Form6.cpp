@@ -8,7 +8,7 @@
 #include "store/RtError.h"
 #include "store/Store.h"
 #include "common/RecordTelling.h"
-#include "common/ShownEmployee.h"
+#include "common/EmployeeCodes.h"
 #include "common/StoredText.h"
 
 #include <algorithm>

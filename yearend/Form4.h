@@ -1,6 +1,6 @@
 #pragma once
 #include "common/Screen.h"
-#include "common/ShownEmployee.h"
+#include "common/EmployeeCodes.h"
 #include "yearend/InsuranceDeduction.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/Screen.h"
-#include "common/ShownEmployee.h"
+#include "common/EmployeeCodes.h"
 #include "store/Store.h"
 #include "yearend/DependantDeduction.h"
 

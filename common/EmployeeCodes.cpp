@@ -1,4 +1,4 @@
-#include "common/ShownEmployee.h"
+#include "common/EmployeeCodes.h"
 #include "common/Platform.h"
 #include "common/RecordTelling.h"
 #include "common/Screen.h"
