@@ -200,6 +200,8 @@ class Form2 : public ui::Screen {
     void takeBack(std::optional<PendingPay> &p);
     std::optional<PendingPay> *writtenBackBy(const ui::Screen *by);
     void putRowBack(const PendingPay &p);
+    // salaryTotals and bonusTotals for the buttons: a total beyond the range is left to the save
+    // that follows, which refuses and tells it (false for the salaries then).
     bool addSalaries();
     void addBonuses();
     void addGrandTotals();
