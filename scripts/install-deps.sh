@@ -9,12 +9,12 @@ set -euo pipefail
 packages=(qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-wayland libxcb1-dev cmake
           ninja-build g++ fonts-ipafont-mincho fonts-ipafont-gothic)
 if [ "${1:-}" = --tests ]; then
-    # The unit tests and benchmarks, the printed PDF files read back (pdftotext, pdfinfo,
-    # pdftoppm, pdftocairo), the start-up on an X server of its own (Xvfb, xdotool) and on a
+    # The unit tests, the random walks (RapidCheck) and the benchmarks, the printed PDF files
+    # read back (pdftotext, pdfinfo, pdftoppm, pdftocairo), the start-up on an X server of its own (Xvfb, xdotool) and on a
     # Wayland compositor of its own (weston), and the CUPS scheduler the print tests start for
     # themselves.
-    packages+=(libgtest-dev libbenchmark-dev poppler-utils xvfb xdotool weston cups-daemon
-               cups-client)
+    packages+=(libgtest-dev librapidcheck-dev libbenchmark-dev poppler-utils xvfb xdotool
+               weston cups-daemon cups-client)
 fi
 
 missing_of() {

@@ -6,6 +6,7 @@ int HeadlessPlatform::msgBox(const std::string &prompt, int style, const std::st
     bool hasCancel = (style & 7) != 0;
     if (answers.empty() || !std::holds_alternative<int>(answers.front())) {
         if (!hasCancel) return ui::AnswerOk;
+        if (standingAnswer) return standingAnswer;
         throw Unanswered("unanswered question: " + title + " / " + prompt);
     }
     int a = std::get<int>(answers.front());

@@ -24,6 +24,8 @@ class HeadlessPlatform : public ui::Platform {
     };
 
     std::deque<std::variant<int, std::string>> answers;
+    // Set by "answers N": a question with no queued answer gets this one (0: none, it fails).
+    int standingAnswer = 0;
     std::vector<Message> messages;
     std::vector<std::string> inputPrompts;
     std::vector<std::string> links;

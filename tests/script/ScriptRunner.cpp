@@ -236,6 +236,18 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         fs::create_directories(drive::DriveMap::instance().resolve(t[1]));
         return;
     }
+    // A record made unreadable for a while: moved aside, a folder in its place, and back.
+    if (cmd == "rename") {
+        want(3, t);
+        fs::rename(drive::DriveMap::instance().resolve(t[1]),
+                   drive::DriveMap::instance().resolve(t[2]));
+        return;
+    }
+    if (cmd == "remove") {
+        want(2, t);
+        fs::remove(drive::DriveMap::instance().resolve(t[1]));
+        return;
+    }
     if (cmd == "map-drive") {
         want(3, t);
         if (t[1].size() != 1 || !std::isalpha(static_cast<unsigned char>(t[1][0])) ||
@@ -418,6 +430,11 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         } else {
             fail("printer takes pdf, cups, none, gone NAME, unwritable or fixed");
         }
+    } else if (cmd == "answers") {
+        want(2, t);
+        const int a = toInt(t[1]);
+        if (a != 0 && a != ui::AnswerOk && a != ui::AnswerCancel) fail("answers takes 0, 1 or 2");
+        platform.standingAnswer = a;
     } else if (cmd == "answer") {
         want(2, t);
         // A bare number answers a message box, a quoted text an input box.
