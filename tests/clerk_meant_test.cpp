@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 // A record changes only by what the clerk meant. Each case runs two scripts from the same
 // start: what the clerk did (a clear, an entry left with END, records restored, renumbered or
@@ -476,17 +481,22 @@ struct PairCase {
     std::string registered;        // an employee file the case must leave
 };
 
+// 一郎's year-end result, a backup to d:, month 7 after it; the spouse screen and the employee
+// screen open on 一郎. Every case begins so.
+const std::string &pairStart() {
+    static const std::string start = std::string(Fixtures) + Entries + Months +
+                                     "press Form1.Command2\npress Form3.Command1\n"
+                                     "press Form1.Command16\npush Form12.Text1 \"1\"\n"
+                                     "push Form12.Drive1 \"d:\"\npress Form12.Command14\n"
+                                     "push Form2.Text66 \"330,000\"\npress Form2.Command11\n"
+                                     "press Form8.Command1\npress Form1.Command21\n"
+                                     "press Form1.Command13\npush Form6.Text5 \"1\"\n"
+                                     "press Form6.Command4\n";
+    return start;
+}
+
 std::vector<PairCase> pairCases() {
-    // 一郎's year-end result, a backup to d:, month 7 after it; the spouse screen and the
-    // employee screen open on 一郎.
-    const std::string start = std::string(Fixtures) + Entries + Months +
-                              "press Form1.Command2\npress Form3.Command1\n"
-                              "press Form1.Command16\npush Form12.Text1 \"1\"\n"
-                              "push Form12.Drive1 \"d:\"\npress Form12.Command14\n"
-                              "push Form2.Text66 \"330,000\"\npress Form2.Command11\n"
-                              "press Form8.Command1\npress Form1.Command21\n"
-                              "press Form1.Command13\npush Form6.Text5 \"1\"\n"
-                              "press Form6.Command4\n";
+    const std::string &start = pairStart();
     std::vector<PairCase> all;
     for (const PairStray &a : PairStrays)
         for (const PairStray &b : PairStrays) {
@@ -586,10 +596,9 @@ struct Outcome {
     std::string failure;
 };
 
-Outcome runWithOtherCopy(const std::string &script) {
-    Outcome o;
-    TempDrive c;
-    ScriptRunner r;
+// Runs the script's lines on the runner and drive c: given; lines starting "other " go to a
+// second copy of the program on the same drive.
+void runLines(ScriptRunner &r, const fs::path &drive, const std::string &script, Outcome &o) {
     std::istringstream in(script);
     std::string line, mine, other;
     auto flushMine = [&] {
@@ -598,10 +607,10 @@ Outcome runWithOtherCopy(const std::string &script) {
     };
     auto flushOther = [&] {
         if (other.empty() || !o.failure.empty()) return other.clear();
-        const fs::path file = c.dir.parent_path() / (c.dir.filename().string() + "-other.nsc");
+        const fs::path file = drive.parent_path() / (drive.filename().string() + "-other.nsc");
         std::ofstream(file) << other;
         const std::string cmd = std::string("'") + NENCHO_SCRIPT_TOOL + "' '" + file.string() +
-                                "' --drive 'c=" + c.dir.string() + "' >/dev/null 2>&1";
+                                "' --drive 'c=" + drive.string() + "' >/dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0) o.failure = "the other copy failed:\n" + other;
         fs::remove(file);
         other.clear();
@@ -617,9 +626,147 @@ Outcome runWithOtherCopy(const std::string &script) {
     }
     flushOther();
     flushMine();
-    o.files = dataFiles(c.dir);
+}
+
+void collect(ScriptRunner &r, const fs::path &drive, Outcome &o) {
+    o.files = dataFiles(drive);
     for (const auto &m : r.platform.messages)
         o.messages.push_back(m.title + ": " + m.prompt);
+}
+
+// The cases share their start: it runs once in this process, and each case runs in a child
+// process of its own on a copy of the drive the start left, its outcome handed back through a
+// pipe. (A start that failed is run again by each case, which then says where it fails.)
+class SharedStart {
+  public:
+    static SharedStart &instance() {
+        static SharedStart s;
+        return s;
+    }
+    // The outcome of the start's script and then `rest`.
+    Outcome run(const std::string &rest) {
+        if (!ok_) {
+            Outcome o;
+            TempDrive c;
+            ScriptRunner r;
+            runLines(r, c.dir, pairStart() + rest, o);
+            collect(r, c.dir, o);
+            return o;
+        }
+        int fds[2];
+        if (::pipe(fds) != 0) return failed("no pipe");
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid < 0) return failed("no child process");
+        if (pid == 0) {
+            ::close(fds[0]);
+            writeAll(fds[1], encode(inChild(rest)));
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        std::string bytes;
+        char buf[65536];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            bytes.append(buf, size_t(n));
+        }
+        ::close(fds[0]);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return failed("the case's process died");
+        return decode(bytes);
+    }
+
+  private:
+    SharedStart() {
+        Outcome o;
+        runLines(runner_, drive_.dir, pairStart(), o);
+        ok_ = o.failure.empty();
+    }
+    static Outcome failed(const std::string &why) {
+        Outcome o;
+        o.failure = why;
+        return o;
+    }
+    // In the child: the drive copied, c: and d: mapped to the copy, then the case's own steps.
+    Outcome inChild(const std::string &rest) {
+        Outcome o;
+        std::string tmpl = (fs::temp_directory_path() / "nencho-case-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) return failed("no folder for the copy");
+        const fs::path copy = tmpl;
+        std::error_code ec;
+        fs::copy(drive_.dir, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
+                 ec);
+        if (ec) return failed("the drive was not copied: " + ec.message());
+        drive::DriveMap::instance().clear();
+        drive::DriveMap::instance().map('c', copy);
+        drive::DriveMap::instance().map('d', copy / "usb");
+        runLines(runner_, copy, rest, o);
+        collect(runner_, copy, o);
+        fs::remove_all(copy, ec);
+        return o;
+    }
+    static void put(std::string &out, const std::string &s) {
+        out += std::to_string(s.size()) + ":" + s;
+    }
+    static std::string take(const std::string &in, size_t &at) {
+        const size_t colon = in.find(':', at);
+        if (colon == std::string::npos) return {};
+        const size_t n = std::stoul(in.substr(at, colon - at));
+        at = colon + 1 + n;
+        return in.substr(colon + 1, n);
+    }
+    static std::string encode(const Outcome &o) {
+        std::string out;
+        put(out, o.failure);
+        put(out, std::to_string(o.files.size()));
+        for (const auto &[path, bytes] : o.files) {
+            put(out, path);
+            put(out, bytes);
+        }
+        put(out, std::to_string(o.messages.size()));
+        for (const std::string &m : o.messages)
+            put(out, m);
+        return out;
+    }
+    static Outcome decode(const std::string &in) {
+        Outcome o;
+        size_t at = 0;
+        if (in.empty()) return failed("the case's process said nothing");
+        o.failure = take(in, at);
+        for (size_t n = std::stoul(take(in, at)); n > 0; --n) {
+            std::string path = take(in, at);
+            o.files[path] = take(in, at);
+        }
+        for (size_t n = std::stoul(take(in, at)); n > 0; --n)
+            o.messages.push_back(take(in, at));
+        return o;
+    }
+    static void writeAll(int fd, const std::string &bytes) {
+        for (size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            done += size_t(n);
+        }
+    }
+    TempDrive drive_;
+    ScriptRunner runner_;
+    bool ok_ = false;
+};
+
+// A case's script: the shared start, then its own steps.
+Outcome runWithOtherCopy(const std::string &script) {
+    if (script.rfind(pairStart(), 0) == 0)
+        return SharedStart::instance().run(script.substr(pairStart().size()));
+    Outcome o;
+    TempDrive c;
+    ScriptRunner r;
+    runLines(r, c.dir, script, o);
+    collect(r, c.dir, o);
     return o;
 }
 

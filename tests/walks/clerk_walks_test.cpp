@@ -145,6 +145,8 @@ std::set<int32_t> marksIn(const std::string &bytes) {
 int payFor(int32_t key, int variant) {
     return 200000 + variant * 10000 + (key % 100) * 1000 + (key / 100) * 100;
 }
+// The variant of a pay whose calculation was left with END.
+constexpr int AbandonedVariant = 9;
 std::optional<int32_t> keyOfPay(long long pay) {
     if (pay < 200000 || pay % 100 != 0 || (pay / 100) % 10 == 0) return std::nullopt;
     return int32_t((pay / 100) % 10 * 100 + (pay / 1000) % 10);
@@ -159,13 +161,15 @@ std::string withCommas(long long v) {
 // What a step may do, for the invariants.
 struct Step {
     std::string lines;
-    std::set<int32_t> mayChange;         // employees whose records the step may change
-    const char *saves = nullptr;         // the screen whose own button stores
-    const char *clears = nullptr;        // the screen whose clear it presses
-    const char *opens = nullptr;         // the screen the menu opens
-    bool ledgerSave = false;             // a month, bonus or copy forward
-    bool wholesale = false;              // a restore, renumbering or deletion
-    std::set<std::string> touched = {};  // files the walk itself changes
+    std::set<int32_t> mayChange;        // employees whose records the step may change
+    const char *saves = nullptr;        // the screen whose own button stores
+    const char *clears = nullptr;       // the screen whose clear it presses
+    const char *opens = nullptr;        // the screen the menu opens
+    bool picks = false;                 // the main screen's pick or step: every screen loads
+    bool mainAfter = false;             // may change the main screen's employee after it
+    bool ledgerSave = false;            // a month, bonus or copy forward
+    bool wholesale = false;             // a restore, renumbering or deletion
+    std::set<std::string> touched = {}; // files the walk itself changes
 };
 
 // The program under the walk, and what the clerk knows of it.
@@ -179,6 +183,7 @@ struct Walk {
     // Typing on a screen not yet stored: box, text.
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> pending;
     std::map<std::string, bool> clearedSinceLoad;
+    std::map<std::string, bool> loadFailed;
     // The marks each employee's records may hold (their own, and those a renumbering or a
     // restore brought).
     std::map<int32_t, std::set<int32_t>> mayHold;
@@ -229,6 +234,21 @@ struct Walk {
         return fs::exists(drive.dir / "年末調整" / "個人名" / (std::to_string(key) + ".txt"));
     }
     std::string mark(int32_t key) { return "W" + std::to_string(key); }
+    // The screen's number boxes name another employee than the one it shows (a company pick
+    // pushed its code there): a fault excused as "boxes-moved" is not walked into.
+    bool boxesMoved(const std::string &form) {
+        const ui::Screen &sc = screen(form);
+        return excused("boxes-moved") && sc.sourceKey() && sc.boxesKey() != sc.sourceKey();
+    }
+    // A ledger save stores the insurance and dependants screens too.
+    bool ledgerBoxesMoved() {
+        return boxesMoved("Form2") || boxesMoved("Form4") || boxesMoved("Form5");
+    }
+    bool anyPending() {
+        for (const auto &[name, boxes] : pending)
+            if (!boxes.empty()) return true;
+        return false;
+    }
 
     [[noreturn]] void failWalk(const std::string &why) {
         const std::string full = script + "# the walk fails here: " + why + "\n";
@@ -256,12 +276,14 @@ struct Walk {
         }
         script += lines;
         if (r.ended()) failWalk("the program ended");
+        std::set<int32_t> mayChange = s.mayChange;
+        if (s.mainAfter) mayChange.insert(mainKey());
         const Files after = dataFiles(drive.dir);
         bool asked = false, told = r.platform.messages.size() > messagesBefore;
         for (size_t i = messagesBefore; i < r.platform.messages.size(); ++i)
             if (r.platform.messages[i].style & 7) asked = true;
 
-        checkChanges(s, before, after, asked);
+        checkChanges(s, mayChange, before, after, asked);
         checkMarks(after);
         checkYearRecords(after);
         checkLedgers(after);
@@ -272,7 +294,8 @@ struct Walk {
 
     // A record changes only for an employee the step may change it for; what the clerk stored
     // is replaced by blanks only by a clear or with the clerk's OK.
-    void checkChanges(const Step &s, const Files &before, const Files &after, bool asked) {
+    void checkChanges(const Step &s, const std::set<int32_t> &mayChange, const Files &before,
+                      const Files &after, bool asked) {
         std::set<std::string> paths;
         for (const auto &[p, b] : before)
             paths.insert(p);
@@ -287,23 +310,45 @@ struct Walk {
                 // The company records change by no step of the walk.
                 failWalk(p + " changed");
             }
-            if (!s.mayChange.count(key))
-                failWalk(p + " changed in a step for " + keysText(s.mayChange));
+            if (!mayChange.count(key))
+                failWalk(p + " changed in a step for " + keysText(mayChange));
             if (b == before.end() || a == after.end() || s.wholesale || !plainRecord(p) ||
                 damaged.count(p))
                 continue;
-            if (!marksIn(b->second).empty() && marksIn(a->second).empty() && !asked &&
-                !clearedFor(p, key))
-                failWalk(p + ": what the clerk stored was replaced without a clear or a question");
+            // A screen that could not read the record shows blanks: stored over it only with
+            // the clerk's OK.
+            const char *form = screenOf(p);
+            if (form && loadFailed[form] && belief[form] == key && !clearedSinceLoad[form] &&
+                !marksIn(b->second).empty() && marksIn(a->second).empty() && !asked)
+                failWalk(p + ": stored blank over what " + form +
+                         " could not read, without a question");
         }
     }
-    // Whether the screen of a record's kind was cleared by the clerk since its load.
-    bool clearedFor(const std::string &relative, int32_t key) {
+    // The screen that shows a record of this kind ("1011.txt": the insurance screen).
+    static const char *screenOf(const std::string &relative) {
         const std::string name = fs::path(relative).filename().string();
-        const char kind = name.size() > 4 ? name[3] : '?';
-        const char *screenOf = kind == '1' ? "Form4" : kind == '2' ? "Form5" : kind == '5' ? "Form16" : nullptr;
-        if (!screenOf) return true;
-        return clearedSinceLoad[screenOf] || belief[screenOf] != key;
+        if (name.size() != 8) return nullptr;
+        return name[3] == '1'   ? "Form4"
+               : name[3] == '2' ? "Form5"
+               : name[3] == '5' ? "Form16"
+                                : nullptr;
+    }
+    static const char *kindOf(const std::string &form) {
+        return form == "Form4" ? "1" : form == "Form5" ? "2" : form == "Form16" ? "5" : nullptr;
+    }
+    // Screens open while their employee's record could not be read may show it blank.
+    void noteUnreadable() {
+        for (const char *form : {"Form4", "Form5", "Form16"}) {
+            const std::string p =
+                std::string(YearFolder) + std::to_string(belief[form]) + kindOf(form) + ".txt";
+            if (shown(form) && belief[form] && unreadable.count(p)) loadFailed[form] = true;
+        }
+    }
+    // A save that stores such a screen: a fault excused as "failed-load" is not walked into.
+    bool storesUnread(const std::string &form) {
+        if (!excused("failed-load")) return false;
+        if (form == "Form2") return loadFailed["Form4"] || loadFailed["Form5"];
+        return loadFailed[form];
     }
     static std::string keysText(const std::set<int32_t> &keys) {
         std::string t = "{";
@@ -328,6 +373,9 @@ struct Walk {
                         const long long pay = (*v)[size_t(row - 1)];
                         if (!pay) continue;
                         const auto of = keyOfPay(pay);
+                        if (of && (pay / 10000) % 10 == AbandonedVariant)
+                            failWalk(p + " row " + std::to_string(row) + " holds the pay " +
+                                     withCommas(pay) + ", typed for a calculation left with END");
                         if (of && !allowed.count(*of))
                             failWalk(p + " row " + std::to_string(row) + " holds the pay " +
                                      withCommas(pay) + " typed for employee " +
@@ -338,9 +386,14 @@ struct Walk {
 
     void checkYearRecords(const Files &after) {
         for (const auto &[p, bytes] : after) {
-            if (fs::path(p).parent_path().string() != "H19年末調整" || !plainRecord(p)) continue;
+            // The year kinds 0 to 5 ("1013.txt"); the pay records are kept after a deletion.
+            const std::string name = fs::path(p).filename().string();
+            if (fs::path(p).parent_path().string() != "H19年末調整" || !plainRecord(p) ||
+                name.size() != 8 || name[3] < '0' || name[3] > '5')
+                continue;
             const int32_t key = keyOfFile(p);
-            if (key && !fs::exists(drive.dir / "年末調整" / "個人名" / (std::to_string(key) + ".txt")))
+            if (key &&
+                !fs::exists(drive.dir / "年末調整" / "個人名" / (std::to_string(key) + ".txt")))
                 failWalk(p + " stands for number " + std::to_string(key) +
                          ", which has no employee file");
         }
@@ -365,14 +418,15 @@ struct Walk {
                     bonuses += (*v)[base + row];
                 if ((*v)[base + 12] != months || (*v)[base + 16] != bonuses ||
                     (*v)[base + 17] != months + bonuses)
-                    failWalk(p + ": the totals of figure " + std::to_string(q) +
-                             " do not add up");
+                    failWalk(p + ": the totals of figure " + std::to_string(q) + " do not add up");
             }
         }
     }
 
     // A year-end result written in the step: its pay totals are the stored ledger's.
-    void checkResults(const Step &, const Files &before, const Files &after) {
+    void checkResults(const Step &s, const Files &before, const Files &after) {
+        // A renumbering, restore or deletion copies a result as it stood.
+        if (s.wholesale) return;
         for (const auto &[p, bytes] : after) {
             const int32_t key = keyOfFile(p);
             if (!key || fs::path(p).filename().string() != std::to_string(key) + "3.txt") continue;
@@ -380,17 +434,24 @@ struct Walk {
             if (b != before.end() && b->second == bytes) continue;
             if (monthFailed && excused("failed-month")) continue;
             const auto res = figures(bytes, 5);
-            auto ledger = after.find((fs::path("H19年末調整") / (std::to_string(key) + "0.txt")).string());
+            const std::vector<std::string> lines = linesOf(bytes);
+            // A decline keeps the salary and bonus totals of the last adjustment run.
+            const bool adjusted = lines.size() > 25 && lines[25] == "\"年末調整実行\"";
+            auto ledger =
+                after.find((fs::path("H19年末調整") / (std::to_string(key) + "0.txt")).string());
             if (!res || ledger == after.end() || damaged.count(ledger->first)) continue;
             const auto led = figures(ledger->second, 87);
             if (!led) continue;
             const long long salary = (*res)[0], bonus = (*res)[1], total = (*res)[2];
-            if (total != (*led)[17] || (salary && (salary != (*led)[12] || bonus != (*led)[16])) ||
-                (salary && salary + bonus != total))
+            const long long tax = (*res)[4], ledgerTax = (*led)[3 * 18 + 15 + 17];
+            if (total != (*led)[17] || tax != ledgerTax ||
+                (adjusted &&
+                 (salary != (*led)[12] || bonus != (*led)[16] || salary + bonus != total)))
                 failWalk(p + ": the year-end's pay " + withCommas(salary) + " + " +
-                         withCommas(bonus) + " = " + withCommas(total) +
-                         " is not the stored ledger's " + withCommas((*led)[12]) + " + " +
-                         withCommas((*led)[16]) + " = " + withCommas((*led)[17]));
+                         withCommas(bonus) + " = " + withCommas(total) + ", tax " +
+                         withCommas(tax) + ", is not the stored ledger's " +
+                         withCommas((*led)[12]) + " + " + withCommas((*led)[16]) + " = " +
+                         withCommas((*led)[17]) + ", tax " + withCommas(ledgerTax));
         }
     }
 
@@ -405,19 +466,27 @@ struct Walk {
                 const int32_t main = mainKey();
                 belief[name] = excused("menu-employee") ? src.value_or(0) : main;
                 clearedSinceLoad[name] = false;
-            } else if (moved) {
+                loadFailed[name] = false;
+            } else if (moved || s.picks) {
                 belief[name] = src.value_or(0);
                 clearedSinceLoad[name] = false;
+                loadFailed[name] = false;
             }
         }
-        if (s.clears) clearedSinceLoad[s.clears] = true;
+        if (s.clears) {
+            clearedSinceLoad[s.clears] = true;
+            loadFailed[s.clears] = false;
+        }
+        noteUnreadable();
     }
 
     // Typing still on a screen stays there, is stored, or its loss is told.
     void checkTyping(const Step &s, bool told) {
         for (auto &[name, boxes] : pending) {
             if (boxes.empty()) continue;
-            const bool own = (s.saves && name == s.saves) || (s.clears && name == s.clears) ||
+            // Opened again from the menu, or the employee picked again: the clerk's own load.
+            const bool own = s.picks || (s.opens && name == s.opens) ||
+                             (s.saves && name == s.saves) || (s.clears && name == s.clears) ||
                              (s.ledgerSave && belief[name] == belief["Form2"]);
             bool lost = false;
             for (const auto &[box, typed] : boxes)
@@ -455,10 +524,11 @@ struct PickCompany : Command {
     int company = *rc::gen::inRange(0, 2);
     void run(const Model &, Walk &w) const override {
         if (size_t(company) >= w.list("Form1.List1").items().size()) return;
+        if (excused("boxes-moved") && w.anyPending()) return;
         Step s{"pick Form1.List1 " + std::to_string(company) + "\n"};
+        s.picks = true;
+        s.mainAfter = true;
         s.mayChange = {w.mainKey()};
-        for (int n = 1; n < 10; ++n)
-            s.mayChange.insert((company + 1) * 100 + n);
         w.act(s);
     }
     void show(std::ostream &os) const override { os << "company " << company; }
@@ -468,11 +538,10 @@ struct PickEmployee : Command {
     void run(const Model &, Walk &w) const override {
         if (size_t(index) >= w.list("Form1.List2").items().size()) return;
         Step s{"pick Form1.List2 " + std::to_string(index) + "\n"};
-        s.mayChange = {w.mainKey()};
+        s.picks = true;
         // The step's recompute stores the insurance of the employee picked.
-        const int c = w.mainCompany();
-        for (int n = 1; n < 10; ++n)
-            s.mayChange.insert(c * 100 + n);
+        s.mainAfter = true;
+        s.mayChange = {w.mainKey()};
         w.act(s);
     }
     void show(std::ostream &os) const override { os << "employee row " << index; }
@@ -481,8 +550,9 @@ struct StepEmployee : Command {
     bool next = *rc::gen::arbitrary<bool>();
     void run(const Model &, Walk &w) const override {
         Step s{next ? "press Form1.Command14\n" : "press Form1.Command15\n"};
-        const int32_t k = w.mainKey();
-        s.mayChange = {k, k + 1, k - 1};
+        s.picks = true;
+        s.mainAfter = true;
+        s.mayChange = {w.mainKey()};
         w.act(s);
     }
     void show(std::ostream &os) const override { os << (next ? "次の人" : "前の人"); }
@@ -498,7 +568,7 @@ struct Open : Command {
         Step s{std::string("press Form1.") + buttons[which] + "\n"};
         s.opens = forms[which];
         // The year-end replays a stored result for the main screen's employee.
-        s.mayChange = {w.mainKey()};
+        s.mainAfter = true;
         w.act(s);
     }
     void show(std::ostream &os) const override { os << "open " << which; }
@@ -513,7 +583,7 @@ struct Type : Command {
         const std::string form = forms[which];
         const int32_t k = w.belief[form];
         if (!w.shown(form) || !k) return;
-        if (excused("clear-then-pick") && w.clearedSinceLoad[form]) return;
+        if (w.boxesMoved(form)) return;
         const std::string m = w.mark(k) + char('A' + variant);
         switch (which) {
         case 0:
@@ -534,15 +604,14 @@ struct Type : Command {
 
 // A screen's own storing button.
 struct SaveOwn : Command {
-    int which = *rc::gen::inRange(0, 5);
+    int which = *rc::gen::inRange(0, 6);
     void run(const Model &, Walk &w) const override {
-        static const char *const forms[] = {"Form4", "Form5", "Form16", "Form3", "Form3"};
-        static const char *const buttons[] = {"Command1", "Command3", "Command3", "Command1",
-                                              "Command7"};
+        static const char *const forms[] = {"Form4", "Form5", "Form16", "Form3", "Form3", "Form2"};
+        static const char *const buttons[] = {"Command1", "Command3", "Command3",
+                                              "Command1", "Command7", "Command22"};
         const std::string form = forms[which];
-        if (!w.shown(form)) return;
-        if (excused("clear-then-pick") && w.clearedSinceLoad[form] &&
-            w.screen(form).sourceKey() != std::optional<int32_t>(w.belief[form]))
+        if (!w.shown(form) || w.boxesMoved(form) || (form == "Form2" && w.ledgerBoxesMoved()) ||
+            w.storesUnread(form))
             return;
         Step s{"press " + form + "." + buttons[which] + "\n"};
         s.saves = forms[which];
@@ -570,17 +639,17 @@ struct Clear : Command {
 struct Pay : Command {
     int month = *rc::gen::inRange(1, 16); // 13 to 15: bonuses 1 to 3
     int outcome = *rc::gen::weightedElement<int>({{5, 0}, {2, 1}, {2, 2}, {1, 3}});
-    int variant = *rc::gen::inRange(1, 9);
+    int variant = *rc::gen::inRange(1, 9); // 9 is the abandoned pay's
     void run(const Model &, Walk &w) const override {
         const int32_t k = w.belief["Form2"];
-        if (!w.shown("Form2") || !k) return;
+        if (!w.shown("Form2") || !k || w.ledgerBoxesMoved() || w.storesUnread("Form2")) return;
         const bool bonus = month > 12;
         const int b = month - 12;
         const std::string box = bonus ? "Text" + std::to_string(129 + 9 * (b - 1))
                                       : "Text" + std::to_string(12 + 9 * (month - 1));
-        const std::string button =
-            bonus ? "Command" + std::to_string(17 + b)
-                  : month == 1 ? "Command1" : "Command" + std::to_string(month + 4);
+        const std::string button = bonus        ? "Command" + std::to_string(17 + b)
+                                   : month == 1 ? "Command1"
+                                                : "Command" + std::to_string(month + 4);
         const std::string calc = bonus ? "Form9" : "Form8";
         const std::string payMonth = bonus ? std::to_string(12 + b) : std::to_string(month);
         char file[64];
@@ -591,14 +660,17 @@ struct Pay : Command {
         s.ledgerSave = outcome == 0;
         if (outcome == 2) {
             s.lines += "mkdir \"" + record + ".nencho-tmp\"\n";
-            s.touched.insert((fs::path("H19年末調整") / (std::string(file) + ".nencho-tmp")).string());
+            s.touched.insert(
+                (fs::path("H19年末調整") / (std::string(file) + ".nencho-tmp")).string());
         }
         if (outcome == 3) {
             s.lines += "file \"" + record + "\" \"壊\"\n";
             s.touched.insert((fs::path("H19年末調整") / file).string());
             s.lines += "answer 2\n";
         }
-        s.lines += "push Form2." + box + " \"" + withCommas(payFor(k, variant)) + "\"\n";
+        // An abandoned pay is marked apart: no record may ever hold it.
+        const int v = outcome == 1 ? AbandonedVariant : variant;
+        s.lines += "push Form2." + box + " \"" + withCommas(payFor(k, v)) + "\"\n";
         s.lines += "press Form2." + button + "\n";
         if (!w.shown("Form2")) return;
         s.lines += outcome == 1 ? "press " + calc + (bonus ? ".Command3\n" : ".Command4\n")
@@ -608,21 +680,20 @@ struct Pay : Command {
         if (outcome == 2) w.monthFailed = true;
         w.act(s);
     }
-    void show(std::ostream &os) const override {
-        os << "pay " << month << " outcome " << outcome;
-    }
+    void show(std::ostream &os) const override { os << "pay " << month << " outcome " << outcome; }
 };
 
 struct CopyForward : Command {
+    int month = *rc::gen::inRange(1, 12);
     void run(const Model &, Walk &w) const override {
         const int32_t k = w.belief["Form2"];
-        if (!w.shown("Form2") || !k) return;
-        Step s{"press Form2.Command27\n"};
+        if (!w.shown("Form2") || !k || w.ledgerBoxesMoved() || w.storesUnread("Form2")) return;
+        Step s{"press Form2.Command" + std::to_string(23 + month) + "\n"};
         s.mayChange = {k};
         s.ledgerSave = true;
         w.act(s);
     }
-    void show(std::ostream &os) const override { os << "copy forward"; }
+    void show(std::ostream &os) const override { os << "copy forward " << month; }
 };
 
 // 個人登録: a recall, or a new hire under a number.
@@ -633,7 +704,8 @@ struct Register : Command {
         const int c = w.mainCompany();
         Step s{"press Form1.Command13\npush Form6.Text5 \"" + std::to_string(number) + "\"\n"};
         if (hire) {
-            s.lines += "push Form6.Text7 \"新" + std::to_string(number) + "\"\n"
+            s.lines += "push Form6.Text7 \"新" + std::to_string(number) +
+                       "\"\n"
                        "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\n"
                        "push Form6.Text11 \"1\"\npress Form6.Command3\n";
             s.mayChange = {c * 100 + number};
@@ -642,9 +714,7 @@ struct Register : Command {
         }
         w.act(s);
     }
-    void show(std::ostream &os) const override {
-        os << (hire ? "hire " : "recall ") << number;
-    }
+    void show(std::ostream &os) const override { os << (hire ? "hire " : "recall ") << number; }
 };
 
 // The data screen: a deletion, a renumbering, a backup to d: and a restore from it.
@@ -659,13 +729,15 @@ struct Data : Command {
         s.wholesale = true;
         switch (what) {
         case 0:
-            s.lines += "pick Form12.List1 " + std::to_string(company - 1) + "\npush Form12.Text4 \"" +
-                       std::to_string(number) + "\"\npress Form12.Command1\n";
+            s.lines += "pick Form12.List1 " + std::to_string(company - 1) +
+                       "\npush Form12.Text4 \"" + std::to_string(number) +
+                       "\"\npress Form12.Command1\n";
             s.mayChange = {key};
             break;
         case 1:
-            s.lines += "pick Form12.List1 " + std::to_string(company - 1) + "\npush Form12.Text4 \"" +
-                       std::to_string(number) + "\"\npush Form12.Text5 \"" + std::to_string(to) +
+            s.lines += "pick Form12.List1 " + std::to_string(company - 1) +
+                       "\npush Form12.Text4 \"" + std::to_string(number) +
+                       "\"\npush Form12.Text5 \"" + std::to_string(to) +
                        "\"\npress Form12.Command10\n";
             s.mayChange = {company * 100 + to};
             if (w.employeeFiled(key) && !w.employeeFiled(company * 100 + to)) {
@@ -721,8 +793,9 @@ struct Harm : Command {
             return;
         }
         const int32_t key = company * 100 + number;
-        const std::string p = kind == 6 ? EmployeeFolder + std::to_string(key) + ".txt"
-                                        : YearFolder + std::to_string(key) + std::to_string(kind) + ".txt";
+        const std::string p =
+            kind == 6 ? EmployeeFolder + std::to_string(key) + ".txt"
+                      : YearFolder + std::to_string(key) + std::to_string(kind) + ".txt";
         if (w.unreadable.count(p) || !fs::exists(w.drive.dir / "年末調整" / relativeOf(p))) return;
         s.touched.insert(relativeOf(p));
         if (what == 0) {
@@ -753,9 +826,9 @@ struct Harm : Command {
 RC_GTEST_PROP(ClerkWalks, EveryRecordForTheEmployeeItWasMeantFor, ()) {
     Model model;
     Walk walk;
-    rc::state::check(model, walk,
-                     rc::state::gen::execOneOfWithArgs<PickCompany, PickEmployee, StepEmployee,
-                                                       Open, Open, Type, Type, Type, SaveOwn,
-                                                       SaveOwn, Clear, Pay, Pay, CopyForward,
-                                                       Register, Data, Harm>());
+    rc::state::check(
+        model, walk,
+        rc::state::gen::execOneOfWithArgs<PickCompany, PickEmployee, StepEmployee, Open, Open, Type,
+                                          Type, Type, SaveOwn, SaveOwn, Clear, Pay, Pay,
+                                          CopyForward, Register, Data, Harm>());
 }
