@@ -25,6 +25,7 @@
 #include <rapidcheck/gtest.h>
 #include <rapidcheck/state.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -191,6 +192,7 @@ struct Walk {
     std::set<std::string> unreadable; // records with a folder in their place, moved aside
     std::set<std::string> damaged;    // records the walk damaged
     bool monthFailed = false;
+    std::set<int32_t> leftByDeletion;
     int typings = 0;
 
     Walk() {
@@ -310,7 +312,12 @@ struct Walk {
                 // The company records change by no step of the walk.
                 failWalk(p + " changed");
             }
-            if (!mayChange.count(key))
+            // The year-end makes a missing dependants record through 扶養控除等 as it stands,
+            // whoever its boxes name: excused with the wiping of that screen, "yearend-wipes".
+            const bool yearEndOn5 = ((s.saves && std::string(s.saves) == "Form3") ||
+                                     (s.opens && std::string(s.opens) == "Form3")) &&
+                                    screenOf(p) && std::string(screenOf(p)) == "Form5";
+            if (!mayChange.count(key) && !(yearEndOn5 && excused("yearend-wipes")))
                 failWalk(p + " changed in a step for " + keysText(mayChange));
             if (b == before.end() || a == after.end() || s.wholesale || !plainRecord(p) ||
                 damaged.count(p))
@@ -392,7 +399,7 @@ struct Walk {
                 name.size() != 8 || name[3] < '0' || name[3] > '5')
                 continue;
             const int32_t key = keyOfFile(p);
-            if (key &&
+            if (key && !leftByDeletion.count(key) &&
                 !fs::exists(drive.dir / "年末調整" / "個人名" / (std::to_string(key) + ".txt")))
                 failWalk(p + " stands for number " + std::to_string(key) +
                          ", which has no employee file");
@@ -496,7 +503,9 @@ struct Walk {
                 continue;
             }
             if (lost) {
-                if (excused("typing-dropped")) {
+                // The year-end's own adjustment clearing an open 扶養控除等 it makes a record of.
+                const bool yearEnd = s.saves && std::string(s.saves) == "Form3" && name == "Form5";
+                if (excused(yearEnd ? "yearend-wipes" : "typing-dropped")) {
                     boxes.clear();
                     continue;
                 }
@@ -510,9 +519,17 @@ struct Walk {
         Step s;
         for (const auto &[box, t] : boxes)
             s.lines += "push " + form + "." + box + " \"" + t + "\"\n";
+        // What the box held before is replaced by the clerk's own typing.
+        for (auto &b : boxes) {
+            auto &on = pending[form];
+            auto same = std::find_if(on.begin(), on.end(),
+                                     [&](const auto &p) { return p.first == b.first; });
+            if (same != on.end())
+                same->second = b.second;
+            else
+                on.push_back(b);
+        }
         act(s);
-        for (auto &b : boxes)
-            pending[form].push_back(b);
     }
 };
 
@@ -733,6 +750,12 @@ struct Data : Command {
                        "\npush Form12.Text4 \"" + std::to_string(number) +
                        "\"\npress Form12.Command1\n";
             s.mayChange = {key};
+            // A deletion stops at the first record it cannot delete, leaving the later ones
+            // beside no employee file: excused as "deletion-stops".
+            if (excused("deletion-stops"))
+                for (const std::string &p : w.unreadable)
+                    if (p.find("\\" + std::to_string(key)) != std::string::npos)
+                        w.leftByDeletion.insert(key);
             break;
         case 1:
             s.lines += "pick Form12.List1 " + std::to_string(company - 1) +
@@ -776,12 +799,45 @@ struct Data : Command {
 // A record of one employee made unreadable (a folder in its place) or damaged, and an
 // unreadable one put back.
 struct Harm : Command {
-    int what = *rc::gen::inRange(0, 3);
+    int what = *rc::gen::weightedElement<int>({{2, 0}, {1, 1}, {2, 2}, {2, 3}});
+    // Mostly a record of the employee a screen shows: its own kind, or his ledger or employee
+    // file; else any employee's.
+    int screen = *rc::gen::inRange(0, 4);
     int company = *rc::gen::inRange(1, 3);
     int number = *rc::gen::inRange(1, 3);
     int kind = *rc::gen::element(0, 1, 2, 5, 6);
     void run(const Model &, Walk &w) const override {
+        static const char *const forms[] = {"Form4", "Form5", "Form16"};
+        static const int kinds[] = {1, 2, 5};
+        int32_t key = company * 100 + number;
+        int k = kind;
+        if (screen < 3 && w.belief[forms[screen]]) {
+            key = w.belief[forms[screen]];
+            if (kind != 0 && kind != 6) k = kinds[screen];
+        }
         Step s;
+        if (what == 3) {
+            // Unreadable for a moment: the screen opened again from the menu meanwhile.
+            static const char *const menu[] = {"Command3", "Command4", "Command21"};
+            const int f = screen < 3 ? screen : 0;
+            const int32_t k3 = w.belief[forms[f]];
+            if (!w.shown(forms[f]) || !k3) return;
+            const std::string p =
+                YearFolder + std::to_string(k3) + std::to_string(kinds[f]) + ".txt";
+            if (w.unreadable.count(p) || !fs::exists(w.drive.dir / "年末調整" / relativeOf(p)))
+                return;
+            const std::string name = p.substr(p.rfind('\\') + 1);
+            s.lines = "mkdir \"c:\\aside\"\nrename \"" + p + "\" \"c:\\aside\\" + name +
+                      "\"\nmkdir \"" + p + "\"\npress Form1." + menu[f] + "\nremove \"" + p +
+                      "\"\nrename \"c:\\aside\\" + name + "\" \"" + p + "\"\n";
+            s.opens = forms[f];
+            s.mainAfter = true;
+            s.touched.insert(relativeOf(p));
+            w.act(s);
+            if (w.screen(forms[f]).sourceKey() == std::optional<int32_t>(k3))
+                w.loadFailed[forms[f]] = true;
+            return;
+        }
         if (what == 2) {
             if (w.unreadable.empty()) return;
             const std::string p = *w.unreadable.begin();
@@ -792,10 +848,9 @@ struct Harm : Command {
             w.act(s);
             return;
         }
-        const int32_t key = company * 100 + number;
-        const std::string p =
-            kind == 6 ? EmployeeFolder + std::to_string(key) + ".txt"
-                      : YearFolder + std::to_string(key) + std::to_string(kind) + ".txt";
+        const std::string p = k == 6
+                                  ? EmployeeFolder + std::to_string(key) + ".txt"
+                                  : YearFolder + std::to_string(key) + std::to_string(k) + ".txt";
         if (w.unreadable.count(p) || !fs::exists(w.drive.dir / "年末調整" / relativeOf(p))) return;
         s.touched.insert(relativeOf(p));
         if (what == 0) {
@@ -817,7 +872,7 @@ struct Harm : Command {
         return rel;
     }
     void show(std::ostream &os) const override {
-        os << "harm " << what << " " << company << " " << number << " " << kind;
+        os << "harm " << what << " " << screen << " " << company << " " << number << " " << kind;
     }
 };
 
@@ -830,5 +885,5 @@ RC_GTEST_PROP(ClerkWalks, EveryRecordForTheEmployeeItWasMeantFor, ()) {
         model, walk,
         rc::state::gen::execOneOfWithArgs<PickCompany, PickEmployee, StepEmployee, Open, Open, Type,
                                           Type, Type, SaveOwn, SaveOwn, Clear, Pay, Pay,
-                                          CopyForward, Register, Data, Harm>());
+                                          CopyForward, Register, Data, Harm, Harm>());
 }
