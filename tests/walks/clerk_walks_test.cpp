@@ -604,7 +604,7 @@ struct Type : Command {
         const std::string m = w.mark(k) + char('A' + variant);
         switch (which) {
         case 0:
-            w.type(form, {{"Text9", m + "生命"}, {"Text14", withCommas(variant * 10000)}});
+            w.type(form, {{"Text9", m + "生"}, {"Text14", withCommas(variant * 10000)}});
             break;
         case 1:
             w.type(form, {{"Text24", m + "子"}, {"Text25", "子"}});
@@ -613,7 +613,7 @@ struct Type : Command {
             w.type(form, {{"Text13", m + "妻"}});
             break;
         default:
-            w.type(form, {{"Text6", m + "花子"}});
+            w.type(form, {{"Text6", m + "花"}});
         }
     }
     void show(std::ostream &os) const override { os << "type " << which << " " << variant; }
