@@ -118,10 +118,8 @@ void Form16::Command3_Click() {
     if (!codesInRange(*this, Text161, Text162, caption())) return;
     // A damaged record is replaced only after the user's OK (a copy is kept); a failed write is
     // told by the store.
-    if (store::save(store::yearRecord(taxYearTag, *key, store::Kind::SpouseHousing),
-                    yearend::spouseHousingRecordWriter(r))
-            .written())
-        sourceLoaded(*key);
+    const store::RecordId id = store::yearRecord(taxYearTag, *key, store::Kind::SpouseHousing);
+    if (store::save(id, yearend::spouseHousingRecordWriter(r)).written()) sourceLoaded(*key);
 }
 
 // "DATA": the stored record into the boxes.

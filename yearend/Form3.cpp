@@ -1,4 +1,5 @@
 #include "yearend/Form3.h"
+#include "yearend/Form5.h"
 #include "common/App.h"
 #include "common/RecordTelling.h"
 #include "store/Keys.h"

@@ -174,10 +174,8 @@ void Form4::Command1_Click() {
     if (!codesInRange(*this, Text161, Text162, caption())) return;
     // A damaged record is replaced only after the user's OK (a copy is kept); a failed write is
     // told by the store, and the screen is then not taken as this employee's stored record.
-    if (store::save(store::yearRecord(taxYearTag, *key, store::Kind::Insurance),
-                    yearend::insuranceRecordWriter(r))
-            .written())
-        sourceLoaded(*key);
+    const store::RecordId id = store::yearRecord(taxYearTag, *key, store::Kind::Insurance);
+    if (store::save(id, yearend::insuranceRecordWriter(r)).written()) sourceLoaded(*key);
 }
 
 // "データ呼出": the stored record back into the boxes, then the ledger's social insurance.

@@ -207,10 +207,9 @@ void Form5::Command3_Click() {
     // employee whose record may be kept.
     if (!codesInRange(*this, Text161, Text162, caption())) return;
     // A damaged record is asked about, a failed write told, by the store.
-    if (!store::save(store::yearRecord(dependantsYearTag, *boxesKey, store::Kind::Dependants),
-                     dependants::recordLines(rec))
-             .written())
-        return;
+    const store::RecordId id =
+        store::yearRecord(dependantsYearTag, *boxesKey, store::Kind::Dependants);
+    if (!store::save(id, dependants::recordLines(rec)).written()) return;
     sourceLoaded(*boxesKey);
     // The spouse's income is not part of this record: the preview label is cleared.
     app.push("Form7", "Label25", "");
