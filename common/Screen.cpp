@@ -535,7 +535,10 @@ bool Screen::mayStore(std::optional<int32_t> key, const std::string &title) {
         return false;
     }
     if (clerkSeesWhatIsStored()) {
-        if (!showsOther(key)) return true;
+        // Cleared since or not, the boxes were shown, and typed into, for the employee last
+        // loaded: numbers pushed into them since (a company chosen on the main screen) name
+        // someone else.
+        if (!source_.key || *source_.key == *key) return true;
         app.tellOnce(*this, record::OtherEmployeeMessage, title);
         return false;
     }
