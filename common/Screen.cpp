@@ -328,6 +328,7 @@ void OptionButton::setValue(bool v) {
         return;
     }
     if (value_) return;
+    if (clerksHand(screen)) screen.noteChanged(*this);
     for (auto &c : screen.controls())
         if (c.get() != this && sameGroup(*c)) {
             auto *o = static_cast<OptionButton *>(c.get());
@@ -348,6 +349,7 @@ void OptionButton::pushText(const std::string &t) {
 
 void CheckBox::setValue(int v) {
     if (value_ == v) return;
+    if (clerksHand(screen)) screen.noteChanged(*this);
     value_ = v;
     changed();
     OperationScope operation(&screen);

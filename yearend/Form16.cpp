@@ -23,6 +23,8 @@ Form16::Form16(ui::App &app) : ui::Screen(app, Name, "配偶者特別控除・�
     onClick(Command10, &Form16::Command10_Click);
     onClick(Command26, &Form16::Command26_Click);
     onClick(Command36, &Form16::Command36_Click);
+    // The small clears change boxes the clerk means to store.
+    editButtons({&Command2, &Command26, &Command4, &Command8, &Command6});
 
     // Tab goes through the boxes in reading order (the spouse's, the frame's pay received, the
     // housing credit) and only then through the buttons: each caption button blanks its box,

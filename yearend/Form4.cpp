@@ -97,6 +97,8 @@ Form4::Form4(ui::App &app) : ui::Screen(app, Name, "保険等", 780, 552) {
     onClick(Command8, &Form4::Command8_Click);
     onClick(Command9, &Form4::Command9_Click);
     onClick(Command36, &Form4::Command36_Click);
+    // The small clears and 円 change boxes the clerk means to store.
+    editButtons({&Command6, &Command7, &Command8, &Command9});
 }
 
 // An empty box counts as 0; a text that is not a number or a number beyond the 32-bit range is

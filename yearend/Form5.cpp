@@ -56,6 +56,10 @@ Form5::Form5(ui::App &app) : ui::Screen(app, Name, "扶養控除等", 1110, 590)
     onClick(Command31, &Form5::Command31_Click);
     onClick(Command14, &Form5::Command14_Click);
     onClick(Command36, &Form5::Command36_Click);
+    // The marks, counts and small clears the clerk sets before 計算実行.
+    editButtons({&Command1, &Command2, &Command25, &Command26, &Command27, &Command13, &Command19,
+                 &Command21, &Command18, &Command17, &Command16, &Command20, &Command23, &Command15,
+                 &Command28, &Command29, &Command5, &Command6, &Command24});
 }
 
 std::array<ui::TextBox *, 49> Form5::personBoxes() {
