@@ -121,6 +121,7 @@ void Form16::Command3_Click() {
     // A damaged record is replaced only after the user's OK (a copy is kept); a failed write is
     // told by the store.
     const store::RecordId id = store::yearRecord(taxYearTag, *key, store::Kind::SpouseHousing);
+    if (!mayStoreOverUnread(id)) return;
     if (store::save(id, yearend::spouseHousingRecordWriter(r)).written()) sourceLoaded(*key);
 }
 
@@ -135,6 +136,7 @@ void Form16::Command5_Click() {
     // it keeps those values.
     if (!stored.whole()) Command10.press();
     if (!taxYearTag.empty()) sourceLoaded(*key);
+    if (!taxYearTag.empty() && stored.damaged()) sourceLoadFailed();
     yearend::SpouseHousingRecord r;
     stored.values([&](record::Reader &in) { yearend::readSpouseHousingRecord(in, r); });
     working = r;

@@ -177,6 +177,7 @@ void Form4::Command1_Click() {
     // A damaged record is replaced only after the user's OK (a copy is kept); a failed write is
     // told by the store, and the screen is then not taken as this employee's stored record.
     const store::RecordId id = store::yearRecord(taxYearTag, *key, store::Kind::Insurance);
+    if (!mayStoreOverUnread(id)) return;
     if (store::save(id, yearend::insuranceRecordWriter(r)).written()) sourceLoaded(*key);
 }
 
@@ -194,6 +195,7 @@ void Form4::Command2_Click() {
     // Before the year is set nothing was read. (A damaged record shows what it still gives:
     // a save for another operation leaves the file and says so.)
     if (!taxYearTag.empty()) sourceLoaded(*key);
+    if (!taxYearTag.empty() && stored.damaged()) sourceLoadFailed();
     if (stored.missing()) return;
     yearend::InsuranceRecord r;
     stored.values([&](record::Reader &in) { yearend::readInsuranceRecord(in, r); });

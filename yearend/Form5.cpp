@@ -213,6 +213,7 @@ void Form5::Command3_Click() {
     // A damaged record is asked about, a failed write told, by the store.
     const store::RecordId id =
         store::yearRecord(dependantsYearTag, *boxesKey, store::Kind::Dependants);
+    if (!mayStoreOverUnread(id)) return;
     if (!store::save(id, dependants::recordLines(rec)).written()) return;
     sourceLoaded(*boxesKey);
     // The spouse's income is not part of this record: the preview label is cleared.
@@ -270,6 +271,7 @@ bool Form5::load(const std::string &tag, bool previousYear) {
         // Before the year is set nothing was read. (A damaged record shows what it still
         // gives: a save for another operation leaves the file and says so.)
         if (!tag.empty()) sourceLoaded(key);
+        if (!tag.empty() && stored.damaged()) sourceLoadFailed();
     }
 
     // The employee's own status; a later match overrides an earlier one.
