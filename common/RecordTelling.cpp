@@ -238,6 +238,24 @@ class Teller : public store::Reporter {
 
     void show() {
         if (pending_.empty()) return;
+        // A failed save of an operation that wrote other records before it: the clerk hears
+        // which ones now hold what it wrote.
+        if (failedIn_ == operation_ && !written_.empty()) {
+            // Those the box names already (a registration that says what it registered) are
+            // not named twice.
+            std::vector<store::RecordId> unnamed;
+            for (const store::RecordId &id : written_) {
+                const std::string words = record::recordWords(id) + "の" + store::kindName(id.kind);
+                if (std::none_of(pending_.begin(), pending_.end(), [&](const Telling &t) {
+                        return t.text.find(words) != std::string::npos;
+                    }))
+                    unnamed.push_back(id);
+            }
+            if (!unnamed.empty())
+                pending_.push_back({pending_.front().title, record::writtenBeforeMessage(unnamed),
+                                    pending_.front().asker});
+            written_.clear();
+        }
         std::vector<Telling> all;
         all.swap(pending_);
         std::string prompt;

@@ -692,10 +692,14 @@ TEST(Store, AnUnchangedMonthWhoseSetFailsTellsNoOldVersion) {
     files::setRename({});
     files::setDriveFaults({});
     const std::string reason = rt::describe(rt::Err::PermissionDenied);
+    // The insurance record the month recomputed before its set failed is named as written.
     EXPECT_EQ(allSaid(r), record::writeFailedMessage(store::PayRecord, reason) + "\n" +
                               record::writeFailedMessage(
                                   store::Ledger, "一緒に保存する給与明細のデータを書き込めな"
                                                  "かったため、書き込んでいません。") +
+                              "\n" +
+                              record::writtenBeforeMessage(
+                                  {store::yearRecord(Tag, 101, store::Insurance)}) +
                               "\n");
     EXPECT_EQ(bytesAt(real(d.ledger.path())), ledgerBytes);
     EXPECT_EQ(bytesAt(real(pay.path())), payBytes);
@@ -737,6 +741,8 @@ TEST(Store, AMonthSavedHasNoSecondWriteToFail) {
                   record::writeFailedMessage(
                       store::PayRecord,
                       "一緒に保存する源泉徴収簿を書き込めなかったため、書き込んでいません。") +
+                  "\n" +
+                  record::writtenBeforeMessage({store::yearRecord(Tag, 101, store::Insurance)}) +
                   "\n");
 }
 
