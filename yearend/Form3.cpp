@@ -21,6 +21,9 @@ constexpr int Top = 12, Pitch = 30, TallPitch = 48, BoxH = 24;
 // Follows the employee's words, told after the reason the adjustment was refused for.
 const char *const KeptResultMessage =
     "の年末調整は実行できないため、記録してある年末調整の結果をそのまま残しました。";
+// The same where no result has been recorded yet.
+const char *const NoResultMessage =
+    "の年末調整は実行できないため、年末調整の結果は記録していません。";
 
 bool isInsuranceText(int line) {
     return (line >= 1 && line <= 30) || (line >= 41 && line <= 54);
@@ -479,7 +482,11 @@ void Form3::Command7_Click() {
     // An adjustment refused for this employee leaves the decline no totals of its own: the
     // stored result stays.
     if (own && key && refusedFor_ == *own) {
-        ui::tellWithRecords(record::employeeWords(*key) + KeptResultMessage);
+        const bool recorded =
+            !taxYearTag.empty() &&
+            store::exists(store::yearRecord(taxYearTag, *key, store::Kind::YearEndResult));
+        ui::tellWithRecords(record::employeeWords(*key) +
+                            (recorded ? KeptResultMessage : NoResultMessage));
         return;
     }
     Text40.setText(yearend::StatusDeclined);
