@@ -550,8 +550,13 @@ bool Screen::mayStore(std::optional<int32_t> key, const std::string &title) {
 
 bool Screen::reloadKeepingEdits(int32_t key) {
     std::vector<std::pair<Control *, std::string>> kept;
-    for (const auto &[c, forKey] : typed_)
-        if (forKey == key) kept.emplace_back(c, c->valueText());
+    std::vector<int32_t> dropped;
+    for (const auto &[c, forKey] : typed_) {
+        if (forKey == key)
+            kept.emplace_back(c, c->valueText());
+        else if (forKey && std::find(dropped.begin(), dropped.end(), *forKey) == dropped.end())
+            dropped.push_back(*forKey);
+    }
     loadFromRecords();
     if (!showsCurrentRecords(key)) return false;
     for (const auto &[c, value] : kept) {
@@ -559,6 +564,12 @@ bool Screen::reloadKeepingEdits(int32_t key) {
         noteChanged(*c);
     }
     putBackPushes();
+    // What was typed or chosen while the boxes named another employee is not this one's: the
+    // load took it away, and the clerk hears of it.
+    for (int32_t other : dropped)
+        ui::tellWithRecords(caption() + "の画面で" + record::employeeWords(other) +
+                            "のために入力した内容は、" + record::employeeWords(key) +
+                            "の記録を読み込んだため、取り消しました。");
     return true;
 }
 
