@@ -191,7 +191,6 @@ struct Walk {
     std::map<int, std::map<int32_t, std::set<int32_t>>> backedUp;
     std::set<std::string> unreadable; // records with a folder in their place, moved aside
     std::set<std::string> damaged;    // records the walk damaged
-    bool monthFailed = false;
     std::set<int32_t> leftByDeletion;
     int typings = 0;
 
@@ -236,21 +235,6 @@ struct Walk {
         return fs::exists(drive.dir / "年末調整" / "個人名" / (std::to_string(key) + ".txt"));
     }
     std::string mark(int32_t key) { return "W" + std::to_string(key); }
-    // The screen's number boxes name another employee than the one it shows (a company pick
-    // pushed its code there): a fault excused as "boxes-moved" is not walked into.
-    bool boxesMoved(const std::string &form) {
-        const ui::Screen &sc = screen(form);
-        return excused("boxes-moved") && sc.sourceKey() && sc.boxesKey() != sc.sourceKey();
-    }
-    // A ledger save stores the insurance and dependants screens too.
-    bool ledgerBoxesMoved() {
-        return boxesMoved("Form2") || boxesMoved("Form4") || boxesMoved("Form5");
-    }
-    bool anyPending() {
-        for (const auto &[name, boxes] : pending)
-            if (!boxes.empty()) return true;
-        return false;
-    }
 
     [[noreturn]] void failWalk(const std::string &why) {
         const std::string full = script + "# the walk fails here: " + why + "\n";
@@ -312,12 +296,7 @@ struct Walk {
                 // The company records change by no step of the walk.
                 failWalk(p + " changed");
             }
-            // The year-end makes a missing dependants record through 扶養控除等 as it stands,
-            // whoever its boxes name: excused with the wiping of that screen, "yearend-wipes".
-            const bool yearEndOn5 = ((s.saves && std::string(s.saves) == "Form3") ||
-                                     (s.opens && std::string(s.opens) == "Form3")) &&
-                                    screenOf(p) && std::string(screenOf(p)) == "Form5";
-            if (!mayChange.count(key) && !(yearEndOn5 && excused("yearend-wipes")))
+            if (!mayChange.count(key))
                 failWalk(p + " changed in a step for " + keysText(mayChange));
             if (b == before.end() || a == after.end() || s.wholesale || !plainRecord(p) ||
                 damaged.count(p))
@@ -350,12 +329,6 @@ struct Walk {
                 std::string(YearFolder) + std::to_string(belief[form]) + kindOf(form) + ".txt";
             if (shown(form) && belief[form] && unreadable.count(p)) loadFailed[form] = true;
         }
-    }
-    // A save that stores such a screen: a fault excused as "failed-load" is not walked into.
-    bool storesUnread(const std::string &form) {
-        if (!excused("failed-load")) return false;
-        if (form == "Form2") return loadFailed["Form4"] || loadFailed["Form5"];
-        return loadFailed[form];
     }
     static std::string keysText(const std::set<int32_t> &keys) {
         std::string t = "{";
@@ -439,7 +412,6 @@ struct Walk {
             if (!key || fs::path(p).filename().string() != std::to_string(key) + "3.txt") continue;
             auto b = before.find(p);
             if (b != before.end() && b->second == bytes) continue;
-            if (monthFailed && excused("failed-month")) continue;
             const auto res = figures(bytes, 5);
             const std::vector<std::string> lines = linesOf(bytes);
             // A decline keeps the salary and bonus totals of the last adjustment run.
@@ -471,7 +443,7 @@ struct Walk {
             lastSource[name] = src;
             if (s.opens && std::string(s.opens) == name) {
                 const int32_t main = mainKey();
-                belief[name] = excused("menu-employee") ? src.value_or(0) : main;
+                belief[name] = main;
                 clearedSinceLoad[name] = false;
                 loadFailed[name] = false;
             } else if (moved || s.picks) {
@@ -503,9 +475,7 @@ struct Walk {
                 continue;
             }
             if (lost) {
-                // The year-end's own adjustment clearing an open 扶養控除等 it makes a record of.
-                const bool yearEnd = s.saves && std::string(s.saves) == "Form3" && name == "Form5";
-                if (excused(yearEnd ? "yearend-wipes" : "typing-dropped")) {
+                if (excused("typing-dropped")) {
                     boxes.clear();
                     continue;
                 }
@@ -541,7 +511,6 @@ struct PickCompany : Command {
     int company = *rc::gen::inRange(0, 2);
     void run(const Model &, Walk &w) const override {
         if (size_t(company) >= w.list("Form1.List1").items().size()) return;
-        if (excused("boxes-moved") && w.anyPending()) return;
         Step s{"pick Form1.List1 " + std::to_string(company) + "\n"};
         s.picks = true;
         s.mainAfter = true;
@@ -600,7 +569,6 @@ struct Type : Command {
         const std::string form = forms[which];
         const int32_t k = w.belief[form];
         if (!w.shown(form) || !k) return;
-        if (w.boxesMoved(form)) return;
         const std::string m = w.mark(k) + char('A' + variant);
         switch (which) {
         case 0:
@@ -627,9 +595,7 @@ struct SaveOwn : Command {
         static const char *const buttons[] = {"Command1", "Command3", "Command3",
                                               "Command1", "Command7", "Command22"};
         const std::string form = forms[which];
-        if (!w.shown(form) || w.boxesMoved(form) || (form == "Form2" && w.ledgerBoxesMoved()) ||
-            w.storesUnread(form))
-            return;
+        if (!w.shown(form)) return;
         Step s{"press " + form + "." + buttons[which] + "\n"};
         s.saves = forms[which];
         if (w.belief[form]) s.mayChange = {w.belief[form]};
@@ -659,7 +625,7 @@ struct Pay : Command {
     int variant = *rc::gen::inRange(1, 9); // 9 is the abandoned pay's
     void run(const Model &, Walk &w) const override {
         const int32_t k = w.belief["Form2"];
-        if (!w.shown("Form2") || !k || w.ledgerBoxesMoved() || w.storesUnread("Form2")) return;
+        if (!w.shown("Form2") || !k) return;
         const bool bonus = month > 12;
         const int b = month - 12;
         const std::string box = bonus ? "Text" + std::to_string(129 + 9 * (b - 1))
@@ -694,7 +660,6 @@ struct Pay : Command {
                                 : "press " + calc + ".Command1\n";
         if (outcome == 2) s.lines += "remove \"" + record + ".nencho-tmp\"\n";
         if (outcome == 3) w.damaged.insert((fs::path("H19年末調整") / file).string());
-        if (outcome == 2) w.monthFailed = true;
         w.act(s);
     }
     void show(std::ostream &os) const override { os << "pay " << month << " outcome " << outcome; }
@@ -704,7 +669,7 @@ struct CopyForward : Command {
     int month = *rc::gen::inRange(1, 12);
     void run(const Model &, Walk &w) const override {
         const int32_t k = w.belief["Form2"];
-        if (!w.shown("Form2") || !k || w.ledgerBoxesMoved() || w.storesUnread("Form2")) return;
+        if (!w.shown("Form2") || !k) return;
         Step s{"press Form2.Command" + std::to_string(23 + month) + "\n"};
         s.mayChange = {k};
         s.ledgerSave = true;
