@@ -307,6 +307,7 @@ void CompanyCopy::judgeEmployee(int n) {
         return r.lines.present(2) ? r.lines.text(2) : std::string();
     };
     names_[n] = nameIn(employee.source).empty() ? nameIn(employee.target) : nameIn(employee.source);
+    targetNames_[n] = nameIn(employee.target);
 
     // Nothing of him at the source to go with his year records: they stay where they are.
     if (employee.source.missing()) {
@@ -533,17 +534,18 @@ void CompanyCopy::notePayRecords() {
     }
 }
 
-std::string CompanyCopy::who(int number) const {
+std::string CompanyCopy::who(int number, bool atTarget) const {
     if (number == 0) return "会社コード " + num::dec(code_) + " の";
-    const auto it = names_.find(number);
+    const std::map<int, std::string> &names = atTarget ? targetNames_ : names_;
+    const auto it = names.find(number);
     const std::string words = "会社コード " + num::dec(code_) + "・個人コード " + num::dec(number);
-    if (it == names_.end() || it->second.empty()) return words + " の";
+    if (it == names.end() || it->second.empty()) return words + " の";
     return words + "（" + it->second + "）の";
 }
 
 // One line an employee: whose records, then each record's words; ten employees at most.
-std::vector<std::string>
-CompanyCopy::linesOf(const std::function<std::string(const File &)> &words) const {
+std::vector<std::string> CompanyCopy::linesOf(const std::function<std::string(const File &)> &words,
+                                              bool atTarget) const {
     std::vector<std::string> lines;
     int number = -1;
     std::string line;
@@ -560,7 +562,7 @@ CompanyCopy::linesOf(const std::function<std::string(const File &)> &words) cons
             flush();
             number = owner;
         }
-        line += line.empty() ? who(owner) + w : "、" + w;
+        line += line.empty() ? who(owner, atTarget) + w : "、" + w;
     }
     flush();
     return tenAtMost(lines);
@@ -638,10 +640,12 @@ void CompanyCopy::tellStopped() {
                "次の記録は、" + target +
                    "にあった別の社員のもの（または個人データのないもの）を、"
                    "次の名前で残してあります。",
-               linesOf([&](const File &f) {
-                   return !f.asideAs.empty() ? kindWords(f) + "「" + f.asideAs + "」"
-                                             : std::string();
-               }));
+               linesOf(
+                   [&](const File &f) {
+                       return !f.asideAs.empty() ? kindWords(f) + "「" + f.asideAs + "」"
+                                                 : std::string();
+                   },
+                   true));
     form_.msgBox(prompt, ui::MbExclamation, title_);
 }
 
@@ -670,7 +674,8 @@ void CompanyCopy::tell() {
     section(
         toDrive_ ? "次の記録はまだないため、ドライブにはありません。"
                  : "次の記録はドライブにも c: にもありません。",
-        [](const File &f) { return f.what == Do::Absent && f.target.missing() && !f.aside; },
+        // A record kept aside is no longer at the target either.
+        [](const File &f) { return f.what == Do::Absent && (f.target.missing() || f.aside); },
         nothing);
     section(
         toDrive_ ? "次の記録は c: にないため、コピーしていません。ドライブには前のコピーが"
@@ -715,12 +720,16 @@ void CompanyCopy::tell() {
                         : "次の個人コードは、c: では別の社員のものです。その社員の記録はそのまま"
                           "残し、ドライブの社員はリストアしていません。",
                tenAtMost(employees));
-    section(
-        "次の記録は、" + target +
-            "にあった別の社員のもの（または個人データのないもの）を、次の名前で残して" +
-            "あります。",
-        [](const File &f) { return !f.asideAs.empty(); },
-        [](const File &f) { return "「" + f.asideAs + "」"; });
+    addSection(prompt,
+               "次の記録は、" + target +
+                   "にあった別の社員のもの（または個人データのないもの）を、次の名前で残して" +
+                   "あります。",
+               linesOf(
+                   [&](const File &f) {
+                       return !f.asideAs.empty() ? kindWords(f) + "「" + f.asideAs + "」"
+                                                 : std::string();
+                   },
+                   true));
     // Records not whole: never put over another, carried where the other side has none.
     section(
         "次の記録は" + sourceAfterHa + "のものが壊れているため、" + done + "していません。" +

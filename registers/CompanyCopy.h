@@ -87,8 +87,10 @@ class CompanyCopy {
     void tellStopped();
 
     std::string onDrive(const std::string &dataPath) const;
-    std::string who(int number) const;
-    std::vector<std::string> linesOf(const std::function<std::string(const File &)> &words) const;
+    // Whose records: the employee as the source names him, or as the target does.
+    std::string who(int number, bool atTarget = false) const;
+    std::vector<std::string> linesOf(const std::function<std::string(const File &)> &words,
+                                     bool atTarget = false) const;
     bool saidOnce(const File &f) const;
 
     Form12 &form_;
@@ -102,6 +104,7 @@ class CompanyCopy {
     std::vector<File> files_;
     bool employees_ = false;           // whether the source holds an employee record of the company
     std::map<int, std::string> names_; // the employees' names as the records give them
+    std::map<int, std::string> targetNames_; // as the target's employee records give them
     // Backup: employees c: no longer has whose earlier copy the drive still holds, with the
     // records it holds of them. Restore: employees of c: the drive has none of.
     std::vector<std::pair<int, std::string>> onTargetOnly_;

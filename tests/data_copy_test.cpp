@@ -302,7 +302,8 @@ TEST_F(DataCopy, AMidYearCopyTakesEveryRecordThereIsAndTheRestoreGivesThemBack) 
     EXPECT_EQ(platform.messages[0].title, "ドライブよりリストア");
     EXPECT_EQ(platform.messages[0].prompt,
               "リストアしました。次の記録はドライブにも c: にもありません。\n"
-              "会社コード 1・個人コード 1（社員101）の配偶者特別控除・住宅取得控除のデータ\n"
+              "会社コード 1・個人コード "
+              "1（社員101）の年末調整の結果、配偶者特別控除・住宅取得控除のデータ\n"
               "会社コード 1・個人コード 2（社員102）の保険料控除のデータ、扶養控除等のデータ、"
               "年末調整の結果、配偶者特別控除・住宅取得控除のデータ\n"
               "会社コード 1・個人コード 4（社員104）の年末調整の結果\n"
@@ -312,7 +313,7 @@ TEST_F(DataCopy, AMidYearCopyTakesEveryRecordThereIsAndTheRestoreGivesThemBack) 
               "会社コード 1・個人コード 4（社員104）\n"
               "次の記録は、c: にあった別の社員のもの（または個人データのないもの）を、次の名前で"
               "残してあります。\n"
-              "会社コード 1・個人コード 1（社員101）の年末調整の結果「" +
+              "会社コード 1・個人コード 1 の年末調整の結果「" +
                   aside + "」");
 }
 
@@ -1097,7 +1098,7 @@ TEST_F(DataCopy, ANumberHiredAgainNeverMixesTwoPeople) {
               std::string::npos)
         << told;
     const std::string aside = onDrive(Year + "1020_置き換え前_20261213-120000.txt");
-    EXPECT_NE(told.find("（新人　一郎）の個人データ「" + onDrive(Employees) +
+    EXPECT_NE(told.find("（鈴木　花子）の個人データ「" + onDrive(Employees) +
                         "102_置き換え前_20261213-120000.txt」、源泉徴収簿「" + aside + "」"),
               std::string::npos)
         << told;
