@@ -87,11 +87,6 @@ std::string kindWords(const CompanyCopy::File &f) {
     return store::kindName(f.id.kind);
 }
 
-// What a write that failed says: a full drive is named as full.
-std::string why(const RtError &e) {
-    return e.description();
-}
-
 } // namespace
 
 CompanyCopy::CompanyCopy(Form12 &form, bool toDrive) : form_(form), toDrive_(toDrive) {}
@@ -122,7 +117,7 @@ void CompanyCopy::run() {
         const std::string name = form_.lastEmployeeName;
         form_.listEmployees();
         form_.lastEmployeeName = name;
-        if (failure.empty()) notePayRecords();
+        if (failure_.empty()) notePayRecords();
     }
     tell();
 }
@@ -143,7 +138,7 @@ bool CompanyCopy::start() {
         return false;
     }
     root_ = designation + "年末調整";
-    // A drive that is not there has nothing to restore from: told as the failure it is.
+    // A drive that is not there has nothing to restore from: told as the failure_ it is.
     if (!toDrive_) {
         try {
             drive::DriveMap::instance().resolve(root_);
@@ -439,7 +434,7 @@ void CompanyCopy::keepAside(File &f) {
     try {
         files::keepCopy(map.resolve(f.to), map.resolve(wanted));
     } catch (const RtError &) {
-        notKept = f.to + " → " + wanted;
+        notKept_ = f.to + " → " + wanted;
         throw;
     }
     f.asideAs = wanted;
@@ -447,7 +442,7 @@ void CompanyCopy::keepAside(File &f) {
 }
 
 // Copies the records in order, the bar following each. A damaged file at the target is kept
-// under a name of its own before it is replaced. The first failure stops the copy: the drive
+// under a name of its own before it is replaced. The first failure_ stops the copy: the drive
 // may have gone.
 void CompanyCopy::copyFiles() {
     ui::ProgressBar &bar = toDrive_ ? form_.ProgressBar1 : form_.ProgressBar2;
@@ -457,15 +452,15 @@ void CompanyCopy::copyFiles() {
         // The copies are flushed once, all together, before the copy is said to be finished:
         // a drive pulled after that holds them.
         files::BulkFlush bulk;
-        failedFile = root_;
+        failedFile_ = root_;
         if (toDrive_ && !files::folderExists(root_)) {
             for (const std::string &folder : {root_, root_ + "\\年調法人名", root_ + "\\個人名",
                                               root_ + "\\" + form_.taxYearTag + "年末調整"}) {
-                failedFile = folder;
+                failedFile_ = folder;
                 files::createFolder(folder);
             }
         }
-        failedFile.clear();
+        failedFile_.clear();
         bar.setVisible(true);
         // The company's record, copied for every employee, is damaged at the target only the
         // first time.
@@ -479,7 +474,7 @@ void CompanyCopy::copyFiles() {
                 try {
                     files::keepCopy(map.resolve(f.to), map.resolve(wanted));
                 } catch (const RtError &) {
-                    notKept = f.to + " → " + wanted;
+                    notKept_ = f.to + " → " + wanted;
                     throw;
                 }
                 f.keptAs = wanted;
@@ -488,7 +483,7 @@ void CompanyCopy::copyFiles() {
                 try {
                     files::keepCopy(map.resolve(f.to), map.resolve(wanted));
                 } catch (const RtError &) {
-                    notKept = f.to + " → " + wanted;
+                    notKept_ = f.to + " → " + wanted;
                     throw;
                 }
                 f.wholeKeptAs = wanted;
@@ -502,8 +497,8 @@ void CompanyCopy::copyFiles() {
         current = nullptr;
         bulk.finish();
     } catch (const RtError &e) {
-        failure = why(e);
-        if (current) failedFile = current->from + " → " + current->to;
+        failure_ = e.description();
+        if (current) failedFile_ = current->from + " → " + current->to;
     }
 }
 
@@ -576,7 +571,7 @@ bool CompanyCopy::saidOnce(const File &f) const {
     return false;
 }
 
-// What the run did, true for every record: a failure first, with the file it stopped at and
+// What the run did, true for every record: a failure_ first, with the file it stopped at and
 // which records are now new and which old; then what was not copied, and why.
 void CompanyCopy::tellStopped() {
     const std::string target = toDrive_ ? "ドライブ" : "c: ";
@@ -587,25 +582,25 @@ void CompanyCopy::tellStopped() {
                                  : "リストアできません。何もリストアしていません。")
                      : (toDrive_ ? "ドライブへのコピーが途中で止まりました。"
                                  : "リストアが途中で止まりました。");
-    if (!notKept.empty()) {
+    if (!notKept_.empty()) {
         // A record at the target could not be kept before it was to be replaced or taken away:
         // it stands as it stood, and the copy stopped there.
-        prompt = stopped + "\n次のファイルを残せなかったため、置き換えていません。\n" + notKept +
-                 "\n" + failure;
-    } else if (failedFile.empty()) {
+        prompt = stopped + "\n次のファイルを残せなかったため、置き換えていません。\n" + notKept_ +
+                 "\n" + failure_;
+    } else if (failedFile_.empty()) {
         // Every file was written, but the flush that makes them last failed.
         prompt = (toDrive_ ? "ドライブへのコピーを書き終えられませんでした。"
                            : "リストアを書き終えられませんでした。") +
-                 std::string("\n") + failure;
+                 std::string("\n") + failure_;
         addSection(prompt,
                    "今回" + done + "した次の記録が、" + target + "に残っているかわかりません。",
                    linesOf([&](const File &f) {
                        return f.copied && saidOnce(f) ? kindWords(f) : std::string();
                    }));
     } else {
-        prompt = stopped + "\n" + failedFile + "\n" + failure;
+        prompt = stopped + "\n" + failedFile_ + "\n" + failure_;
     }
-    if (copied_ > 0 && (!failedFile.empty() || !notKept.empty())) {
+    if (copied_ > 0 && (!failedFile_.empty() || !notKept_.empty())) {
         addSection(prompt, target + "の次の記録は、今回" + done + "したものです。",
                    linesOf([&](const File &f) {
                        return f.copied && saidOnce(f) ? kindWords(f) : std::string();
@@ -650,7 +645,7 @@ void CompanyCopy::tellStopped() {
 }
 
 void CompanyCopy::tell() {
-    if (!failure.empty()) {
+    if (!failure_.empty()) {
         tellStopped();
         return;
     }

@@ -115,9 +115,9 @@ class CompanyCopy {
     std::vector<std::pair<int, std::string>> otherPerson_;
     // Restore: pay records left on c: that disagree with the month of the restored ledger.
     std::vector<std::string> payRecords_;
-    std::string failure; // why the copy stopped; empty when it ran to its end
-    std::string failedFile;
-    std::string notKept; // a keep that failed: what it could not keep
+    std::string failure_; // why the copy stopped; empty when it ran to its end
+    std::string failedFile_;
+    std::string notKept_; // a keep that failed: what it could not keep
     size_t copied_ = 0;
 };
 
