@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <grp.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -213,6 +215,43 @@ press Form8.Command1
         EXPECT_TRUE(told) << "the month's save that could not write was not told";
     });
     EXPECT_EQ(everything(c.dir), before);
+#ifdef NENCHO_PROGRAM
+    // The program itself opens it too, and waits for the clerk.
+    if (::geteuid() == 0 || ::geteuid() == child::OrdinaryUser) {
+        std::fflush(nullptr);
+        const pid_t program = ::fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            if (::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(child::OrdinaryUser) != 0 ||
+                 ::setuid(child::OrdinaryUser) != 0))
+                ::_exit(126);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            const std::string drive = "c=" + c.dir.string();
+            ::execl(NENCHO_PROGRAM, NENCHO_PROGRAM, "--drive", drive.c_str(), (char *)nullptr);
+            ::_exit(127);
+        }
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 150 && ended == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ended = ::waitpid(program, &status, WNOHANG);
+        }
+        if (ended == 0) {
+            ::kill(program, SIGKILL);
+            ::waitpid(program, nullptr, 0);
+        } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+            ADD_FAILURE() << "the ordinary user cannot run " << NENCHO_PROGRAM;
+        } else {
+            ADD_FAILURE() << "the program ended at its start on the read-only copy (status "
+                          << status << ")";
+        }
+        EXPECT_EQ(everything(c.dir), before);
+    }
+#endif
     for (const fs::path &f : folders)
         fs::permissions(f, fs::perms::owner_all);
 }
@@ -232,6 +271,13 @@ TEST(OneCopyPerDrive, AStartAfterTheHolderWasKilledGoesOn) {
         ::execl(NENCHO_PROGRAM, NENCHO_PROGRAM, "--drive", drive.c_str(), (char *)nullptr);
         ::_exit(127);
     }
+    // Whatever fails below, the program goes with the test.
+    struct Ends {
+        pid_t pid;
+        ~Ends() {
+            if (::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
+        }
+    } ends{program};
     // Its note names it once it holds the drive.
     const fs::path note = c.dir / files::HoldNoteName;
     const std::string noted = "pid " + std::to_string(program) + "\r\n";
@@ -265,8 +311,7 @@ TEST(OneCopyPerDrive, AStartAfterTheHolderWasKilledGoesOn) {
     // Killed: its note stays, and the next start goes on, its year too; ended as the clerk
     // ends it, that start takes its own note away.
     ::kill(program, SIGKILL);
-    int status = 0;
-    ::waitpid(program, &status, 0);
+    ::waitpid(program, nullptr, 0);
     ASSERT_TRUE(fs::exists(note));
     const Ran tool = runScriptTool(beside.dir / "third.nsc",
                                    std::string(Fixtures) + "expect-no-message\n", c.dir.string());
