@@ -29,9 +29,11 @@ void DriveMap::clear() {
 
 namespace {
 
+// None when HOME is unset or empty: the root folder in its place would keep the records where
+// no start with HOME set looks for them.
 fs::path homeFolder() {
     const char *h = std::getenv("HOME");
-    return h && *h ? fs::path(h) : fs::path("/");
+    return h && *h ? fs::path(h) : fs::path();
 }
 
 std::vector<fs::path> removableMedia() {
@@ -87,7 +89,7 @@ fs::path DriveMap::resolve(const std::string &winPath) const {
                 break;
             }
     }
-    if (!found) rt::raise(rt::Err::PathNotFound);
+    if (!found || root.empty()) rt::raise(rt::Err::PathNotFound);
     // The parts are joined first and appended once: appending part by part costs more than
     // the file access the path is for.
     std::string relative;
@@ -302,6 +304,10 @@ fs::path numbered(const fs::path &wanted, int n) {
 constexpr int NamesTried = 1000;
 
 bool writeAll(int fd, std::string_view bytes) {
+    if (faults().full && faults().full()) {
+        errno = ENOSPC;
+        return false;
+    }
     for (size_t done = 0; done < bytes.size();) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -309,6 +315,11 @@ bool writeAll(int fd, std::string_view bytes) {
         done += size_t(n);
     }
     return true;
+}
+
+// A write the disk refused: a full one is told as full, not as a device error.
+[[noreturn]] void raiseWriteFailed(int err) {
+    rt::raise(err == ENOSPC || err == EDQUOT ? rt::Err::DiskFull : rt::Err::DeviceIO);
 }
 
 // Inside a BulkFlush: the files and folders still to be flushed at its end.
@@ -398,8 +409,9 @@ int writeTemporary(const fs::path &tmp, std::string_view bytes, const Wanted &wa
     if (written && wanted.replaces && !giveOwnership(f.fd, wanted)) written = false;
     if (written && bulk().depth == 0 && flushFd(f.fd) != 0) written = false;
     if (!written) {
+        const int err = errno;
         ::unlink(tmp.c_str());
-        rt::raise(rt::Err::DeviceIO);
+        raiseWriteFailed(err);
     }
     int fd = f.fd;
     f.fd = -1;
@@ -472,8 +484,9 @@ void keepCopy(const fs::path &from, const fs::path &to) {
     if (!writeAll(out.fd, bytes) ||
         !giveOwnership(out.fd, {true, st.st_uid, st.st_gid, mode_t(st.st_mode & 0777)}) ||
         flushFd(out.fd) != 0) {
+        const int err = errno;
         ::unlink(to.c_str());
-        rt::raise(rt::Err::DeviceIO);
+        raiseWriteFailed(err);
     }
 }
 
@@ -728,13 +741,14 @@ BulkFlush::~BulkFlush() {
 void BulkFlush::finish() {
     Bulk &b = bulk();
     bool ok = true;
+    int err = 0;
     for (auto &f : b.files)
-        ok = flushPath(f, false) && ok;
+        if (!flushPath(f, false) && ok) ok = false, err = errno;
     for (auto &d : b.folders)
-        ok = flushPath(d, true) && ok;
+        if (!flushPath(d, true) && ok) ok = false, err = errno;
     b.files.clear();
     b.folders.clear();
-    if (!ok) rt::raise(rt::Err::DeviceIO);
+    if (!ok) raiseWriteFailed(err);
 }
 
 } // namespace files

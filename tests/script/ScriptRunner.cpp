@@ -119,7 +119,12 @@ bool ScriptRunner::ended() const {
 void ScriptRunner::start() {
     started_ = true;
     if (window_) {
-        window_->start(app->form("Form1"));
+        // The main screen's load may end the program (a second copy on a held drive).
+        try {
+            window_->start(app->form("Form1"));
+        } catch (const ui::ProgramEnded &) {
+            ui::dropTellings();
+        }
         return;
     }
     // The start-up is one operation: what it has to tell is one box.
@@ -440,6 +445,8 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         // A bare number answers a message box, a quoted text an input box.
         if (quoted_.at(1))
             platform.answers.push_back(t[1]);
+        else if (t[1] == "enter")
+            platform.answers.push_back(ui::AnswerEnter);
         else
             platform.answers.push_back(toInt(t[1]));
     } else if (cmd == "expect") {
