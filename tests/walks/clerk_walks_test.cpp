@@ -458,7 +458,8 @@ struct Walk {
             lastSource[name] = src;
             if (s.opens && std::string(s.opens) == name) {
                 const int32_t main = mainKey();
-                belief[name] = main;
+                // A main screen that names nobody leaves the screen on whom it loads.
+                belief[name] = main ? main : src.value_or(0);
                 clearedSinceLoad[name] = false;
                 loadFailed[name] = false;
             } else if (moved || s.picks) {
