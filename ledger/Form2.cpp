@@ -785,8 +785,11 @@ bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
         msgBox(e.description(), ui::MbExclamation, CalculateTitle);
         return false;
     }
-    static_cast<void>(settlePendingPay()); // the clerk's own press: no write-back
     std::optional<PendingPay> &p = pendingPay_[calculationOf(row)];
+    // Pressed again for the row whose calculation was left: the pay typed now replaces the
+    // one handed over before, and the box keeps it.
+    if (p && !p->writtenBack && p->row == row) p.reset();
+    static_cast<void>(settlePendingPay()); // the clerk's own press: no write-back
     // The screen given another row leaves the one it had; pressed again for the same row it
     // keeps what the clerk typed.
     if (p && p->row != row) takeBack(p);

@@ -181,8 +181,9 @@ class Form2 : public ui::Screen {
     // The pay a calculation button hands to its screen (month or bonus), kept out of the table
     // until that screen writes its row back: the table holds only what was calculated. Taken
     // back (the box shows the table's pay again) only when that screen was left without
-    // calculating or given another row; a write-back whose save is cancelled or fails puts the
-    // row back as it was, so that no later save stores it without its pay record.
+    // calculating or given another row, at the ledger's next operation (the same row's button
+    // pressed again keeps what the clerk typed); a write-back whose save is cancelled or fails
+    // puts the row back as it was, so that no later save stores it without its pay record.
     struct PendingPay {
         int row = 0;
         int32_t pay = 0;
