@@ -381,10 +381,6 @@ bool Form2::saveLedger() {
         for (const char *form : {"Form4", "Form5"})
             pushEmployee(form);
         app.push("Form5", "Text48", num::dec(ledgerTable.at(e, 12, Q::dependantCount)));
-        // The dependants record is the dependants screen's: an employee whose record it never
-        // wrote has none until the year-end writes it with the employee's own conditions.
-        const bool dependants =
-            key && store::exists(store::yearRecord(ledgerYearTag, *key, store::Kind::Dependants));
         app.push(
             "Form4", "Text91",
             num::formatAmount(ledgerTable.at(e, LedgerRow::grandTotal, Q::socialInsuranceTotal)));
@@ -392,7 +388,9 @@ bool Form2::saveLedger() {
             // Their records are rewritten on the ledger's behalf: a damaged one stays as it is.
             store::LeaveAlone keep;
             app.press("Form4", "Command1");
-            if (dependants) app.press("Form5", "Command3");
+            // Once the dependants screen has run in this program, an employee without a record
+            // gets the one it gives for him; before that it writes nothing.
+            app.press("Form5", "Command3");
         }
 
         if (company) ledgerCompanyCode = *company;
