@@ -54,6 +54,20 @@ const char *const CalculateTitle = "計算実行";
 const char *const LedgerTitle = "源泉徴収簿";
 const char *const ResetTitle = "源泉徴収簿データ削除";
 
+// Why a date box cannot hold `t`: empty, or a whole number from 1 to `most` written in
+// figures, is a month or a day.
+std::optional<std::string> dateRefusal(const std::string &t, const std::string &name, int most) {
+    if (t.empty()) return std::nullopt;
+    int value = 0;
+    bool figures = t.size() <= 2 && t[0] != '0';
+    for (char c : t) {
+        figures = figures && c >= '0' && c <= '9';
+        value = value * 10 + (c - '0');
+    }
+    if (figures && value >= 1 && value <= most) return std::nullopt;
+    return name + "には 1 から " + std::to_string(most) + " までの数字を入れてください。";
+}
+
 std::string dayPreset(int preset, int month) {
     if (preset == 1) return MonthEnds[month - 1];
     if (preset == 2) return month == 2 ? "28" : "30";
@@ -172,6 +186,25 @@ Form2::Form2(ui::App &app)
         box(month, Day).tabIndex = date++;
     for (ui::TextBox *b : {&Text127, &Text128, &Text136, &Text137, &Text145, &Text146})
         b->tabIndex = date++;
+
+    // A row's date boxes hold a month or a day: a figure that is none (the pay typed one box
+    // too far) is refused where it is typed. The Tab key leads from a row's day to its pay or
+    // amount, so that a row filled left to right ends in the right box.
+    auto dateRule = [](ui::TextBox &b, std::string name, int most) {
+        b.refuses = [name = std::move(name), most](const std::string &t) {
+            return dateRefusal(t, name, most);
+        };
+    };
+    for (int month = 1; month <= 12; ++month) {
+        dateRule(box(month, Day), std::to_string(month) + "月の支給日", 31);
+        box(month, Day).tabNext = &box(month, Pay);
+    }
+    for (int b = 1; b <= 3; ++b) {
+        const int row = LedgerRow::bonus(b);
+        dateRule(bonusMonthBox(b), "賞与" + std::to_string(b) + "の月", 12);
+        dateRule(box(row, Day), "賞与" + std::to_string(b) + "の日", 31);
+        box(row, Day).tabNext = &box(row, Pay);
+    }
 
     onClick(Command36, &Form2::Command36_Click);
     onClick(Command2, &Form2::Command2_Click);

@@ -31,6 +31,10 @@ class Form2 : public ui::Screen {
     };
     // The box of a row (LedgerRow 1 to 18) and column; the total rows have no day box.
     ui::TextBox &box(int row, Column c) const;
+    // The month box of bonus 1 to 3.
+    ui::TextBox &bonusMonthBox(int bonus) const {
+        return bonus == 1 ? Text127 : bonus == 2 ? Text136 : Text145;
+    }
 
     std::string ledgerYearTag;
     int32_t ledgerCompanyCode = 0;
