@@ -71,6 +71,9 @@ class Control {
     std::function<void(int &)> onKeyPress;
     // A box whose own key press takes Enter before the screen's default button.
     bool ownEnter = false;
+    // Where the Tab key moves from here when it can hold the focus, before the tab order: the
+    // next box of a row whose boxes the tab order does not take in turn.
+    Control *tabNext = nullptr;
 
     bool visible() const { return look.visible; }
     void setVisible(bool v);
@@ -131,8 +134,10 @@ class TextBox : public Control {
     std::string valueText() const override { return text_; }
     void pushText(const std::string &t) override { setText(t); }
     // The clerk's own edit (typed, pasted, committed by an input method) left the box holding
-    // `t`: nothing of it is selected.
+    // `t`: nothing of it is selected. One the box's rule refuses is told and not taken.
     void edit(const std::string &t);
+    // The box's change rule: why it cannot hold a text the clerk typed (none: it can).
+    std::function<std::optional<std::string>(const std::string &)> refuses;
 
     // The user types or pastes `t` over the whole text: the box takes its first maxLength
     // characters and says so when it leaves some out.
