@@ -745,7 +745,6 @@ std::vector<Control *> Screen::tabOrder() const {
 }
 
 Control *Screen::nextTabStop(const Control *from) const {
-    if (from && from->tabNext && from->tabNext->canHoldFocus()) return from->tabNext;
     const std::vector<Control *> order = tabOrder();
     const size_t n = order.size();
     auto at = std::find(order.begin(), order.end(), from);

@@ -71,9 +71,6 @@ class Control {
     std::function<void(int &)> onKeyPress;
     // A box whose own key press takes Enter before the screen's default button.
     bool ownEnter = false;
-    // Where the Tab key moves from here when it can hold the focus, before the tab order: the
-    // next box of a row whose boxes the tab order does not take in turn.
-    Control *tabNext = nullptr;
 
     bool visible() const { return look.visible; }
     void setVisible(bool v);

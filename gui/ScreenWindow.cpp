@@ -690,14 +690,6 @@ bool ScreenWindow::eventFilter(QObject *watched, QEvent *event) {
         if (forwarding_ || c->kind == ui::Kind::Frame) return false;
         if (c->kind == ui::Kind::Option && arrowInGroup(*c, static_cast<QKeyEvent *>(event)))
             return true;
-        // A box whose Tab key leads elsewhere than the tab order: the model moves the focus.
-        if (c->tabNext && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab &&
-            !(static_cast<QKeyEvent *>(event)->modifiers() & Qt::ShiftModifier) &&
-            c->tabNext->canHoldFocus()) {
-            ui::Screen *s = screen_;
-            modelStep([s] { s->tabKey(); });
-            return true;
-        }
         return deliverKey(*c, static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
     case QEvent::MouseButtonRelease:
         // Labels with a click operation are links (the usage notes).

@@ -168,25 +168,24 @@ Form2::Form2(ui::App &app)
                 box(row, c).look.locked = true;
 
     // Tab order: each pay box is followed by its calculate button, months then bonuses; then
-    // the pay days down the grid, so that a day is followed by the next one; then the rest in
-    // the order of declaration; the bonus dates last. A bonus row is filled left to right: its
-    // month, its day, and the Tab key from the day leads to its amount (the tab order goes on
-    // from there), never into the next bonus's month.
+    // the dates down the grid, so that a date is followed by the next one; the rest keep the
+    // order of declaration after them.
     ui::CommandButton *calc[15] = {&Command1,  &Command6,  &Command7,  &Command8,  &Command9,
                                    &Command10, &Command11, &Command12, &Command13, &Command14,
                                    &Command15, &Command16, &Command18, &Command19, &Command20};
     const int rows[15] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16};
-    int next = 31 + 12; // after the pay boxes, their buttons and the 12 pay days
+    int next = 31 + 18; // after the pay boxes, their buttons and the 18 dates
     for (auto &c : controls())
         c->tabIndex = next++;
     for (int i = 0; i < 15; ++i) {
         box(rows[i], Pay).tabIndex = 2 * i + 1;
         calc[i]->tabIndex = 2 * i + 2;
     }
+    int date = 31;
     for (int month = 1; month <= 12; ++month)
-        box(month, Day).tabIndex = 30 + month;
+        box(month, Day).tabIndex = date++;
     for (ui::TextBox *b : {&Text127, &Text128, &Text136, &Text137, &Text145, &Text146})
-        b->tabIndex = next++;
+        b->tabIndex = date++;
 
     // A row's date boxes hold a month or a day: a figure that is none (the pay typed one box
     // too far) is refused where it is typed.
@@ -201,7 +200,6 @@ Form2::Form2(ui::App &app)
         const int row = LedgerRow::bonus(b);
         dateRule(bonusMonthBox(b), "賞与" + std::to_string(b) + "の月", 12);
         dateRule(box(row, Day), "賞与" + std::to_string(b) + "の日", 31);
-        box(row, Day).tabNext = &box(row, Pay);
     }
 
     onClick(Command36, &Form2::Command36_Click);

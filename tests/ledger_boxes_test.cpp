@@ -66,8 +66,8 @@ struct LedgerBoxes : testing::Test {
 };
 
 // Which boxes take typing, and where Tab goes: the pay boxes with their buttons first, then the
-// pay days down the grid, never a figure, a total or a box no save reads; a bonus's month is
-// followed by its day, and its day by its amount.
+// dates down the grid (a bonus's day is followed by the next bonus's month, not by a figure),
+// never a figure, a total or a box no save reads.
 TEST_F(LedgerBoxes, TabGoesToWhatTheClerkTypesAndOnlyStoredBoxesTakeTyping) {
     Form2 &f = app.form<Form2>();
     std::set<std::string> typed, reached;
@@ -96,17 +96,11 @@ TEST_F(LedgerBoxes, TabGoesToWhatTheClerkTypesAndOnlyStoredBoxesTakeTyping) {
     std::vector<std::string> want;
     for (int row : Rows)
         want.push_back(f.box(row, Form2::Pay).name);
-    for (int m = 1; m <= 12; ++m)
-        want.push_back(f.box(m, Form2::Day).name);
-    // Then bonus 1's month and day, whose Tab leads back to its amount.
-    want.insert(want.end(), {"Text127", "Text128"});
+    for (const std::string &d : dateBoxes(f))
+        want.push_back(d);
     EXPECT_EQ(boxes, want);
+    EXPECT_EQ(f.nextTabStop(&f.Text128), &f.Text136);
     EXPECT_EQ(f.nextTabStop(&f.Text11), &f.Text20);
-    for (int b = 1; b <= 3; ++b) {
-        const int row = LedgerRow::bonus(b);
-        EXPECT_EQ(f.nextTabStop(&f.bonusMonthBox(b)), &f.box(row, Form2::Day));
-        EXPECT_EQ(f.nextTabStop(&f.box(row, Form2::Day)), &f.box(row, Form2::Pay));
-    }
 }
 
 // The table: every box that takes typing, typed through the keyboard on both roads, then saved
@@ -150,8 +144,8 @@ TEST_F(LedgerBoxes, WhatIsTypedIntoAnyBoxReachesTheRecordAtTheNextSave) {
                 lines.push_back({lineOf(row, c), std::to_string(v)});
             }
         }
-        // Tab from a bonus's day leads to its amount, not to the next bonus's month.
-        s += "key Form2.Text128 8\ntype-key Form2 9\nexpect-focus Form2.Text129\n";
+        // Tab from a bonus's day leads to the next date, not to a figure.
+        s += "key Form2.Text128 8\ntype-key Form2 9\nexpect-focus Form2.Text136\n";
         const std::vector<std::string> dates = dateBoxes(f);
         for (size_t k = 0; k < dates.size(); ++k) {
             // A month or a day.
