@@ -237,6 +237,7 @@ void Form3::showYearCaption() {
 }
 
 void Form3::Command10_Click() {
+    sourceLoading();
     Employee e;
     try {
         e = readEmployee();
