@@ -149,6 +149,32 @@ TEST_F(SourceRevision, OnlyAChangeOfWhatTheScreenShowsMakesItStale) {
                  store::save(store::employeeRecord(Key), record::Writer().num(1)).written());
          },
          true},
+        // A set fails at its second record and cannot put the first one back: that one holds
+        // the new version, though the save failed.
+        {"a failed set that left the record new",
+         [&] {
+             const store::RecordId ledger =
+                 store::yearRecord(keys::TaxYearTag, 104, store::Kind::Ledger);
+             const std::string ledgerFile =
+                 drive::DriveMap::instance().resolve(ledger.path()).string();
+             files::setRename([&](const char *from, const char *to) {
+                 const std::string f = from;
+                 if (to == ledgerFile || f.ends_with(".nencho-old")) {
+                     errno = EIO;
+                     return -1;
+                 }
+                 return ::rename(from, to);
+             });
+             yearend::InsuranceRecord r;
+             r.smallEnterpriseMutualAid = 500000;
+             store::SaveSet set;
+             set.add(insuranceOf(Key), yearend::insuranceRecordWriter(r));
+             set.add(ledger, record::Writer().num(2));
+             EXPECT_FALSE(set.save().written());
+             files::setRename(nullptr);
+             EXPECT_EQ(shownNow(), "500000");
+         },
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
