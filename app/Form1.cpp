@@ -360,11 +360,37 @@ bool Form1::employeeOnFile(const char *form, const char *title) {
         store::employeeExists(keys::employeeKey(code, number)))
         return true;
     app.hide(form);
-    msgBox("会社コード " + num::dec(code) + "・個人コード " + num::dec(number) +
-               " の個人データがありません（削除されたか、登録されていません）。社員を選び直して"
-               "ください。",
-           ui::MbExclamation, title);
+    msgBox(noEmployeeMessage(code, number), ui::MbExclamation, title);
     return false;
+}
+
+// The menu's screens show the employee the main screen names, not the one another screen's
+// operation last handed them (a recall, another employee's month): his numbers go into the
+// screen's boxes first. A number without an employee file is refused before anything reaches
+// the screen. Boxes that name no employee leave the screen's own as they are.
+bool Form1::openForChoice(const char *form, const char *title) {
+    int32_t code = 0, number = 0;
+    try {
+        code = num::readLong(Text161.text());
+        number = num::readLong(Text162.text());
+    } catch (const RtError &) {
+        return employeeOnFile(form, title);
+    }
+    if (!companyCodeInRange(code) || !employeeNumberInRange(number) ||
+        !store::employeeExists(keys::employeeKey(code, number))) {
+        if (app.exists(form)) app.hide(form);
+        msgBox(noEmployeeMessage(code, number), ui::MbExclamation, title);
+        return false;
+    }
+    app.push(form, "Text161", num::dec(code));
+    app.push(form, "Text162", num::dec(number));
+    return true;
+}
+
+std::string Form1::noEmployeeMessage(int32_t code, int32_t number) {
+    return "会社コード " + num::dec(code) + "・個人コード " + num::dec(number) +
+           " の個人データがありません（削除されたか、登録されていません）。社員を選び直して"
+           "ください。";
 }
 
 // ---- Next and previous employee ----
@@ -418,7 +444,7 @@ void Form1::open(const char *form) {
 }
 
 void Form1::Command1_Click() {
-    if (!employeeOnFile("Form2", "源泉徴収簿")) return;
+    if (!openForChoice("Form2", "源泉徴収簿")) return;
     try {
         app.press("Form2", "Command36");
         app.press("Form2", "Command3");
@@ -430,7 +456,7 @@ void Form1::Command1_Click() {
 }
 
 void Form1::Command3_Click() {
-    if (!employeeOnFile("Form4", "保険等")) return;
+    if (!openForChoice("Form4", "保険等")) return;
     try {
         for (const char *b : {"Command36", "Command3", "Command2", "Command5"})
             app.press("Form4", b);
@@ -441,7 +467,7 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command4_Click() {
-    if (!employeeOnFile("Form5", "扶養控除等")) return;
+    if (!openForChoice("Form5", "扶養控除等")) return;
     try {
         for (const char *b : {"Command36", "Command10", "Command9", "Command22"})
             app.press("Form5", b);
@@ -455,9 +481,15 @@ void Form1::Command21_Click() {
     try {
         currentCompanyCode = num::readLong(Text161.text());
         employeeKey = keys::employeeKey(currentCompanyCode, currentEmployeeNumber);
-        app.push("Form16", "Text161", num::dec(currentCompanyCode));
-        app.push("Form16", "Text162", num::dec(currentEmployeeNumber));
-        if (!employeeOnFile("Form16", "配偶者特別控除住宅取得控除")) return;
+        // The employee box, not the held number: after a company click that holds the listing's
+        // probe, a number nobody may have. With no employee chosen the held number is refused.
+        if (num::readsAsLong(Text162.text())) {
+            if (!openForChoice("Form16", "配偶者特別控除住宅取得控除")) return;
+        } else {
+            app.push("Form16", "Text161", num::dec(currentCompanyCode));
+            app.push("Form16", "Text162", num::dec(currentEmployeeNumber));
+            if (!employeeOnFile("Form16", "配偶者特別控除住宅取得控除")) return;
+        }
         for (const char *b : {"Command36", "Command10", "Command5"})
             app.press("Form16", b);
         open("Form16");

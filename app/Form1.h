@@ -133,4 +133,6 @@ class Form1 : public ui::Screen {
     void followRecords(int32_t company, std::optional<int32_t> number, bool gone);
     void dropEmployeeChoice();
     bool employeeOnFile(const char *form, const char *title);
+    bool openForChoice(const char *form, const char *title);
+    static std::string noEmployeeMessage(int32_t code, int32_t number);
 };

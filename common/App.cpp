@@ -54,8 +54,9 @@ Screen &App::form(const std::string &name) {
 void App::push(const std::string &f, const std::string &c, const std::string &value) {
     Screen &s = form(f);
     Control &control = s.control(c);
+    const std::string before = control.valueText();
     control.pushText(value);
-    if (Screen *by = actingScreen(); by && by != &s) s.notePush(control, value);
+    if (Screen *by = actingScreen(); by && by != &s) s.notePush(control, value, before);
 }
 
 void App::recordsChanged(int32_t company, std::optional<int32_t> number, bool gone) {

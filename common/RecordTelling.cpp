@@ -8,6 +8,7 @@
 #include "store/RtError.h"
 #include "store/Store.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -104,6 +105,13 @@ std::string replaceQuestion(const store::RecordId &id, const std::string &keptAs
            fileName(keptAs) + "」として残します）";
 }
 
+std::string unreadReplaceQuestion(const store::RecordId &id, const std::string &keptAs) {
+    return recordWords(id) + "の" + store::kindName(id.kind) +
+           "のファイルは、画面に読み込めなかったものです。画面の内容で置き換えますか？（元の"
+           "ファイルは「" +
+           fileName(keptAs) + "」として残します）";
+}
+
 std::string unfinishedMessage(store::Kind failed, const std::string &reason,
                               const std::vector<store::Reporter::Left> &left) {
     std::string text = writeFailedMessage(failed, reason);
@@ -126,6 +134,19 @@ std::string keptUnderMessage(const store::RecordId &id, const std::string &promi
 std::string oldMovedMessage(const store::RecordId &id, const std::string &to) {
     return recordWords(id) + "の" + store::kindName(id.kind) +
            "の、以前の書き込みで置き換えた元の内容は「" + fileName(to) + "」として残してあります。";
+}
+
+std::string writtenBeforeMessage(const std::vector<store::RecordId> &written) {
+    std::string text = "この操作で次の記録は書き込みました：";
+    std::string words;
+    for (size_t i = 0; i < written.size(); ++i) {
+        const std::string these = recordWords(written[i]);
+        if (i) text += "、";
+        if (these != words) text += these + "の";
+        words = these;
+        text += store::kindName(written[i].kind);
+    }
+    return text;
 }
 
 std::string registeredWithoutMessage(const store::RecordId &employee,
@@ -174,6 +195,7 @@ class Teller : public store::Reporter {
 
     void notWritten(const store::RecordId &id, const std::string &reason) override {
         const std::string text = record::writeFailedMessage(id.kind, reason);
+        failed();
         if (!once("written:" + text)) return;
         tellActing(text);
     }
@@ -181,8 +203,17 @@ class Teller : public store::Reporter {
     void partWritten(const store::RecordId &failed, const std::string &reason,
                      const std::vector<Left> &left) override {
         const std::string text = record::unfinishedMessage(failed.kind, reason, left);
+        this->failed();
         if (!once("written:" + text)) return;
         tellActing(text);
+    }
+
+    void wasWritten(const store::RecordId &id) override {
+        if (!inOperation()) return;
+        sync();
+        for (const store::RecordId &w : written_)
+            if (w.path() == id.path()) return;
+        written_.push_back(id);
     }
 
     void keptUnder(const store::RecordId &id, const std::string &promised,
@@ -207,6 +238,24 @@ class Teller : public store::Reporter {
 
     void show() {
         if (pending_.empty()) return;
+        // A failed save of an operation that wrote other records before it: the clerk hears
+        // which ones now hold what it wrote.
+        if (failedIn_ == operation_ && !written_.empty()) {
+            // Those the box names already (a registration that says what it registered) are
+            // not named twice.
+            std::vector<store::RecordId> unnamed;
+            for (const store::RecordId &id : written_) {
+                const std::string words = record::recordWords(id) + "の" + store::kindName(id.kind);
+                if (std::none_of(pending_.begin(), pending_.end(), [&](const Telling &t) {
+                        return t.text.find(words) != std::string::npos;
+                    }))
+                    unnamed.push_back(id);
+            }
+            if (!unnamed.empty())
+                pending_.push_back({pending_.front().title, record::writtenBeforeMessage(unnamed),
+                                    pending_.front().asker});
+            written_.clear();
+        }
         std::vector<Telling> all;
         all.swap(pending_);
         std::string prompt;
@@ -232,7 +281,16 @@ class Teller : public store::Reporter {
         operation_ = currentOperation();
         told_.clear();
         answers_.clear();
+        written_.clear();
     }
+    void failed() {
+        if (!inOperation()) return;
+        sync();
+        failedIn_ = operation_;
+    }
+    // Records written in the operation, and the operation in which a save failed.
+    std::vector<store::RecordId> written_;
+    unsigned long failedIn_ = 0;
     // False when the same thing was told in this operation already.
     bool once(const std::string &what) {
         if (!inOperation()) return true;

@@ -56,6 +56,11 @@ std::string writeFailedMessage(store::Kind kind, const std::string &reason);
 // 「10504_壊れたファイル_20261212-193600.txt」として残します）"
 std::string replaceQuestion(const store::RecordId &id, const std::string &keptAs);
 
+// The screen's load could not read the record, which reads whole now: "…の保険料控除のデータの
+// ファイルは、画面に読み込めなかったものです。画面の内容で置き換えますか？（元のファイルは
+// 「10501_壊れたファイル_20261212-193600.txt」として残します）"
+std::string unreadReplaceQuestion(const store::RecordId &id, const std::string &keptAs);
+
 // A set that failed half-way and could not put every file back: the failure, then for each
 // record left with the new version "…の源泉徴収簿のファイルは新しい内容に置き換わっています。
 // 元の内容は「1010_置き換え前_20261212-193600.txt」として残してあります。"
@@ -73,6 +78,10 @@ std::string keptUnderMessage(const store::RecordId &id, const std::string &promi
 // 「1010_置き換え前_20261212-193600.txt」として残してあります。" The second name is not named:
 // the user was told of it only where that save failed, not where it was cut short.
 std::string oldMovedMessage(const store::RecordId &id, const std::string &to);
+
+// A failed save of an operation that wrote records before it: "この操作で次の記録は書き込み
+// ました：会社コード 1・個人コード 5（山田太郎）の保険料控除のデータ、扶養控除等のデータ"
+std::string writtenBeforeMessage(const std::vector<store::RecordId> &written);
 
 // A registration whose employee record was written and whose other records were not:
 // "会社コード 1・個人コード 5 の個人データは登録しました。特記事項と配偶者特別控除・住宅取得控除の

@@ -2,7 +2,10 @@
 #include "common/App.h"
 #include "common/RecordTelling.h"
 #include "common/StoredText.h"
+#include "common/Platform.h"
+#include "store/Drive.h"
 #include "store/Revisions.h"
+#include "store/RtError.h"
 #include "store/Store.h"
 #include "store/Utf8.h"
 
@@ -50,6 +53,19 @@ Screen *actingScreen() {
         if (*it) return *it;
     return nullptr;
 }
+
+namespace {
+// Presses running now: a control changed inside one is changed by the program.
+int pressesRunning = 0;
+// Whether the clerk's own hand changes a control of `s` now: a shown screen, no press running,
+// and no operation of another screen around it.
+bool clerksHand(const Screen &s) {
+    if (pressesRunning > 0 || !s.shown()) return false;
+    for (Screen *a : actingScreens)
+        if (a && a != &s) return false;
+    return true;
+}
+} // namespace
 
 Screen *clerkScreen() {
     for (Screen *s : actingScreens)
@@ -290,7 +306,18 @@ void TextBox::tellLimit() {
 
 void CommandButton::press() {
     OperationScope operation(&screen);
-    if (onClick) onClick();
+    const bool noted = edits && clerksHand(screen);
+    if (noted) ++screen.noting_;
+    ++pressesRunning;
+    try {
+        if (onClick) onClick();
+    } catch (...) {
+        --pressesRunning;
+        if (noted) --screen.noting_;
+        throw;
+    }
+    --pressesRunning;
+    if (noted) --screen.noting_;
 }
 
 void OptionButton::setValue(bool v) {
@@ -302,6 +329,7 @@ void OptionButton::setValue(bool v) {
         return;
     }
     if (value_) return;
+    if (clerksHand(screen)) screen.noteChanged(*this);
     for (auto &c : screen.controls())
         if (c.get() != this && sameGroup(*c)) {
             auto *o = static_cast<OptionButton *>(c.get());
@@ -322,6 +350,7 @@ void OptionButton::pushText(const std::string &t) {
 
 void CheckBox::setValue(int v) {
     if (value_ == v) return;
+    if (clerksHand(screen)) screen.noteChanged(*this);
     value_ = v;
     changed();
     OperationScope operation(&screen);
@@ -455,7 +484,33 @@ void Screen::sourceLoaded(int32_t key) {
     source_.asOf =
         loading_ && loading_->first == currentOperation() ? loading_->second : store::lastChange();
     loading_.reset();
+    source_.loadFailed = false;
     typed_.clear();
+}
+
+bool Screen::mayStoreOverUnread(const store::RecordId &id) {
+    if (!source_.loadFailed) return true;
+    if (!store::peek(id).whole()) return true;
+    // Another operation's save loaded the record again first, once it changed (mayStore): one
+    // that still finds the load failed leaves the record.
+    if (!clerkSeesWhatIsStored()) return false;
+    std::string path, keptAs;
+    try {
+        path = id.path();
+        keptAs = store::keptCopyPath(path);
+    } catch (const std::exception &) {
+        return false;
+    }
+    const int answer =
+        msgBox(record::unreadReplaceQuestion(id, keptAs), MbQuestion | MbOkCancel, caption());
+    if (answer != AnswerOk) return false;
+    try {
+        files::copy(path, keptAs);
+    } catch (const rt::RtError &e) {
+        msgBox(e.description(), MbExclamation, caption());
+        return false;
+    }
+    return true;
 }
 
 void Screen::sourceCleared() {
@@ -496,7 +551,10 @@ bool Screen::mayStore(std::optional<int32_t> key, const std::string &title) {
         return false;
     }
     if (clerkSeesWhatIsStored()) {
-        if (showsOther(key)) {
+        // Cleared since or not, the boxes were shown, and typed into, for the employee last
+        // loaded: numbers pushed into them since (a company chosen on the main screen) name
+        // someone else.
+        if (source_.key && *source_.key != *key) {
             app.tellOnce(*this, record::OtherEmployeeMessage, title);
             return false;
         }
@@ -507,15 +565,58 @@ bool Screen::mayStore(std::optional<int32_t> key, const std::string &title) {
 }
 
 bool Screen::reloadKeepingEdits(int32_t key) {
-    std::vector<std::pair<TextBox *, std::string>> kept;
-    for (const auto &[box, forKey] : typed_)
-        if (forKey == key) kept.emplace_back(box, box->text());
+    std::vector<std::pair<Control *, std::string>> kept;
+    std::vector<int32_t> dropped;
+    for (const auto &[c, forKey] : typed_) {
+        if (forKey == key)
+            kept.emplace_back(c, c->valueText());
+        else if (forKey && std::find(dropped.begin(), dropped.end(), *forKey) == dropped.end())
+            dropped.push_back(*forKey);
+    }
     loadFromRecords();
     if (!showsCurrentRecords(key)) return false;
-    for (const auto &[box, text] : kept)
-        box->edit(text);
+    for (const auto &[c, value] : kept) {
+        putBackValue(*c, value);
+        noteChanged(*c);
+    }
     putBackPushes();
+    // What was typed or chosen while the boxes named another employee is not this one's: the
+    // load took it away, and the clerk hears of it.
+    for (int32_t other : dropped)
+        ui::tellWithRecords(caption() + "の画面で" + record::employeeWords(other) +
+                            "のために入力した内容は、" + record::employeeWords(key) +
+                            "の記録を読み込んだため、取り消しました。");
     return true;
+}
+
+void Screen::putBackValue(Control &c, const std::string &value) {
+    switch (c.kind) {
+    case Kind::Text:
+        static_cast<TextBox &>(c).edit(value);
+        break;
+    case Kind::Option: {
+        auto &o = static_cast<OptionButton &>(c);
+        if (value != "1") {
+            o.setValue(false);
+        } else if (o.value()) {
+            // Chosen already by the load: what it stands for is set again by its click.
+            OperationScope operation(&c.screen);
+            if (o.onClick) o.onClick();
+        } else {
+            o.setValue(true);
+        }
+        break;
+    }
+    case Kind::Check:
+        static_cast<CheckBox &>(c).setValue(value == "1" ? 1 : 0);
+        break;
+    case Kind::Command:
+    case Kind::Label:
+        c.setCaption(value);
+        break;
+    default:
+        break;
+    }
 }
 
 void Screen::recordsRestored() {
@@ -527,22 +628,50 @@ void Screen::recordsRestored() {
     if (boxesKey() == source_.key) reloadKeepingEdits(*source_.key);
 }
 
-void Screen::noteTyped(TextBox &box) {
+void Screen::noteChanged(Control &c) {
     const std::optional<int32_t> key = boxesKey();
     for (auto &[b, forKey] : typed_)
-        if (b == &box) {
+        if (b == &c) {
             forKey = key;
             return;
         }
-    typed_.emplace_back(&box, key);
+    typed_.emplace_back(&c, key);
 }
 
-void Screen::notePush(Control &c, const std::string &value) {
+bool Screen::clerkChanged(const Control &c) const {
+    return std::any_of(typed_.begin(), typed_.end(),
+                       [&](const auto &entry) { return entry.first == &c; });
+}
+
+bool Screen::clerkChangedFor(int32_t key) const {
+    return std::any_of(typed_.begin(), typed_.end(),
+                       [&](const auto &entry) { return entry.second == key; });
+}
+
+void Screen::editButtons(std::initializer_list<CommandButton *> buttons) {
+    for (CommandButton *b : buttons)
+        b->edits = true;
+}
+
+void Screen::notePush(Control &c, const std::string &value, const std::string &before) {
     if (pushesOperation_ != currentOperation()) {
         pushesOperation_ = currentOperation();
         pushes_.clear();
+        pushedOver_.clear();
     }
     pushes_.emplace_back(&c, value);
+    if (std::none_of(pushedOver_.begin(), pushedOver_.end(),
+                     [&](const auto &p) { return p.first == &c; }))
+        pushedOver_.emplace_back(&c, before);
+}
+
+void Screen::takeBackPushes() {
+    if (pushesOperation_ != currentOperation()) return;
+    const auto over = pushedOver_;
+    pushes_.clear();
+    pushedOver_.clear();
+    for (auto it = over.rbegin(); it != over.rend(); ++it)
+        it->first->pushText(it->second);
 }
 
 void Screen::putBackPushes() {
@@ -550,6 +679,62 @@ void Screen::putBackPushes() {
     const auto pushes = pushes_;
     for (const auto &[c, value] : pushes)
         c->pushText(value);
+}
+
+Screen::Held Screen::holdAll() const {
+    Held h;
+    h.values.reserve(controls_.size());
+    for (const auto &c : controls_) {
+        Held::Value v{c.get(), c->caption_, "", false, 0, c->look};
+        if (c->kind == Kind::Text) {
+            const auto &box = static_cast<const TextBox &>(*c);
+            v.text = box.text_;
+            v.blanked = box.blanked_;
+        } else if (c->kind == Kind::Option) {
+            v.value = static_cast<const OptionButton &>(*c).value_ ? 1 : 0;
+        } else if (c->kind == Kind::Check) {
+            v.value = static_cast<const CheckBox &>(*c).value_;
+        }
+        h.values.push_back(std::move(v));
+    }
+    h.source = {source_.key,        source_.shown, source_.stale,
+                source_.generation, source_.asOf,  source_.loadFailed};
+    h.typed = typed_;
+    h.pushesOperation = pushesOperation_;
+    h.pushes = pushes_;
+    h.pushedOver = pushedOver_;
+    h.focused = focused;
+    return h;
+}
+
+void Screen::putBackAll(const Held &h) {
+    for (const Held::Value &v : h.values) {
+        Control &c = *v.control;
+        c.caption_ = v.caption;
+        c.look = v.look;
+        if (c.kind == Kind::Text) {
+            auto &box = static_cast<TextBox &>(c);
+            box.text_ = v.text;
+            box.blanked_ = v.blanked;
+            box.selectedAll_ = false;
+        } else if (c.kind == Kind::Option) {
+            static_cast<OptionButton &>(c).value_ = v.value != 0;
+        } else if (c.kind == Kind::Check) {
+            static_cast<CheckBox &>(c).value_ = v.value;
+        }
+        if (app.observer) app.observer->controlChanged(c);
+    }
+    source_.key = h.source.key;
+    source_.shown = h.source.shown;
+    source_.stale = h.source.stale;
+    source_.generation = h.source.generation;
+    source_.asOf = h.source.asOf;
+    source_.loadFailed = h.source.loadFailed;
+    typed_ = h.typed;
+    pushesOperation_ = h.pushesOperation;
+    pushes_ = h.pushes;
+    pushedOver_ = h.pushedOver;
+    moveFocus(h.focused, false);
 }
 
 void Screen::ReturnNext(int keyAscii) {
@@ -651,6 +836,8 @@ std::string Screen::inputBox(const std::string &prompt, const std::string &title
 }
 
 void Screen::notify(Control &c) {
+    // What the clerk's edit button changes is his (its own caption included).
+    if (noting_ > 0 && c.kind != Kind::Frame && c.kind != Kind::Progress) noteChanged(c);
     if (app.observer) app.observer->controlChanged(c);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/Kind.h"
+
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -108,6 +110,7 @@ class Control {
     }
 
   protected:
+    friend class Screen;
     void changed();
     std::string caption_;
 };
@@ -169,6 +172,7 @@ class TextBox : public Control {
     }
 
   private:
+    friend class Screen;
     void store(std::string t, bool selected);
     std::string text_;
     bool selectedAll_ = false;
@@ -192,6 +196,8 @@ class CommandButton : public Control {
     using Control::Control;
     // Runs the click operation at once, shown or hidden, depth first.
     void press();
+    // Its press by the clerk changes what the screen stores (Screen::editButtons).
+    bool edits = false;
 };
 
 class OptionButton : public Control {
@@ -219,6 +225,7 @@ class CheckBox : public Control {
     void pushText(const std::string &t) override;
 
   private:
+    friend class Screen;
     int value_ = 0;
 };
 
@@ -415,6 +422,14 @@ class Screen {
     void sourceLoaded(int32_t key);
     // A clear: the boxes show no records any more (they stay the same employee's).
     void sourceCleared();
+    // The load just made could not read the record whole (told): the boxes show none or part
+    // of it, until the next load.
+    void sourceLoadFailed() { source_.loadFailed = true; }
+    // Before the boxes are stored over `id`: after a load that could not read it, a record that
+    // reads whole now is replaced only after the clerk's OK, its file kept beside it first, as
+    // for a damaged one (a record still damaged is the store's to ask about, a missing one has
+    // nothing to lose). False: nothing may be stored.
+    bool mayStoreOverUnread(const store::RecordId &id);
     // Something other than the clerk's typing changed the boxes (a choice mirrored from another
     // screen): a save another screen's operation runs loads them again first.
     void sourceChanged() { source_.stale = true; }
@@ -445,12 +460,49 @@ class Screen {
     // for him.
     void recordsRestored();
     // TextBox::edit notes the clerk's typing here.
-    void noteTyped(TextBox &box);
-    // App::push notes what another screen's operation pushes here.
-    void notePush(Control &c, const std::string &value);
+    void noteTyped(TextBox &box) { noteChanged(box); }
+    // A control the clerk changed (typed, chose, marked), for the employee the key boxes name.
+    void noteChanged(Control &c);
+    // Whether the clerk changed `c` since the load.
+    bool clerkChanged(const Control &c) const;
+    // Whether the clerk changed anything since the load while the key boxes named `key`.
+    bool clerkChangedFor(int32_t key) const;
+    // App::push notes what another screen's operation pushes here, and what it pushed over.
+    void notePush(Control &c, const std::string &value, const std::string &before);
+    // A save of the running operation failed: what that operation pushed here goes back to
+    // what the screen showed before, so that nothing of it reaches a later save.
+    void takeBackPushes();
     // Puts back what the running operation of another screen pushed into this one before a
     // load it made this screen run replaced it (the ledger's totals, a month written back).
     void putBackPushes();
+
+    // Everything the screen shows and knows of its source, held while another screen's
+    // operation uses it for a computation of its own, then put back as it was: the clerk's
+    // boxes, choices and marks untouched, no click run. Screens with working values of their
+    // own hold them beside it.
+    struct Held {
+        struct Value {
+            Control *control;
+            std::string caption, text;
+            bool blanked = false;
+            int value = 0; // an option's or check box's
+            Look look;
+        };
+        std::vector<Value> values;
+        struct {
+            std::optional<int32_t> key;
+            bool shown = false, stale = false;
+            unsigned long generation = 0;
+            uint64_t asOf = 0;
+            bool loadFailed = false;
+        } source;
+        std::vector<std::pair<Control *, std::optional<int32_t>>> typed;
+        unsigned long pushesOperation = 0;
+        std::vector<std::pair<Control *, std::string>> pushes, pushedOver;
+        Control *focused = nullptr;
+    };
+    Held holdAll() const;
+    void putBackAll(const Held &held);
 
   protected:
     TextBox &addText(std::string_view name, Rect r, Look l = {});
@@ -470,6 +522,9 @@ class Screen {
     template <class S> void onKey(Control &c, void (S::*m)(int &)) {
         c.onKeyPress = [this, m](int &k) { (static_cast<S *>(this)->*m)(k); };
     }
+    // The listed buttons change what the screen will store (a mark, a count, one box cleared):
+    // what the clerk's press of one changes counts as his own change, kept by a reload.
+    void editButtons(std::initializer_list<CommandButton *> buttons);
     // Every listed box passes Enter on as a move to the next control.
     void returnNextOn(std::initializer_list<std::reference_wrapper<TextBox>> boxes);
     // The Tab key takes the listed controls in this order, after every control not listed.
@@ -477,6 +532,7 @@ class Screen {
 
   private:
     friend class Control;
+    friend class CommandButton;
     friend class OptionButton;
     template <class T>
     T &add(Kind k, std::string_view name, std::string_view caption, Rect r, Look &&l);
@@ -494,6 +550,7 @@ class Screen {
         // The program's last change to the drive before the boxes were read (or after they were
         // stored): a shown record changed after it is not what the boxes show.
         uint64_t asOf = 0;
+        bool loadFailed = false; // the load could not read the record whole
     };
     Source source_;
     // sourceLoading's mark: the operation it was taken in, and the last change then.
@@ -502,11 +559,19 @@ class Screen {
     bool changedSince(int32_t key, uint64_t asOf) const;
     // Loads again for `key`, keeping the edits made for it; whether the boxes then show it.
     bool reloadKeepingEdits(int32_t key);
-    // Boxes the clerk typed into since the load, each with the employee the key boxes named.
-    std::vector<std::pair<TextBox *, std::optional<int32_t>>> typed_;
+    // Controls the clerk changed since the load (typed, chose, marked), each with the employee
+    // the key boxes named.
+    std::vector<std::pair<Control *, std::optional<int32_t>>> typed_;
+    // Puts a control's value back as the clerk left it (an option's click runs again, so that
+    // what it stands for follows).
+    static void putBackValue(Control &c, const std::string &value);
+    // Inside the clerk's press of one of the screen's edit buttons: what it changes is his.
+    int noting_ = 0;
     // Pushes of other screens' operations, with the operation each came in.
     unsigned long pushesOperation_ = 0;
     std::vector<std::pair<Control *, std::string>> pushes_;
+    // What each control pushed in that operation showed before its first push.
+    std::vector<std::pair<Control *, std::string>> pushedOver_;
     std::vector<std::unique_ptr<Control>> controls_;
     // Keyed by a view of each control's own name.
     std::unordered_map<std::string_view, Control *> byName_;

@@ -398,7 +398,14 @@ bool Form2::saveLedger() {
         // A write that fails is told by the store, and the screen keeps what it shows.
         const bool written =
             store::save(store::yearRecord(ledgerYearTag, *key, store::Kind::Ledger), w).written();
-        if (written) sourceLoaded(*key);
+        if (written) {
+            sourceLoaded(*key);
+        } else {
+            // What this operation handed the other screens (the year-end's totals, December's
+            // dependants) is not in the ledger: it goes, so that no later save there uses it.
+            for (const char *form : {"Form3", "Form4", "Form5"})
+                if (ui::Screen *s = app.existing(form)) s->takeBackPushes();
+        }
         return written;
     } catch (const RtError &e) {
         refuseSave(e.description(), "メモリー不足により登録不可");

@@ -400,7 +400,11 @@ void Form12::Command10_Click() {
     // The new EmployeeFile is the old one's values under the new number: one that cannot be
     // read whole is told and not carried over.
     const store::Read old = store::read(oldId);
-    if (!old.whole()) return;
+    if (!old.whole()) {
+        // Told with the damage, in the same box.
+        ui::tellWithRecords(nothingChanged(newNumber));
+        return;
+    }
 
     // The new number must be free: its files would belong to another employee.
     bool taken = false;

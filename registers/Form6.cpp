@@ -597,9 +597,15 @@ void Form6::Option22_Click() {
         o->setValue(false);
     for (int i = 1; i <= 7; ++i)
         attributes[i].clear();
-    // Deselecting runs nothing there: the amounts it derived stay as they were.
+    // Mirrored into the dependants screen showing this employee, and no other (the menu's clear
+    // of this screen leaves a choice made there for someone else). Deselecting runs nothing
+    // there: the amounts it derived stay as they were.
+    ui::Screen &dependants = app.form("Form5");
+    const std::optional<int32_t> key = employeeKeyOf(Text1, Text5);
+    if (!key || !dependants.showsEmployee(*key)) return;
     for (const char *o : {"Option1", "Option2", "Option12", "Option7"})
         app.push("Form5", o, "0");
+    dependants.sourceChanged();
 }
 
 // ---- Attributes ----

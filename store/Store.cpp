@@ -854,6 +854,7 @@ SaveResult SaveSet::save() {
     for (auto &[id, w] : items_) {
         st.promisedCopies.erase(id.path());
         if (st.inOperation) st.written[id.path()] = w.bytes();
+        if (st.reporter) st.reporter->wasWritten(id);
     }
     return result;
 }

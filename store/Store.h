@@ -124,6 +124,9 @@ class Reporter {
                              const std::vector<Left> & /*left*/) {
         notWritten(failed, reason);
     }
+    // The record was written (a save's file in place), so that a failure later in the same
+    // operation can name what was written before it.
+    virtual void wasWritten(const RecordId &) {}
 };
 // nullptr removes it.
 void setReporter(Reporter *r);

@@ -692,11 +692,14 @@ TEST(Store, AnUnchangedMonthWhoseSetFailsTellsNoOldVersion) {
     files::setRename({});
     files::setDriveFaults({});
     const std::string reason = rt::describe(rt::Err::PermissionDenied);
-    EXPECT_EQ(allSaid(r), record::writeFailedMessage(store::PayRecord, reason) + "\n" +
-                              record::writeFailedMessage(
-                                  store::Ledger, "一緒に保存する給与明細のデータを書き込めな"
-                                                 "かったため、書き込んでいません。") +
-                              "\n");
+    // The insurance record the month recomputed before its set failed is named as written.
+    EXPECT_EQ(
+        allSaid(r),
+        record::writeFailedMessage(store::PayRecord, reason) + "\n" +
+            record::writeFailedMessage(store::Ledger, "一緒に保存する給与明細のデータを書き込めな"
+                                                      "かったため、書き込んでいません。") +
+            "\n" + record::writtenBeforeMessage({store::yearRecord(Tag, 101, store::Insurance)}) +
+            "\n");
     EXPECT_EQ(bytesAt(real(d.ledger.path())), ledgerBytes);
     EXPECT_EQ(bytesAt(real(pay.path())), payBytes);
     r.platform.messages.clear();
@@ -731,13 +734,14 @@ TEST(Store, AMonthSavedHasNoSecondWriteToFail) {
     EXPECT_EQ(store::peek(pay).lines.size(), 8u);
     // The next month is written again.
     ASSERT_TRUE(r.run(monthRun(5, "260,000"))) << r.failure;
-    EXPECT_EQ(allSaid(r),
-              record::writeFailedMessage(store::Ledger, rt::describe(rt::Err::PermissionDenied)) +
-                  "\n" +
-                  record::writeFailedMessage(
-                      store::PayRecord,
-                      "一緒に保存する源泉徴収簿を書き込めなかったため、書き込んでいません。") +
-                  "\n");
+    EXPECT_EQ(
+        allSaid(r),
+        record::writeFailedMessage(store::Ledger, rt::describe(rt::Err::PermissionDenied)) + "\n" +
+            record::writeFailedMessage(
+                store::PayRecord,
+                "一緒に保存する源泉徴収簿を書き込めなかったため、書き込んでいません。") +
+            "\n" + record::writtenBeforeMessage({store::yearRecord(Tag, 101, store::Insurance)}) +
+            "\n");
 }
 
 // A save that repeats one of its operation writes all the same where the file no longer holds

@@ -23,6 +23,8 @@ Form16::Form16(ui::App &app) : ui::Screen(app, Name, "配偶者特別控除・�
     onClick(Command10, &Form16::Command10_Click);
     onClick(Command26, &Form16::Command26_Click);
     onClick(Command36, &Form16::Command36_Click);
+    // The small clears change boxes the clerk means to store.
+    editButtons({&Command2, &Command26, &Command4, &Command8, &Command6});
 
     // Tab goes through the boxes in reading order (the spouse's, the frame's pay received, the
     // housing credit) and only then through the buttons: each caption button blanks its box,
@@ -118,10 +120,9 @@ void Form16::Command3_Click() {
     if (!codesInRange(*this, Text161, Text162, caption())) return;
     // A damaged record is replaced only after the user's OK (a copy is kept); a failed write is
     // told by the store.
-    if (store::save(store::yearRecord(taxYearTag, *key, store::Kind::SpouseHousing),
-                    yearend::spouseHousingRecordWriter(r))
-            .written())
-        sourceLoaded(*key);
+    const store::RecordId id = store::yearRecord(taxYearTag, *key, store::Kind::SpouseHousing);
+    if (!mayStoreOverUnread(id)) return;
+    if (store::save(id, yearend::spouseHousingRecordWriter(r)).written()) sourceLoaded(*key);
 }
 
 // "DATA": the stored record into the boxes.
@@ -136,6 +137,7 @@ void Form16::Command5_Click() {
     // it keeps those values.
     if (!stored.whole()) Command10.press();
     if (!taxYearTag.empty()) sourceLoaded(*key);
+    if (!taxYearTag.empty() && stored.damaged()) sourceLoadFailed();
     yearend::SpouseHousingRecord r;
     stored.values([&](record::Reader &in) { yearend::readSpouseHousingRecord(in, r); });
     working = r;

@@ -1,4 +1,5 @@
 #include "yearend/Form3.h"
+#include "yearend/Form5.h"
 #include "common/App.h"
 #include "common/RecordTelling.h"
 #include "store/Keys.h"
@@ -20,6 +21,9 @@ constexpr int Top = 12, Pitch = 30, TallPitch = 48, BoxH = 24;
 // Follows the employee's words, told after the reason the adjustment was refused for.
 const char *const KeptResultMessage =
     "の年末調整は実行できないため、記録してある年末調整の結果をそのまま残しました。";
+// The same where no result has been recorded yet.
+const char *const NoResultMessage =
+    "の年末調整は実行できないため、年末調整の結果は記録していません。";
 
 bool isInsuranceText(int line) {
     return (line >= 1 && line <= 30) || (line >= 41 && line <= 54);
@@ -329,10 +333,32 @@ void Form3::Command1_Click() {
             !store::exists(store::yearRecord(taxYearTag, e.key, store::Kind::Dependants))) {
             const int index = ledgerIndexOf(e);
             loadLedger(e, index);
-            for (const char *b : {"Command36", "Command10", "Command9", "Command22"})
-                app.press("Form5", b);
-            app.push("Form5", "Text48", num::dec(ledgerTable.at(index, 12, Q::dependantCount)));
-            app.press("Form5", "Command3");
+            const std::string december = num::dec(ledgerTable.at(index, 12, Q::dependantCount));
+            auto &dependants = app.form<Form5>();
+            if (dependants.shown() && !dependants.dependantsYearTag.empty() &&
+                dependants.boxesKey() == e.key && dependants.sourceKey() == e.key &&
+                dependants.clerkChangedFor(e.key)) {
+                // The screen is open on this employee with the clerk's entries: the record is
+                // what it shows, what he typed there (a spouse) included, with the employee's
+                // own conditions and December's dependants as the menu gives them unless he
+                // chose them there himself.
+                if (!dependants.ownStatusChosen()) app.press("Form5", "Command22");
+                if (!dependants.clerkChanged(dependants.Text48))
+                    app.push("Form5", "Text48", december);
+                app.press("Form5", "Command3");
+            } else if (dependants.boxesKey()) {
+                // Computed through the screen as its menu opens it, for this employee whoever
+                // it shows, then the screen put back as the clerk left it. (A screen that never
+                // named an employee has made no record, and makes none here.)
+                const Form5::Held held = dependants.hold();
+                app.push("Form5", "Text161", num::dec(e.companyCode));
+                app.push("Form5", "Text162", num::dec(e.employeeNumber));
+                for (const char *b : {"Command36", "Command10", "Command9", "Command22"})
+                    app.press("Form5", b);
+                app.push("Form5", "Text48", december);
+                app.press("Form5", "Command3");
+                dependants.putBack(held);
+            }
         }
     } catch (const RtError &) {
         // No employee chosen: the load below ends the adjustment.
@@ -467,7 +493,11 @@ void Form3::Command7_Click() {
     // An adjustment refused for this employee leaves the decline no totals of its own: the
     // stored result stays.
     if (own && key && refusedFor_ == *own) {
-        ui::tellWithRecords(record::employeeWords(*key) + KeptResultMessage);
+        const bool recorded =
+            !taxYearTag.empty() &&
+            store::exists(store::yearRecord(taxYearTag, *key, store::Kind::YearEndResult));
+        ui::tellWithRecords(record::employeeWords(*key) +
+                            (recorded ? KeptResultMessage : NoResultMessage));
         return;
     }
     Text40.setText(yearend::StatusDeclined);

@@ -97,6 +97,8 @@ Form4::Form4(ui::App &app) : ui::Screen(app, Name, "保険等", 780, 552) {
     onClick(Command8, &Form4::Command8_Click);
     onClick(Command9, &Form4::Command9_Click);
     onClick(Command36, &Form4::Command36_Click);
+    // The small clears and 円 change boxes the clerk means to store.
+    editButtons({&Command6, &Command7, &Command8, &Command9});
 }
 
 // An empty box counts as 0; a text that is not a number or a number beyond the 32-bit range is
@@ -174,10 +176,9 @@ void Form4::Command1_Click() {
     if (!codesInRange(*this, Text161, Text162, caption())) return;
     // A damaged record is replaced only after the user's OK (a copy is kept); a failed write is
     // told by the store, and the screen is then not taken as this employee's stored record.
-    if (store::save(store::yearRecord(taxYearTag, *key, store::Kind::Insurance),
-                    yearend::insuranceRecordWriter(r))
-            .written())
-        sourceLoaded(*key);
+    const store::RecordId id = store::yearRecord(taxYearTag, *key, store::Kind::Insurance);
+    if (!mayStoreOverUnread(id)) return;
+    if (store::save(id, yearend::insuranceRecordWriter(r)).written()) sourceLoaded(*key);
 }
 
 // "データ呼出": the stored record back into the boxes, then the ledger's social insurance.
@@ -195,6 +196,7 @@ void Form4::Command2_Click() {
     // Before the year is set nothing was read. (A damaged record shows what it still gives:
     // a save for another operation leaves the file and says so.)
     if (!taxYearTag.empty()) sourceLoaded(*key);
+    if (!taxYearTag.empty() && stored.damaged()) sourceLoadFailed();
     if (stored.missing()) return;
     yearend::InsuranceRecord r;
     stored.values([&](record::Reader &in) { yearend::readInsuranceRecord(in, r); });

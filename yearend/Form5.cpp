@@ -56,6 +56,10 @@ Form5::Form5(ui::App &app) : ui::Screen(app, Name, "扶養控除等", 1110, 590)
     onClick(Command31, &Form5::Command31_Click);
     onClick(Command14, &Form5::Command14_Click);
     onClick(Command36, &Form5::Command36_Click);
+    // The marks, counts and small clears the clerk sets before 計算実行.
+    editButtons({&Command1, &Command2, &Command25, &Command26, &Command27, &Command13, &Command19,
+                 &Command21, &Command18, &Command17, &Command16, &Command20, &Command23, &Command15,
+                 &Command28, &Command29, &Command5, &Command6, &Command24});
 }
 
 std::array<ui::TextBox *, 49> Form5::personBoxes() {
@@ -207,10 +211,10 @@ void Form5::Command3_Click() {
     // employee whose record may be kept.
     if (!codesInRange(*this, Text161, Text162, caption())) return;
     // A damaged record is asked about, a failed write told, by the store.
-    if (!store::save(store::yearRecord(dependantsYearTag, *boxesKey, store::Kind::Dependants),
-                     dependants::recordLines(rec))
-             .written())
-        return;
+    const store::RecordId id =
+        store::yearRecord(dependantsYearTag, *boxesKey, store::Kind::Dependants);
+    if (!mayStoreOverUnread(id)) return;
+    if (!store::save(id, dependants::recordLines(rec)).written()) return;
     sourceLoaded(*boxesKey);
     // The spouse's income is not part of this record: the preview label is cleared.
     app.push("Form7", "Label25", "");
@@ -268,6 +272,7 @@ bool Form5::load(const std::string &tag, bool previousYear) {
         // Before the year is set nothing was read. (A damaged record shows what it still
         // gives: a save for another operation leaves the file and says so.)
         if (!tag.empty()) sourceLoaded(key);
+        if (!tag.empty() && stored.damaged()) sourceLoadFailed();
     }
 
     // The employee's own status; a later match overrides an earlier one.

@@ -27,6 +27,37 @@ class Form5 : public ui::Screen {
     // The pair read from lines 73 and 74 of the record, shown in Text21 and Text26.
     std::array<int32_t, 3> zeroPair{};
 
+    // The whole screen with its working values, held while the year-end computes a missing
+    // record through it, then put back.
+    struct Held {
+        ui::Screen::Held screen;
+        std::string yearTag;
+        dependants::Amounts amounts{};
+        dependants::Counts counts{};
+        dependants::WorkCounts workCounts{};
+        std::array<std::string, 49> persons{};
+        std::array<int32_t, 3> pair{};
+    };
+    // Whether the clerk chose the employee's own condition here since the load.
+    bool ownStatusChosen() const {
+        return clerkChanged(Option1) || clerkChanged(Option2) || clerkChanged(Option12) ||
+               clerkChanged(Option7);
+    }
+    Held hold() const {
+        return {holdAll(),       dependantsYearTag,   dependantDeductionAmounts,
+                conditionCounts, conditionWorkCounts, personTexts,
+                zeroPair};
+    }
+    void putBack(const Held &h) {
+        putBackAll(h.screen);
+        dependantsYearTag = h.yearTag;
+        dependantDeductionAmounts = h.amounts;
+        conditionCounts = h.counts;
+        conditionWorkCounts = h.workCounts;
+        personTexts = h.persons;
+        zeroPair = h.pair;
+    }
+
     std::optional<int32_t> boxesKey() const override;
     std::vector<std::string> shownRecords(int32_t key) const override;
     void loadFromRecords() override;
