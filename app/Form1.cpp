@@ -3,6 +3,7 @@
 #include "common/App.h"
 #include "common/EmployeeCodes.h"
 #include "store/Drive.h"
+#include "store/DriveHold.h"
 #include "store/Keys.h"
 #include "store/Numbers.h"
 #include "common/RecordTelling.h"
@@ -75,6 +76,13 @@ Form1::Form1(ui::App &app) : ui::Screen(app, Name, "", 1044, 580) {
 // ---- Start-up ----
 
 void Form1::Form_Load() {
+    // A second copy on the same drive ends here, before any record is read or written.
+    std::string refused;
+    driveHold = files::holdDrive(refused);
+    if (!driveHold) {
+        msgBox(refused, ui::MbExclamation, files::HeldDriveTitle);
+        endProgram(false);
+    }
     // One operation: whatever the start-up finds damaged is told in one box.
     ui::OperationScope operation;
     // The main screen's list and the data screen's are filled from one pass over the files.

@@ -2,6 +2,7 @@
 #include "common/Screen.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,8 @@ class Form1 : public ui::Screen {
     int32_t currentCompanyCode = 0;
     int16_t currentEmployeeNumber = 0;
     int32_t employeeKey = 0;
+    // This copy's hold on drive c:, taken by the start-up (one running copy per drive).
+    std::shared_ptr<void> driveHold;
 
     // Selection row.
     ui::TextBox &Text161 = addText("Text161", {12, 12, 56, 26}, {.align = ui::Align::Right});

@@ -418,6 +418,12 @@ std::string dataDriveReady(const std::vector<DriveOption> &drives) {
     const drive::DriveMap &map = drive::DriveMap::instance();
     const bool fromHome = std::none_of(drives.begin(), drives.end(),
                                        [](const DriveOption &d) { return d.letter == 'c'; });
+    if (fromHome) {
+        const char *home = std::getenv("HOME");
+        if (!home || !*home)
+            return "nencho: ドライブ c: のホームフォルダー (HOME) が設定されていないため起動できま"
+                   "せん / drive c: the home folder (HOME) is not set";
+    }
     const fs::path root = map.resolve("c:");
     // The home folder is named as such: it is no option of the command line.
     const std::string named = root.string() + (fromHome ? " (HOME)" : "");
@@ -439,8 +445,8 @@ std::string dataDriveReady(const std::vector<DriveOption> &drives) {
         if (!fs::exists(p, ec)) continue;
         if (!fs::is_directory(p, ec))
             return cannotStart('c', p, " はフォルダーではない", " is not a folder");
-        if (::access(p.c_str(), W_OK | X_OK) != 0)
-            return cannotStart('c', p, " に書き込めない", " cannot be written");
+        // One this user may not write into still opens: an archived year or another user's
+        // copy is read and printed, and each save that cannot write says so.
     }
     return "";
 }

@@ -108,10 +108,11 @@ std::string checkDrives(const std::vector<std::string> &options, std::vector<Dri
 // Makes a missing drive c: and maps every drive. The line to stop with, or "".
 std::string mapDrives(const std::vector<DriveOption> &drives);
 
-// Drive c: once the drives are mapped (the home folder unless one was given): a folder, with
-// the data root in it made where missing, as the main screen makes it, and every folder of it
-// that a save writes into open to this user. The line to stop with, or "": a start that could
-// not keep a record would otherwise say so only at the first save.
+// Drive c: once the drives are mapped (the home folder unless one was given, and HOME set): a
+// folder, with the data root in it made where missing, as the main screen makes it. The line to
+// stop with, or "": a start where no record could be kept would otherwise say so only at the
+// first save. Folders that are there but may not be written into open (a copy kept for reading
+// and printing): each save there says that it could not write.
 std::string dataDriveReady(const std::vector<DriveOption> &drives);
 
 } // namespace gui

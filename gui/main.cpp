@@ -4,6 +4,7 @@
 #include "gui/ProgramStyle.h"
 #include "gui/FrontEnd.h"
 #include "gui/QtPlatform.h"
+#include "store/DriveHold.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,8 +48,11 @@ const char *const QtFlagOptions[] = {"reverse", "widgetcount", "nograb",     "do
 const char *const HelpEnd =
     "\n"
     "Qt's own options (-platform NAME, -display NAME, ...) are taken as Qt takes them.\n"
+    "One copy of the program runs on a drive c: at a time: a second start on the same folder\n"
+    "(whatever path names it) shows which copy holds it and ends.\n"
     "Exit status: 0 when the program is ended, 1 when it cannot start (no display, Qt\n"
-    "cannot start, or drive c: cannot be made), 2 for a mistake on the command line.\n";
+    "cannot start, drive c: cannot be made or HOME is not set, or another copy holds\n"
+    "drive c:), 2 for a mistake on the command line.\n";
 
 // The program's options, and Qt's own, hidden, so that they are let through to Qt.
 void addOptions(QCommandLineParser &parser) {
@@ -115,20 +120,34 @@ std::optional<int> answerCommandLine(int argc, char **argv, std::vector<gui::Dri
     return std::nullopt;
 }
 
-// The program itself, once Qt has started and the drives are mapped: the main screen, until
-// the program is ended.
-int runScreens() {
+// The application as the program's windows and boxes need it: its name, style, Japanese
+// standard buttons and fonts. The translator is kept by the caller.
+void setUpApplication(QTranslator &qtbase) {
     QApplication::setApplicationName(QStringLiteral("nencho"));
     QApplication::setStyle(gui::programStyle());
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Standard buttons and dialogs in Japanese, as the rest of the program.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    QTranslator qtbase;
     if (qtbase.load(QStringLiteral("qtbase_ja"),
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtbase);
     gui::installFonts();
+}
+
+// A second copy on a held drive: the one box that says which copy holds it.
+void tellHeldDrive(const std::string &refused) {
+    QTranslator qtbase;
+    setUpApplication(qtbase);
+    QtPlatform platform;
+    platform.msgBox(refused, ui::MbExclamation, files::HeldDriveTitle);
+}
+
+// The program itself, once Qt has started and the drives are mapped: the main screen, until
+// the program is ended.
+int runScreens() {
+    QTranslator qtbase;
+    setUpApplication(qtbase);
 
     QtPlatform platform;
     ui::App app(platform);
@@ -168,11 +187,24 @@ int main(int argc, char **argv) {
     // where no record could be kept, is the one line said, without what Qt had to say on the
     // way.
     std::string told = gui::mapDrives(drives);
+    // One running copy per drive c:, held before anything is made or read there.
+    std::shared_ptr<void> hold;
+    if (told.empty()) {
+        std::string refused;
+        hold = files::holdDrive(refused);
+        if (!hold) {
+            std::fprintf(stderr, "nencho: %s\n", refused.c_str());
+            gui::qtStarted();
+            tellHeldDrive(refused);
+            return gui::CannotStart;
+        }
+    }
     if (told.empty()) told = gui::dataDriveReady(drives);
     if (!told.empty()) {
         std::fprintf(stderr, "%s\n", told.c_str());
         return gui::CannotStart;
     }
+    files::noteHold(hold);
     gui::qtStarted();
     return runScreens();
 }

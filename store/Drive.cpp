@@ -30,9 +30,11 @@ void DriveMap::clear() {
 
 namespace {
 
+// None when HOME is unset or empty: the root folder in its place would keep the records where
+// no start with HOME set looks for them.
 fs::path homeFolder() {
     const char *h = std::getenv("HOME");
-    return h && *h ? fs::path(h) : fs::path("/");
+    return h && *h ? fs::path(h) : fs::path();
 }
 
 std::vector<fs::path> removableMedia() {
@@ -88,7 +90,7 @@ fs::path DriveMap::resolve(const std::string &winPath) const {
                 break;
             }
     }
-    if (!found) rt::raise(rt::Err::PathNotFound);
+    if (!found || root.empty()) rt::raise(rt::Err::PathNotFound);
     // The parts are joined first and appended once: appending part by part costs more than
     // the file access the path is for.
     std::string relative;

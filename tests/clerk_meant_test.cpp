@@ -317,9 +317,9 @@ INSTANTIATE_TEST_SUITE_P(EveryRoad, ClerkMeant, testing::ValuesIn(cases()),
 // that stores. What was done runs the steps as they are; what was meant runs each as the clerk
 // meant it for the road that follows (a clear or a change on the very screen whose own button
 // stores is meant as it stands: the clerk sees it). A road that would store for an employee
-// deleted before (here or by another running copy) is meant to store nothing and to say so.
-// Every record on drive c: and every message shown must come out as meant. Lines starting
-// "other " are run by a second copy of the program on the same drive.
+// deleted before is meant to store nothing and to say so. Every record on drive c: and every
+// message shown must come out as meant. (A second copy of the program on the same drive no
+// longer starts: one_copy_per_drive_test.cpp.)
 
 struct PairStray {
     const char *name;
@@ -339,16 +339,6 @@ struct PairStray {
     "press Form1.Command13\npush Form6.Text5 \"1\"\npush Form6.Text7 \"新一\"\n"                 \
     "push Form6.Text9 \"50\"\npush Form6.Text10 \"4\"\npush Form6.Text11 \"1\"\n"                  \
     "press Form6.Command3\n"
-
-// The same steps run by the other copy.
-std::string byOtherCopy(const std::string &script) {
-    std::istringstream in(script);
-    std::string all;
-    for (std::string line; std::getline(in, line);)
-        all += "other " + line + "\n";
-    return all;
-}
-const std::string OtherRehire = byOtherCopy("pick Form1.List1 0\n" REHIRE);
 
 const char *const MonthSaveFails = R"(mkdir "c:\年末調整\H19年末調整\1010006.txt.nencho-tmp"
 mkdir "c:\年末調整\H19年末調整\1020006.txt.nencho-tmp"
@@ -395,7 +385,6 @@ const PairStray PairStrays[] = {
      false, false, false, true, "", true},
     // A new hire under 一郎's number: what the screens still show of 一郎 is not his.
     {"rehire_number", REHIRE, REHIRE, "", false, false, false, true},
-    {"other_copy_rehires", OtherRehire.c_str(), OtherRehire.c_str()},
     {"abandoned_month",
      "push Form2.Text21 \"350,000\"\npress Form2.Command6\npress Form8.Command4\n", ""},
     // The main screen's step to 二郎 and back moves every screen, as choosing 一郎 again does.
@@ -429,21 +418,6 @@ const PairStray PairStrays[] = {
      "press Form1.Command16\npick Form12.List1 0\npush Form12.Text4 \"1\"\nanswer 1\n"
      "press Form12.Command1\n",
      "", true},
-    {"other_copy_deletes",
-     "other pick Form1.List1 0\nother press Form1.Command16\nother pick Form12.List1 0\n"
-     "other push Form12.Text4 \"1\"\nother answer 1\nother press Form12.Command1\n",
-     "other pick Form1.List1 0\nother press Form1.Command16\nother pick Form12.List1 0\n"
-     "other push Form12.Text4 \"1\"\nother answer 1\nother press Form12.Command1\n",
-     "", true},
-    // The other copy stores 一郎's insurance; the screens here still show the old (meant: this
-    // copy's 保険等 reads it again).
-    {"other_copy_saves",
-     "other pick Form1.List1 0\nother pick Form1.List2 0\nother press Form1.Command3\n"
-     "other push Form4.Text14 \"150,000\"\nother press Form4.Command1\n",
-     "other pick Form1.List1 0\nother pick Form1.List2 0\nother press Form1.Command3\n"
-     "other push Form4.Text14 \"150,000\"\nother press Form4.Command1\n"
-     "press Form4.Command2\n",
-     "Form4"},
 };
 
 struct PairRoad {
@@ -515,19 +489,12 @@ std::vector<PairCase> pairCases() {
                 // Choosing 一郎 again would undo the step to another employee, and a deleted one
                 // cannot be chosen.
                 if (a.leavesFirst && b.choosesAgain) continue;
-                const auto otherCopy = [](const PairStray &s) {
-                    return std::string(s.done).rfind("other ", 0) == 0;
-                };
                 if (a.deletes && b.choosesAgain && !b.restores) continue;
                 const auto rehires = [](const PairStray &s) {
                     return std::string(s.name).find("rehire") != std::string::npos;
                 };
-                if (a.deletes && otherCopy(b) && !b.deletes && !rehires(b)) continue;
-                // Number 1 is given anew only once 一郎 is deleted. (Deleted and given anew by
-                // the other copy alone, the number's new employee file is all this copy sees:
-                // not told apart from a correction of 一郎's.)
+                // Number 1 is given anew only once 一郎 is deleted.
                 if (rehires(a) || (rehires(b) && !a.deletes)) continue;
-                if (otherCopy(a) && otherCopy(b) && rehires(b)) continue;
                 // A change to a screen is meant as it stands once that screen's own button
                 // stores it.
                 auto changes = [](const PairStray &s, const char *screen) {
@@ -539,7 +506,7 @@ std::vector<PairCase> pairCases() {
                 };
                 const bool editsOnly = !a.deletes && !a.restores && !a.leavesFirst &&
                                        !a.leavesRegister && !*a.saves && !a.choosesAgain &&
-                                       !a.failsSave && !otherCopy(a);
+                                       !a.failsSave;
                 auto meantOf = [&](const PairStray &s) {
                     // The ledger's save reloads a stale insurance or dependants screen before
                     // it stores it, keeping only the edits: so does one that then fails. One
@@ -555,13 +522,11 @@ std::vector<PairCase> pairCases() {
                     return std::string(s.meant);
                 };
                 c.done += std::string(a.done) + b.done;
-                // Edits to the open screens outlive a restore or another copy's save: meant as
-                // made after them (the screens chosen again, then the edits). A clear does not
-                // outlive a restore: a save of the cleared screen would undo it.
+                // Edits to the open screens outlive a restore: meant as made after it (the
+                // screens chosen again, then the edits). A clear does not outlive a restore: a
+                // save of the cleared screen would undo it.
                 if (b.restores && editsOnly)
                     c.meant += meantOf(b) + a.meant; // a clear is undone by the restore too
-                else if (std::string(b.name) == "other_copy_saves" && editsOnly)
-                    c.meant += meantOf(b) + meantOf(a);
                 else
                     c.meant += meantOf(a) + meantOf(b);
                 c.done += refused && r.refused ? r.refused : r.script;
@@ -579,44 +544,18 @@ std::vector<PairCase> pairCases() {
 }
 
 // What a script left: the files on drive c: and the messages shown (title and text), in
-// order. Runs of lines starting "other " go to a second copy of the program on the drive.
+// order.
 struct Outcome {
     Files files;
     std::vector<std::string> messages;
     std::string failure;
 };
 
-Outcome runWithOtherCopy(const std::string &script) {
+Outcome runPairScript(const std::string &script) {
     Outcome o;
     TempDrive c;
     ScriptRunner r;
-    std::istringstream in(script);
-    std::string line, mine, other;
-    auto flushMine = [&] {
-        if (!mine.empty() && o.failure.empty() && !r.run(mine)) o.failure = r.failure;
-        mine.clear();
-    };
-    auto flushOther = [&] {
-        if (other.empty() || !o.failure.empty()) return other.clear();
-        const fs::path file = c.dir.parent_path() / (c.dir.filename().string() + "-other.nsc");
-        std::ofstream(file) << other;
-        const std::string cmd = std::string("'") + NENCHO_SCRIPT_TOOL + "' '" + file.string() +
-                                "' --drive 'c=" + c.dir.string() + "' >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0) o.failure = "the other copy failed:\n" + other;
-        fs::remove(file);
-        other.clear();
-    };
-    while (std::getline(in, line)) {
-        if (line.rfind("other ", 0) == 0) {
-            flushMine();
-            other += line.substr(6) + "\n";
-        } else {
-            flushOther();
-            mine += line + "\n";
-        }
-    }
-    flushOther();
-    flushMine();
+    if (!r.run(script)) o.failure = r.failure;
     o.files = dataFiles(c.dir);
     for (const auto &m : r.platform.messages)
         o.messages.push_back(m.title + ": " + m.prompt);
@@ -631,9 +570,9 @@ class ClerkMeantPairs : public testing::TestWithParam<PairCase> {};
 
 TEST_P(ClerkMeantPairs, EveryRecordAndMessageAsMeant) {
     const PairCase &c = GetParam();
-    const Outcome done = runWithOtherCopy(c.done);
+    const Outcome done = runPairScript(c.done);
     ASSERT_EQ(done.failure, "") << "what was done";
-    const Outcome meant = runWithOtherCopy(c.meant);
+    const Outcome meant = runPairScript(c.meant);
     ASSERT_EQ(meant.failure, "") << "what was meant";
     for (const auto &[path, bytes] : meant.files) {
         auto it = done.files.find(path);

@@ -79,7 +79,7 @@ function(platform_fails variable argument named)
     set(arguments -platform "${argument}")
   endif()
   file(REMOVE_RECURSE ${DRIVE})
-  execute_process(COMMAND ${PROGRAM} ${arguments} --drive c=${DRIVE}/c
+  execute_process(COMMAND ${prefix} ${PROGRAM} ${arguments} --drive c=${DRIVE}/c
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
   unset(ENV{QT_QPA_PLATFORM})
   set(line "nencho: Qt が画面の種類 '${named}' を開けないため起動できません / Qt cannot open the platform '${named}'\n")
@@ -107,7 +107,8 @@ if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR EXISTS ${DRIVE}
    OR NOT out MATCHES "給与計算システム[^\n]*年末調整"
    OR NOT out MATCHES "\n  -h, --help +[^\n]+\n"
    OR NOT out MATCHES "\n  --drive <X=DIR> +Folder that stands for drive X"
-   OR NOT out MATCHES "\nExit status: 0 [^\n]*, 1 when it cannot start \\(no display, Qt\ncannot start, or drive c: cannot be made\\), 2 for a mistake"
+   OR NOT out MATCHES "\nOne copy of the program runs on a drive c: at a time: a second start on the same folder\n"
+   OR NOT out MATCHES "\nExit status: 0 [^\n]*, 1 when it cannot start \\(no display, Qt\ncannot start, drive c: cannot be made or HOME is not set, or another copy holds\ndrive c:\\), 2 for a mistake"
    OR NOT path_at EQUAL -1)
   message(FATAL_ERROR "--help without a display: exit ${rc}\n${out}${err}")
 endif()
@@ -183,7 +184,7 @@ endforeach()
 file(REMOVE_RECURSE ${DRIVE})
 
 # Drive c: where no record can be kept, whether it is the home folder or given: a HOME that is
-# not there, that is a file, or where the data root cannot be made, and a drive c: given where
+# unset or empty (not the root folder), not there, a file, or where the data root cannot be made, and a drive c: given where
 # it cannot be made, each end the start in one line naming it, exit status 1, before any
 # window. The start used to go on and say only 「パスが見つかりません。」 at the first save.
 set(ENV{QT_QPA_PLATFORM} offscreen)
@@ -191,7 +192,9 @@ file(MAKE_DIRECTORY ${DRIVE})
 file(WRITE ${DRIVE}/a-file.txt "not a folder")
 file(MAKE_DIRECTORY ${DRIVE}/root-is-a-file)
 file(WRITE ${DRIVE}/root-is-a-file/年末調整 "not a folder")
-foreach(case "HOME=${DRIVE}/none:${DRIVE}/none (HOME) is missing"
+foreach(case "HOME=:the home folder (HOME) is not set"
+             "HOME-unset:the home folder (HOME) is not set"
+             "HOME=${DRIVE}/none:${DRIVE}/none (HOME) is missing"
              "HOME=${DRIVE}/a-file.txt:${DRIVE}/a-file.txt (HOME) is not a folder"
              "HOME=/proc:/proc/年末調整 cannot be made"
              "HOME=${DRIVE}/root-is-a-file:${DRIVE}/root-is-a-file/年末調整 cannot be made"
@@ -200,13 +203,19 @@ foreach(case "HOME=${DRIVE}/none:${DRIVE}/none (HOME) is missing"
   set(given "${CMAKE_MATCH_1}")
   set(said "drive c: ${CMAKE_MATCH_2}\n")
   set(arguments)
-  if(given MATCHES "^HOME=(.*)$")
+  set(runner)
+  if(given STREQUAL "HOME=")
+    # CMake cannot set a variable to the empty text: env does.
+    set(runner env HOME=)
+  elseif(given MATCHES "^HOME=(.*)$")
     set(ENV{HOME} "${CMAKE_MATCH_1}")
+  elseif(given STREQUAL "HOME-unset")
+    unset(ENV{HOME})
   else()
     string(REPLACE "--drive=" "" mapping "${given}")
     set(arguments --drive ${mapping})
   endif()
-  execute_process(COMMAND ${PROGRAM} ${arguments}
+  execute_process(COMMAND ${runner} ${PROGRAM} ${arguments}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
   string(REGEX MATCHALL "\n" lines "${err}")
   list(LENGTH lines count)

@@ -1,5 +1,6 @@
 #include "gui/Display.h"
 #include "store/Drive.h"
+#include "store/RtError.h"
 #include "tests/ChildProcess.h"
 #include "tests/TempDrive.h"
 
@@ -496,34 +497,57 @@ TEST(StartWithBadDrive, ADriveCWhereNoRecordCanBeKeptIsNamedInOneLine) {
     ::setenv("HOME", file.c_str(), 1);
     EXPECT_EQ(gui::dataDriveReady({}),
               told(fs::path(file) += " (HOME)", " はフォルダーではない", " is not a folder"));
+    // No HOME at all is no drive c:, not the root folder: the records would be kept where no
+    // start with HOME set looks for them.
+    const std::string noHome = "nencho: ドライブ c: のホームフォルダー (HOME) が設定されていない"
+                               "ため起動できません / drive c: the home folder (HOME) is not set";
+    ::setenv("HOME", "", 1);
+    EXPECT_EQ(gui::dataDriveReady({}), noHome);
+    ::unsetenv("HOME");
+    EXPECT_EQ(gui::dataDriveReady({}), noHome);
+    EXPECT_THROW(drive::DriveMap::instance().resolve("c:\\年末調整"), rt::RtError);
     if (homeBefore)
         ::setenv("HOME", keptHome.c_str(), 1);
     else
         ::unsetenv("HOME");
     EXPECT_FALSE(fs::exists(temp.dir / "none"));
 
-    // Folders this user may not write into: checked by an ordinary user, whom permissions bind.
-    const fs::path shut = temp.dir / "shut", rootShut = temp.dir / "rootShut",
-                   yearShut = temp.dir / "yearShut";
+    // Folders this user may not write into, checked by an ordinary user, whom permissions bind:
+    // missing ones that cannot be made end the start; those that are there open (a copy kept
+    // for reading and printing), whichever of them may not be written into.
+    const fs::path shut = temp.dir / "shut", yearMissing = temp.dir / "yearMissing",
+                   rootShut = temp.dir / "rootShut", yearShut = temp.dir / "yearShut",
+                   allShut = temp.dir / "allShut";
     fs::create_directories(shut);
+    fs::create_directories(yearMissing / "年末調整" / "個人名");
     fs::create_directories(rootShut / "年末調整" / "H19年末調整");
     fs::create_directories(yearShut / "年末調整" / "H19年末調整");
+    for (const char *folder : {"個人名", "年調法人名", "H19年末調整"})
+        fs::create_directories(allShut / "年末調整" / folder);
     child::giveToOrdinaryUser(temp.dir);
-    fs::permissions(shut, fs::perms::owner_read | fs::perms::owner_exec);
-    fs::permissions(rootShut / "年末調整", fs::perms::owner_read | fs::perms::owner_exec);
-    fs::permissions(yearShut / "年末調整" / "H19年末調整",
-                    fs::perms::owner_read | fs::perms::owner_exec);
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec;
+    const std::vector<fs::path> shutFolders = {shut,
+                                               yearMissing / "年末調整",
+                                               rootShut / "年末調整",
+                                               yearShut / "年末調整" / "H19年末調整",
+                                               allShut / "年末調整" / "個人名",
+                                               allShut / "年末調整" / "年調法人名",
+                                               allShut / "年末調整" / "H19年末調整",
+                                               allShut / "年末調整",
+                                               allShut};
+    for (const fs::path &p : shutFolders)
+        fs::permissions(p, readOnly);
     EXPECT_HOLDS_IN_CHILD(true, [&] {
         EXPECT_EQ(gui::dataDriveReady(given(shut)),
                   told(shut / "年末調整", " を作れない", " cannot be made"));
-        EXPECT_EQ(gui::dataDriveReady(given(rootShut)),
-                  told(rootShut / "年末調整", " に書き込めない", " cannot be written"));
-        EXPECT_EQ(
-            gui::dataDriveReady(given(yearShut)),
-            told(yearShut / "年末調整" / "H19年末調整", " に書き込めない", " cannot be written"));
+        EXPECT_EQ(gui::dataDriveReady(given(yearMissing)),
+                  told(yearMissing / "年末調整" / "H19年末調整", " を作れない", " cannot be made"));
+        EXPECT_EQ(gui::dataDriveReady(given(rootShut)), "");
+        EXPECT_EQ(gui::dataDriveReady(given(yearShut)), "");
+        EXPECT_EQ(gui::dataDriveReady(given(allShut)), "");
     });
     // Opened again, so that the temporary folder goes whoever runs the test.
-    for (const fs::path &p : {shut, rootShut / "年末調整", yearShut / "年末調整" / "H19年末調整"})
+    for (const fs::path &p : shutFolders)
         fs::permissions(p, fs::perms::owner_all);
 }
 

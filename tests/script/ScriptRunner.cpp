@@ -119,7 +119,12 @@ bool ScriptRunner::ended() const {
 void ScriptRunner::start() {
     started_ = true;
     if (window_) {
-        window_->start(app->form("Form1"));
+        // The main screen's load may end the program (a second copy on a held drive).
+        try {
+            window_->start(app->form("Form1"));
+        } catch (const ui::ProgramEnded &) {
+            ui::dropTellings();
+        }
         return;
     }
     // The start-up is one operation: what it has to tell is one box.

@@ -3,11 +3,13 @@
 // mapping for c: the script gets a fresh temporary folder, removed afterwards.
 #include "ScriptRunner.h"
 #include "store/Drive.h"
+#include "store/DriveHold.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -64,6 +66,14 @@ int main(int argc, char **argv) {
         temp = tmpl;
         drive::DriveMap::instance().map('c', temp);
     }
+    // One running copy per drive: a second one on a held drive c: runs no line of the script.
+    std::string refused;
+    std::shared_ptr<void> hold = files::holdDrive(refused);
+    if (!hold) {
+        std::cerr << "nencho-script: " << refused << "\n";
+        return 1;
+    }
+    files::noteHold(hold);
     bool ok;
     std::string failure;
     {
