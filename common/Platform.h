@@ -20,8 +20,13 @@ constexpr int MbCritical = 16;
 constexpr int MbQuestion = 32;
 constexpr int MbExclamation = 48;
 constexpr int MbInformation = 64;
+// The second button (Cancel of OK and Cancel) answers Enter: for a question whose OK would do
+// what cannot be undone.
+constexpr int MbDefaultButton2 = 256;
 constexpr int AnswerOk = 1;
 constexpr int AnswerCancel = 2;
+// A scripted answer: Enter, which picks the box's default button.
+constexpr int AnswerEnter = 13;
 
 class Platform {
   public:

@@ -10,6 +10,10 @@
 // Data maintenance: the company and employee lists, recall, the deletion of one employee or
 // of a whole company with all its employees' files, the change of an employee's number, and
 // the copy of a company's files to another drive and back.
+namespace registers {
+class CompanyCopy;
+}
+
 class Form12 : public ui::Screen {
   public:
     static constexpr const char *Name = "Form12";
@@ -101,22 +105,10 @@ class Form12 : public ui::Screen {
     void Command14_Click();
     void Command16_Click();
 
-    // One copy of the company to a drive or back, record by record.
-    struct CopyRun;
-
   private:
+    friend class registers::CompanyCopy;
     void listEmployees();
     void deleteFiles(const std::vector<std::string> &paths, std::vector<std::string> &failures);
     void reportFailures(const std::vector<std::string> &failures, const std::string &title);
     std::vector<std::string> yearFiles(int32_t employeeKey, std::initializer_list<int> kinds) const;
-    // A copy of the company to a drive or back: what each record is on both sides, the
-    // restore's question, the copies, and what is told at the end.
-    void copyCompany(bool toDrive);
-    bool startCopy(CopyRun &run);
-    void judgeCopies(CopyRun &run) const;
-    bool restoreAgreed(const CopyRun &run);
-    void askTakeDamaged(CopyRun &run);
-    void copyFiles(CopyRun &run);
-    void tellCopied(const CopyRun &run);
-    void tellStopped(const CopyRun &run);
 };

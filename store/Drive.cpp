@@ -293,6 +293,10 @@ fs::path numbered(const fs::path &wanted, int n) {
 constexpr int NamesTried = 1000;
 
 bool writeAll(int fd, std::string_view bytes) {
+    if (faults().full && faults().full()) {
+        errno = ENOSPC;
+        return false;
+    }
     for (size_t done = 0; done < bytes.size();) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -300,6 +304,11 @@ bool writeAll(int fd, std::string_view bytes) {
         done += size_t(n);
     }
     return true;
+}
+
+// A write the disk refused: a full one is told as full, not as a device error.
+[[noreturn]] void raiseWriteFailed(int err) {
+    rt::raise(err == ENOSPC || err == EDQUOT ? rt::Err::DiskFull : rt::Err::DeviceIO);
 }
 
 // Inside a BulkFlush: the files and folders still to be flushed at its end.
@@ -389,8 +398,9 @@ int writeTemporary(const fs::path &tmp, std::string_view bytes, const Wanted &wa
     if (written && wanted.replaces && !giveOwnership(f.fd, wanted)) written = false;
     if (written && bulk().depth == 0 && flushFd(f.fd) != 0) written = false;
     if (!written) {
+        const int err = errno;
         ::unlink(tmp.c_str());
-        rt::raise(rt::Err::DeviceIO);
+        raiseWriteFailed(err);
     }
     int fd = f.fd;
     f.fd = -1;
@@ -463,8 +473,9 @@ void keepCopy(const fs::path &from, const fs::path &to) {
     if (!writeAll(out.fd, bytes) ||
         !giveOwnership(out.fd, {true, st.st_uid, st.st_gid, mode_t(st.st_mode & 0777)}) ||
         flushFd(out.fd) != 0) {
+        const int err = errno;
         ::unlink(to.c_str());
-        rt::raise(rt::Err::DeviceIO);
+        raiseWriteFailed(err);
     }
     store::changedAt(to, store::Left::Something);
 }
@@ -724,13 +735,14 @@ BulkFlush::~BulkFlush() {
 void BulkFlush::finish() {
     Bulk &b = bulk();
     bool ok = true;
+    int err = 0;
     for (auto &f : b.files)
-        ok = flushPath(f, false) && ok;
+        if (!flushPath(f, false) && ok) ok = false, err = errno;
     for (auto &d : b.folders)
-        ok = flushPath(d, true) && ok;
+        if (!flushPath(d, true) && ok) ok = false, err = errno;
     b.files.clear();
     b.folders.clear();
-    if (!ok) rt::raise(rt::Err::DeviceIO);
+    if (!ok) raiseWriteFailed(err);
 }
 
 } // namespace files

@@ -180,6 +180,8 @@ void setRename(std::function<int(const char *from, const char *to)> rename);
 struct DriveFaults {
     bool noLinks = false;
     std::function<bool()> readOnly;
+    // While it says so, a full disk: every write of a file's bytes fails with ENOSPC.
+    std::function<bool()> full;
 };
 void setDriveFaults(DriveFaults faults);
 

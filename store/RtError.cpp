@@ -24,6 +24,8 @@ std::string describe(Err e) {
         return "デバイス I/O エラーです。";
     case Err::FileExists:
         return "既に同名のファイルが存在します。";
+    case Err::DiskFull:
+        return "ディスクがいっぱいです。";
     case Err::PastEndOfFile:
         return "入力ファイルの終わりを超えて入力しようとしました。";
     case Err::PermissionDenied:

@@ -17,6 +17,7 @@ enum class Err {
     FileAlreadyOpen = 55,
     DeviceIO = 57,
     FileExists = 58,
+    DiskFull = 61,
     PastEndOfFile = 62,
     PermissionDenied = 70,
     PathFileAccess = 75,

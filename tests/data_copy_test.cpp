@@ -6,6 +6,7 @@
 #include "store/Layout.h"
 #include "store/Store.h"
 #include "store/RecordFile.h"
+#include "ChildProcess.h"
 #include "store/RtError.h"
 #include "registers/Form12.h"
 
@@ -116,9 +117,10 @@ class DataCopy : public ::testing::Test {
     }
     void TearDown() override { app.observer = nullptr; }
 
-    void employee(int key, std::initializer_list<int> kinds = {0, 1, 2, 3, 4, 5}) {
+    void employee(int key, std::initializer_list<int> kinds = {0, 1, 2, 3, 4, 5},
+                  const std::string &name = "") {
         record::Writer w;
-        w.num(key % 100).text("カナ").text("社員" + std::to_string(key));
+        w.num(key % 100).text("カナ").text(name.empty() ? "社員" + std::to_string(key) : name);
         w.text("東京都").text("昭和").num(50).num(4).num(1);
         for (int line = 9; line <= 32; ++line)
             w.text("");
@@ -268,35 +270,51 @@ TEST_F(DataCopy, AMidYearCopyTakesEveryRecordThereIsAndTheRestoreGivesThemBack) 
               "年末調整の結果、配偶者特別控除・住宅取得控除のデータ\n"
               "会社コード 1・個人コード 4（社員104）の年末調整の結果");
 
-    // The computer loses the records; employee 1's year end is run again before the restore.
+    // The computer loses the records; a year-end result stands on c: under employee 1's number
+    // without his employee record. Whose it is nobody knows: the restore, which brings his
+    // employee record, asks first and keeps it aside under the name it tells, so that it does
+    // not pass for his.
     std::vector<std::string> copied;
     for (const std::string &p : records) {
         copied.push_back(bytesOf(p));
         files::kill(p);
     }
     writeFile(Year + "1013.txt", "年末調整実行");
+    const std::string stray = bytesOf(Year + "1013.txt");
     platform.messages.clear();
     form->Drive2.setDrive("d:");
+    store::setStampSource([] { return std::string("20261213-120000"); });
+    platform.answers.push_back(ui::AnswerOk);
     form->Command16.press();
+    store::setStampSource({});
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(bytesOf(records[i]), copied[i]) << records[i];
-    EXPECT_EQ(markOf(Year + "1013.txt"), "年末調整実行");
+    const std::string aside = Year + "1013_置き換え前_20261213-120000.txt";
+    EXPECT_FALSE(files::entryExists(Year + "1013.txt"));
+    EXPECT_EQ(bytesOf(aside), stray);
     EXPECT_EQ(platform.beeps, 2);
-    ASSERT_EQ(platform.messages.size(), 1u);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "次のファイルが既にあり、ドライブのものと内容が異なります。ドライブのもので置き換え"
+              "ますか。（キャンセルでは何もリストアしません）\n" +
+                  Year + "1013.txt");
+    platform.messages.erase(platform.messages.begin());
     EXPECT_EQ(platform.messages[0].title, "ドライブよりリストア");
     EXPECT_EQ(platform.messages[0].prompt,
               "リストアしました。次の記録はドライブにも c: にもありません。\n"
-              "会社コード 1・個人コード 1（社員101）の配偶者特別控除・住宅取得控除のデータ\n"
+              "会社コード 1・個人コード "
+              "1（社員101）の年末調整の結果、配偶者特別控除・住宅取得控除のデータ\n"
               "会社コード 1・個人コード 2（社員102）の保険料控除のデータ、扶養控除等のデータ、"
               "年末調整の結果、配偶者特別控除・住宅取得控除のデータ\n"
               "会社コード 1・個人コード 4（社員104）の年末調整の結果\n"
-              "次の記録はドライブにないため、リストアしていません（c: のものをそのまま残しまし"
-              "た）。\n"
-              "会社コード 1・個人コード 1（社員101）の年末調整の結果\n"
               "次の社員は c: にいなかったため、ドライブから戻しました。\n"
               "会社コード 1・個人コード 1（社員101）\n"
               "会社コード 1・個人コード 2（社員102）\n"
-              "会社コード 1・個人コード 4（社員104）");
+              "会社コード 1・個人コード 4（社員104）\n"
+              "次の記録は、c: にあった別の社員のもの（または個人データのないもの）を、次の名前で"
+              "残してあります。\n"
+              "会社コード 1・個人コード 1 の年末調整の結果「" +
+                  aside + "」");
 }
 
 // Twelve employees before their first save of the year: the message names ten of them and
@@ -585,7 +603,7 @@ TEST_F(DataCopy, ALinkInARecordsPlaceIsNeverCopiedThrough) {
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].prompt,
               "コピーしました。次の記録は c: のものが壊れているため、コピーしていません。ドライブ"
-              "にあるものはそのまま残しました。\n"
+              "にもありません。\n"
               "会社コード 1・個人コード 1（社員101）の源泉徴収簿（ファイルの代わりにリンクがあり"
               "ます）");
     EXPECT_FALSE(files::entryExists(onDrive(linked)));
@@ -729,7 +747,7 @@ TEST_F(DataCopy, EveryDriveContentEachWayKeepsTheWholeRecordAndSaysWhatItDid) {
                 (toDrive ? form->Command14 : form->Command16).press();
                 if (c.holds == Holds::GonePartWay) std::filesystem::rename(pulled, usb);
                 EXPECT_EQ(std::count_if(platform.messages.begin(), platform.messages.end(),
-                                        [](const auto &m) { return m.style == 33; }),
+                                        [](const auto &m) { return (m.style & 0xff) == 33; }),
                           asked || offered ? 1 : 0);
                 platform.answers.clear();
                 const size_t messages =
@@ -831,7 +849,7 @@ TEST_F(DataCopy, ABackupKeepsTheDrivesWholeCopyOfARecordDamagedOnC) {
     form->Command14.press();
     EXPECT_EQ(bytesOf(onDrive(Year + "1010.txt")), whole);
     ASSERT_EQ(platform.messages.size(), 2u);
-    EXPECT_EQ(platform.messages[0].style, 33);
+    EXPECT_EQ(platform.messages[0].style, 33 | 256);
     EXPECT_EQ(platform.messages[0].prompt, question);
     EXPECT_EQ(platform.messages[1].prompt,
               "コピーしました。次の記録は c: のものが壊れているため、コピーしていません。ドライブ"
@@ -938,4 +956,380 @@ TEST_F(DataCopy, ARestoreTakesADamagedRecordOnlyWhenAskedKeepingCsWholeOne) {
               "あります。\n会社コード 1・個人コード 1（社員101）の源泉徴収簿「" +
                   kept + "」");
     EXPECT_TRUE(store::peek(store::yearRecord("H19", 101, store::Ledger)).damaged());
+}
+
+namespace {
+
+// Every year record on a side stands beside an employee record of its own number: the copy
+// never lands one without the other.
+std::vector<std::string> yearRecordsWithoutEmployee(const std::string &side) {
+    std::vector<std::string> stray;
+    const auto year = drive::DriveMap::instance().resolve(side + "H19年末調整");
+    if (!std::filesystem::is_directory(year)) return stray;
+    for (const auto &e : std::filesystem::directory_iterator(year)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() != 8 || !name.ends_with(".txt")) continue; // kept copies, pay records
+        const std::string key = name.substr(0, 3);
+        if (!files::entryExists(side + "個人名\\" + key + ".txt")) stray.push_back(name);
+    }
+    return stray;
+}
+
+const std::string OnC = "c:\\年末調整\\";
+const std::string OnD = "d:年末調整\\";
+
+} // namespace
+
+// One table: an employee's records with his employee record damaged or missing on one side.
+// His year records go only with an employee record of his: a damaged one where the other side
+// has none is carried as it stands, so the list shows him and his records have an owner; year
+// records without any employee record stay where they are, named.
+TEST_F(DataCopy, AnEmployeeIsCopiedOnlyWithHisEmployeeRecord) {
+    struct Case {
+        const char *name;
+        bool toDrive;
+        bool damaged; // the source's employee record: damaged (true) or missing (false)
+        const char *told;
+    } cases[] = {
+        {"backup, damaged on c:", true, true,
+         "次の記録は c: のものが壊れていますが、ドライブになかったため、そのままコピーしました。"
+         "\n会社コード 1・個人コード 2（社員102）の個人データ（"},
+        {"restore, damaged on the drive", false, true,
+         "次の社員は c: にいなかったため、ドライブから戻しました。\n"
+         "会社コード 1・個人コード 2（社員102）\n"},
+        {"backup, missing on c:", true, false,
+         "次の記録は、c: にその社員の個人データがないため、コピーしていません。\n"
+         "会社コード 1・個人コード 2 の源泉徴収簿、保険料控除のデータ、扶養控除等のデータ、"
+         "年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項"},
+        {"restore, missing on the drive", false, false,
+         "次の記録は、ドライブにその社員の個人データがないため、リストアしていません。\n"
+         "会社コード 1・個人コード 2 の源泉徴収簿、保険料控除のデータ、扶養控除等のデータ、"
+         "年末調整の結果、配偶者特別控除・住宅取得控除のデータ、特記事項"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(drive.dir / "usb");
+        std::filesystem::create_directories(drive.dir / "usb");
+        writeFile(Company1, "甲社");
+        employee(101);
+        employee(102);
+        form->Text1.setText("1");
+        form->Drive1.setDrive("d:");
+        form->Drive2.setDrive("d:");
+        platform.messages.clear();
+        if (!c.toDrive) {
+            // The drive holds the company; employee 2 is deleted on c:.
+            form->Command14.press();
+            for (const std::string &p : eightFiles(102))
+                if (p != Company1) files::kill(p);
+        }
+        const std::string from = c.toDrive ? Employees + "102.txt" : onDrive(Employees + "102.txt");
+        const std::string to = c.toDrive ? onDrive(Employees + "102.txt") : Employees + "102.txt";
+        // Cut short in its eleventh line: name and birth date still read.
+        const std::string whole = bytesOf(from);
+        size_t at = 0;
+        for (int line = 0; line < 10; ++line)
+            at = whole.find('\n', at) + 1;
+        const std::string cut = whole.substr(0, at + 1);
+        if (c.damaged)
+            writeRaw(from, cut);
+        else
+            files::kill(from);
+        platform.messages.clear();
+        (c.toDrive ? form->Command14 : form->Command16).press();
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_NE(platform.messages[0].prompt.find(c.told), std::string::npos)
+            << platform.messages[0].prompt;
+        EXPECT_TRUE(yearRecordsWithoutEmployee(c.toDrive ? OnD : OnC).empty());
+        if (c.damaged) {
+            EXPECT_EQ(bytesOf(to), cut);
+            EXPECT_TRUE(files::fileExists((c.toDrive ? onDrive(Year) : Year) + "1020.txt"));
+        } else {
+            EXPECT_FALSE(files::entryExists(to));
+            EXPECT_FALSE(files::entryExists((c.toDrive ? onDrive(Year) : Year) + "1020.txt"));
+        }
+        // Employee 1 goes as always.
+        EXPECT_EQ(bytesOf(onDrive(Year + "1010.txt")), bytesOf(Year + "1010.txt"));
+        for (int key : {101, 102})
+            for (const std::string &p : eightFiles(key))
+                if (p != Company1) std::filesystem::remove(drive::DriveMap::instance().resolve(p));
+    }
+}
+
+// A number deleted and hired again: the drive holds 鈴木 as 2 from an earlier backup; on c: she
+// is deleted and 新人 registered as 2 (his employee record and special remarks only). The backup
+// keeps 鈴木's records on the drive aside under names it tells and copies 新人 alone; restored
+// onto an emptied c:, 新人 has none of her pay, insurance or year end. A restore onto a c: where
+// the number is another person's brings nothing of the drive's person and leaves c:'s.
+TEST_F(DataCopy, ANumberHiredAgainNeverMixesTwoPeople) {
+    store::setStampSource([] { return std::string("20261213-120000"); });
+    writeFile(Company1, "甲社");
+    employee(101);
+    employee(102, {0, 1, 2, 3, 4, 5}, "鈴木　花子");
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Drive2.setDrive("d:");
+    form->Command14.press();
+    const std::string suzukiLedger = bytesOf(onDrive(Year + "1020.txt"));
+
+    // The drive's 鈴木 restored over c:'s 新人: refused, c: as it was.
+    for (const std::string &p : eightFiles(102))
+        if (p != Company1) files::kill(p);
+    employee(102, {4}, "新人　一郎");
+    const std::string shinjin = bytesOf(Employees + "102.txt");
+    platform.messages.clear();
+    form->Command16.press();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "リストアしました。次の個人コードは、c: では別の社員のものです。その社員の記録は"
+              "そのまま残し、ドライブの社員はリストアしていません。\n"
+              "会社コード 1・個人コード 2（c: は新人　一郎、ドライブは鈴木　花子）");
+    EXPECT_EQ(bytesOf(Employees + "102.txt"), shinjin);
+    EXPECT_FALSE(files::entryExists(Year + "1020.txt"));
+
+    // The backup: 鈴木's records kept aside on the drive, 新人 copied alone.
+    platform.messages.clear();
+    form->Command14.press();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    const std::string &told = platform.messages[0].prompt;
+    EXPECT_NE(told.find("次の個人コードは、ドライブでは別の社員のものでした。ドライブにあったその"
+                        "社員の記録は下の名前で残して、c: の社員をコピーしました。\n"
+                        "会社コード 1・個人コード 2（ドライブは鈴木　花子、c: は新人　一郎）"),
+              std::string::npos)
+        << told;
+    const std::string aside = onDrive(Year + "1020_置き換え前_20261213-120000.txt");
+    EXPECT_NE(told.find("（鈴木　花子）の個人データ「" + onDrive(Employees) +
+                        "102_置き換え前_20261213-120000.txt」、源泉徴収簿「" + aside + "」"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(bytesOf(aside), suzukiLedger);
+    EXPECT_EQ(bytesOf(onDrive(Employees + "102.txt")), shinjin);
+    for (int kind : {0, 1, 2, 3, 5})
+        EXPECT_FALSE(files::entryExists(onDrive(Year) + std::to_string(1020 + kind) + ".txt"));
+    EXPECT_EQ(bytesOf(onDrive(Year + "1024.txt")), bytesOf(Year + "1024.txt"));
+
+    // Restored onto an emptied c:: 新人 with his own records only.
+    std::filesystem::remove_all(drive.dir / "年末調整");
+    for (const char *f : {"c:\\年末調整", "c:\\年末調整\\個人名", "c:\\年末調整\\年調法人名",
+                          "c:\\年末調整\\H19年末調整"})
+        files::createFolder(f);
+    platform.messages.clear();
+    form->Command16.press();
+    EXPECT_EQ(bytesOf(Employees + "102.txt"), shinjin);
+    for (int kind : {0, 1, 2, 3, 5})
+        EXPECT_FALSE(files::entryExists(Year + std::to_string(1020 + kind) + ".txt"));
+    EXPECT_TRUE(yearRecordsWithoutEmployee(OnC).empty());
+    store::setStampSource({});
+}
+
+// A damaged record the other side has none of is carried as it stands, and named as damaged:
+// nothing is replaced, so nothing is asked.
+TEST_F(DataCopy, ADamagedRecordAloneIsCarriedAndNamed) {
+    for (bool toDrive : {true, false}) {
+        SCOPED_TRACE(toDrive ? "backup" : "restore");
+        std::filesystem::remove_all(drive.dir / "usb");
+        std::filesystem::create_directories(drive.dir / "usb");
+        writeFile(Company1, "甲社");
+        employee(101);
+        form->Text1.setText("1");
+        form->Drive1.setDrive("d:");
+        form->Drive2.setDrive("d:");
+        if (!toDrive) form->Command14.press();
+        const std::string from = toDrive ? Year + "1010.txt" : onDrive(Year + "1010.txt");
+        const std::string to = toDrive ? onDrive(Year + "1010.txt") : Year + "1010.txt";
+        if (!toDrive) files::kill(to);
+        const std::string whole = bytesOf(from);
+        const std::string cut = whole.substr(0, whole.find('\n') + 1);
+        writeRaw(from, cut);
+        platform.messages.clear();
+        (toDrive ? form->Command14 : form->Command16).press();
+        EXPECT_EQ(bytesOf(to), cut);
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].style, 48);
+        EXPECT_EQ(platform.messages[0].prompt,
+                  std::string(toDrive ? "コピー" : "リストア") + "しました。次の記録は" +
+                      (toDrive ? " c: " : "ドライブ") + "のものが壊れていますが、" +
+                      (toDrive ? "ドライブ" : "c: ") + "になかったため、そのまま" +
+                      (toDrive ? "コピー" : "リストア") +
+                      "しました。\n会社コード 1・個人コード 1（社員101）の源泉徴収簿（途中で切れて"
+                      "います）");
+    }
+}
+
+// A keep that fails stops the copy before the record it was to keep is touched, and the message
+// names what it could not keep, never a kept copy that was not made; a full drive is said to be
+// full.
+TEST_F(DataCopy, AKeepThatFailsStopsAndNamesNoKeptCopy) {
+    store::setStampSource([] { return std::string("20261213-120000"); });
+    struct Case {
+        const char *name;
+        files::DriveFaults faults;
+        const char *why;
+    } cases[] = {
+        {"a full drive", {.full = [] { return true; }}, "ディスクがいっぱいです。"},
+        {"a read-only drive", {.readOnly = [] { return true; }}, "書き込みできません。"},
+    };
+    writeFile(Company1, "甲社");
+    employee(101);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    writeRaw(onDrive(Company1), "1\r\n");
+    const std::string kept =
+        onDrive("c:\\年末調整\\年調法人名\\1_壊れたファイル_20261213-120000.txt");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.messages.clear();
+        platform.beeps = 0;
+        files::setDriveFaults(c.faults);
+        form->Command14.press();
+        files::setDriveFaults({});
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].prompt,
+                  "ドライブへコピーできません。何もコピーしていません。\n次のファイルを残せな"
+                  "かったため、置き換えていません。\n" +
+                      onDrive(Company1) + " → " + kept + "\n" + c.why);
+        EXPECT_FALSE(files::entryExists(kept));
+        EXPECT_EQ(bytesOf(onDrive(Company1)), "1\r\n");
+        EXPECT_EQ(platform.beeps, 0);
+    }
+    // A full drive met by a copy, not a keep, is said to be full too.
+    writeRaw(onDrive(Company1), bytesOf(Company1));
+    platform.messages.clear();
+    files::setDriveFaults({.full = [] { return true; }});
+    form->Command14.press();
+    files::setDriveFaults({});
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.messages[0].prompt.ends_with("\nディスクがいっぱいです。"))
+        << platform.messages[0].prompt;
+    store::setStampSource({});
+}
+
+// The question whether to put a damaged record over a whole one makes Cancel its default
+// button: Enter keeps the whole one, both ways.
+TEST_F(DataCopy, EnterOnTheTakeDamagedQuestionKeepsTheWholeRecord) {
+    for (bool toDrive : {true, false}) {
+        SCOPED_TRACE(toDrive ? "backup" : "restore");
+        writeFile(Company1, "甲社");
+        employee(101);
+        form->Text1.setText("1");
+        form->Drive1.setDrive("d:");
+        form->Drive2.setDrive("d:");
+        form->Command14.press();
+        const std::string damagedSide = toDrive ? Year + "1010.txt" : onDrive(Year + "1010.txt");
+        const std::string wholeSide = toDrive ? onDrive(Year + "1010.txt") : Year + "1010.txt";
+        const std::string whole = bytesOf(wholeSide);
+        writeRaw(damagedSide, whole.substr(0, whole.find('\n') + 1));
+        platform.messages.clear();
+        platform.answers.push_back(ui::AnswerEnter);
+        (toDrive ? form->Command14 : form->Command16).press();
+        EXPECT_EQ(bytesOf(wholeSide), whole);
+        ASSERT_EQ(platform.messages.size(), 2u);
+        EXPECT_EQ(platform.messages[0].style,
+                  ui::MbQuestion | ui::MbOkCancel | ui::MbDefaultButton2);
+        EXPECT_TRUE(platform.messages[1].prompt.find("置き換え前") == std::string::npos);
+        writeRaw(damagedSide, whole);
+    }
+}
+
+// A restore names every employee and record it did not bring: an employee c: has that the drive
+// has not, and a month's pay record c: keeps beside a restored ledger whose month differs.
+TEST_F(DataCopy, ARestoreNamesWhatItDidNotBringAndThePayRecordsThatDisagree) {
+    writeFile(Company1, "甲社");
+    employee(101);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Drive2.setDrive("d:");
+    form->Command14.press();
+    // After the backup: employee 3 hired; July's pay computed for employee 1 (ledger and pay
+    // record).
+    employee(103, {4});
+    {
+        record::Writer w;
+        for (int month = 1; month <= 87; ++month)
+            w.num(month == 7 ? 330000 : 0);
+        for (int d = 0; d < 18; ++d)
+            w.text("");
+        w.spares(1, 12).save(Year + "1010.txt");
+        record::Writer pay;
+        pay.num(7).num(330000).num(16000).num(29000).num(2000).num(8000).num(55000).num(275000);
+        pay.save(store::payRecord("H19", 101, 7).path());
+    }
+    platform.messages.clear();
+    platform.answers.push_back(ui::AnswerOk);
+    form->Command16.press();
+    ASSERT_EQ(platform.messages.size(), 2u);
+    const std::string &told = platform.messages[1].prompt;
+    EXPECT_NE(
+        told.find("次の社員はドライブにいないため、リストアしていません（c: のものをそのまま"
+                  "残しました）。\n会社コード 1・個人コード 3（社員103）の個人データ、特記事項"),
+        std::string::npos)
+        << told;
+    EXPECT_NE(told.find("次の月の給与明細のデータは c: に残っていますが、リストアした源泉徴収簿の"
+                        "その月と合いません（給与明細のデータはそのまま残しました）。\n"
+                        "会社コード 1・個人コード 1（社員101）の7月（給与明細 330,000 円、"
+                        "源泉徴収簿 0 円）"),
+              std::string::npos)
+        << told;
+}
+
+// The four steps a change could break. A record at the target that may not be read (an ordinary
+// user's run) is left alone and named, never replaced.
+TEST_F(DataCopy, AnUnreadableRecordAtTheTargetIsLeftAloneAndNamed) {
+    writeFile(Company1, "甲社");
+    employee(101);
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    writeFile(Year + "1011.txt", "新しい記録");
+    const auto locked = drive::DriveMap::instance().resolve(onDrive(Year + "1011.txt"));
+    const std::string before = bytesOf(onDrive(Year + "1011.txt"));
+    child::giveToOrdinaryUser(drive.dir);
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    EXPECT_HOLDS_IN_CHILD(true, [&] {
+        platform.messages.clear();
+        form->Command14.press();
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].prompt,
+                  "コピーしました。次の記録は、ドライブのものを読み込めないため、コピーしていません"
+                  "（ドライブのものはそのまま残しました）。\n会社コード 1・個人コード 1（社員101）"
+                  "の保険料控除のデータ（読み込みが許可されていません）");
+    });
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_write);
+    EXPECT_EQ(bytesOf(onDrive(Year + "1011.txt")), before);
+}
+
+// A company registered without employees yet is backed up: its company record.
+TEST_F(DataCopy, ACompanyWithoutEmployeesIsBackedUpWithItsRecord) {
+    writeFile(Company1, "甲社");
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Command14.press();
+    EXPECT_EQ(bytesOf(onDrive(Company1)), bytesOf(Company1));
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.beeps, 1);
+}
+
+// The restore's question compares every record of an employee, also those behind one the drive
+// lacks: c:'s newer special remarks, behind the year-end result the drive has not, are asked
+// about, not replaced unasked.
+TEST_F(DataCopy, TheRestoreAsksAboutEveryDifferingRecordOfAnEmployee) {
+    writeFile(Company1, "甲社");
+    employee(101, {0, 1, 2, 4, 5});
+    form->Text1.setText("1");
+    form->Drive1.setDrive("d:");
+    form->Drive2.setDrive("d:");
+    form->Command14.press();
+    writeFile(Year + "1013.txt", "年末調整実行");
+    writeFile(Year + "1014.txt", "新しい摘要");
+    platform.messages.clear();
+    platform.answers.push_back(ui::AnswerCancel);
+    form->Command16.press();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].prompt,
+              "次のファイルが既にあり、ドライブのものと内容が異なります。ドライブのもので置き換え"
+              "ますか。（キャンセルでは何もリストアしません）\n" +
+                  Year + "1014.txt");
+    EXPECT_EQ(markOf(Year + "1014.txt"), "新しい摘要");
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -155,6 +156,30 @@ TEST_F(Dialogs, UntitledBoxesCarryTheProgramTitle) {
     watchNextBox(own);
     s.msgBox("x", ui::MbExclamation, "個人呼び出し");
     EXPECT_EQ(own.title, QStringLiteral("個人呼び出し"));
+}
+
+// Enter answers a question with its default button: OK, or Cancel where the style makes the
+// second button the default (a question whose OK cannot be undone).
+TEST_F(Dialogs, EnterPicksTheDefaultButton) {
+    ui::Screen &s = app.form("Form4");
+    s.Show();
+    for (const auto &[style, answer] :
+         {std::pair{ui::MbQuestion | ui::MbOkCancel, ui::AnswerOk},
+          std::pair{ui::MbQuestion | ui::MbOkCancel | ui::MbDefaultButton2, ui::AnswerCancel}}) {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box) return;
+            QWidget *focused = box->focusWidget() ? box->focusWidget() : box;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(focused, &press);
+            poll->stop();
+            poll->deleteLater();
+        });
+        poll->start(10);
+        EXPECT_EQ(s.msgBox("壊れたもので置き換えますか。", style, "ドライブよりリストア"), answer)
+            << style;
+    }
 }
 
 } // namespace

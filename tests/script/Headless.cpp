@@ -10,6 +10,10 @@ int HeadlessPlatform::msgBox(const std::string &prompt, int style, const std::st
     }
     int a = std::get<int>(answers.front());
     answers.pop_front();
+    // Enter picks the default button: the second where the style says so, else the first.
+    if (a == ui::AnswerEnter)
+        return hasCancel && (style & 0x300) == ui::MbDefaultButton2 ? ui::AnswerCancel
+                                                                    : ui::AnswerOk;
     return a;
 }
 

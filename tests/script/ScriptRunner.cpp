@@ -428,6 +428,8 @@ void ScriptRunner::execute(const std::vector<std::string> &t) {
         // A bare number answers a message box, a quoted text an input box.
         if (quoted_.at(1))
             platform.answers.push_back(t[1]);
+        else if (t[1] == "enter")
+            platform.answers.push_back(ui::AnswerEnter);
         else
             platform.answers.push_back(toInt(t[1]));
     } else if (cmd == "expect") {
