@@ -76,8 +76,13 @@ void App::recordsChanged(int32_t company, std::optional<int32_t> number, bool go
 }
 
 void App::tellOnce(Screen &s, const std::string &message, const std::string &title) {
-    if (told_ == std::pair(currentOperation(), message) && inOperation()) return;
-    told_ = {currentOperation(), message};
+    // Every message told in the operation, not the last one alone: a month's two saves tell
+    // 保険等's and 扶養控除等's refusals in turn.
+    if (toldIn_ != currentOperation() || !inOperation()) {
+        toldIn_ = currentOperation();
+        told_.clear();
+    }
+    if (!told_.insert(message).second) return;
     s.msgBox(message, MbExclamation, title);
 }
 

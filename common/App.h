@@ -72,7 +72,9 @@ class App {
     std::vector<std::string> creation_;
     std::map<int32_t, unsigned long> generation_;
     std::set<int32_t> deleted_;
-    std::pair<unsigned long, std::string> told_;
+    // The operation and what tellOnce told in it.
+    unsigned long toldIn_ = 0;
+    std::set<std::string> told_;
     // Unloaded screens live on until the program ends: an END button unloads its own
     // screen while its click is still running.
     std::vector<std::unique_ptr<Screen>> unloaded_;

@@ -208,6 +208,14 @@ void TextBox::setText(const std::string &t) {
 }
 
 void TextBox::edit(const std::string &t) {
+    if (refuses && t != text_) {
+        if (const std::optional<std::string> why = refuses(t)) {
+            // The window shows the box as it was before the message.
+            changed();
+            screen.msgBox(*why, MbExclamation, screen.caption());
+            return;
+        }
+    }
     blanked_ = false;
     store(t, false);
     screen.noteTyped(*this);

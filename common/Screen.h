@@ -131,8 +131,10 @@ class TextBox : public Control {
     std::string valueText() const override { return text_; }
     void pushText(const std::string &t) override { setText(t); }
     // The clerk's own edit (typed, pasted, committed by an input method) left the box holding
-    // `t`: nothing of it is selected.
+    // `t`: nothing of it is selected. One the box's rule refuses is told and not taken.
     void edit(const std::string &t);
+    // The box's change rule: why it cannot hold a text the clerk typed (none: it can).
+    std::function<std::optional<std::string>(const std::string &)> refuses;
 
     // The user types or pastes `t` over the whole text: the box takes its first maxLength
     // characters and says so when it leaves some out.

@@ -1,4 +1,5 @@
 #include "common/StoredText.h"
+#include "common/App.h"
 #include "common/Platform.h"
 #include "common/Screen.h"
 
@@ -25,7 +26,8 @@ std::optional<std::string> refusal(const std::vector<NamedBox> &boxes) {
 bool refuseUnstorable(ui::Screen &screen, const std::vector<NamedBox> &boxes,
                       const std::string &title) {
     const std::optional<std::string> told = refusal(boxes);
-    if (told) screen.msgBox(*told, ui::MbExclamation, title);
+    // Told once in an operation, however often it presses the save (a month saves twice).
+    if (told) screen.app.tellOnce(screen, *told, title);
     return !told;
 }
 

@@ -25,7 +25,8 @@ using NamedBox = std::pair<const ui::TextBox *, std::string>;
 // The refusal of the first box whose text a record cannot hold (a double quote, or characters
 // code page 932 has not); none when every one can be stored.
 std::optional<std::string> refusal(const std::vector<NamedBox> &boxes);
-// Shows that refusal (style 48, the title given) and returns false; true when there is none.
+// Shows that refusal (style 48, the title given; once in an operation) and returns false; true
+// when there is none.
 // The boxes keep what was typed, for the clerk to mend.
 bool refuseUnstorable(ui::Screen &screen, const std::vector<NamedBox> &boxes,
                       const std::string &title);

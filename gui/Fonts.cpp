@@ -2,6 +2,8 @@
 #include "common/Screen.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <cmath>
 
 namespace gui {
@@ -38,6 +40,22 @@ QFont controlFont(const ui::Screen &screen, const ui::Control &control) {
     f.setPixelSize(pixelsFor(control.look.fontPt > 0 ? control.look.fontPt : screen.fontPt));
     f.setBold(control.look.bold);
     return f;
+}
+
+QString withCodesOfUndrawn(const QString &text, const QFont &font) {
+    const QFontMetrics metrics(font);
+    auto drawn = [&](char32_t u) {
+        if (u < 0x20 || u == 0x7F || metrics.inFontUcs4(u)) return true;
+        for (const QString &family : QFontDatabase::families())
+            if (QFontMetrics(QFont(family)).inFontUcs4(u)) return true;
+        return false;
+    };
+    QString out;
+    for (char32_t u : text.toUcs4()) {
+        out += QString::fromUcs4(&u, 1);
+        if (!drawn(u)) out += QStringLiteral("（U+%1）").arg(uint(u), 4, 16, QChar('0')).toUpper();
+    }
+    return out;
 }
 
 } // namespace gui

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QString>
 
 namespace ui {
 class Control;
@@ -19,5 +20,9 @@ void installFonts();
 
 // The font of one control: the control's size or else the screen's, bold, mincho.
 QFont controlFont(const ui::Screen &screen, const ui::Control &control);
+
+// A text to show in `font`, each character that no installed font draws (it would show as an
+// empty box) followed by its code: 「𠮷（U+20BB7）」.
+QString withCodesOfUndrawn(const QString &text, const QFont &font);
 
 } // namespace gui

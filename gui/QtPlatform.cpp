@@ -1,4 +1,5 @@
 #include "gui/QtPlatform.h"
+#include "gui/Fonts.h"
 #include "gui/ScreenWindow.h"
 
 #include <QApplication>
@@ -104,7 +105,9 @@ int QtPlatform::msgBoxFor(const ui::Screen &asker, const std::string &prompt, in
 
 int QtPlatform::showMsgBox(QWidget *parent, const std::string &prompt, int style,
                            const std::string &title) {
-    QMessageBox box(iconFor(style), titleOr(title), qs(prompt), QMessageBox::NoButton, parent);
+    QMessageBox box(iconFor(style), titleOr(title), QString(), QMessageBox::NoButton, parent);
+    // A character named in the message that no font draws is named by its code as well.
+    box.setText(gui::withCodesOfUndrawn(qs(prompt), box.font()));
     box.setWindowModality(Qt::ApplicationModal);
     // A message box sizes itself to its text alone; a long title would be cut.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))

@@ -54,6 +54,20 @@ const char *const CalculateTitle = "計算実行";
 const char *const LedgerTitle = "源泉徴収簿";
 const char *const ResetTitle = "源泉徴収簿データ削除";
 
+// Why a date box cannot hold `t`: empty, or a whole number from 1 to `most` written in
+// figures, is a month or a day.
+std::optional<std::string> dateRefusal(const std::string &t, const std::string &name, int most) {
+    if (t.empty()) return std::nullopt;
+    int value = 0;
+    bool figures = t.size() <= 2 && t[0] != '0';
+    for (char c : t) {
+        figures = figures && c >= '0' && c <= '9';
+        value = value * 10 + (c - '0');
+    }
+    if (figures && value >= 1 && value <= most) return std::nullopt;
+    return name + "には 1 から " + std::to_string(most) + " までの数字を入れてください。";
+}
+
 std::string dayPreset(int preset, int month) {
     if (preset == 1) return MonthEnds[month - 1];
     if (preset == 2) return month == 2 ? "28" : "30";
@@ -172,6 +186,21 @@ Form2::Form2(ui::App &app)
         box(month, Day).tabIndex = date++;
     for (ui::TextBox *b : {&Text127, &Text128, &Text136, &Text137, &Text145, &Text146})
         b->tabIndex = date++;
+
+    // A row's date boxes hold a month or a day: a figure that is none (the pay typed one box
+    // too far) is refused where it is typed.
+    auto dateRule = [](ui::TextBox &b, std::string name, int most) {
+        b.refuses = [name = std::move(name), most](const std::string &t) {
+            return dateRefusal(t, name, most);
+        };
+    };
+    for (int month = 1; month <= 12; ++month)
+        dateRule(box(month, Day), std::to_string(month) + "月の支給日", 31);
+    for (int b = 1; b <= 3; ++b) {
+        const int row = LedgerRow::bonus(b);
+        dateRule(bonusMonthBox(b), "賞与" + std::to_string(b) + "の月", 12);
+        dateRule(box(row, Day), "賞与" + std::to_string(b) + "の日", 31);
+    }
 
     onClick(Command36, &Form2::Command36_Click);
     onClick(Command2, &Form2::Command2_Click);
@@ -361,10 +390,6 @@ bool Form2::saveLedger() {
         for (const char *form : {"Form4", "Form5"})
             pushEmployee(form);
         app.push("Form5", "Text48", num::dec(ledgerTable.at(e, 12, Q::dependantCount)));
-        // The dependants record is the dependants screen's: an employee whose record it never
-        // wrote has none until the year-end writes it with the employee's own conditions.
-        const bool dependants =
-            key && store::exists(store::yearRecord(ledgerYearTag, *key, store::Kind::Dependants));
         app.push(
             "Form4", "Text91",
             num::formatAmount(ledgerTable.at(e, LedgerRow::grandTotal, Q::socialInsuranceTotal)));
@@ -372,7 +397,9 @@ bool Form2::saveLedger() {
             // Their records are rewritten on the ledger's behalf: a damaged one stays as it is.
             store::LeaveAlone keep;
             app.press("Form4", "Command1");
-            if (dependants) app.press("Form5", "Command3");
+            // Once the dependants screen has run in this program, an employee without a record
+            // gets the one it gives for him; before that it writes nothing.
+            app.press("Form5", "Command3");
         }
 
         if (company) ledgerCompanyCode = *company;
@@ -774,8 +801,11 @@ bool Form2::takePay(ui::TextBox &payBox, int row, int32_t &pay) {
         msgBox(e.description(), ui::MbExclamation, CalculateTitle);
         return false;
     }
-    static_cast<void>(settlePendingPay()); // the clerk's own press: no write-back
     std::optional<PendingPay> &p = pendingPay_[calculationOf(row)];
+    // Pressed again for the row whose calculation was left: the pay typed now replaces the
+    // one handed over before, and the box keeps it.
+    if (p && !p->writtenBack && p->row == row) p.reset();
+    static_cast<void>(settlePendingPay()); // the clerk's own press: no write-back
     // The screen given another row leaves the one it had; pressed again for the same row it
     // keeps what the clerk typed.
     if (p && p->row != row) takeBack(p);

@@ -31,6 +31,10 @@ class Form2 : public ui::Screen {
     };
     // The box of a row (LedgerRow 1 to 18) and column; the total rows have no day box.
     ui::TextBox &box(int row, Column c) const;
+    // The month box of bonus 1 to 3.
+    ui::TextBox &bonusMonthBox(int bonus) const {
+        return bonus == 1 ? Text127 : bonus == 2 ? Text136 : Text145;
+    }
 
     std::string ledgerYearTag;
     int32_t ledgerCompanyCode = 0;
@@ -181,8 +185,9 @@ class Form2 : public ui::Screen {
     // The pay a calculation button hands to its screen (month or bonus), kept out of the table
     // until that screen writes its row back: the table holds only what was calculated. Taken
     // back (the box shows the table's pay again) only when that screen was left without
-    // calculating or given another row; a write-back whose save is cancelled or fails puts the
-    // row back as it was, so that no later save stores it without its pay record.
+    // calculating or given another row, at the ledger's next operation (the same row's button
+    // pressed again keeps what the clerk typed); a write-back whose save is cancelled or fails
+    // puts the row back as it was, so that no later save stores it without its pay record.
     struct PendingPay {
         int row = 0;
         int32_t pay = 0;

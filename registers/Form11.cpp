@@ -304,6 +304,23 @@ void Form11::Command11_Click() {
     }
 }
 
+namespace {
+
+// The control characters of a line (a NUL, the end-of-file mark 0x1A, ...), each once: no
+// typing puts them into a box, and a record holding one shows it as nothing.
+std::vector<std::string> controlCharacters(const std::string &line) {
+    std::vector<std::string> found;
+    for (char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7F) continue;
+        const std::string one(1, c);
+        if (std::find(found.begin(), found.end(), one) == found.end()) found.push_back(one);
+    }
+    return found;
+}
+
+} // namespace
+
 // A text written with a double quote inside reads back cut at that quote, and what follows
 // would be lost on the next registration; bytes that are not code page 932 read back as a
 // stand-in that no record can hold. Such a file is refused, naming the field, so that it is
@@ -319,6 +336,8 @@ bool Form11::textsRecallable(const std::string &path, std::initializer_list<Stor
             why = "に「\"」（二重引用符）が含まれているため、呼び出せません。";
         else if (!stored::unholdable(l).empty())
             why = "にコードページ932の文字でないものが含まれているため、呼び出せません。";
+        else if (const std::vector<std::string> controls = controlCharacters(l); !controls.empty())
+            why = "に制御文字" + stored::named(controls) + "が含まれているため、呼び出せません。";
         if (!why.empty()) {
             msgBox(source + t.caption + why, ui::MbExclamation, title);
             return false;

@@ -12,9 +12,11 @@
 #include <unistd.h>
 #include <vector>
 
-// The DependantsRecord belongs to the dependants screen: a month's save writes none for an
-// employee whose screen never stored one, and the year-end writes it as the screen gives it
-// opened from the menu and calculated with nothing entered, the employee's own status
+// The DependantsRecord belongs to the dependants screen. Before that screen has run in the
+// program, a month's save writes none for an employee whose screen never stored one, and the
+// year-end writes it; once it has run, a month's save presses its calculation for the
+// employee it shows, one without a record included. Either way the record is what the screen
+// gives opened from the menu and calculated with nothing entered, the employee's own status
 // included, December's dependants handed over as the ledger's saves hand them.
 
 namespace {
@@ -62,6 +64,8 @@ press Form8.Command1
 
 const char *const NoDependantsRecord = R"(expect-no-file "c:\年末調整\H19年末調整\1012.txt"
 )";
+const char *const DependantsRecordMade = R"(expect-lines "c:\年末調整\H19年末調整\1012.txt" 92
+)";
 const char *const YearEnd = "press Form1.Command2\npress Form3.Command1\n";
 const char *const DependantsOpened = "press Form1.Command4\npress Form5.Command3\n";
 
@@ -103,14 +107,15 @@ const OwnStatus Statuses[] = {
     {"student", 16, "勤労学生", "1410000"},
 };
 
-// The year with the dependants screen never opened, and with it opened from the menu and
-// calculated with nothing entered before the months, on both roads: every file byte for byte
-// the same; `check` looks further at each year without the screen.
-void expectAsIfOpenedFirst(const std::string &start,
+// The year with the dependants screen never opened for this employee, and with it opened from
+// the menu and calculated with nothing entered before the months, on both roads: every file
+// byte for byte the same; `afterMonths` is what the months leave of the record; `check` looks
+// further at each year without the screen.
+void expectAsIfOpenedFirst(const std::string &start, const char *afterMonths = NoDependantsRecord,
                            const std::function<void(const Files &, bool windows)> &check = {}) {
     for (bool windows : {false, true}) {
         bool ran = false;
-        const Files done = run(start + Months + NoDependantsRecord + YearEnd, windows, ran);
+        const Files done = run(start + Months + afterMonths + YearEnd, windows, ran);
         if (!ran) continue;
         const Files meant = run(start + DependantsOpened + Months + YearEnd, windows, ran);
         EXPECT_EQ(done, meant) << roadName(windows);
@@ -124,23 +129,27 @@ class DependantsNeverOpened : public testing::TestWithParam<OwnStatus> {};
 // 計算実行 gives with nothing entered before the months, and so is everything else stored.
 TEST_P(DependantsNeverOpened, TheYearEndWritesWhatTheScreenGivesWithNothingEntered) {
     const OwnStatus &s = GetParam();
-    expectAsIfOpenedFirst(fixtures(s.line, s.status), [&](const Files &done, bool windows) {
-        const std::string record = done.count("年末調整/H19年末調整/1012.txt")
-                                       ? done.at("年末調整/H19年末調整/1012.txt")
-                                       : std::string();
-        // Line 17, after 16 lines of figures.
-        size_t at = 0;
-        for (int line = 1; line < 17 && at != std::string::npos; ++line)
-            at = record.find("\r\n", at) + 2;
-        EXPECT_EQ(record.substr(at, record.find("\r\n", at) - at), s.total) << roadName(windows);
-    });
+    expectAsIfOpenedFirst(
+        fixtures(s.line, s.status), NoDependantsRecord, [&](const Files &done, bool windows) {
+            const std::string record = done.count("年末調整/H19年末調整/1012.txt")
+                                           ? done.at("年末調整/H19年末調整/1012.txt")
+                                           : std::string();
+            // Line 17, after 16 lines of figures.
+            size_t at = 0;
+            for (int line = 1; line < 17 && at != std::string::npos; ++line)
+                at = record.find("\r\n", at) + 2;
+            EXPECT_EQ(record.substr(at, record.find("\r\n", at) - at), s.total)
+                << roadName(windows);
+        });
 }
 
-// The dependants screen opened from the menu for another employee: the months still write no
-// record for this one, whose year-end record is the one its own screen gives.
-TEST(DependantsNeverOpened, TheScreenOpenedForAnotherEmployeeWritesNoneForThisOne) {
-    expectAsIfOpenedFirst(employeeFile(2, "二郎", 0, "") + fixtures(11, "障害者") +
-                          "pick Form1.List2 1\n" + DependantsOpened + "pick Form1.List2 0\n");
+// The dependants screen opened from the menu for another employee has run: the months write
+// this one's record, the one his own screen gives, his own status counted, for each status.
+TEST_P(DependantsNeverOpened, TheScreenOpenedForAnotherEmployeeMakesThisOnesRecord) {
+    const OwnStatus &s = GetParam();
+    expectAsIfOpenedFirst(employeeFile(2, "二郎", 0, "") + fixtures(s.line, s.status) +
+                              "pick Form1.List2 1\n" + DependantsOpened + "pick Form1.List2 0\n",
+                          DependantsRecordMade);
 }
 
 INSTANTIATE_TEST_SUITE_P(OwnStatuses, DependantsNeverOpened, testing::ValuesIn(Statuses),

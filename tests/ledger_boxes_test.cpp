@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -84,7 +86,7 @@ TEST_F(LedgerBoxes, TabGoesToWhatTheClerkTypesAndOnlyStoredBoxesTakeTyping) {
     std::vector<std::string> walk;
     const ui::Control *at = f.nextTabStop(nullptr);
     for (size_t i = 0; at && i < f.controls().size(); ++i) {
-        if (!walk.empty() && walk.front() == at->name) break;
+        if (std::find(walk.begin(), walk.end(), at->name) != walk.end()) break;
         walk.push_back(at->name);
         at = f.nextTabStop(at);
     }
@@ -142,12 +144,12 @@ TEST_F(LedgerBoxes, WhatIsTypedIntoAnyBoxReachesTheRecordAtTheNextSave) {
                 lines.push_back({lineOf(row, c), std::to_string(v)});
             }
         }
-        // Tab from a bonus's day leads to the next date, not to a figure (the date is typed
-        // afresh below).
-        s += "key Form2.Text128 32\ntype-key Form2 9\nexpect-focus Form2.Text136\n";
+        // Tab from a bonus's day leads to the next date, not to a figure.
+        s += "key Form2.Text128 8\ntype-key Form2 9\nexpect-focus Form2.Text136\n";
         const std::vector<std::string> dates = dateBoxes(f);
         for (size_t k = 0; k < dates.size(); ++k) {
-            const std::string v = std::to_string(round * 20 + int(k) % 10);
+            // A month or a day.
+            const std::string v = std::to_string(round + int(k) % 10 + 1);
             s += "type Form2." + dates[k] + " \"" + v + "\"\n";
             lines.push_back({88 + int(k), "\\\"" + v + "\\\""});
         }

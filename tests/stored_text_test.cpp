@@ -237,7 +237,10 @@ pick Form1.List2 0
 
 INSTANTIATE_TEST_SUITE_P(
     StoredTexts, UnholdableCharacters,
-    ::testing::Values(SavingScreen{"Form2", "press Form1.Command1", "Form2.Command22", 18},
+    // The ledger's date boxes hold a month or a day alone: they refuse such a text where it is
+    // typed, before any save (ledger_date_boxes.nsc), and no box of the ledger is left to refuse
+    // it at the save.
+    ::testing::Values(SavingScreen{"Form2", "press Form1.Command1", "Form2.Command22", 0},
                       SavingScreen{"Form4", "press Form1.Command3", "Form4.Command1", 44},
                       SavingScreen{"Form5", "press Form1.Command4", "Form5.Command3", 41},
                       SavingScreen{"Form16", "press Form1.Command21", "Form16.Command3", 2},

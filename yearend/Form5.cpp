@@ -291,9 +291,25 @@ bool Form5::load(const std::string &tag, bool previousYear) {
     if (attribute[5] == "特別寡婦") Text50.setText("特別寡婦");
     if (attribute[6] == "寡夫") Text50.setText("寡夫");
 
+    // The own status a record does not hold is chosen as his employee file gives it on his
+    // own line, as choosing it on the employee screen does (not as a dependant's condition).
+    auto chooseOwnStatus = [&] {
+        if (attribute[1] == "特別障害者")
+            choose(Option2);
+        else if (attribute[5] == "特別寡婦")
+            choose(Option12);
+        else if (attribute[2] == "障害者" || attribute[4] == "寡婦" || attribute[6] == "寡夫" ||
+                 attribute[7] == "勤労学生")
+            choose(Option1);
+    };
     // A damaged record (told by the store) shows the values its readable lines give, the
-    // others empty, so that replacing it keeps them.
-    if (stored.missing()) return false;
+    // others empty, so that replacing it keeps them. An employee without one yet is shown as
+    // the screen opens for him from the menu: his own status chosen, nothing else entered, so
+    // that a calculation pressed by a month's save counts it as the year-end would.
+    if (stored.missing()) {
+        if (!previousYear && !tag.empty()) chooseOwnStatus();
+        return false;
+    }
     dependants::Record rec;
     stored.values([&](record::Reader &in) { dependants::readRecord(in, rec); });
     dependantDeductionAmounts = rec.amounts;
@@ -319,17 +335,8 @@ bool Form5::load(const std::string &tag, bool previousYear) {
     if (a[3] > 10) choose(Option2);
     if (a[5] > 10) choose(Option12);
     // A record that holds none of the employee's own conditions takes the status his employee
-    // file gives on his own line, as choosing it on the employee screen does (not as a
-    // dependant's condition).
-    if (!previousYear && a[2] <= 10 && a[3] <= 10 && a[5] <= 10) {
-        if (attribute[1] == "特別障害者")
-            choose(Option2);
-        else if (attribute[5] == "特別寡婦")
-            choose(Option12);
-        else if (attribute[2] == "障害者" || attribute[4] == "寡婦" || attribute[6] == "寡夫" ||
-                 attribute[7] == "勤労学生")
-            choose(Option1);
-    }
+    // file gives.
+    if (!previousYear && a[2] <= 10 && a[3] <= 10 && a[5] <= 10) chooseOwnStatus();
 
     Command13.setCaption("");
     if (personTexts[4] == "老人") {

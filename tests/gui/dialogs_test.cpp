@@ -30,6 +30,7 @@ class PlainScreen : public ui::Screen {
 struct Seen {
     QPointer<QWidget> parent;
     QString title;
+    QString text;
     int width = 0;
     bool shown = false;
 };
@@ -43,9 +44,10 @@ void watchNextBox(Seen &seen) {
         seen.parent = box->parentWidget();
         seen.title = box->windowTitle();
         seen.width = box->width();
-        if (auto *m = qobject_cast<QMessageBox *>(box))
+        if (auto *m = qobject_cast<QMessageBox *>(box)) {
+            seen.text = m->text();
             m->done(0);
-        else if (auto *d = qobject_cast<QDialog *>(box))
+        } else if (auto *d = qobject_cast<QDialog *>(box))
             d->reject();
         poll->stop();
         poll->deleteLater();
@@ -180,6 +182,19 @@ TEST_F(Dialogs, EnterPicksTheDefaultButton) {
         EXPECT_EQ(s.msgBox("壊れたもので置き換えますか。", style, "ドライブよりリストア"), answer)
             << style;
     }
+}
+
+// A character that no installed font draws would show as an empty box: the message names it by
+// its code as well. One the fonts draw is named as it is.
+TEST_F(Dialogs, CharactersNoFontDrawsAreNamedByTheirCodesToo) {
+    ui::Screen &s = app.form("Form4");
+    s.Show();
+    Seen box;
+    watchNextBox(box);
+    s.msgBox("生命保険1の期間に「鷗」「\U0010FFFD」は使えません。", ui::MbExclamation, "保険等");
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.text,
+              QString::fromUtf8("生命保険1の期間に「鷗」「\U0010FFFD（U+10FFFD）」は使えません。"));
 }
 
 } // namespace
