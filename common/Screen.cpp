@@ -4,6 +4,7 @@
 #include "common/StoredText.h"
 #include "common/Platform.h"
 #include "store/Drive.h"
+#include "store/Revisions.h"
 #include "store/RtError.h"
 #include "store/Store.h"
 #include "store/Utf8.h"
@@ -465,16 +466,21 @@ bool Screen::clerkSeesWhatIsStored() const {
     return clerkScreen() == this;
 }
 
-std::string Screen::stampOf(int32_t key) const {
-    std::string stamp;
+bool Screen::changedSince(int32_t key, uint64_t asOf) const {
+    // Nothing written anywhere since: no path to look up.
+    if (store::lastChange() <= asOf) return false;
     try {
-        stamp = files::entryStamp(store::employeeRecord(key).path());
+        if (store::revisionOf(store::employeeRecord(key).path()) > asOf) return true;
         for (const std::string &path : shownRecords(key))
-            stamp += "|" + files::entryStamp(path);
+            if (store::revisionOf(path) > asOf) return true;
     } catch (const std::exception &) {
         // A key beyond the file numbers names no file: nothing to compare.
     }
-    return stamp;
+    return false;
+}
+
+void Screen::sourceLoading() {
+    loading_.emplace(currentOperation(), store::lastChange());
 }
 
 void Screen::sourceLoaded(int32_t key) {
@@ -482,9 +488,10 @@ void Screen::sourceLoaded(int32_t key) {
     source_.shown = true;
     source_.stale = false;
     source_.generation = app.generation(key);
-    source_.stamp = stampOf(key);
-    // The stamp begins with the employee file's, empty when it is not there.
-    source_.employeeFiled = !source_.stamp.empty() && source_.stamp[0] != '|';
+    // A load counts only what stood before its read; a save, what it wrote.
+    source_.asOf =
+        loading_ && loading_->first == currentOperation() ? loading_->second : store::lastChange();
+    loading_.reset();
     source_.loadFailed = false;
     typed_.clear();
 }
@@ -520,22 +527,29 @@ void Screen::sourceCleared() {
 }
 
 bool Screen::showsCurrentRecords(int32_t key) const {
-    // (A deletion since changed the employee file's stamp, and the check refuses it first.)
-    return source_.key == key && source_.shown && !source_.stale && source_.stamp == stampOf(key);
+    // (A deletion since is refused by the check before it asks this.)
+    return source_.key == key && source_.shown && !source_.stale &&
+           !changedSince(key, source_.asOf);
 }
 
 bool Screen::employeeGone(int32_t key) const {
     // Deleted since the load, whoever was registered under the number since: a new hire.
     if (source_.key == key && source_.generation != app.generation(key)) return true;
-    bool filed = false;
+    // Deleted here, for a screen loaded before or for another: gone while no employee file stands
+    // under the number again (a registration or a restore puts one back).
+    if (!app.deleted(key)) return false;
     try {
-        filed = store::employeeExists(key);
+        switch (store::leftAt(store::employeeRecord(key).path())) {
+        case store::Left::Nothing:
+            return true;
+        case store::Left::Something:
+            return false;
+        case store::Left::Unknown:
+            return !store::employeeExists(key);
+        }
     } catch (const std::exception &) {
-        return false;
     }
-    // Deleted here and not registered since, or his employee file gone from the drive since the
-    // load (another running copy deleted him).
-    return !filed && (app.deleted(key) || (source_.key == key && source_.employeeFiled));
+    return false;
 }
 
 bool Screen::mayStore(std::optional<int32_t> key, const std::string &title) {
@@ -548,9 +562,11 @@ bool Screen::mayStore(std::optional<int32_t> key, const std::string &title) {
         // Cleared since or not, the boxes were shown, and typed into, for the employee last
         // loaded: numbers pushed into them since (a company chosen on the main screen) name
         // someone else.
-        if (!source_.key || *source_.key == *key) return true;
-        app.tellOnce(*this, record::OtherEmployeeMessage, title);
-        return false;
+        if (source_.key && *source_.key != *key) {
+            app.tellOnce(*this, record::OtherEmployeeMessage, title);
+            return false;
+        }
+        if (!ownSaveTakesChangedRecords()) return true;
     }
     if (showsCurrentRecords(*key)) return true;
     return reloadKeepingEdits(*key);
@@ -616,7 +632,7 @@ void Screen::recordsRestored() {
     // The records put back are his, whatever was deleted before.
     source_.generation = app.generation(*source_.key);
     // Cleared or not: a clear stored now would undo the restore. (Boxes that name another
-    // employee now load him at their next save: the restored files' stamps differ.)
+    // employee now load him at their next save: the restore changed his files.)
     if (boxesKey() == source_.key) reloadKeepingEdits(*source_.key);
 }
 
@@ -689,8 +705,8 @@ Screen::Held Screen::holdAll() const {
         }
         h.values.push_back(std::move(v));
     }
-    h.source = {source_.key,   source_.shown,         source_.stale,     source_.generation,
-                source_.stamp, source_.employeeFiled, source_.loadFailed};
+    h.source = {source_.key,        source_.shown, source_.stale,
+                source_.generation, source_.asOf,  source_.loadFailed};
     h.typed = typed_;
     h.pushesOperation = pushesOperation_;
     h.pushes = pushes_;
@@ -720,8 +736,7 @@ void Screen::putBackAll(const Held &h) {
     source_.shown = h.source.shown;
     source_.stale = h.source.stale;
     source_.generation = h.source.generation;
-    source_.stamp = h.source.stamp;
-    source_.employeeFiled = h.source.employeeFiled;
+    source_.asOf = h.source.asOf;
     source_.loadFailed = h.source.loadFailed;
     typed_ = h.typed;
     pushesOperation_ = h.pushesOperation;

@@ -404,14 +404,23 @@ class Screen {
     // The employee the key boxes name now; none where the screen has none or they do not read.
     virtual std::optional<int32_t> boxesKey() const { return std::nullopt; }
     // The program paths of the records the boxes show for an employee (his employee file is
-    // looked at besides): a change to one since the load makes the source stale.
+    // looked at besides): a change the program made to one since the load makes the source
+    // stale.
     virtual std::vector<std::string> shownRecords(int32_t) const { return {}; }
     // The screen's own load of the employee its key boxes name; screens that store override it.
     virtual void loadFromRecords() {}
     // Whether the clerk's operation that runs now stores what this screen shows: its own
     // button's. The ledger stores its table whoever runs the save, and overrides it.
     virtual bool clerkSeesWhatIsStored() const;
-    // The boxes now show `key`'s records as they stand: a load, or the screen's own save.
+    // Whether the clerk's own button loads boxes whose records changed since the load again
+    // first (keeping the edits made for the employee), rather than storing them as they stand.
+    // A clear or a mirrored choice is what the clerk means to store.
+    virtual bool ownSaveTakesChangedRecords() const { return false; }
+    // A load is about to read the records: what the program changes after this is not shown,
+    // even where it lands before the load's sourceLoaded. (Counted for the running operation.)
+    void sourceLoading();
+    // The boxes now show `key`'s records as they stood at sourceLoading (a load), or as they
+    // stand now (the screen's own save).
     void sourceLoaded(int32_t key);
     // A clear: the boxes show no records any more (they stay the same employee's).
     void sourceCleared();
@@ -429,7 +438,8 @@ class Screen {
     // The employee last loaded, cleared since or not.
     std::optional<int32_t> sourceKey() const { return source_.key; }
     // Whether the boxes show `key`'s records as they stand now (no clear, restore, deletion,
-    // mirrored choice or change on the drive since the load).
+    // mirrored choice or write of them since the load). Nothing is looked at on the disk: with
+    // one running copy per drive every change of a record is the program's own (store/Revisions.h).
     bool showsCurrentRecords(int32_t key) const;
     // Whether the boxes show `key`'s records, not cleared since (stale or not).
     bool showsEmployee(int32_t key) const { return source_.key == key && source_.shown; }
@@ -438,13 +448,14 @@ class Screen {
         return key && source_.key && source_.shown && *source_.key != *key;
     }
     // The one step before every save of the boxes for `key` (none: the save fails its own way).
-    // An employee deleted since, or whose employee file went from the drive (another running
-    // copy), is refused and told. The clerk's own button stores what the clerk sees, unless the
-    // boxes were shown for another employee. A save another screen's operation runs on boxes
-    // that are not `key`'s current records loads them again first, keeping only the edits made
-    // for `key` and what that operation pushed. False: nothing may be stored.
+    // An employee deleted since is refused and told. The clerk's own button stores what the clerk
+    // sees, unless the boxes were shown for another employee (or the screen takes changed records
+    // first). A save another screen's operation runs on boxes that are not `key`'s current records
+    // loads them again first, keeping only the edits made for `key` and what that operation pushed.
+    // False: nothing may be stored.
     bool mayStore(std::optional<int32_t> key, const std::string &title);
-    // The employee was deleted since the source's load, or his employee file is gone.
+    // The employee was deleted since the source's load, or deleted here and his employee file
+    // not put back since.
     bool employeeGone(int32_t key) const;
     // The records of the source's employee were restored or renumbered onto: a screen whose
     // boxes still name him is loaded again (cleared since or not), keeping the edits made since
@@ -484,8 +495,7 @@ class Screen {
             std::optional<int32_t> key;
             bool shown = false, stale = false;
             unsigned long generation = 0;
-            std::string stamp;
-            bool employeeFiled = false;
+            uint64_t asOf = 0;
             bool loadFailed = false;
         } source;
         std::vector<std::pair<Control *, std::optional<int32_t>>> typed;
@@ -539,12 +549,16 @@ class Screen {
         bool shown = false; // not cleared since
         bool stale = false; // changed by another screen since
         unsigned long generation = 0;
-        std::string stamp;
-        bool employeeFiled = false; // the employee file stood at the load
-        bool loadFailed = false;    // the load could not read the record whole
+        // The program's last change to the drive before the boxes were read (or after they were
+        // stored): a shown record changed after it is not what the boxes show.
+        uint64_t asOf = 0;
+        bool loadFailed = false; // the load could not read the record whole
     };
     Source source_;
-    std::string stampOf(int32_t key) const;
+    // sourceLoading's mark: the operation it was taken in, and the last change then.
+    std::optional<std::pair<unsigned long, uint64_t>> loading_;
+    // Whether the program changed `key`'s employee file or a record shown for him after `asOf`.
+    bool changedSince(int32_t key, uint64_t asOf) const;
     // Loads again for `key`, keeping the edits made for it; whether the boxes then show it.
     bool reloadKeepingEdits(int32_t key);
     // Controls the clerk changed since the load (typed, chose, marked), each with the employee

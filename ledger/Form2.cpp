@@ -298,22 +298,6 @@ void Form2::Command36_Click() {
 
 // ---- Save ----
 
-// The boxes still name the employee whose figures the grid shows (a company chosen without a
-// new employee leaves the grid as it was); otherwise told and false. Boxes that name no
-// employee of this screen pass: the step that reads them fails its own way.
-bool Form2::keysAreShown() {
-    std::optional<int32_t> key;
-    try {
-        int32_t number = num::readLong(Text162.text());
-        if (LedgerTable::holds(number))
-            key = keys::employeeKey(num::readLong(Text161.text()), number);
-    } catch (const RtError &) {
-    }
-    if (!showsOther(key)) return true;
-    msgBox(record::OtherEmployeeMessage, ui::MbExclamation, LedgerTitle);
-    return false;
-}
-
 void Form2::Command22_Click() {
     std::optional<PendingPay> *p = writtenBackBy(ui::pressedBy(*this));
     if (p && unsavedWriteBack_ == ui::currentOperation()) return;
@@ -342,10 +326,6 @@ bool Form2::saveLedger() {
         path = keys::yearFilePath(ledgerYearTag, *key, store::Kind::Ledger);
     } catch (const RtError &e) {
         unnamed = e;
-    }
-    if (showsOther(key && LedgerTable::holds(*number) ? key : std::nullopt)) {
-        refuseSave(record::OtherEmployeeMessage, LedgerTitle);
-        return false;
     }
     // The pay days and bonus dates are stored texts: one a record cannot hold is refused before
     // anything is handed on or written.
@@ -526,6 +506,7 @@ void Form2::Command2_Click() {
             for (auto &t : ledgerDayTexts)
                 t.clear();
         }
+        sourceLoading();
         const store::Read r = store::read(id);
         sourceLoaded(key);
         // A number the table has no room for is shown but never stored.
@@ -794,10 +775,11 @@ void Form2::Text147_KeyPress(int &k) {
 
 // ---- Month and bonus calculation buttons ----
 
-// The company and employee of the screen, from its own boxes. Without a readable employee
-// inside the table nothing can be stored, so the caller ends quietly.
+// The company and employee of the screen, from its own boxes, once the check before every save
+// lets them be stored. Without a readable employee inside the table nothing can be stored, so
+// the caller ends quietly.
 bool Form2::takeKeys() {
-    if (!keysAreShown()) return false;
+    if (!recordsStillShown()) return false;
     try {
         ledgerCompanyCode = num::readLong(Text161.text());
         int32_t employee = num::readLong(Text162.text());
@@ -854,7 +836,7 @@ bool Form2::settlePendingPay() {
         if (unsavedWriteBack_ != ui::currentOperation()) {
             unsavedWriteBack_ = ui::currentOperation();
             writer->reset();
-            refuseSave(record::OtherEmployeeMessage, LedgerTitle);
+            app.tellOnce(*this, record::OtherEmployeeMessage, LedgerTitle);
             Command2.press();
         }
         return false;
@@ -915,9 +897,19 @@ void Form2::readBack(ui::TextBox &b, int32_t &cell) const {
 }
 
 bool Form2::recordsStillShown() {
-    // A calculation still open keeps its row: its pay is not in the table, so what a load
-    // shows is what an abandoned one leaves.
-    return mayStore(sourceKey(), LedgerTitle);
+    // The employee the boxes name where the table holds his number (a company chosen without a
+    // new employee leaves the grid as it was: refused), otherwise the grid's own (boxes that do
+    // not read fail their own way); none before the grid was first loaded. A calculation still
+    // open keeps its row: its pay is not in the table, so what a load shows is what an abandoned
+    // one leaves.
+    std::optional<int32_t> key = sourceKey();
+    try {
+        const int32_t number = num::readLong(Text162.text());
+        if (key && LedgerTable::holds(number))
+            key = keys::employeeKey(num::readLong(Text161.text()), number);
+    } catch (const RtError &) {
+    }
+    return mayStore(key, LedgerTitle);
 }
 
 std::optional<int32_t> Form2::boxesKey() const {
@@ -935,10 +927,9 @@ void Form2::loadFromRecords() {
 // Hands the month's pay to the monthly calculation; the calculation writes the row back and
 // runs the totals and the save.
 void Form2::calculateMonth(int month) {
-    if (!takeKeys()) return;
     // A load the records changed under the screen call for keeps the pay typed.
     const std::string typed = box(month, Pay).text();
-    if (!recordsStillShown()) return;
+    if (!takeKeys()) return;
     if (box(month, Pay).text() != typed) box(month, Pay).edit(typed);
     int32_t pay = 0;
     if (!takePay(box(month, Pay), month, pay)) return;
@@ -954,10 +945,9 @@ void Form2::calculateMonth(int month) {
 
 // The bonus screen knows no employee: it writes into whichever one this screen shows.
 void Form2::calculateBonus(int bonus) {
-    if (!takeKeys()) return;
     ui::TextBox &amountBox = box(LedgerRow::bonus(bonus), Pay);
     const std::string typed = amountBox.text();
-    if (!recordsStillShown()) return;
+    if (!takeKeys()) return;
     if (amountBox.text() != typed) amountBox.edit(typed);
     int32_t amount = 0;
     if (!takePay(box(LedgerRow::bonus(bonus), Pay), LedgerRow::bonus(bonus), amount)) return;
@@ -1116,7 +1106,7 @@ void Form2::Command59_Click() {
         msgBox("個人が選ばれていません。", ui::MbExclamation, ResetTitle);
         return;
     }
-    if (!keysAreShown()) return;
+    if (!recordsStillShown()) return;
     if (msgBox("本当に源泉徴収簿のデータを削除しますか ？", ui::MbQuestion | ui::MbOkCancel,
                ResetTitle) != ui::AnswerOk)
         return;

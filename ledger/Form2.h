@@ -173,12 +173,12 @@ class Form2 : public ui::Screen {
     // The operation whose save was last refused, and why.
     std::pair<unsigned long, std::string> saveRefusalTold_;
     void refuseSave(const std::string &message, const std::string &title);
-    bool keysAreShown();
-    // The check before the calculations and the save: the grid's employee deleted since is
-    // refused; records changed under it since are loaded again first.
+    // The one check before the calculations and the save (Screen::mayStore).
     bool recordsStillShown();
-    // The table is what the clerk sees and stores, whoever runs the save.
-    bool clerkSeesWhatIsStored() const override { return false; }
+    // The table is what the clerk sees and stores, whoever runs the save; it is the file's
+    // figures beside the clerk's, so a change of the file since is loaded first.
+    bool clerkSeesWhatIsStored() const override { return true; }
+    bool ownSaveTakesChangedRecords() const override { return true; }
     std::optional<int32_t> boxesKey() const override;
     std::vector<std::string> shownRecords(int32_t key) const override;
     void loadFromRecords() override;

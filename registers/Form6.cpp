@@ -211,6 +211,7 @@ void Form6::Command4_Click() {
 
         // Missing: the failure path. Damaged: told, and shown with the values it still holds
         // (nothing of the employee shown before), so that a registration keeps them.
+        sourceLoading();
         const store::Read r = store::read(store::employeeRecord(employeeKey));
         if (r.missing()) rt::raise(rt::Err::FileNotFound);
         sourceLoaded(employeeKey);

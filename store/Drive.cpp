@@ -1,5 +1,6 @@
 #include "store/Drive.h"
 #include "store/Keys.h"
+#include "store/Revisions.h"
 #include "store/RtError.h"
 
 #include <cerrno>
@@ -150,20 +151,6 @@ bool entryExists(const std::string &winPath) {
     return ::lstat(p.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-std::string entryStamp(const std::string &winPath) {
-    fs::path p;
-    try {
-        p = DriveMap::instance().resolve(winPath);
-    } catch (const rt::RtError &) {
-        return {};
-    }
-    struct stat st = {};
-    if (::lstat(p.c_str(), &st) != 0) return {};
-    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
-           std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
-           std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ctim.tv_nsec);
-}
-
 void createFolder(const std::string &winPath) {
     fs::path p = DriveMap::instance().resolve(winPath);
     std::error_code ec;
@@ -197,6 +184,7 @@ void createNewFile(const std::string &winPath) {
     if (!fs::is_directory(p.parent_path(), ec)) rt::raise(rt::Err::PathNotFound);
     std::ofstream f(p, std::ios::binary);
     if (!f) rt::raise(rt::Err::PermissionDenied);
+    store::changedAt(p, store::Left::Something);
 }
 
 void kill(const std::string &winPath) {
@@ -204,6 +192,7 @@ void kill(const std::string &winPath) {
     std::error_code ec;
     if (!fs::is_regular_file(p, ec)) rt::raise(rt::Err::FileNotFound);
     if (!fs::remove(p, ec) || ec) rt::raise(rt::Err::PermissionDenied);
+    store::changedAt(p, store::Left::Nothing);
 }
 
 // The copy is written as records are, so a copy cut short leaves the old file whole.
@@ -488,6 +477,7 @@ void keepCopy(const fs::path &from, const fs::path &to) {
         ::unlink(to.c_str());
         raiseWriteFailed(err);
     }
+    store::changedAt(to, store::Left::Something);
 }
 
 namespace {
@@ -625,10 +615,14 @@ void Staging::commit() {
         }
     } catch (const rt::RtError &) {
         undo();
+        // What a put-back could not restore may stand changed.
+        for (const Item &i : items_)
+            store::changedAt(i.target, store::Left::Unknown);
         throw;
     }
     std::vector<fs::path> folders;
     for (Item &i : items_) {
+        store::changedAt(i.target, store::Left::Something);
         // The second name this commit gave: the old version it holds is replaced now. Where it
         // cannot be removed, the next commit gives it a lasting name.
         if (i.linkedAside) unlinkFile(formerFor(i.target));

@@ -47,10 +47,6 @@ bool fileExists(const std::string &winPath);
 // false for a path the drive map refuses. A path that cannot be looked at (a folder on it may
 // not be searched) counts as taken: something may stand there.
 bool entryExists(const std::string &winPath);
-// What stands at the path, as far as telling one version of a file from another goes (its
-// device, inode, size and change time; every write renames a new file into place); empty when
-// nothing does or the drive map refuses the path.
-std::string entryStamp(const std::string &winPath);
 // One level only: fails with "パスが見つかりません。" when the parent is missing and with
 // "既に同名のファイルが存在します。" when it exists.
 void createFolder(const std::string &winPath);

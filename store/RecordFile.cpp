@@ -45,11 +45,13 @@ bool isOpen(int number) {
 }
 
 Writer &Writer::num(int64_t v) {
+    converted_ = false;
     lines_.push_back(num::dec(v));
     return *this;
 }
 
 Writer &Writer::text(std::string_view s) {
+    converted_ = false;
     if (refusal_.empty()) {
         if (stored::holdsLineBreak(s) || stored::holdsQuote(s))
             refusal_ = stored::UnstorableText;
@@ -61,6 +63,7 @@ Writer &Writer::text(std::string_view s) {
 }
 
 Writer &Writer::spares(int from, int to) {
+    converted_ = false;
     for (int i = from; i <= to; ++i)
         lines_.push_back("\"予備" + std::to_string(i) + "\"");
     return *this;
@@ -75,8 +78,12 @@ std::string fileBytes(const std::vector<std::string> &lines) {
     return bytes;
 }
 
-std::string Writer::bytes() const {
-    return fileBytes(lines_);
+const std::string &Writer::bytes() const {
+    if (!converted_) {
+        bytes_ = fileBytes(lines_);
+        converted_ = true;
+    }
+    return bytes_;
 }
 
 void Writer::save(const std::string &winPath, int number) const {

@@ -36,12 +36,14 @@ class Writer {
     bool storable() const { return refusal_.empty(); }
     // Why not, naming the first such text's fault; empty when storable.
     const std::string &refusal() const { return refusal_; }
-    // The record as its file holds it.
-    std::string bytes() const;
+    // The record as its file holds it (converted once: a save looks at it several times).
+    const std::string &bytes() const;
 
   private:
     std::vector<std::string> lines_;
     std::string refusal_;
+    mutable std::string bytes_;
+    mutable bool converted_ = false;
 };
 
 // Lines as a record file holds them: code page 932, CR LF after every line.

@@ -129,6 +129,7 @@ void Form16::Command3_Click() {
 void Form16::Command5_Click() {
     std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
+    sourceLoading();
     const store::Read stored =
         store::read(store::yearRecord(taxYearTag, *key, store::Kind::SpouseHousing));
     // The entries shown belong to the employee before: no record shows empty boxes, and a

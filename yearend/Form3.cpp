@@ -241,6 +241,7 @@ void Form3::showYearCaption() {
 }
 
 void Form3::Command10_Click() {
+    sourceLoading();
     Employee e;
     try {
         e = readEmployee();
@@ -300,6 +301,15 @@ bool Form3::mayStoreFor(const std::string &title) {
 
 std::optional<int32_t> Form3::boxesKey() const {
     return employeeKeyOf(Text161, Text162);
+}
+
+std::vector<std::string> Form3::shownRecords(int32_t key) const {
+    if (taxYearTag.empty()) return {};
+    std::vector<std::string> paths;
+    for (store::Kind kind : {store::Kind::Ledger, store::Kind::Insurance, store::Kind::Dependants,
+                             store::Kind::SpouseHousing})
+        paths.push_back(store::yearRecord(taxYearTag, key, kind).path());
+    return paths;
 }
 
 void Form3::loadFromRecords() {
@@ -466,9 +476,10 @@ void Form3::Command7_Click() {
         key = e.key;
     } catch (const RtError &) {
     }
-    // Those totals are the ledger's: blanked by the clear, or with the adjustment last run for
-    // another employee, or refused for this one in an earlier operation, they are loaded and
-    // the adjustment run again first, as the menu does for a stored decline.
+    // Those totals are the ledger's: blanked by the clear, behind an input saved since the load,
+    // or with the adjustment last run for another employee, or refused for this one in an
+    // earlier operation, they are loaded and the adjustment run again first, as the menu does
+    // for a stored decline.
     if (!adjustingForDecline_) {
         const bool cleared = sourceKey() && !showsCurrentRecords(*sourceKey());
         const bool refusedBefore =

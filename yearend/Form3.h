@@ -74,6 +74,8 @@ class Form3 : public ui::Screen {
     // The adjustment loads its inputs afresh whoever runs it: what it stores is what it shows.
     bool clerkSeesWhatIsStored() const override { return true; }
     std::optional<int32_t> boxesKey() const override;
+    // The adjustment's inputs: one saved since the load leaves the shown figures behind it.
+    std::vector<std::string> shownRecords(int32_t key) const override;
     void loadFromRecords() override;
     // A decline that runs the adjustment first (see Command7_Click).
     bool adjustingForDecline_ = false;

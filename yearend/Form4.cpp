@@ -186,6 +186,7 @@ void Form4::Command2_Click() {
     working = {};
     std::optional<int32_t> key = employeeKeyOf(Text161, Text162);
     if (!key) return;
+    sourceLoading();
     const store::Read stored =
         store::read(store::yearRecord(taxYearTag, *key, store::Kind::Insurance));
     // Nothing of another employee stays on the screen: no record shows empty boxes, and a

@@ -253,6 +253,7 @@ bool Form5::load(const std::string &tag, bool previousYear) {
     std::array<std::string, 8> attribute;
     try {
         key = selectedKey();
+        if (!previousYear) sourceLoading();
         // No EmployeeFile names no employee: nothing changes. From a damaged one the own
         // status is taken as far as it can be read; the record is loaded all the same, so that
         // the screen shows this employee's entries and a calculation keeps them.
