@@ -637,7 +637,9 @@ void Screen::recordsRestored() {
 }
 
 void Screen::noteChanged(Control &c) {
-    const std::optional<int32_t> key = boxesKey();
+    // The clerk types for the employee whose records the boxes were loaded with: a company
+    // chosen on the main screen since moves the number boxes, not what the screen shows.
+    const std::optional<int32_t> key = source_.key ? source_.key : boxesKey();
     for (auto &[b, forKey] : typed_)
         if (b == &c) {
             forKey = key;

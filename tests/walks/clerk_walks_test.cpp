@@ -235,21 +235,6 @@ struct Walk {
         return fs::exists(drive.dir / "年末調整" / "個人名" / (std::to_string(key) + ".txt"));
     }
     std::string mark(int32_t key) { return "W" + std::to_string(key); }
-    // The screen's number boxes name another employee than the one it shows (a company picked
-    // alone pushed its code there): a fault excused as "boxes-moved" is not walked into.
-    bool boxesMoved(const std::string &form) {
-        const ui::Screen &sc = screen(form);
-        return excused("boxes-moved") && sc.sourceKey() && sc.boxesKey() != sc.sourceKey();
-    }
-    // A ledger save stores the insurance and dependants screens too.
-    bool ledgerBoxesMoved() {
-        return boxesMoved("Form2") || boxesMoved("Form4") || boxesMoved("Form5");
-    }
-    bool anyPending() {
-        for (const auto &[name, boxes] : pending)
-            if (!boxes.empty()) return true;
-        return false;
-    }
 
     [[noreturn]] void failWalk(const std::string &why) {
         const std::string full = script + "# the walk fails here: " + why + "\n";
@@ -527,7 +512,6 @@ struct PickCompany : Command {
     int company = *rc::gen::inRange(0, 2);
     void run(const Model &, Walk &w) const override {
         if (size_t(company) >= w.list("Form1.List1").items().size()) return;
-        if (excused("boxes-moved") && w.anyPending()) return;
         Step s{"pick Form1.List1 " + std::to_string(company) + "\n"};
         s.picks = true;
         s.mainAfter = true;
@@ -585,7 +569,7 @@ struct Type : Command {
         static const char *const forms[] = {"Form4", "Form5", "Form5", "Form16"};
         const std::string form = forms[which];
         const int32_t k = w.belief[form];
-        if (!w.shown(form) || !k || w.boxesMoved(form)) return;
+        if (!w.shown(form) || !k) return;
         const std::string m = w.mark(k) + char('A' + variant);
         switch (which) {
         case 0:
@@ -612,8 +596,7 @@ struct SaveOwn : Command {
         static const char *const buttons[] = {"Command1", "Command3", "Command3",
                                               "Command1", "Command7", "Command22"};
         const std::string form = forms[which];
-        if (!w.shown(form) || w.boxesMoved(form) || (form == "Form2" && w.ledgerBoxesMoved()))
-            return;
+        if (!w.shown(form)) return;
         Step s{"press " + form + "." + buttons[which] + "\n"};
         s.saves = forms[which];
         if (w.belief[form]) s.mayChange = {w.belief[form]};
@@ -643,7 +626,7 @@ struct Pay : Command {
     int variant = *rc::gen::inRange(1, 9); // 9 is the abandoned pay's
     void run(const Model &, Walk &w) const override {
         const int32_t k = w.belief["Form2"];
-        if (!w.shown("Form2") || !k || w.ledgerBoxesMoved()) return;
+        if (!w.shown("Form2") || !k) return;
         const bool bonus = month > 12;
         const int b = month - 12;
         const std::string box = bonus ? "Text" + std::to_string(129 + 9 * (b - 1))
@@ -687,7 +670,7 @@ struct CopyForward : Command {
     int month = *rc::gen::inRange(1, 12);
     void run(const Model &, Walk &w) const override {
         const int32_t k = w.belief["Form2"];
-        if (!w.shown("Form2") || !k || w.ledgerBoxesMoved()) return;
+        if (!w.shown("Form2") || !k) return;
         Step s{"press Form2.Command" + std::to_string(23 + month) + "\n"};
         s.mayChange = {k};
         s.ledgerSave = true;
