@@ -658,6 +658,16 @@ bool Screen::clerkChangedFor(int32_t key) const {
                        [&](const auto &entry) { return entry.second == key; });
 }
 
+void Screen::tellTypingTaken(const std::string &why) {
+    std::vector<int32_t> told;
+    for (const auto &[c, forKey] : typed_)
+        if (forKey && std::find(told.begin(), told.end(), *forKey) == told.end()) {
+            told.push_back(*forKey);
+            ui::tellWithRecords(caption() + "の画面で" + record::employeeWords(*forKey) +
+                                "のために入力した内容は、" + why);
+        }
+}
+
 void Screen::editButtons(std::initializer_list<CommandButton *> buttons) {
     for (CommandButton *b : buttons)
         b->edits = true;

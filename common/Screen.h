@@ -469,6 +469,9 @@ class Screen {
     bool clerkChanged(const Control &c) const;
     // Whether the clerk changed anything since the load while the key boxes named `key`.
     bool clerkChangedFor(int32_t key) const;
+    // Tells, for each employee the clerk typed or chose for here since the load, that another
+    // screen's operation is about to take it away, and why.
+    void tellTypingTaken(const std::string &why);
     // App::push notes what another screen's operation pushes here, and what it pushed over.
     void notePush(Control &c, const std::string &value, const std::string &before);
     // A save of the running operation failed: what that operation pushed here goes back to

@@ -11,5 +11,5 @@ seed=${2:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
 cmake --build build --target nencho_walks >/dev/null
 echo "walks: $n from seed $seed"
 RC_PARAMS="seed=$seed max_success=$n max_size=${WALKS_SIZE:-100}" \
-    WALKS_SCRIPT="$PWD/build/walks-failure.nsc" WALKS_EXCUSE=${WALKS_EXCUSE-typing-dropped,deletion-stops} \
+    WALKS_SCRIPT="$PWD/build/walks-failure.nsc" WALKS_EXCUSE=${WALKS_EXCUSE-deletion-stops} \
     build/tests/nencho_walks

@@ -475,13 +475,7 @@ struct Walk {
                 boxes.clear();
                 continue;
             }
-            if (lost) {
-                if (excused("typing-dropped")) {
-                    boxes.clear();
-                    continue;
-                }
-                failWalk("what was typed on " + name + " went without a word");
-            }
+            if (lost) failWalk("what was typed on " + name + " went without a word");
         }
     }
 
