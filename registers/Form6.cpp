@@ -409,8 +409,9 @@ void Form6::Command3_Click() {
         tellRegisteredWithoutRemarks();
         return;
     }
-    // The clears that follow take away what was typed on those screens: the clerk hears of it.
-    for (const char *form : {"Form2", "Form4", "Form5"})
+    // The clears that follow take away what was typed on the declaration screens: the clerk
+    // hears of it. (A pay typed on the ledger is the ledger's own, taken back by its next step.)
+    for (const char *form : {"Form4", "Form5"})
         app.form(form).tellTypingTaken("新しい社員を登録したため、クリアしました。");
     app.press("Form2", "Command3");
     app.press("Form4", "Command3");

@@ -275,7 +275,7 @@ struct Walk {
         checkLedgers(after);
         checkResults(s, before, after);
         followScreens(s);
-        checkTyping(s, told);
+        checkTyping(s, told, after);
     }
 
     // A record changes only for an employee the step may change it for; what the clerk stored
@@ -461,7 +461,7 @@ struct Walk {
     }
 
     // Typing still on a screen stays there, is stored, or its loss is told.
-    void checkTyping(const Step &s, bool told) {
+    void checkTyping(const Step &s, bool told, const Files &after) {
         for (auto &[name, boxes] : pending) {
             if (boxes.empty()) continue;
             // Opened again from the menu, or the employee picked again: the clerk's own load.
@@ -471,7 +471,18 @@ struct Walk {
             bool lost = false;
             for (const auto &[box, typed] : boxes)
                 if (text(name + "." + box) != typed) lost = true;
-            if (own || (lost && told)) {
+            // Stored already for the employee (the year-end makes a missing 扶養控除等 record
+            // from the screen that shows him): a later clear takes nothing of his.
+            bool stored = false;
+            for (const auto &[box, typed] : boxes) {
+                const std::string mark =
+                    typed.substr(0, typed.find_first_not_of("W0123456789ABCDEFGHIJ"));
+                if (mark.size() < 5) continue;
+                for (const auto &[p, bytes] : after)
+                    if (keyOfFile(p) == belief[name] && bytes.find(mark) != std::string::npos)
+                        stored = true;
+            }
+            if (own || stored || (lost && told)) {
                 boxes.clear();
                 continue;
             }
