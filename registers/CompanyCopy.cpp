@@ -429,16 +429,21 @@ void CompanyCopy::askTakeDamaged() {
 // Keeps the target's record of another person (or of none) under its own name, then takes it
 // away where the copy brings no record in its place.
 void CompanyCopy::keepAside(File &f) {
+    f.asideAs = keep(f.to, store::oldVersionPath(f.to));
+    if (f.what != Do::Copy) form_.deleteFile(f.to);
+}
+
+// Keeps the target's file under `wanted` before it is replaced; a keep that fails is
+// remembered, so that the message names no kept copy that was never made.
+std::string CompanyCopy::keep(const std::string &to, const std::string &wanted) {
     const drive::DriveMap &map = drive::DriveMap::instance();
-    const std::string wanted = store::oldVersionPath(f.to);
     try {
-        files::keepCopy(map.resolve(f.to), map.resolve(wanted));
+        files::keepCopy(map.resolve(to), map.resolve(wanted));
     } catch (const RtError &) {
-        notKept_ = f.to + " → " + wanted;
+        notKept_ = to + " → " + wanted;
         throw;
     }
-    f.asideAs = wanted;
-    if (f.what != Do::Copy) form_.deleteFile(f.to);
+    return wanted;
 }
 
 // Copies the records in order, the bar following each. A damaged file at the target is kept
@@ -446,7 +451,6 @@ void CompanyCopy::keepAside(File &f) {
 // may have gone.
 void CompanyCopy::copyFiles() {
     ui::ProgressBar &bar = toDrive_ ? form_.ProgressBar1 : form_.ProgressBar2;
-    const drive::DriveMap &map = drive::DriveMap::instance();
     File *current = nullptr;
     try {
         // The copies are flushed once, all together, before the copy is said to be finished:
@@ -469,25 +473,10 @@ void CompanyCopy::copyFiles() {
             current = &f;
             if (f.aside) keepAside(f);
             if (f.what != Do::Copy) continue;
-            if (!f.aside && f.target.damaged() && written.insert(f.to).second) {
-                const std::string wanted = store::keptCopyPath(f.to);
-                try {
-                    files::keepCopy(map.resolve(f.to), map.resolve(wanted));
-                } catch (const RtError &) {
-                    notKept_ = f.to + " → " + wanted;
-                    throw;
-                }
-                f.keptAs = wanted;
-            } else if (f.taken && written.insert(f.to).second) {
-                const std::string wanted = store::oldVersionPath(f.to);
-                try {
-                    files::keepCopy(map.resolve(f.to), map.resolve(wanted));
-                } catch (const RtError &) {
-                    notKept_ = f.to + " → " + wanted;
-                    throw;
-                }
-                f.wholeKeptAs = wanted;
-            }
+            if (!f.aside && f.target.damaged() && written.insert(f.to).second)
+                f.keptAs = keep(f.to, store::keptCopyPath(f.to));
+            else if (f.taken && written.insert(f.to).second)
+                f.wholeKeptAs = keep(f.to, store::oldVersionPath(f.to));
             written.insert(f.to);
             form_.copyFile(f.from, f.to);
             f.copied = true;

@@ -82,6 +82,7 @@ class CompanyCopy {
     void askTakeDamaged();
     void copyFiles();
     void keepAside(File &f);
+    std::string keep(const std::string &to, const std::string &wanted);
     void notePayRecords();
     void tell();
     void tellStopped();
