@@ -218,6 +218,23 @@ press Form8.Command1
 #ifdef NENCHO_PROGRAM
     // The program itself opens it too, and waits for the clerk.
     if (::geteuid() == 0 || ::geteuid() == child::OrdinaryUser) {
+        // The build may lie behind a folder only root may enter (a clone in root's home): the
+        // ordinary user runs a copy of the program.
+        std::string run = NENCHO_PROGRAM;
+        fs::path given;
+        if (::geteuid() == 0) {
+            char folder[] = "/tmp/nencho-program-XXXXXX";
+            ASSERT_NE(::mkdtemp(folder), nullptr);
+            given = folder;
+            fs::permissions(given, fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+            fs::copy_file(NENCHO_PROGRAM, given / "nencho");
+            fs::permissions(given / "nencho", fs::perms::owner_all | fs::perms::group_read |
+                                                  fs::perms::group_exec | fs::perms::others_read |
+                                                  fs::perms::others_exec);
+            run = (given / "nencho").string();
+        }
         std::fflush(nullptr);
         const pid_t program = ::fork();
         ASSERT_GE(program, 0);
@@ -231,7 +248,7 @@ press Form8.Command1
             ::dup2(quiet, 1);
             ::dup2(quiet, 2);
             const std::string drive = "c=" + c.dir.string();
-            ::execl(NENCHO_PROGRAM, NENCHO_PROGRAM, "--drive", drive.c_str(), (char *)nullptr);
+            ::execl(run.c_str(), run.c_str(), "--drive", drive.c_str(), (char *)nullptr);
             ::_exit(127);
         }
         int status = 0;
@@ -244,12 +261,13 @@ press Form8.Command1
             ::kill(program, SIGKILL);
             ::waitpid(program, nullptr, 0);
         } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-            ADD_FAILURE() << "the ordinary user cannot run " << NENCHO_PROGRAM;
+            ADD_FAILURE() << "the ordinary user cannot run " << run;
         } else {
             ADD_FAILURE() << "the program ended at its start on the read-only copy (status "
                           << status << ")";
         }
         EXPECT_EQ(everything(c.dir), before);
+        if (!given.empty()) fs::remove_all(given);
     }
 #endif
     for (const fs::path &f : folders)
