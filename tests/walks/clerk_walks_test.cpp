@@ -197,8 +197,11 @@ struct Walk {
     Walk() {
         if (!r.run(Fixtures)) RC_FAIL("fixtures: " + r.failure);
         script = Fixtures;
-        for (const char *s : WorkScreens)
-            belief[s] = 0;
+        // The fixtures' picks loaded the work screens for the employee chosen.
+        for (const char *s : WorkScreens) {
+            lastSource[s] = screen(s).sourceKey();
+            belief[s] = lastSource[s].value_or(0);
+        }
     }
 
     ui::Screen &screen(const std::string &name) { return r.app->form(name); }
