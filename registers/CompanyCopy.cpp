@@ -562,6 +562,21 @@ bool CompanyCopy::saidOnce(const File &f) const {
 
 // What the run did, true for every record: a failure_ first, with the file it stopped at and
 // which records are now new and which old; then what was not copied, and why.
+// The records of another person (or of none) kept aside at the target, with their names: said
+// alike by a finished copy and a stopped one.
+void CompanyCopy::addAsideSection(std::string &prompt, const std::string &target) const {
+    addSection(prompt,
+               "次の記録は、" + target +
+                   "にあった別の社員のもの（または個人データのないもの）を、"
+                   "次の名前で残してあります。",
+               linesOf(
+                   [&](const File &f) {
+                       return !f.asideAs.empty() ? kindWords(f) + "「" + f.asideAs + "」"
+                                                 : std::string();
+                   },
+                   true));
+}
+
 void CompanyCopy::tellStopped() {
     const std::string target = toDrive_ ? "ドライブ" : "c: ";
     const std::string done = toDrive_ ? "コピー" : "リストア";
@@ -620,16 +635,7 @@ void CompanyCopy::tellStopped() {
                    return !f.wholeKeptAs.empty() ? kindWords(f) + "「" + f.wholeKeptAs + "」"
                                                  : std::string();
                }));
-    addSection(prompt,
-               "次の記録は、" + target +
-                   "にあった別の社員のもの（または個人データのないもの）を、"
-                   "次の名前で残してあります。",
-               linesOf(
-                   [&](const File &f) {
-                       return !f.asideAs.empty() ? kindWords(f) + "「" + f.asideAs + "」"
-                                                 : std::string();
-                   },
-                   true));
+    addAsideSection(prompt, target);
     form_.msgBox(prompt, ui::MbExclamation, title_);
 }
 
@@ -704,16 +710,7 @@ void CompanyCopy::tell() {
                         : "次の個人コードは、c: では別の社員のものです。その社員の記録はそのまま"
                           "残し、ドライブの社員はリストアしていません。",
                tenAtMost(employees));
-    addSection(prompt,
-               "次の記録は、" + target +
-                   "にあった別の社員のもの（または個人データのないもの）を、次の名前で残して" +
-                   "あります。",
-               linesOf(
-                   [&](const File &f) {
-                       return !f.asideAs.empty() ? kindWords(f) + "「" + f.asideAs + "」"
-                                                 : std::string();
-                   },
-                   true));
+    addAsideSection(prompt, target);
     // Records not whole: never put over another, carried where the other side has none.
     section(
         "次の記録は" + sourceAfterHa + "のものが壊れているため、" + done + "していません。" +

@@ -93,6 +93,7 @@ class CompanyCopy {
     std::vector<std::string> linesOf(const std::function<std::string(const File &)> &words,
                                      bool atTarget = false) const;
     bool saidOnce(const File &f) const;
+    void addAsideSection(std::string &prompt, const std::string &target) const;
 
     Form12 &form_;
     bool toDrive_;
